@@ -1,0 +1,7 @@
+#include "app/DBCtrl.h"
+
+namespace DBCtrl {
+
+void check4Database() {}
+
+} // namespace DBCtrl

@@ -1,0 +1,8 @@
+#include "app/vdrPrefs.h"
+
+vdrPrefs::vdrPrefs() = default;
+
+void vdrPrefs::saveLocalSettingsFile()
+{
+    prefFileDirty = false;
+}

@@ -1,0 +1,123 @@
+#include "controls/newCnvBtn.h"
+#include "app/Globals.h"
+#include "platform/Resources.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+newCnvBtn::newCnvBtn(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void newCnvBtn::setCaption(const QString &caption, bool act, qint64 textSize, bool dark)
+{
+    myCaption = caption;
+    isActBtn = act;
+    myTxtSize = textSize;
+    useDarkBkg = dark;
+}
+
+int newCnvBtn::getSize(int width)
+{
+    if (width <= 120)
+        return 12;
+    if (width <= 170)
+        return 14;
+    return 18;
+}
+
+int newCnvBtn::getHgt(int height, int ascent)
+{
+    return height - (height - ascent) / 2 - height / 10;
+}
+
+void newCnvBtn::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_opened) {
+        m_opened = true;
+        Q_EMIT Open();
+    }
+}
+
+void newCnvBtn::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    move(x() + 4, y() + 4);
+    isDepr = true;
+    m_pressArmed = true;
+    repaint();
+}
+
+void newCnvBtn::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (!m_pressArmed || e->button() != Qt::LeftButton)
+        return;
+    m_pressArmed = false;
+    const QPoint p = e->position().toPoint();
+    Q_EMIT MouseUp(p.x(), p.y());
+}
+
+void newCnvBtn::hndlMouseUp()
+{
+    move(x() - 4, y() - 4);
+    isDepr = false;
+    repaint();
+}
+
+void newCnvBtn::enterEvent(QEnterEvent *)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void newCnvBtn::leaveEvent(QEvent *)
+{
+    setCursor(Qt::ArrowCursor);
+}
+
+void newCnvBtn::paintEvent(QPaintEvent *)
+{
+    using namespace Globals;
+    QImage pic;
+    QColor captionColor;
+    int offset = 1;
+    if (isActBtn) {
+        pic = gActionBtn.isNull() ? Resources::picture(QStringLiteral("newActBtn")) : gActionBtn;
+        captionColor = QColor(0xFF, 0xF6, 0xE6);
+        offset = 2;
+    } else if (useDarkBkg) {
+        pic = Resources::picture(QStringLiteral("StartBtn2"));
+        captionColor = QColor(0xFF, 0xF6, 0xE6);
+    } else {
+        pic = gCancelBtn.isNull() ? Resources::picture(QStringLiteral("newCancelBtn")) : gCancelBtn;
+        captionColor = QColor(0x00, 0x70, 0xC0);
+    }
+    const int W = width(), H = height();
+    QPainter g(this);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!pic.isNull()) {
+        if (isDepr)
+            g.drawImage(QRect(0, 0, W - 5, H - 5), pic, QRect(0, 0, pic.width() - 5, pic.height() - 5));
+        else
+            g.drawImage(QRect(0, 0, W, H), pic, pic.rect());
+    }
+    if (myCaption.isEmpty())
+        return;
+    QFont f = font();
+    f.setPointSize(int(myTxtSize != 0 ? myTxtSize : getSize(W)));
+    g.setFont(f);
+    const QFontMetricsF fm(f, this);
+    const int tw = int(std::trunc(fm.horizontalAdvance(myCaption)));
+    const int a = int(std::trunc(fm.ascent()));
+    const int x = (W - tw) / 2;
+    const int y = getHgt(H, a);
+    g.setPen(Qt::black);
+    g.drawText(x, y, myCaption);
+    g.setPen(captionColor);
+    g.drawText(x - offset, y - offset, myCaption);
+}

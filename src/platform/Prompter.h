@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The one seam through which the model and the windows show messages and ask
+// questions. The running program installs a widget prompter; tests install a
+// ScriptedPrompter that answers from a queue, so no test ever waits on a dialog.
+class Prompter
+{
+public:
+    // Which button closed a question: the caller captions all three.
+    enum Answer { Action = 0, Cancel = 1, Alternate = 2 };
+
+    struct Question
+    {
+        QString message;
+        QString explanation;
+        QString action = QStringLiteral("OK");
+        QString cancel;    // empty: no cancel button
+        QString alternate; // empty: no third button
+        bool caution = false;
+    };
+
+    virtual ~Prompter();
+
+    // Shows the program's message box (headline and explanation) and returns when it closes.
+    virtual void showMessage(bool caution, const QString &message, const QString &explanation) = 0;
+    // Asks a question with two or three captioned buttons; returns the button pressed.
+    virtual Answer ask(const Question &question) = 0;
+    // A plain one-button alert, for the few failures that use no message box.
+    virtual void alert(const QString &text) = 0;
+    // Returns the chosen path, or an empty text when cancelled. filter is a Qt name filter.
+    virtual QString openFile(const QString &title, const QString &prompt, const QString &folder,
+                             const QString &filter) = 0;
+    virtual QString saveFile(const QString &title, const QString &prompt, const QString &folder,
+                             const QString &suggestedName, const QString &filter) = 0;
+    virtual QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) = 0;
+    // Shows the page-setup dialog; on confirmation replaces setupText and returns true.
+    virtual bool pageSetup(QString &setupText) = 0;
+    // The system beep (a sound cue of ours, as most Linux desktops keep it silent).
+    virtual void beep() = 0;
+
+    // The installed prompter; a silent ScriptedPrompter until one is installed.
+    static Prompter &instance();
+    // Installs p (not owned) and returns the one it replaces.
+    static Prompter *install(Prompter *p);
+};

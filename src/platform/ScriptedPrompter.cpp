@@ -1,0 +1,87 @@
+#include "platform/ScriptedPrompter.h"
+
+ScriptedPrompter::ScriptedPrompter(Mode mode) : m_mode(mode) {}
+
+void ScriptedPrompter::queuePageSetup(const QString &setupText, bool confirm)
+{
+    m_pageSetups.append({setupText, confirm});
+}
+
+QStringList ScriptedPrompter::messages() const
+{
+    QStringList out;
+    for (const Shown &s : m_shown)
+        if (s.kind == QLatin1String("message"))
+            out << s.text;
+    return out;
+}
+
+void ScriptedPrompter::clear()
+{
+    m_answers.clear();
+    m_paths.clear();
+    m_pageSetups.clear();
+    m_shown.clear();
+    m_unexpected.clear();
+    m_beeps = 0;
+}
+
+void ScriptedPrompter::showMessage(bool caution, const QString &message, const QString &explanation)
+{
+    m_shown.append({QStringLiteral("message"), message, explanation, caution});
+}
+
+Prompter::Answer ScriptedPrompter::ask(const Question &q)
+{
+    m_shown.append({QStringLiteral("question"), q.message, q.explanation, q.caution});
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    if (m_mode == Strict)
+        m_unexpected << QStringLiteral("question: ") + q.message;
+    return q.cancel.isEmpty() ? Action : Cancel;
+}
+
+void ScriptedPrompter::alert(const QString &text)
+{
+    m_shown.append({QStringLiteral("alert"), text, QString(), true});
+}
+
+QString ScriptedPrompter::nextPath(const QString &kind, const QString &title)
+{
+    m_shown.append({kind, title, QString(), false});
+    if (!m_paths.isEmpty())
+        return m_paths.takeFirst();
+    if (m_mode == Strict)
+        m_unexpected << kind + QStringLiteral(" dialog: ") + title;
+    return QString();
+}
+
+QString ScriptedPrompter::openFile(const QString &title, const QString &, const QString &, const QString &)
+{
+    return nextPath(QStringLiteral("open"), title);
+}
+
+QString ScriptedPrompter::saveFile(const QString &title, const QString &, const QString &, const QString &,
+                                   const QString &)
+{
+    return nextPath(QStringLiteral("save"), title);
+}
+
+QString ScriptedPrompter::chooseFolder(const QString &title, const QString &, const QString &)
+{
+    return nextPath(QStringLiteral("folder"), title);
+}
+
+bool ScriptedPrompter::pageSetup(QString &setupText)
+{
+    m_shown.append({QStringLiteral("pagesetup"), QString(), QString(), false});
+    if (m_pageSetups.isEmpty()) {
+        if (m_mode == Strict)
+            m_unexpected << QStringLiteral("page setup dialog");
+        return false;
+    }
+    auto [text, confirm] = m_pageSetups.takeFirst();
+    if (confirm)
+        setupText = text;
+    return confirm;
+}

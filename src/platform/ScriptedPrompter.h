@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+#include <QList>
+#include <QVariant>
+
+// A prompter for tests: it records every message and answers questions and
+// dialogs from queues the test fills beforehand. In Strict mode a dialog with
+// no queued answer is recorded as unexpected (the test base fails on it)
+// and answered with Cancel or an empty path, so nothing ever blocks.
+class ScriptedPrompter : public Prompter
+{
+public:
+    enum Mode { Strict, Lenient };
+
+    struct Shown
+    {
+        QString kind; // "message", "question", "alert", "open", "save", "folder", "pagesetup"
+        QString text;
+        QString explanation;
+        bool caution = false;
+    };
+
+    explicit ScriptedPrompter(Mode mode = Strict);
+
+    void queueAnswer(Answer a) { m_answers.append(a); }
+    void queuePath(const QString &path) { m_paths.append(path); }
+    void queuePageSetup(const QString &setupText, bool confirm = true);
+
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList messages() const; // headlines of the message boxes shown, in order
+    const QStringList &unexpected() const { return m_unexpected; }
+    int beeps() const { return m_beeps; }
+    void clear();
+
+    void showMessage(bool caution, const QString &message, const QString &explanation) override;
+    Answer ask(const Question &question) override;
+    void alert(const QString &text) override;
+    QString openFile(const QString &title, const QString &prompt, const QString &folder,
+                     const QString &filter) override;
+    QString saveFile(const QString &title, const QString &prompt, const QString &folder,
+                     const QString &suggestedName, const QString &filter) override;
+    QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) override;
+    bool pageSetup(QString &setupText) override;
+    void beep() override { ++m_beeps; }
+
+private:
+    QString nextPath(const QString &kind, const QString &title);
+
+    Mode m_mode;
+    QList<Answer> m_answers;
+    QStringList m_paths;
+    QList<QPair<QString, bool>> m_pageSetups;
+    QList<Shown> m_shown;
+    QStringList m_unexpected;
+    int m_beeps = 0;
+};

@@ -1,0 +1,63 @@
+#include "platform/SoundCues.h"
+#include "platform/Resources.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace {
+bool g_muted = false;
+bool g_recording = false;
+QStringList g_played;
+
+QSoundEffect *effect(const QString &name)
+{
+    static QHash<QString, QSoundEffect *> effects;
+    auto it = effects.find(name);
+    if (it != effects.end())
+        return *it;
+    Resources::init();
+    auto *e = new QSoundEffect(qApp);
+    e->setSource(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav")));
+    effects.insert(name, e);
+    return e;
+}
+} // namespace
+
+namespace SoundCues {
+
+void play(const QString &name, int volume)
+{
+    if (g_recording) {
+        g_played << name;
+        return;
+    }
+    if (g_muted || !qApp)
+        return;
+    QSoundEffect *e = effect(name);
+    e->setVolume(qBound(0, volume, 100) / 100.0);
+    e->play();
+}
+
+void playAndWait(const QString &name, int volume)
+{
+    play(name, volume);
+    if (g_recording || g_muted || !qApp)
+        return;
+    QSoundEffect *e = effect(name);
+    QElapsedTimer t;
+    t.start();
+    // A missing device never starts playing; give up after a few seconds at most.
+    while ((e->isPlaying() || e->status() == QSoundEffect::Loading) && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void setMuted(bool muted) { g_muted = muted; }
+bool isMuted() { return g_muted; }
+void setRecording(bool on) { g_recording = on; }
+QStringList played() { return g_played; }
+void clearPlayed() { g_played.clear(); }
+
+} // namespace SoundCues

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ScriptedPrompter.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// What every test starts from: a temporary home (so the program's folders and
+// settings are the test's own), QStandardPaths in test mode, a strict scripted
+// prompter, and speech and sound cues recorded instead of played.
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    ScriptedPrompter prompter;
+    QString home() const { return m_home.path(); }
+
+    // Fails the running test when a dialog appeared that the test did not expect.
+    void checkNoUnexpectedDialogs();
+
+private:
+    QTemporaryDir m_home;
+    Prompter *m_previous;
+};
+
+// Call first in main: sets the environment up before the application object exists.
+void prepareTestProcess();
+
+#define VENDREL_TEST_MAIN(TestClass, AppClass)                                                                 \
+    int main(int argc, char **argv)                                                                            \
+    {                                                                                                          \
+        prepareTestProcess();                                                                                  \
+        AppClass app(argc, argv);                                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                               \
+        TestClass tc;                                                                                          \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                             \
+        return QTest::qExec(&tc, argc, argv);                                                                  \
+    }

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Draws the program's own pictures and sound cues into src/platform/resources.
+
+Run it again only to change the artwork; the results are committed."""
+import math, os, struct, wave, zlib, random
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "src", "platform", "resources")
+
+
+def png(path, w, h, pixel):
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            rows.extend(bytes(max(0, min(255, int(c))) for c in pixel(x, y)))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
+
+
+def rounded(x, y, w, h, r):
+    """Coverage (0..1) of a rounded rectangle at pixel centre."""
+    cx = min(max(x + 0.5, r), w - r)
+    cy = min(max(y + 0.5, r), h - r)
+    d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+    return max(0.0, min(1.0, r - d + 0.5))
+
+
+def seg_dist(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def icon(x, y):
+    a = rounded(x, y, 128, 128, 26)
+    base = mix((58, 128, 214), (24, 64, 150), y / 127)
+    # a white check mark: the program is about right answers
+    d = min(seg_dist(x, y, 30, 66, 54, 92), seg_dist(x, y, 54, 92, 100, 36))
+    ink = max(0.0, min(1.0, 9.5 - d))
+    c = mix(base, (255, 255, 255), ink)
+    return (*c, 255 * a)
+
+
+def background(h):
+    def px(x, y):
+        t = y / (h - 1)
+        c = mix((250, 247, 238), (232, 226, 210), t)
+        if y < 4:
+            c = mix((214, 170, 60), c, y / 4)
+        return (*c, 255)
+    return px
+
+
+def button(top, bottom, edge):
+    def px(x, y):
+        a = rounded(x, y, 120, 29, 8)
+        c = mix(top, bottom, y / 28)
+        if a < 1.0 or y in (0, 28):
+            c = mix(c, edge, 0.5)
+        return (*c, 255 * a)
+    return px
+
+
+def tone(path, seconds, sample):
+    rate = 22050
+    n = int(rate * seconds)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        frames = bytearray()
+        for i in range(n):
+            v = sample(i / rate, i / n)
+            frames += struct.pack("<h", int(max(-1.0, min(1.0, v)) * 32000))
+        w.writeframes(bytes(frames))
+
+
+def main():
+    pics = os.path.join(ROOT, "pictures")
+    snds = os.path.join(ROOT, "sounds")
+    os.makedirs(pics, exist_ok=True)
+    os.makedirs(snds, exist_ok=True)
+    png(os.path.join(pics, "icon_128.png"), 128, 128, icon)
+    png(os.path.join(pics, "cautionBkg4.png"), 62, 20, background(20))
+    png(os.path.join(pics, "cautionBkg5.png"), 62, 40, background(40))
+    png(os.path.join(pics, "newActBtn.png"), 120, 29, button((96, 160, 236), (40, 100, 200), (20, 60, 140)))
+    png(os.path.join(pics, "newCancelBtn.png"), 120, 29, button((250, 250, 250), (214, 214, 214), (140, 140, 140)))
+    png(os.path.join(pics, "StartBtn2.png"), 120, 29, button((70, 78, 96), (30, 34, 46), (12, 14, 20)))
+    tone(os.path.join(snds, "beep.wav"), 0.16,
+         lambda t, f: 0.5 * math.sin(2 * math.pi * 880 * t) * min(1.0, f * 20) * (1 - f))
+    tone(os.path.join(snds, "btnClick.wav"), 0.03,
+         lambda t, f: 0.6 * math.sin(2 * math.pi * 2200 * t) * (1 - f) ** 3)
+    rnd = random.Random(7)
+    state = [0.0]
+    def slam(t, f):
+        state[0] = 0.85 * state[0] + 0.15 * rnd.uniform(-1, 1)
+        return 3.0 * state[0] * (1 - f) ** 4 + 0.4 * math.sin(2 * math.pi * 70 * t) * (1 - f) ** 2
+    tone(os.path.join(snds, "DoorSlam.wav"), 0.45, slam)
+
+
+if __name__ == "__main__":
+    main()
