@@ -50,6 +50,8 @@ function(vendrel_tests folder)
     target_link_libraries(${target} PRIVATE ${VT_LIBS} vendrel_testsupport Qt6::Test)
     target_compile_definitions(${target} PRIVATE
       VENDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VENDREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Exported symbols let the captured call stacks name the test's own functions.
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     add_test(NAME ${folder}/${name} COMMAND ${target})
     set_tests_properties(${folder}/${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false"
