@@ -1,41 +1,6 @@
-#include "app/App.h"
-#include "app/FileTypes1.h"
-#include "app/Globals.h"
-#include "app/widgets/Application.h"
-#include "controls/MsgBoxPrompter.h"
-#include "platform/Prompter.h"
-
-#include <QTimer>
+#include "shell/Launcher.h"
 
 int main(int argc, char **argv)
 {
-    // High-resolution drawing is always on in Qt 6.
-    FileTypes1::_Initialize();
-    Application application(argc, argv);
-
-    MsgBoxPrompter prompter;
-    Prompter::install(&prompter);
-
-    App &app = App::instance();
-    // A document opened from the desktop arrives as a path on the command line.
-    const QStringList args = application.arguments();
-    for (int i = 1; i < args.size(); ++i)
-        if (!args[i].startsWith(u'-'))
-            app.Event_OpenDocument(args[i]);
-
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] {
-        if (app.Event_CancelClose())
-            return;
-        app.Event_Close();
-    });
-
-    QTimer::singleShot(0, &app, [&app] {
-        app.Event_Open();
-        // The start window is not there yet: show what start-up had to say, then quit.
-        QString msg = app.GetStartUpMsg().trimmed();
-        Globals::gShowMsg(false, msg.isEmpty() ? app.getLongVers() : msg,
-                          QStringLiteral("The start window is not available in this version yet."));
-        QCoreApplication::quit();
-    });
-    return application.exec();
+    return runVendrel(argc, argv);
 }

@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 
 #include "app/StyledTextUtils.h"
 
@@ -116,7 +117,8 @@ void nwsMsgBox::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!m_opened) {
         m_opened = true;
-        Prompter::instance().beep();
+        // After the first paint: loading the sound system must not hold up the box.
+        QTimer::singleShot(0, this, [] { Prompter::instance().beep(); });
     }
     testFld()->setFocus();
 }

@@ -25,7 +25,8 @@ QImage picture(const QString &name)
     if (it != cache.constEnd())
         return *it;
     init();
-    QImage img(QStringLiteral(":/pictures/") + name + QStringLiteral(".png"));
+    // Naming the format keeps the reader from loading every image plugin to ask.
+    QImage img(QStringLiteral(":/pictures/") + name + QStringLiteral(".png"), "PNG");
     cache.insert(name, img);
     return img;
 }

@@ -29,22 +29,13 @@ public:
     [[gnu::noinline]] static void failDeepInside() { throw NilObjectException(QStringLiteral("nothing there")); }
 };
 
-class TestApplication : public QObject
+class TestApplication : public VendrelTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { env = std::make_unique<TestEnvironment>(); }
-    void cleanup()
-    {
-        env->checkNoUnexpectedDialogs();
-        env.reset();
-    }
     void startUpSequence();
     void unhandledExceptionIsReportedAndTheProgramGoesOn();
     void exceptionOfAnUnnamedKind();
-
-private:
-    std::unique_ptr<TestEnvironment> env;
 };
 
 void TestApplication::startUpSequence()

@@ -9,16 +9,10 @@
 
 using namespace Globals;
 
-class TestGlobals : public QObject
+class TestGlobals : public VendrelTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { env = std::make_unique<TestEnvironment>(); }
-    void cleanup()
-    {
-        env->checkNoUnexpectedDialogs();
-        env.reset();
-    }
 
     void trimming_data();
     void trimming();
@@ -40,9 +34,6 @@ private Q_SLOTS:
     void screenArea_data();
     void screenArea();
     void printerSettings();
-
-private:
-    std::unique_ptr<TestEnvironment> env;
 };
 
 void TestGlobals::trimming_data()

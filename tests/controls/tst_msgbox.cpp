@@ -100,7 +100,7 @@ void TestMsgBox::closeButtonClosesAndBeepsOnOpen()
     nwsMsgBox box(false, lines(5), QStringLiteral("Explanation"));
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QCOMPARE(env->prompter.beeps(), 1);
+    QTRY_COMPARE(env->prompter.beeps(), 1);
     QCOMPARE(box.closeBtn()->myCaption, QStringLiteral("Close"));
     QVERIFY(box.closeBtn()->isActBtn);
     QCOMPARE(box.closeBtn()->focusPolicy(), Qt::NoFocus);

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 // What every test starts from: a temporary home (so the program's folders and
 // settings are the test's own), QStandardPaths in test mode, a strict scripted
 // prompter, and speech and sound cues recorded instead of played.
@@ -23,6 +25,22 @@ public:
 private:
     QTemporaryDir m_home;
     Prompter *m_previous;
+};
+
+// A test class that starts every test function from a fresh TestEnvironment and
+// fails it when a dialog appeared that it did not expect.
+class VendrelTest : public QObject
+{
+    Q_OBJECT
+protected:
+    std::unique_ptr<TestEnvironment> env;
+private Q_SLOTS:
+    void init() { env = std::make_unique<TestEnvironment>(); }
+    void cleanup()
+    {
+        env->checkNoUnexpectedDialogs();
+        env.reset();
+    }
 };
 
 // Call first in main: sets the environment up before the application object exists.

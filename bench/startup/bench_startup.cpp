@@ -1,0 +1,65 @@
+// Times process start to first painted window for the program and for a bare
+// Qt window, several runs each, and prints the medians and their ratio.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+static double timeOnce(const QString &program, const QProcessEnvironment &env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(program, {});
+    if (!p.waitForStarted(10000))
+        return -1;
+    while (p.state() != QProcess::NotRunning || p.bytesAvailable()) {
+        p.waitForReadyRead(50);
+        if (p.readAllStandardOutput().contains("painted"))
+            break;
+        if (t.elapsed() > 20000)
+            return -1;
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    p.waitForFinished(5000);
+    return ms;
+}
+
+static double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
+    QTemporaryDir home; // a first launch every time, in a home of its own
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.value(QStringLiteral("DISPLAY")).isEmpty() && env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+
+    std::vector<double> bare, vendrel;
+    timeOnce(QStringLiteral(BARE_PATH), env); // warm the file cache for both
+    timeOnce(QStringLiteral(VENDREL_PATH), env);
+    for (int i = 0; i < runs; ++i) {
+        bare.push_back(timeOnce(QStringLiteral(BARE_PATH), env));
+        vendrel.push_back(timeOnce(QStringLiteral(VENDREL_PATH), env));
+    }
+    const double b = median(bare), v = median(vendrel);
+    std::printf("start-up to first painted window, median of %d runs (platform %s)\n", runs,
+                qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"))));
+    std::printf("  bare Qt window: %8.1f ms\n", b);
+    std::printf("  Vendrel:        %8.1f ms\n", v);
+    std::printf("  ratio:          %8.2f (goal: at most 1.50)\n", b > 0 ? v / b : 0.0);
+    return 0;
+}
