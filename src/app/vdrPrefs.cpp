@@ -348,10 +348,11 @@ void vdrPrefs::lookForSettingsFile()
     }
 
     initPrefs();
-    fetchSecret(adminPasswordEntry(), prPassWord, m_keptPassWord);
-    fetchSecret(emailPasswordEntry(), prEmailPW, m_keptEmailPW);
     saveLocalSettingsFile();
     reportLoading(QStringLiteral("A new Preferences file was created."));
+    // A keyring that outlived the settings file still holds the passwords.
+    fetchSecret(adminPasswordEntry(), prPassWord, m_keptPassWord);
+    fetchSecret(emailPasswordEntry(), prEmailPW, m_keptEmailPW);
 }
 
 void vdrPrefs::startFromDefaults()
