@@ -1,0 +1,397 @@
+// The settings file: its layout, damaged files, the older file and the passwords' home in the keyring.
+
+#include "PrefsFixture.h"
+#include "app/Globals.h"
+#include "app/SettingsReader.h"
+#include "app/SettingsWriter.h"
+#include "support/TestBase.h"
+
+#include <QFileInfo>
+
+using namespace PrefsFixture;
+
+Q_DECLARE_METATYPE(PrefsFixture::Fields)
+
+namespace {
+
+const QString kUnreadable = QStringLiteral("Unable to read a valid Preferences file. Please reset the Preferences.");
+
+QByteArray b64(const QString &text)
+{
+    return text.toUtf8().toBase64();
+}
+
+// Every field set to something other than its default.
+Fields richFields()
+{
+    Fields f;
+    f.allowAddName = false;
+    // Longer than one Base64 line, so the stored text holds line breaks.
+    f.autoSelTest = SettingsWriter::base64Lines(
+        QStringLiteral("/home/teacher/.local/share/NWS/Quizzes/Biologie — Zellen und Gewebe/Kapitel 3.vdr2").toUtf8());
+    f.defStyle = "DejaVu Sans/True/False/True/14/&c1f2e3d";
+    f.grScale = "93, 85, 77, 70";
+    f.server = b64("smtp.schule.example");
+    f.user = b64("lehrerin@schule.example");
+    f.port = 587;
+    f.auth = true;
+    f.ulDl = "carried through";
+    f.keepWndCtr = f.showFullScreen = f.showAllTakes = true;
+    f.recent = QStringLiteral("Größen\tÉtude №2\tFractions").toUtf8(); // counted in bytes
+    f.initialDate = 1700000000.5;
+    f.mute = f.reqPracticePW = true;
+    f.macroSet = "α β γ D E F G H I J K L";
+    f.buLocation = SettingsWriter::base64Lines(QByteArray("/media/usb/Vendrel backups"));
+    f.buFreq = 86400;
+    f.buLast = 1700100000;
+    f.buItems = -5;
+    f.skippedVersion = 20201;
+    f.hideCats = f.noShowCDCInstr = true;
+    return f;
+}
+
+// f with the two passwords and the two e-mail names in the form its version stores them.
+Fields withNames(Fields f, quint16 version, const QString &admin, const QString &server, const QString &user,
+                 const QString &mail)
+{
+    const auto stored = [&](const QString &s) {
+        return version < 20132 ? Globals::scrambleStr(s).toUtf8() : b64(s);
+    };
+    f.version = version;
+    f.passWord = stored(admin);
+    f.server = stored(server);
+    f.user = stored(user);
+    f.emailPW = stored(mail);
+    return f;
+}
+
+// The offset of field 6 (the administrator password) and of field 9 (the e-mail password).
+QPair<int, int> passwordOffsets(const QByteArray &file)
+{
+    int at = 3;
+    const auto be32 = [&](int p) { return (quint8(file[p]) << 24) | (quint8(file[p + 1]) << 16) | (quint8(file[p + 2]) << 8) | quint8(file[p + 3]); };
+    at += 4 + be32(at);          // field 3
+    at += 1 + quint8(file[at]);  // field 4
+    at += 1 + quint8(file[at]);  // field 5
+    const int six = at;
+    at += 1 + quint8(file[at]);  // field 6
+    at += 1 + quint8(file[at]);  // field 7
+    at += 1 + quint8(file[at]);  // field 8
+    return {six, at};
+}
+
+} // namespace
+
+class TestPrefsFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    bool m_keyring = false;
+    const QDateTime m_now = QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC);
+
+    QString fetch(const QString &entry)
+    {
+        QString text;
+        CredentialStore::instance().fetch(entry, text);
+        return text;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        wipe();
+        m_keyring = keyringAnswers();
+        Globals::setClock([this] { return m_now; });
+    }
+    void init()
+    {
+        wipe();
+        // The storage folders exist, so that the start-up message holds only the settings file's lines.
+        for (const char *sub : {"/Quizzes", "/Pictures_Movies_Sounds", "/VDR_Data"})
+            QDir().mkpath(storageRoot() + sub);
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("lastField");
+        QTest::newRow("all 27 fields") << 27;
+        QTest::newRow("ends after field 19") << 19;
+        QTest::newRow("ends after field 20") << 20;
+        QTest::newRow("ends after field 24") << 24;
+        QTest::newRow("ends after field 25") << 25;
+        QTest::newRow("ends after field 26") << 26;
+    }
+    void roundTrip()
+    {
+        QFETCH(int, lastField);
+        const Fields f = richFields();
+        const QByteArray file = build(f, lastField);
+
+        vdrPrefs p{vdrPrefs::NoLoad{}};
+        SettingsReader in(file);
+        QVERIFY(p.readCurrentPrefs(in));
+        QCOMPARE(p.prAutoSelTest, QStringLiteral("/home/teacher/.local/share/NWS/Quizzes/Biologie — Zellen und "
+                                                 "Gewebe/Kapitel 3.vdr2"));
+        QCOMPARE(p.settings, (QStringList{"DejaVu Sans", "True", "False", "True", "14", "&c1f2e3d"}));
+        QCOMPARE(p.prEmailServer, QStringLiteral("smtp.schule.example"));
+        QCOMPARE(p.prEmailUser, QStringLiteral("lehrerin@schule.example"));
+        QCOMPARE(p.prEmailPort, quint16(587));
+        QCOMPARE(p.prRecentFiles, (QStringList{"Größen", "Étude №2", "Fractions"}));
+        QCOMPARE(p.prInitialDate, 1700000000.5);
+        QVERIFY(p.prMuteSound && p.prReqPracticePW && !p.prAllowAddName);
+        QVERIFY(!p.prefFileDirty);
+
+        QCOMPARE(p.prMacroSet, lastField >= 20 ? QStringLiteral("α β γ D E F G H I J K L")
+                                               : QStringLiteral("A B C D E F G H I J K L"));
+        QCOMPARE(p.prBULocation, lastField >= 24 ? QStringLiteral("/media/usb/Vendrel backups") : QString());
+        QCOMPARE(p.prBUFreq, lastField >= 24 ? 86400.0 : 0.0);
+        QCOMPARE(p.prBULast, lastField >= 24 ? 1700100000.0 : 0.0);
+        QCOMPARE(p.prBUItems, lastField >= 24 ? -5 : 0);
+        QCOMPARE(p.prSkippedVersion, quint16(lastField >= 25 ? 20201 : 0));
+        QCOMPARE(p.prHideCats, lastField >= 26);
+        QCOMPARE(p.prNoShowCDCInstr, lastField >= 27);
+
+        SettingsWriter out;
+        p.writeSettingsFile(out);
+        if (lastField == 27)
+            QCOMPARE(out.bytes(), file);
+        else
+            QVERIFY(out.bytes().startsWith(file));
+    }
+
+    void emptyListAndLongTexts()
+    {
+        vdrPrefs p{vdrPrefs::NoLoad{}};
+        p.initPrefs();
+        p.prRecentFiles.clear();
+        p.prDefStyle = QString(300, QChar(0x00E9)); // 600 bytes: cut to whole characters
+        p.prEmailServer = QString(400, QLatin1Char('s'));
+        SettingsWriter out;
+        p.writeSettingsFile(out);
+
+        vdrPrefs q{vdrPrefs::NoLoad{}};
+        SettingsReader in(out.bytes());
+        QVERIFY(q.readCurrentPrefs(in));
+        QVERIFY(q.prRecentFiles.isEmpty());
+        QCOMPARE(q.prDefStyle, QString(127, QChar(0x00E9)));
+        QVERIFY(q.prEmailServer.size() > 150 && p.prEmailServer.startsWith(q.prEmailServer));
+        QCOMPARE(q.prMacroSet, p.prMacroSet);
+    }
+
+    void storedNames_data()
+    {
+        QTest::addColumn<quint16>("version");
+        QTest::addColumn<bool>("dirty");
+        QTest::newRow("scrambled, version 20131") << quint16(20131) << true;
+        QTest::newRow("Base64, version 20132") << quint16(20132) << false;
+    }
+    void storedNames()
+    {
+        QFETCH(quint16, version);
+        QFETCH(bool, dirty);
+        const Fields f = withNames(Fields(), version, "Admin-Pass", "mail.example.org", "me@example.org", "Mail-Pass");
+        vdrPrefs p{vdrPrefs::NoLoad{}};
+        SettingsReader in(build(f));
+        QVERIFY(p.readCurrentPrefs(in));
+        QCOMPARE(p.prPassWord, QStringLiteral("Admin-Pass"));
+        QCOMPARE(p.prEmailServer, QStringLiteral("mail.example.org"));
+        QCOMPARE(p.prEmailUser, QStringLiteral("me@example.org"));
+        QCOMPARE(p.prEmailPW, QStringLiteral("Mail-Pass"));
+        QCOMPARE(p.prefFileDirty, dirty);
+    }
+
+    void crLfInsideBase64()
+    {
+        Fields f;
+        f.autoSelTest = SettingsWriter::base64Lines(QByteArray(200, 'q')).replace("\n", "\r\n");
+        vdrPrefs p{vdrPrefs::NoLoad{}};
+        SettingsReader in(build(f));
+        QVERIFY(p.readCurrentPrefs(in));
+        QCOMPARE(p.prAutoSelTest, QString(200, QLatin1Char('q')));
+    }
+
+    void damagedFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray good = build(richFields());
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("only the version") << good.left(2);
+        QTest::newRow("cut inside a string") << good.left(20);
+        QTest::newRow("cut inside the backup fields") << good.left(good.size() - 10);
+        QByteArray past = good;
+        past[3] = char(0x7f); // field 3's count: far past the end
+        QTest::newRow("a length past the end") << past;
+        QByteArray negative = good;
+        negative[3] = char(0xff);
+        QTest::newRow("a negative length") << negative;
+        Fields bad = richFields();
+        bad.autoSelTest = "not*base64!";
+        QTest::newRow("bad Base64") << build(bad);
+        Fields badPw;
+        badPw.passWord = "%%%%";
+        QTest::newRow("bad Base64 in a password") << build(badPw);
+    }
+    void damagedFile()
+    {
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        QFETCH(QByteArray, bytes);
+        TestEnvironment env;
+        QCOMPARE(CredentialStore::instance().store(vdrPrefs::adminPasswordEntry(), "kept-secret"),
+                 CredentialStore::Status::Ok);
+        const QString path = vdrPrefs::settingsFilePath();
+        writeBytes(path, bytes);
+
+        vdrPrefs p;
+        const QString msg = App::instance().GetStartUpMsg();
+        QVERIFY2(msg.startsWith(kUnreadable + "\n"), qPrintable(msg));
+        QVERIFY2(msg.contains("\"VendrelDB19.prefs.damaged\""), qPrintable(msg));
+        QCOMPARE(readBytes(path + ".damaged"), bytes);
+        // The defaults are in use and a sound new file was written.
+        QCOMPARE(p.prGrScale, QStringLiteral("90,80,70,60"));
+        QCOMPARE(p.prEmailPort, quint16(25));
+        QCOMPARE(p.prBUItems, 111);
+        QVERIFY(p.prRecentFiles.isEmpty());
+        vdrPrefs check{vdrPrefs::NoLoad{}};
+        SettingsReader in(readBytes(path));
+        QVERIFY(check.readCurrentPrefs(in));
+        // The keyring still holds, and the object still knows, the password.
+        QCOMPARE(p.prPassWord, QStringLiteral("kept-secret"));
+        QCOMPARE(fetch(vdrPrefs::adminPasswordEntry()), QStringLiteral("kept-secret"));
+        QVERIFY(env.prompter.shown().isEmpty());
+
+        // A second damaged file does not replace the first one kept.
+        App::instance().SetStartUpMsg(QString(), true);
+        writeBytes(path, "junk");
+        vdrPrefs again;
+        QCOMPARE(readBytes(path + ".damaged"), bytes);
+        QCOMPARE(readBytes(path + ".2.damaged"), QByteArray("junk"));
+    }
+
+    void olderFileMigrates_data()
+    {
+        QTest::addColumn<quint16>("version");
+        QTest::newRow("scrambled passwords") << quint16(20131);
+        QTest::newRow("Base64 passwords") << quint16(20150);
+    }
+    void olderFileMigrates()
+    {
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        QFETCH(quint16, version);
+        TestEnvironment env;
+        const Fields f = withNames(richFields(), version, "Old-Admin", "smtp.old.example", "old@example.org", "Old-Mail");
+        const QByteArray older = build(f, 27, true);
+        writeBytes(vdrPrefs::olderSettingsFilePath(), older);
+
+        vdrPrefs p;
+        QCOMPARE(App::instance().GetStartUpMsg(), QString());
+        QCOMPARE(p.prPassWord, QStringLiteral("Old-Admin"));
+        QCOMPARE(p.prEmailPW, QStringLiteral("Old-Mail"));
+        QCOMPARE(p.prEmailServer, QStringLiteral("smtp.old.example"));
+        QCOMPARE(p.prSkippedVersion, quint16(20201));
+        QCOMPARE(p.prUL_DLInfo, QStringLiteral("carried through"));
+        QCOMPARE(readBytes(vdrPrefs::olderSettingsFilePath()), older);
+        QCOMPARE(fetch(vdrPrefs::adminPasswordEntry()), QStringLiteral("Old-Admin"));
+        QCOMPARE(fetch(vdrPrefs::emailPasswordEntry()), QStringLiteral("Old-Mail"));
+
+        const QByteArray current = readBytes(vdrPrefs::settingsFilePath());
+        const auto [six, nine] = passwordOffsets(current);
+        QCOMPARE(current.at(six), '\0');
+        QCOMPARE(current.at(nine), '\0');
+        QVERIFY(!current.contains("Old-Admin") && !current.contains(b64("Old-Admin")));
+
+        // The next start reads the current file and leaves the older one alone.
+        QVERIFY(QFile::remove(vdrPrefs::olderSettingsFilePath()));
+        writeBytes(vdrPrefs::olderSettingsFilePath(), "no longer looked at");
+        vdrPrefs next;
+        QCOMPARE(App::instance().GetStartUpMsg(), QString());
+        QCOMPARE(next.prEmailUser, QStringLiteral("old@example.org"));
+        QCOMPARE(next.prPassWord, QStringLiteral("Old-Admin"));
+        QVERIFY(env.prompter.shown().isEmpty());
+    }
+
+    void damagedOlderFileIsLeftAlone()
+    {
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        TestEnvironment env;
+        const QByteArray older = build(richFields(), 27, true).left(30);
+        writeBytes(vdrPrefs::olderSettingsFilePath(), older);
+        vdrPrefs p;
+        QVERIFY(App::instance().GetStartUpMsg().contains("\"VendrelDB.prefs\" could not be read"));
+        QCOMPARE(readBytes(vdrPrefs::olderSettingsFilePath()), older);
+        QVERIFY(QFileInfo::exists(vdrPrefs::settingsFilePath()));
+        QCOMPARE(p.prGrScale, QStringLiteral("90,80,70,60"));
+    }
+
+    void passwordsLiveInTheKeyring()
+    {
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        TestEnvironment env;
+        {
+            vdrPrefs p;
+            p.prPassWord = "Adm1n-Sécret";
+            p.prEmailPW = "M4il-Secret";
+            p.saveLocalSettingsFile();
+        }
+        const QByteArray file = readBytes(vdrPrefs::settingsFilePath());
+        const auto [six, nine] = passwordOffsets(file);
+        QCOMPARE(file.at(six), '\0');
+        QCOMPARE(file.at(nine), '\0');
+        for (const QString &secret : {QStringLiteral("Adm1n-Sécret"), QStringLiteral("M4il-Secret")}) {
+            QVERIFY(!file.contains(secret.toUtf8()));
+            QVERIFY(!file.contains(b64(secret)));
+            QVERIFY(!file.contains(Globals::unscrambleStr(secret).toUtf8()));
+        }
+        QCOMPARE(fetch(vdrPrefs::adminPasswordEntry()), QStringLiteral("Adm1n-Sécret"));
+
+        vdrPrefs restarted;
+        QCOMPARE(restarted.prPassWord, QStringLiteral("Adm1n-Sécret"));
+        QCOMPARE(restarted.prEmailPW, QStringLiteral("M4il-Secret"));
+
+        // Clearing a password in the program removes it from the keyring.
+        restarted.prPassWord.clear();
+        restarted.saveLocalSettingsFile();
+        QString text;
+        QCOMPARE(CredentialStore::instance().fetch(vdrPrefs::adminPasswordEntry(), text),
+                 CredentialStore::Status::NotFound);
+        QCOMPARE(fetch(vdrPrefs::emailPasswordEntry()), QStringLiteral("M4il-Secret"));
+    }
+
+    void passwordStillInTheFileMoves()
+    {
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        TestEnvironment env;
+        Fields f;
+        f.passWord = b64("From-File");
+        writeBytes(vdrPrefs::settingsFilePath(), build(f));
+        vdrPrefs p;
+        QCOMPARE(p.prPassWord, QStringLiteral("From-File"));
+        QCOMPARE(fetch(vdrPrefs::adminPasswordEntry()), QStringLiteral("From-File"));
+        const QByteArray file = readBytes(vdrPrefs::settingsFilePath());
+        QCOMPARE(file.at(passwordOffsets(file).first), '\0');
+        QVERIFY(!p.prefFileDirty);
+    }
+
+    void writeFailureIsReported()
+    {
+        TestEnvironment env;
+        vdrPrefs p{vdrPrefs::NoLoad{}};
+        p.initPrefs();
+        QDir(configDir()).removeRecursively();
+        writeBytes(configDir(), "a file where the folder belongs");
+        p.saveLocalSettingsFile();
+        QCOMPARE(env.prompter.messages(), QStringList{"There was an error when writing the Preferences File."});
+        QCOMPARE(env.prompter.shown().first().explanation, QStringLiteral("Settings may not have been saved."));
+        QVERIFY(env.prompter.shown().first().caution);
+        QVERIFY(p.prefFileDirty);
+        QFile::remove(configDir());
+    }
+};
+
+VENDREL_TEST_MAIN(TestPrefsFile, QCoreApplication)
+#include "tst_prefsfile.moc"
