@@ -1,0 +1,216 @@
+// Classes and students.
+#include "app/DBCtrl.h"
+#include "app/DBCtrlQuery.h"
+#include "app/Globals.h"
+#include "app/PictureData.h"
+#include "platform/Prompter.h"
+#include "platform/Resources.h"
+
+using namespace Globals;
+
+namespace DBCtrl {
+
+namespace {
+
+// Every column of a student but the picture: listings never read picture bytes.
+#define STUDENT_COLUMNS_NO_PICTURE "Serial, StID, StClass, FName, LName, UniqueID, PW"
+
+// The picture stored for a student added without one.
+QImage placeholderPicture()
+{
+    return Resources::picture(QStringLiteral("nopic2"));
+}
+
+SqlStatement studentByNumber(const char *sql, qint64 studentNumber)
+{
+    SqlStatement st = VDRData().prepare(sql);
+    st.bind(1, studentNumber);
+    return st;
+}
+
+} // namespace
+
+std::optional<QStringList> getAllClasses()
+{
+    SqlStatement st = VDRData().prepare("SELECT * FROM ClassData");
+    const std::optional<RecordSet> set = Query::rows(st);
+    if (!set || set->rowCount() < 1)
+        return std::nullopt;
+    QStringList names;
+    for (RecordSet rs = *set; !rs.atEnd(); rs.moveNext())
+        names.append(rs.text(QStringLiteral("ClassNms")));
+    return names;
+}
+
+bool insertClass(const QString &className)
+{
+    SqlStatement found = VDRData().prepare("SELECT Serial FROM ClassData WHERE ClassNms = ?");
+    found.bind(1, className);
+    if (Query::anyRow(found)) {
+        gShowMsg(false, QStringLiteral("That class name already is being used. "),
+                 QStringLiteral("Please select another name."));
+        return false;
+    }
+    SqlStatement st = VDRData().prepare("INSERT INTO ClassData (ClassNms) VALUES (?)");
+    st.bind(1, className);
+    return Query::change(st);
+}
+
+void deleteClass(const QString &className)
+{
+    SqlStatement cls = VDRData().prepare("DELETE FROM ClassData WHERE ClassNms = ?");
+    cls.bind(1, className);
+    if (!Query::change(cls))
+        return;
+    SqlStatement students = VDRData().prepare("DELETE FROM StudentData WHERE StClass = ?");
+    students.bind(1, className);
+    Query::change(students);
+}
+
+std::optional<RecordSet> getStudNamesByClass(const QString &className)
+{
+    if (className.isEmpty())
+        return std::nullopt;
+    SqlStatement st = VDRData().prepare("SELECT " STUDENT_COLUMNS_NO_PICTURE " FROM StudentData WHERE StClass = ?");
+    st.bind(1, className);
+    return Query::rows(st);
+}
+
+QStringList getStudNames_IDByClassAsArray(const QString &className)
+{
+    SqlStatement st = VDRData().prepare("SELECT FName, LName, StID FROM StudentData WHERE StClass = ?");
+    st.bind(1, className);
+    QStringList names;
+    while (st.next())
+        names.append(st.text(0) + QLatin1Char(' ') + st.text(1) + QLatin1Char('\t') + QString::number(st.int64(2)));
+    if (names.isEmpty())
+        names.append(QStringLiteral("No Names"));
+    return names;
+}
+
+std::optional<RecordSet> getStudentInfoFromID(qint64 studentNumber)
+{
+    SqlStatement st = studentByNumber("SELECT * FROM StudentData WHERE StID = ?", studentNumber);
+    std::optional<RecordSet> set = Query::rows(st);
+    if (!set || set->rowCount() < 1)
+        return std::nullopt;
+    return set;
+}
+
+QImage getStudentPicByID(qint64 studentNumber)
+{
+    SqlStatement st = studentByNumber("SELECT StPic FROM StudentData WHERE StID = ?", studentNumber);
+    if (!st.next())
+        return QImage();
+    return PictureData::fromPng(st.blob(0));
+}
+
+QString getStudentPWbyID(qint64 studentNumber)
+{
+    SqlStatement st = studentByNumber("SELECT PW FROM StudentData WHERE StID = ?", studentNumber);
+    if (!st.next())
+        return QString();
+    return unscrambleStr(st.text(0));
+}
+
+bool checkForDuplName(const QString &fullName, const QString &className)
+{
+    SqlStatement st = VDRData().prepare("SELECT FName, LName FROM StudentData WHERE StClass = ?");
+    st.bind(1, className);
+    while (st.next())
+        if ((st.text(0) + QLatin1Char(' ') + st.text(1)).compare(fullName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+qint64 hndlAddName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
+                   const QString &className, const QImage &picture)
+{
+    const QString fullName = first + QLatin1Char(' ') + last;
+    if (checkForDuplName(fullName, className)) {
+        Prompter::Question q;
+        q.message = QStringLiteral("The name ") + fullName + QStringLiteral(" already exists in the ") + className
+                    + QStringLiteral(" Class. ")
+                    + QStringLiteral("It is advised that you change this name before adding to this class.");
+        q.explanation = QStringLiteral("Click <Cancel> to go back and change the Name. ");
+        q.action = QStringLiteral("Cancel");
+        q.cancel = QStringLiteral("Continue to Save");
+        if (Prompter::instance().ask(q) == Prompter::Action)
+            return 0;
+    }
+    return insertName(first, last, uniqueID, password, className, picture);
+}
+
+qint64 nextStudentNumber()
+{
+    // Every table that holds student numbers counts, so that a new student never
+    // inherits a deleted one's scores, paused takes or review lists.
+    SqlStatement st = VDRData().prepare(
+        "SELECT MAX(m) FROM (SELECT MAX(StID) AS m FROM StudentData UNION ALL SELECT MAX(StID) FROM ScoreData "
+        "UNION ALL SELECT MAX(stID) FROM testsInProg UNION ALL SELECT MAX(stID) FROM reviewTests)");
+    const std::optional<qint64> largest = Query::single(st);
+    return largest ? *largest + 1 : 0;
+}
+
+qint64 insertName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
+                  const QString &className, const QImage &picture)
+{
+    SqlDatabase &db = VDRData();
+    if (!db.begin()) {
+        DisplayDatabaseError();
+        return 0;
+    }
+    const qint64 number = nextStudentNumber();
+    if (number == 0) {
+        db.rollback();
+        Prompter::instance().beep();
+        return 0;
+    }
+    SqlStatement st = db.prepare("INSERT INTO StudentData (StID, StClass, FName, LName, UniqueID, PW, StPic) "
+                                 "VALUES (:id, :cls, :first, :last, :uid, :pw, :pic)");
+    st.bind(":id", number)
+        .bind(":cls", className)
+        .bind(":first", first)
+        .bind(":last", last)
+        .bind(":uid", uniqueID)
+        .bind(":pw", scrambleStr(password))
+        .bind(":pic", PictureData::toPng(picture.isNull() ? placeholderPicture() : picture));
+    if (!Query::change(st))
+        return 0;
+    if (!db.commit()) {
+        DisplayDatabaseError();
+        return 0;
+    }
+    return number;
+}
+
+void updateName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
+                const QString &className, const QImage &picture, qint64 studentNumber)
+{
+    SqlStatement st = studentByNumber("SELECT * FROM StudentData WHERE StID = ?", studentNumber);
+    std::optional<RecordSet> set = Query::editableRows(st, QStringLiteral("StudentData"), QStringLiteral("Serial"));
+    if (!set || !set->edit()) {
+        Prompter::instance().alert(QStringLiteral("Unable to update record"));
+        return;
+    }
+    set->setField(QStringLiteral("FName"), first);
+    set->setField(QStringLiteral("LName"), last);
+    set->setField(QStringLiteral("UniqueID"), uniqueID);
+    set->setField(QStringLiteral("PW"), scrambleStr(password));
+    set->setField(QStringLiteral("StClass"), className);
+    set->setField(QStringLiteral("StPic"), QVariant(PictureData::toPng(picture)));
+    if (!set->update())
+        DisplayDatabaseError();
+}
+
+void deleteName(const QString &studentNumber)
+{
+    const std::optional<qint64> number = Query::number(studentNumber);
+    if (!number)
+        return; // not a number: no student has it
+    SqlStatement st = VDRData().prepare("DELETE FROM StudentData WHERE StID = ?");
+    st.bind(1, *number);
+    Query::change(st);
+}
+
+} // namespace DBCtrl

@@ -1,0 +1,198 @@
+// Finished takes and survey answers.
+#include "app/DBCtrl.h"
+#include "app/DBCtrlQuery.h"
+#include "app/Globals.h"
+#include "platform/Prompter.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+using namespace Globals;
+
+namespace DBCtrl {
+
+namespace {
+
+// The leading decimal number of a text, cut toward zero; 0 when there is none.
+qint64 leadingWholeNumber(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch m = re.match(text);
+    return m.hasMatch() ? qint64(m.captured(1).toDouble()) : 0;
+}
+
+SqlStatement byTakeNumber(const char *sql, qint64 takeID)
+{
+    SqlStatement st = VDRData().prepare(sql);
+    st.bind(1, takeID);
+    return st;
+}
+
+} // namespace
+
+qint64 sc_InsertScore(const TakerInfo &taker, const QString &missList)
+{
+    renewToday();
+    SqlDatabase &db = VDRData();
+    // The largest take number and the new row are read and written under one lock.
+    if (!db.begin()) {
+        DisplayDatabaseError();
+        return 0;
+    }
+    SqlStatement max = db.prepare("SELECT MAX(TakeID) FROM ScoreData");
+    const std::optional<qint64> largest = Query::single(max);
+    if (!largest) {
+        DisplayDatabaseError();
+        return 0;
+    }
+    const qint64 takeID = *largest + 1;
+    SqlStatement st = db.prepare("INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, "
+                                 "rawScore, missList) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    st.bind(1, takeID)
+        .bind(2, taker.ID)
+        .bind(3, taker.quizTotalQs)
+        .bind(4, gStripFileExt(taker.quizName))
+        .bind(5, taker.name)
+        .bind(6, taker.stClass)
+        .bind(7, QLocale().toString(gToday().date(), QLocale::ShortFormat))
+        .bind(8, taker.rawScore)
+        .bind(9, missList);
+    if (!Query::change(st))
+        return -1;
+    if (!db.commit()) {
+        DisplayDatabaseError();
+        return -1;
+    }
+    return takeID;
+}
+
+void sc_UpdateSingleScore(qint64 takeID, const QString &rawScore, const QString &missList)
+{
+    SqlStatement st = byTakeNumber("SELECT * FROM ScoreData WHERE TakeID = ?", takeID);
+    std::optional<RecordSet> set = Query::editableRows(st, QStringLiteral("ScoreData"), QStringLiteral("Serial"));
+    if (!set || !set->edit()) {
+        Prompter::instance().alert(QStringLiteral("Unable to update record"));
+        return;
+    }
+    set->setField(QStringLiteral("rawScore"), rawScore);
+    set->setField(QStringLiteral("missList"), missList);
+    if (!set->update())
+        DisplayDatabaseError();
+}
+
+void sc_DeleteSingleScore(const QString &takeID)
+{
+    const std::optional<qint64> number = Query::number(takeID);
+    if (!number)
+        return; // not a number: no take has it
+    SqlStatement st = byTakeNumber("DELETE FROM ScoreData WHERE TakeID = ?", *number);
+    Query::change(st);
+}
+
+std::optional<RecordSet> sc_GetScoresByTest(const QString &testName)
+{
+    SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE QName = ?");
+    st.bind(1, testName);
+    return Query::rows(st);
+}
+
+std::optional<RecordSet> sc_GetScoresByTestAndClass(const QString &testName, const QString &className)
+{
+    SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE QName = ? AND StClass = ?");
+    st.bind(1, testName).bind(2, className);
+    return Query::rows(st);
+}
+
+std::optional<RecordSet> sc_GetSingleScore(const QString &studentNumber, const QString &testName)
+{
+    SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE StID = ? AND QName = ?");
+    // A text that is no number matches no row, as no stored number has that text.
+    st.bind(1, Query::number(studentNumber) ? QVariant(*Query::number(studentNumber)) : QVariant(studentNumber))
+        .bind(2, testName);
+    return Query::rows(st);
+}
+
+std::optional<QStringList> sc_GetScoresByStID(qint64 studentNumber)
+{
+    SqlStatement st = VDRData().prepare("SELECT QName, rawScore, TakeDate, TakeID FROM ScoreData WHERE StID = ?");
+    st.bind(1, studentNumber);
+    QStringList lines;
+    while (st.next()) {
+        const QString raw = st.text(1);
+        lines.append(QStringList{st.text(0), raw, getStAverage(raw), st.text(2), QString::number(st.int64(3))}
+                         .join(QLatin1Char('\t')));
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    return lines;
+}
+
+QString sc_getScoresByTakeID(const QString &takeID)
+{
+    const std::optional<qint64> number = Query::number(takeID);
+    if (!number)
+        return QString();
+    SqlStatement st = byTakeNumber("SELECT TakeDate, rawScore, missList FROM ScoreData WHERE TakeID = ?", *number);
+    if (!st.next())
+        return QString();
+    return st.text(0) + QLatin1Char('\t') + st.text(1) + QLatin1Char('\t') + st.text(2);
+}
+
+std::optional<QStringList> sc_getAllTests()
+{
+    SqlStatement st = VDRData().prepare("SELECT QName FROM ScoreData");
+    QStringList tests;
+    while (st.next())
+        tests.append(gAddExt(st.text(0), QStringLiteral(".vdr2")));
+    if (tests.isEmpty())
+        return std::nullopt;
+    return tests;
+}
+
+bool sc_CheckForATest(const QString &testName)
+{
+    SqlStatement st = VDRData().prepare("SELECT Serial FROM ScoreData WHERE QName = ? LIMIT 1");
+    st.bind(1, gStripFileExt(testName));
+    return Query::anyRow(st);
+}
+
+bool sc_CheckPrevTake(const QString &studentNumber, const QString &testName)
+{
+    const std::optional<qint64> number = Query::number(studentNumber);
+    SqlStatement st = VDRData().prepare("SELECT Serial FROM ScoreData WHERE QName = ? AND StID = ? LIMIT 1");
+    st.bind(1, gStripFileExt(testName));
+    if (number)
+        st.bind(2, *number);
+    else
+        st.bind(2, studentNumber);
+    if (st.next())
+        return true;
+    if (st.failed() || !st.isValid()) {
+        Prompter::instance().alert(QStringLiteral("SQL error"));
+        return false;
+    }
+    return false;
+}
+
+QString getStAverage(const QString &rawScore)
+{
+    const QStringList parts = rawScore.split(QStringLiteral(" of "));
+    const qint64 earned = leadingWholeNumber(parts.value(0));
+    const qint64 possible = leadingWholeNumber(parts.value(1));
+    return QString::number(qint64(calcPercent(earned, possible))) + QLatin1Char('%');
+}
+
+void sv_InsertSurvey(const QString &testName, qint64 questionNumber, const QString &answer)
+{
+    SqlStatement st = VDRData().prepare("INSERT INTO SurveyData (testNm, QNum, AnsMade) VALUES (?, ?, ?)");
+    st.bind(1, testName).bind(2, questionNumber).bind(3, answer);
+    Query::change(st);
+}
+
+std::optional<RecordSet> getAllSurveys()
+{
+    SqlStatement st = VDRData().prepare("SELECT * FROM SurveyData");
+    return Query::rows(st);
+}
+
+} // namespace DBCtrl

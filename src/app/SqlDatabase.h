@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+class SqlStatement;
+
+// One SQLite connection, closed when the object goes. It keeps the code and
+// message of the last failure of any statement run on it, so that they can be
+// shown after a rollback has replaced what the library itself remembers.
+class SqlDatabase
+{
+public:
+    SqlDatabase() = default;
+    ~SqlDatabase();
+    SqlDatabase(const SqlDatabase &) = delete;
+    SqlDatabase &operator=(const SqlDatabase &) = delete;
+
+    // Opens the file (creating it when create is true); false and the error kept on failure.
+    bool open(const QString &path, bool create, bool readOnly = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    sqlite3 *handle() const { return m_db; }
+    QString path() const { return m_path; }
+
+    // Prepares sql (a constant text: values are always bound, never pasted in).
+    SqlStatement prepare(const char *sql);
+    // Runs a statement that takes no values; false and the error kept on failure.
+    bool exec(const char *sql);
+
+    // Starts a transaction that takes the write lock at once.
+    bool begin();
+    bool commit();
+    // Rolls back an open transaction; with none open it does nothing.
+    void rollback();
+    bool inTransaction() const;
+
+    // The code (0 when none) and message of the last failure.
+    int errorCode() const { return m_errorCode; }
+    QString errorMessage() const { return m_errorMessage; }
+    void clearError();
+    // Keeps the connection's present error, or code and message when no connection is open.
+    void keepError(int code, const QString &message = QString());
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    int m_errorCode = 0;
+    QString m_errorMessage;
+};
