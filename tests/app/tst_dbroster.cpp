@@ -1,0 +1,161 @@
+#include "DbFixture.h"
+#include "support/TestBase.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+using namespace DbFixture;
+
+class TestDbRoster : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { freshDatabase(); }
+
+    void classesWithAwkwardNamesAreStoredFoundAndDeletedExactly()
+    {
+        TestEnvironment env;
+        QVERIFY(!DBCtrl::getAllClasses()); // none, not an empty list
+        const QStringList names = {"O'Neil", "100%_done", "100%Xdone", "o'neil"};
+        for (const QString &n : names)
+            QVERIFY(DBCtrl::insertClass(n));
+        QCOMPARE(*DBCtrl::getAllClasses(), names);
+        QVERIFY(!DBCtrl::insertClass("O'Neil"));
+        QCOMPARE(env.prompter.messages(), QStringList{"That class name already is being used. "});
+        QVERIFY(!env.prompter.shown().first().caution);
+
+        QVERIFY(DBCtrl::insertName("Ann", "Lee", "", "", "100%_done", QImage()));
+        QVERIFY(DBCtrl::insertName("Bob", "Ray", "", "", "100%Xdone", QImage()));
+        QVERIFY(DBCtrl::sc_InsertScore({1, "Ann Lee", "100%_done", "Unit 3.vdr2", 9, "1 of 2"}, ""));
+        DBCtrl::deleteClass("100%_done");
+        QCOMPARE(*DBCtrl::getAllClasses(), (QStringList{"O'Neil", "100%Xdone", "o'neil"}));
+        QCOMPARE(DBCtrl::getStudNames_IDByClassAsArray("100%_done"), QStringList{"No Names"});
+        QCOMPARE(DBCtrl::getStudNames_IDByClassAsArray("100%Xdone"), QStringList{"Bob Ray\t2"});
+        QCOMPARE(sqlite("SELECT count(*) FROM ScoreData"), QStringLiteral("1")); // scores stay
+        env.checkNoUnexpectedDialogs();
+    }
+
+    void studentNumbersNeverReuseANumberStillInUse()
+    {
+        TestEnvironment env;
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(DBCtrl::insertName("S", QString::number(i), "", "", "A", QImage()), qint64(i));
+        DBCtrl::deleteName("5");
+        QCOMPARE(DBCtrl::insertName("S", "again", "", "", "A", QImage()), qint64(5));
+        DBCtrl::deleteName("3");
+        QCOMPARE(DBCtrl::insertName("S", "six", "", "", "A", QImage()), qint64(6));
+        // A deleted student's scores, paused takes and review lists keep their number taken.
+        DBCtrl::insertTestInProg(9, "Unit.vdr2", "0,1", "");
+        QCOMPARE(DBCtrl::insertRevTest(12, "Unit.vdr2", "1"), 1);
+        QCOMPARE(DBCtrl::insertName("S", "next", "", "", "A", QImage()), qint64(13));
+        QVERIFY(DBCtrl::sc_InsertScore({20, "S", "A", "Unit.vdr2", 3, "1 of 2"}, ""));
+        QCOMPARE(DBCtrl::nextStudentNumber(), qint64(21));
+        // A number text with wildcards matches no student.
+        DBCtrl::deleteName("%");
+        DBCtrl::deleteName("1%");
+        QCOMPARE(sqlite("SELECT count(*) FROM StudentData"), QStringLiteral("6"));
+        env.checkNoUnexpectedDialogs();
+    }
+
+    void studentRowPasswordAndPictureRoundTrip()
+    {
+        TestEnvironment env;
+        QImage pic(40, 30, QImage::Format_RGB32);
+        pic.fill(Qt::red);
+        const qint64 id = DBCtrl::insertName("Seán", "O'Neil", "X-7", "p'w%_", "100%_done", pic);
+        const qint64 noPic = DBCtrl::insertName("Al", "Bo", "", "", "100%_done", QImage());
+        // Pictures are PNG bytes; the password is kept scrambled.
+        QCOMPARE(sqlite(QStringLiteral("SELECT hex(substr(StPic, 1, 8)) FROM StudentData WHERE StID = %1").arg(id)),
+                 QStringLiteral("89504E470D0A1A0A"));
+        QVERIFY(sqlite(QStringLiteral("SELECT PW FROM StudentData WHERE StID = %1").arg(id)) != "p'w%_");
+        QCOMPARE(DBCtrl::getStudentPWbyID(id), QStringLiteral("p'w%_"));
+        QCOMPARE(DBCtrl::getStudentPWbyID(noPic), QString());
+        QCOMPARE(DBCtrl::getStudentPicByID(id).size(), QSize(40, 30));
+        QCOMPARE(DBCtrl::getStudentPicByID(id).pixelColor(3, 3), QColor(Qt::red));
+        QCOMPARE(DBCtrl::getStudentPicByID(noPic).size(), QSize(96, 96)); // the placeholder
+        QVERIFY(DBCtrl::getStudentPicByID(99).isNull());
+        QCOMPARE(DBCtrl::getStudentPWbyID(99), QString());
+        QVERIFY(!DBCtrl::getStudentInfoFromID(99));
+
+        std::optional<RecordSet> row = DBCtrl::getStudentInfoFromID(id);
+        QVERIFY(row);
+        QCOMPARE(row->rowCount(), 1);
+        QCOMPARE(row->text("fname"), QStringLiteral("Seán"));
+        QCOMPARE(row->text("UniqueID"), QStringLiteral("X-7"));
+
+        // The class listing carries no pictures.
+        std::optional<RecordSet> list = DBCtrl::getStudNamesByClass("100%_done");
+        QVERIFY(list);
+        QCOMPARE(list->rowCount(), 2);
+        QVERIFY(!list->columnNames().contains("StPic", Qt::CaseInsensitive));
+        QCOMPARE(list->text("LName"), QStringLiteral("O'Neil"));
+        QVERIFY(!DBCtrl::getStudNamesByClass(QString()));
+        QCOMPARE(DBCtrl::getStudNamesByClass("100%Xdone")->rowCount(), 0);
+        QCOMPARE(DBCtrl::getStudNames_IDByClassAsArray("100%_done"),
+                 (QStringList{QStringLiteral("Seán O'Neil\t%1").arg(id), QStringLiteral("Al Bo\t%1").arg(noPic)}));
+        env.checkNoUnexpectedDialogs();
+    }
+
+    void updateNameRewritesTheRowAndReportsAMissingOne()
+    {
+        TestEnvironment env;
+        const qint64 id = DBCtrl::insertName("Ann", "Lee", "1", "old", "A", QImage());
+        QImage pic(8, 8, QImage::Format_RGB32);
+        pic.fill(Qt::blue);
+        DBCtrl::updateName("Anne", "Lee-O'Hara", "2", "", "B", pic, id);
+        QCOMPARE(sqlite("SELECT StID, FName, LName, UniqueID, PW, StClass FROM StudentData"),
+                 QStringLiteral("%1|Anne|Lee-O'Hara|2||B").arg(id));
+        QCOMPARE(DBCtrl::getStudentPicByID(id).pixelColor(0, 0), QColor(Qt::blue));
+        DBCtrl::updateName("X", "Y", "", "", "B", pic, 77);
+        QCOMPARE(env.prompter.shown().size(), 1);
+        QCOMPARE(env.prompter.shown().first().kind, QStringLiteral("alert"));
+        QCOMPARE(env.prompter.shown().first().text, QStringLiteral("Unable to update record"));
+        QCOMPARE(sqlite("SELECT count(*) FROM StudentData"), QStringLiteral("1"));
+    }
+
+    void duplicateNamesAreFoundAndAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("Cancel") << int(Prompter::Action) << false;
+        QTest::newRow("Continue to Save") << int(Prompter::Cancel) << true;
+    }
+    void duplicateNamesAreFoundAndAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, added);
+        TestEnvironment env;
+        DBCtrl::insertName("Mary Ann", "O'Neil", "", "", "Room 4", QImage());
+        QVERIFY(DBCtrl::checkForDuplName("mary ann o'NEIL", "Room 4"));
+        QVERIFY(!DBCtrl::checkForDuplName("Mary Ann O'Neil", "Room 5"));
+        QCOMPARE(DBCtrl::hndlAddName("Bo", "Li", "", "", "Room 4", QImage()), qint64(2)); // no question
+        env.prompter.queueAnswer(Prompter::Answer(answer));
+        QCOMPARE(DBCtrl::hndlAddName("MARY ANN", "o'neil", "", "", "Room 4", QImage()), added ? qint64(3) : 0);
+        QCOMPARE(env.prompter.shown().size(), 1);
+        const auto q = env.prompter.shown().first();
+        QCOMPARE(q.kind, QStringLiteral("question"));
+        QCOMPARE(q.text, QStringLiteral("The name MARY ANN o'neil already exists in the Room 4 Class. It is advised "
+                                        "that you change this name before adding to this class."));
+        env.checkNoUnexpectedDialogs();
+    }
+
+    void writesOnAReadOnlyFileShowTheDatabaseError()
+    {
+        TestEnvironment env;
+        QVERIFY(DBCtrl::insertClass("A"));
+        const qint64 id = DBCtrl::insertName("Ann", "Lee", "", "", "A", QImage());
+        readOnlyDatabase();
+        QVERIFY(!DBCtrl::insertClass("B"));
+        QCOMPARE(DBCtrl::insertName("Bob", "Ray", "", "", "A", QImage()), 0);
+        DBCtrl::updateName("X", "Y", "", "", "A", QImage(), id);
+        DBCtrl::deleteName(QString::number(id));
+        DBCtrl::deleteClass("A");
+        QCOMPARE(env.prompter.messages(), QStringList(5, QStringLiteral("Database Error: 8")));
+        QCOMPARE(env.prompter.shown().first().explanation, QStringLiteral("attempt to write a readonly database"));
+        QCOMPARE(*DBCtrl::getAllClasses(), QStringList{"A"}); // reads still work
+        QCOMPARE(sqlite("SELECT FName FROM StudentData"), QStringLiteral("Ann"));
+    }
+};
+
+VENDREL_TEST_MAIN(TestDbRoster, QGuiApplication)
+#include "tst_dbroster.moc"
