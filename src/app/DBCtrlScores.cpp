@@ -5,7 +5,8 @@
 #include "platform/Prompter.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+
+#include <limits>
 
 using namespace Globals;
 
@@ -13,12 +14,20 @@ namespace DBCtrl {
 
 namespace {
 
-// The leading decimal number of a text, cut toward zero; 0 when there is none.
-qint64 leadingWholeNumber(const QString &text)
+// The whole part of the leading decimal number of a text (blanks before it allowed): the number
+// cut toward zero; 0 when there is none.
+qint64 leadingWholeNumber(QStringView text)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch m = re.match(text);
-    return m.hasMatch() ? qint64(m.captured(1).toDouble()) : 0;
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qint64 whole = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        whole = whole < (std::numeric_limits<qint64>::max() - 9) / 10 ? whole * 10 + (text[i].unicode() - u'0') : whole;
+    return negative ? -whole : whole;
 }
 
 SqlStatement byTakeNumber(const char *sql, qint64 takeID)
@@ -119,8 +128,10 @@ std::optional<QStringList> sc_GetScoresByStID(qint64 studentNumber)
     QStringList lines;
     while (st.next()) {
         const QString raw = st.text(1);
-        lines.append(QStringList{st.text(0), raw, getStAverage(raw), st.text(2), QString::number(st.int64(3))}
-                         .join(QLatin1Char('\t')));
+        QString line = st.text(0);
+        line.reserve(line.size() + raw.size() + 32);
+        line += u'\t' + raw + u'\t' + getStAverage(raw) + u'\t' + st.text(2) + u'\t' + QString::number(st.int64(3));
+        lines.append(std::move(line));
     }
     if (lines.isEmpty())
         return std::nullopt;
@@ -176,9 +187,10 @@ bool sc_CheckPrevTake(const QString &studentNumber, const QString &testName)
 
 QString getStAverage(const QString &rawScore)
 {
-    const QStringList parts = rawScore.split(QStringLiteral(" of "));
-    const qint64 earned = leadingWholeNumber(parts.value(0));
-    const qint64 possible = leadingWholeNumber(parts.value(1));
+    const qsizetype of = rawScore.indexOf(QLatin1String(" of "));
+    const QStringView raw(rawScore);
+    const qint64 earned = leadingWholeNumber(of < 0 ? raw : raw.left(of));
+    const qint64 possible = of < 0 ? 0 : leadingWholeNumber(raw.mid(of + 4));
     return QString::number(qint64(calcPercent(earned, possible))) + QLatin1Char('%');
 }
 
