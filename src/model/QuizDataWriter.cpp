@@ -1,5 +1,6 @@
 #include "model/QuizDataWriter.h"
 
+#include <QIODevice>
 #include <QtEndian>
 
 #include <limits>
@@ -42,4 +43,20 @@ void QuizDataWriter::writeText(const QString &text, int countWidth)
     else
         writeS32(qint32(b.size()));
     m_out.append(b);
+}
+
+void QuizDataWriter::flushIfFull()
+{
+    if (m_device && m_buffer.size() >= (qsizetype(1) << 18))
+        finish();
+}
+
+bool QuizDataWriter::finish()
+{
+    if (!m_device)
+        return true;
+    if (!m_deviceFailed && !m_buffer.isEmpty() && m_device->write(m_buffer) != m_buffer.size())
+        m_deviceFailed = true;
+    m_buffer.resize(0); // keeps its capacity for the next records
+    return !m_deviceFailed;
 }

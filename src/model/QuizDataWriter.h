@@ -3,14 +3,23 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes the program's binary records into a byte array: big-endian numbers,
-// one-byte booleans and UTF-8 texts behind a byte count. A text too long for
-// its count is cut at the last whole character that fits, never wrapped.
+class QIODevice;
+
+// Writes the program's binary records into a byte array or a device: big-endian
+// numbers, one-byte booleans and UTF-8 texts behind a byte count. A text too
+// long for its count is cut at the last whole character that fits, never wrapped.
 class QuizDataWriter
 {
 public:
     // Appends to out, which must outlive the writer.
     explicit QuizDataWriter(QByteArray &out) : m_out(out) {}
+    // Writes to device through a buffer of its own; call finish() at the end.
+    explicit QuizDataWriter(QIODevice *device) : m_out(m_buffer), m_device(device) {}
+
+    // Passes what the buffer holds to the device; false when the device refused any byte.
+    bool finish();
+    // Passes the buffer on once it is large (between records, to keep memory flat).
+    void flushIfFull();
 
     void writeU8(quint8 v) { m_out.append(char(v)); }
     void writeS8(qint8 v) { writeU8(quint8(v)); }
@@ -31,5 +40,8 @@ public:
 private:
     void writeText(const QString &text, int countWidth);
 
+    QByteArray m_buffer;
     QByteArray &m_out;
+    QIODevice *m_device = nullptr;
+    bool m_deviceFailed = false;
 };

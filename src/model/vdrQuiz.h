@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+class QuizDataReader;
+class QuizDataWriter;
+
 // One quiz in memory: its questions in stored order, its parameters, its
 // category set, the folder and name of its file, the editor's current question
 // and the state of one take. It also saves itself as a quiz file and reads one.
@@ -79,6 +83,8 @@ public:
     virtual quint8 readFromData(QByteArrayView data, const QString &fileName, bool totalsOnly);
     // The whole quiz file as this version writes it.
     virtual QByteArray fileData() const;
+    // Writes the whole quiz file to out; false when out refused any byte.
+    virtual bool writeFileData(QIODevice *out) const;
 
     // Shows the open dialog and reads the chosen quiz file; false when cancelled or refused.
     virtual bool openQuiz_Begin(bool totalsOnly);
@@ -97,4 +103,6 @@ public:
 
 private:
     bool saveFile(const QString &target);
+    void writeRecords(QuizDataWriter &out) const;
+    quint8 readFrom(QuizDataReader &in, const QString &fileName, bool totalsOnly);
 };

@@ -33,14 +33,30 @@ QString vdrQuiz::quizFileName(const QString &name)
     return n;
 }
 
+void vdrQuiz::writeRecords(QuizDataWriter &out) const
+{
+    myParams.saveTheParams(&out, quint16(getTotalQs() & 0xFFFF));
+    for (const qData &q : myData) {
+        q.saveAQuestion(&out);
+        out.flushIfFull();
+    }
+}
+
 QByteArray vdrQuiz::fileData() const
 {
     QByteArray bytes;
     QuizDataWriter out(bytes);
-    myParams.saveTheParams(&out, quint16(getTotalQs() & 0xFFFF));
-    for (const qData &q : myData)
-        q.saveAQuestion(&out);
+    writeRecords(out);
     return bytes;
+}
+
+bool vdrQuiz::writeFileData(QIODevice *out) const
+{
+    if (!out)
+        return false;
+    QuizDataWriter writer(out);
+    writeRecords(writer);
+    return writer.finish();
 }
 
 bool vdrQuiz::beginSave(bool saveAs)
@@ -104,8 +120,7 @@ bool vdrQuiz::saveFile(const QString &target)
         myParams.categorySet = myCurCats.getSetName();
         myParams.myCatsToGive = myCurCats.getNumGiveByCatAsString();
     }
-    const QByteArray bytes = fileData();
-    const bool written = temp.write(bytes) == bytes.size() && temp.flush() && ::fsync(temp.handle()) == 0;
+    const bool written = writeFileData(&temp) && temp.flush() && ::fsync(temp.handle()) == 0;
     temp.close();
     if (!written || temp.error() != QFileDevice::NoError) {
         QFile::remove(tempPath);
@@ -133,16 +148,18 @@ quint8 vdrQuiz::readFile(const QString &path, bool totalsOnly)
     const QString name = QFileInfo(path).fileName();
     if (f.size() > kLargestFile)
         return Damaged;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return CannotOpen;
-    f.close();
-    return readFromData(bytes, name, totalsOnly);
+    QuizDataReader in(&f, f.size());
+    return readFrom(in, name, totalsOnly);
 }
 
 quint8 vdrQuiz::readFromData(QByteArrayView data, const QString &fileName, bool totalsOnly)
 {
     QuizDataReader in(data);
+    return readFrom(in, fileName, totalsOnly);
+}
+
+quint8 vdrQuiz::readFrom(QuizDataReader &in, const QString &fileName, bool totalsOnly)
+{
     if (totalsOnly) {
         myParams.readTotRecsOnly(&in);
     } else {

@@ -181,6 +181,12 @@ private Q_SLOTS:
         QCOMPARE(quiz.readFromData(bytes, QStringLiteral("Damaged.vdr2"), false), quint8(6));
         QCOMPARE(quiz.getTotalQs() + 1, qint64(questionsKept));
         QVERIFY(!quiz.paramsSet);
+
+        // The same through a file, read in chunks.
+        writeAll(path("Damaged.vdr2"), bytes);
+        vdrQuiz fromFile(QStringLiteral("Damaged.vdr2"));
+        QCOMPARE(fromFile.readFile(path("Damaged.vdr2"), false), quint8(6));
+        QCOMPARE(fromFile.getTotalQs() + 1, qint64(questionsKept));
     }
 
     // Cut at every byte: a cut between records is a shorter quiz, any other cut is damage.
