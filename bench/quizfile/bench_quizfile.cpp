@@ -1,0 +1,119 @@
+// Opens, saves and takes the plain text of a large quiz and prints the times
+// beside their goals, with the time a plain copy of the same bytes takes.
+#include "model/vdrQuiz.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+constexpr int kQuestions = 2000;
+constexpr int kRuns = 5;
+
+// About 1 KB of styled text: a font table, colours and a few styled runs.
+QString styledField(int q, int f)
+{
+    QString body;
+    int i = 0;
+    while (body.size() < 900) {
+        body += QStringLiteral("Question %1 field %2 sentence %3 with \\b bold\\b0 , \\i italic\\i0 and "
+                               "caf\\u233?\\'e9 words.\\par ")
+                    .arg(q)
+                    .arg(f)
+                    .arg(i++);
+    }
+    return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                          "\\f0\\fs24\\cf1 ")
+        + body + u'}';
+}
+
+double bestMs(const std::function<void()> &run)
+{
+    double best = 1e18;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void report(const char *what, double ms, double goalMs)
+{
+    std::printf("%-34s %9.1f ms   (goal under %.0f ms: %s)\n", what, ms, goalMs, ms < goalMs ? "met" : "MISSED");
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    vdrQuiz quiz(QStringLiteral("Bench.vdr2"));
+    quiz.myParams.init();
+    quiz.curFileLocation = dir.path();
+    for (int q = 0; q < kQuestions; ++q) {
+        qData d(quint8(q % 11));
+        for (int f = 0; f < qData::kFieldCount; ++f)
+            d.setCurrentText(f, styledField(q, f));
+        d.setCorAns(QStringLiteral("1,2"));
+        d.setMediaAsArray(QStringLiteral("a.png\tb.mp3"));
+        quiz.getMyData().append(d);
+    }
+
+    const double saveMs = bestMs([&] {
+        if (!quiz.beginSave(false))
+            std::printf("save failed\n");
+    });
+    const QString path = dir.filePath(QStringLiteral("Bench.vdr2"));
+    const qint64 size = QFileInfo(path).size();
+
+    // Opening into a new quiz; dropping it afterwards is not part of the open.
+    double openMs = 1e18;
+    for (int i = 0; i < kRuns; ++i) {
+        vdrQuiz back(QStringLiteral("x"));
+        QElapsedTimer t;
+        t.start();
+        back.readFile(path, false);
+        openMs = std::min(openMs, t.nsecsElapsed() / 1e6);
+        if (back.getTotalQs() != kQuestions - 1)
+            std::printf("open read %lld questions\n", back.getTotalQs() + 1);
+    }
+
+    qint64 chars = 0;
+    const double plainMs = bestMs([&] {
+        chars = 0;
+        for (const qData &d : quiz.getMyData())
+            for (int f = 0; f < qData::kFieldCount; ++f)
+                chars += d.getQorATextOnly(f).size();
+    });
+
+    // The same bytes read and written to a new file, flushed to the disk as a save is.
+    const double copyMs = bestMs([&] {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray bytes = in.readAll();
+        QFile out(dir.filePath(QStringLiteral("copy")));
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        out.write(bytes);
+        out.flush();
+        ::fsync(out.handle());
+    });
+
+    std::printf("quiz file: %d questions, %d styled fields, %lld bytes (%.1f MB)\n", kQuestions,
+                kQuestions * qData::kFieldCount, size, size / 1e6);
+    report("open", openMs, 200);
+    report("save", saveMs, 200);
+    report("plain text of every field", plainMs, 100);
+    std::printf("%-34s %9.1f ms   (open / copy %.1f, save / copy %.1f)\n", "plain copy of the same bytes", copyMs,
+                openMs / copyMs, saveMs / copyMs);
+    std::printf("plain text characters: %lld\n", chars);
+    return 0;
+}

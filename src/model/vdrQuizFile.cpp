@@ -1,0 +1,218 @@
+// Saving and reading the quiz file: the parameters block, then one question
+// record per question, back to back until the data ends.
+#include "model/vdrQuiz.h"
+
+#include "app/FileTypes1.h"
+#include "app/Globals.h"
+#include "model/ModelFolders.h"
+#include "model/QuizDataReader.h"
+#include "model/QuizDataWriter.h"
+#include "platform/Errors.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+const QString kExt = QStringLiteral(".vdr2");
+// Far beyond any quiz a teacher writes; a larger file is taken as damaged.
+constexpr qint64 kLargestFile = qint64(1) << 30;
+} // namespace
+
+QString vdrQuiz::quizFileName(const QString &name)
+{
+    QString n = name;
+    n.replace(u'/', u'_');
+    n.replace(u'\\', u'_');
+    if (!n.endsWith(kExt, Qt::CaseInsensitive))
+        n += kExt;
+    return n;
+}
+
+void vdrQuiz::writeRecords(QuizDataWriter &out) const
+{
+    myParams.saveTheParams(&out, quint16(getTotalQs() & 0xFFFF));
+    for (const qData &q : myData) {
+        q.saveAQuestion(&out);
+        out.flushIfFull();
+    }
+}
+
+QByteArray vdrQuiz::fileData() const
+{
+    QByteArray bytes;
+    QuizDataWriter out(bytes);
+    writeRecords(out);
+    return bytes;
+}
+
+bool vdrQuiz::writeFileData(QIODevice *out) const
+{
+    if (!out)
+        return false;
+    QuizDataWriter writer(out);
+    writeRecords(writer);
+    return writer.finish();
+}
+
+bool vdrQuiz::beginSave(bool saveAs)
+{
+    try {
+        if (hasEmptyQ())
+            return false;
+        const QString bare = Globals::gStripFileExt(quizName);
+        QString target;
+        if (bare.compare(QLatin1String("Untitled"), Qt::CaseInsensitive) == 0 || saveAs) {
+            const QString suggested = saveAs ? bare + QStringLiteral("_copy") + kExt : quizName;
+            const QString chosen = Prompter::instance().saveFile(
+                QStringLiteral("Save A Quiz"), QStringLiteral("Choose a name for your quiz."), curFileLocation,
+                suggested, FileTypes1::dialogFilter(QStringLiteral("quizFile12")));
+            if (chosen.isEmpty())
+                return false;
+            const QFileInfo info(chosen);
+            quizName = quizFileName(info.fileName());
+            // The file written carries the name the quiz now has.
+            target = info.dir().filePath(quizName);
+        } else {
+            if (curFileLocation.isEmpty()) {
+                Globals::respondToErrors(2, quizName);
+                return false;
+            }
+            quizName = quizFileName(quizName);
+            target = QDir(curFileLocation).filePath(quizName);
+        }
+        flightCheck();
+        return saveFile(target);
+    } catch (...) {
+        Globals::respondToErrors(2, quizName);
+        return false;
+    }
+}
+
+// The whole file is written beside the target as "Tmp12Quiz", flushed to the disk,
+// and renamed over the target in one step: at every moment the target holds
+// either the old quiz or the new one, complete. Write failures are thrown to
+// beginSave, which names the quiz file.
+bool vdrQuiz::saveFile(const QString &target)
+{
+    QFileInfo targetInfo(target);
+    if (targetInfo.isSymLink())
+        targetInfo = QFileInfo(targetInfo.symLinkTarget());
+    const QString folder = targetInfo.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        Globals::gShowMsg(true, QStringLiteral("There was an error in getting the location of the quiz file."),
+                          QString());
+        return false;
+    }
+    const QString tempPath = QDir(folder).filePath(tempFileName());
+    QFile temp(tempPath);
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Globals::gShowMsg(true, QStringLiteral("There was an error when saving the quiz file."),
+                          QStringLiteral("The file was not saved."));
+        return false;
+    }
+
+    if (!myCurCats.getSetName().isEmpty()) {
+        myParams.categorySet = myCurCats.getSetName();
+        myParams.myCatsToGive = myCurCats.getNumGiveByCatAsString();
+    }
+    const bool written = writeFileData(&temp) && temp.flush() && ::fsync(temp.handle()) == 0;
+    temp.close();
+    if (!written || temp.error() != QFileDevice::NoError) {
+        QFile::remove(tempPath);
+        throw VendrelError(QStringLiteral("writing ") + tempPath + QStringLiteral(" failed"));
+    }
+    if (targetInfo.exists())
+        QFile::setPermissions(tempPath, QFile::permissions(targetInfo.absoluteFilePath()));
+    if (std::rename(QFile::encodeName(tempPath).constData(),
+                    QFile::encodeName(targetInfo.absoluteFilePath()).constData())
+        != 0) {
+        QFile::remove(tempPath);
+        throw VendrelError(QStringLiteral("replacing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));
+    }
+    curFileLocation = folder;
+    return true;
+}
+
+quint8 vdrQuiz::readFile(const QString &path, bool totalsOnly)
+{
+    if (path.isEmpty())
+        return NoFileGiven;
+    QFile f(path);
+    if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+        return CannotOpen;
+    const QString name = QFileInfo(path).fileName();
+    if (f.size() > kLargestFile)
+        return Damaged;
+    QuizDataReader in(&f, f.size());
+    return readFrom(in, name, totalsOnly);
+}
+
+quint8 vdrQuiz::readFromData(QByteArrayView data, const QString &fileName, bool totalsOnly)
+{
+    QuizDataReader in(data);
+    return readFrom(in, fileName, totalsOnly);
+}
+
+quint8 vdrQuiz::readFrom(QuizDataReader &in, const QString &fileName, bool totalsOnly)
+{
+    if (totalsOnly) {
+        myParams.readTotRecsOnly(&in);
+    } else {
+        quizName = fileName;
+        myParams.readTheParams(&in);
+    }
+    bool damaged = in.failed();
+    const quint16 version = myParams.getFileVers();
+    while (!damaged && !in.atEnd()) {
+        qData q(0);
+        // A damaged record is dropped; the questions before it stay.
+        if (!q.readAQuestion(&in, version))
+            damaged = true;
+        else
+            myData.append(std::move(q));
+    }
+    paramsSet = !totalsOnly && !damaged;
+    const bool catsLoaded = myCurCats.initNewCat(myParams.categorySet, myParams.myCatsToGive);
+    if (damaged)
+        return Damaged;
+    return catsLoaded ? ReadOk : CategorySetMissing;
+}
+
+bool vdrQuiz::openQuiz_Begin(bool totalsOnly)
+{
+    const QString path = Prompter::instance().openFile(QStringLiteral("Select a Quiz File"),
+                                                       QStringLiteral("Select a Vendrel quiz file to open."),
+                                                       ModelFolders::defaultLocation(0), QString());
+    if (path.isEmpty())
+        return false;
+    if (!FileTypes1::isOfType(path, QStringLiteral("QuizFile12"))) {
+        Globals::gShowMsg(true, QStringLiteral("The selected file is not a Vendrel file."),
+                          QStringLiteral("You can convert previous version files if needed. See Help."));
+        return false;
+    }
+    return openQuiz_setRead(path, totalsOnly);
+}
+
+bool vdrQuiz::openQuiz_setRead(const QString &path, bool totalsOnly)
+{
+    if (FileTypes1::isOfType(path, QStringLiteral("quizFile"))) {
+        Globals::gShowMsg(true,
+                          QStringLiteral("This is a pre-version 2016 file. It must be converted before opening with "
+                                         "this version."),
+                          QStringLiteral("See the Norwend Software web site for details"));
+        return false;
+    }
+    const quint8 code = readFile(path, totalsOnly);
+    const QFileInfo info(path);
+    if (!totalsOnly)
+        curFileLocation = info.absolutePath();
+    if (code != CategorySetMissing)
+        Globals::respondToErrors(code, info.fileName());
+    curQNum = 0;
+    return true;
+}
