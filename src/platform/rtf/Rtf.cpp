@@ -139,7 +139,7 @@ QString plainText(const QString &rtf)
     if (body.isEmpty())
         return rtf;
     RtfTables tables;
-    RtfTextSink sink(body.size() / 2);
+    RtfTextSink sink(body.size()); // never more characters out than in
     RtfParser<RtfTextSink> parser(body, sink, tables);
     parser.run();
     return sink.take();

@@ -462,7 +462,7 @@ private:
     void fontNameCharacter(QChar c)
     {
         if constexpr (Sink::kStyled) {
-            if (m_font.name.size() < kMaxFontName && !(m_font.name.isEmpty() && c == u' '))
+            if (m_font.name.size() < kMaxFontName && c.unicode() >= 0x20 && !(m_font.name.isEmpty() && c == u' '))
                 m_font.name.append(c);
         }
     }
@@ -577,6 +577,8 @@ private:
     void character(QChar c)
     {
         flushBytes();
+        if (c.unicode() < 0x20 && c != u'\t')
+            return; // as in literal text, control characters are not text
         if (m_state.dest == RtfDestination::Text)
             m_sink.character(c, m_state);
         else if (m_state.dest == RtfDestination::FontTable)
@@ -604,6 +606,8 @@ private:
         const RtfCodePage cp = currentCodePage();
         if (cp.isSingleByte()) {
             const QChar c = cp.decodeByte(b);
+            if (b < 0x20 && b != '\t')
+                return;
             if (m_state.dest == RtfDestination::Text)
                 m_sink.character(c, m_state);
             else if (m_state.dest == RtfDestination::FontTable)
@@ -621,6 +625,7 @@ private:
             return;
         QString decoded;
         currentCodePage().decode(m_bytes, decoded);
+        decoded.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
         m_bytes.clear();
         if (m_state.dest == RtfDestination::Text)
             m_sink.text(decoded, m_state);

@@ -55,8 +55,10 @@ void RtfWriter::endParagraph()
 
 void RtfWriter::text(QStringView text, const RtfRunStyle &style)
 {
-    if (text.isEmpty())
-        return;
+    QString escaped;
+    appendEscaped(escaped, text);
+    if (escaped.isEmpty())
+        return; // nothing a reader would see: no style change either
     const qsizetype before = m_body.size();
     if (!m_haveCurrent || style.bold != m_current.bold)
         m_body += QLatin1StringView(style.bold ? "\\b" : "\\b0");
@@ -75,7 +77,7 @@ void RtfWriter::text(QStringView text, const RtfRunStyle &style)
     if (m_body.size() != before || m_wordOpen)
         m_body += u' '; // ends the control word before the text
     m_wordOpen = false;
-    appendEscaped(m_body, text);
+    m_body += escaped;
 }
 
 void RtfWriter::picture(const QByteArray &data, bool png, QSize pixels, QSizeF shown)
