@@ -1,34 +1,208 @@
 #include "platform/rtf/Rtf.h"
 
-#include <QTextDocument>
+#include "platform/rtf/RtfDocumentSink.h"
+#include "platform/rtf/RtfParser.h"
+#include "platform/rtf/RtfTextSink.h"
+#include "platform/rtf/RtfWriter.h"
 
-// Placeholder until the full reader and writer land: enough for callers to build.
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+
 namespace Rtf {
 
-bool isRtf(const QString &text)
+namespace {
+
+// What a run's format leaves unset comes from the document's default font
+// where that was set, and from the system's default style otherwise.
+struct Defaults
 {
-    return text.trimmed().startsWith(QLatin1String("{\\rtf"));
+    QString family;
+    int halfPoints = defaultPointSize * 2;
+
+    explicit Defaults(const QTextDocument &doc)
+    {
+        const QFont f = doc.defaultFont();
+        const auto mask = f.resolveMask();
+        family = (mask & (QFont::FamilyResolved | QFont::FamiliesResolved)) && !f.family().isEmpty()
+            ? f.family()
+            : defaultFontFamily();
+        if ((mask & QFont::SizeResolved) && f.pointSizeF() > 0)
+            halfPoints = qRound(f.pointSizeF() * 2);
+    }
+};
+
+int halfPointsOf(qreal points)
+{
+    return qBound(1, qRound(points * 2), 3276);
+}
+
+RtfRunStyle styleOf(const QTextCharFormat &f, const Defaults &d)
+{
+    RtfRunStyle s;
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.constFirst().isEmpty())
+        s.family = families.constFirst();
+    else
+        s.family = d.family;
+    s.halfPoints = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0
+        ? halfPointsOf(f.fontPointSize())
+        : d.halfPoints;
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        s.color = f.foreground().color().rgb();
+    s.bold = f.fontWeight() > QFont::Medium;
+    s.italic = f.fontItalic();
+    const QTextCharFormat::UnderlineStyle u = f.underlineStyle();
+    s.underline = f.fontUnderline()
+        || (u != QTextCharFormat::NoUnderline && u != QTextCharFormat::SpellCheckUnderline);
+    return s;
+}
+
+int alignOf(const QTextBlockFormat &bf)
+{
+    const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignHCenter)
+        return 1;
+    if (a & Qt::AlignJustify)
+        return 3;
+    if (a & (Qt::AlignRight | Qt::AlignTrailing)) // our documents are written left to right
+        return 2;
+    return 0;
+}
+
+// Writes the picture an image run names, when the document holds its bytes or image.
+void writeImage(RtfWriter &w, const QTextDocument &doc, const QTextImageFormat &img)
+{
+    const QVariant res = doc.resource(QTextDocument::ImageResource, QUrl(img.name()));
+    QByteArray data;
+    if (res.typeId() == QMetaType::QByteArray) {
+        data = res.toByteArray();
+    } else {
+        QImage image;
+        if (res.typeId() == QMetaType::QImage)
+            image = res.value<QImage>();
+        else if (res.typeId() == QMetaType::QPixmap)
+            image = res.value<QPixmap>().toImage();
+        if (image.isNull())
+            return;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    const bool png = data.startsWith("\x89PNG");
+    if (!png && !data.startsWith("\xff\xd8\xff"))
+        return;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, png ? "png" : "jpeg");
+    const QSize pixels = reader.size();
+    if (!pixels.isValid())
+        return;
+    const QSizeF shown(img.width() > 0 ? img.width() : pixels.width(),
+                       img.height() > 0 ? img.height() : pixels.height());
+    w.picture(data, png, pixels, shown);
+}
+
+} // namespace
+
+QString defaultFontFamily()
+{
+    return QStringLiteral("Lucida Grande");
+}
+
+namespace {
+
+// The RTF text from its opening brace; empty when text is not RTF.
+QStringView rtfBody(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    text = text.sliced(i);
+    return text.startsWith(QLatin1StringView("{\\rtf")) ? text : QStringView();
+}
+
+} // namespace
+
+bool isRtf(QStringView text)
+{
+    return !rtfBody(text).isEmpty();
 }
 
 QString plainText(const QString &rtf)
 {
-    return rtf;
+    const QStringView body = rtfBody(rtf);
+    if (body.isEmpty())
+        return rtf;
+    RtfTables tables;
+    RtfTextSink sink(body.size()); // never more characters out than in
+    RtfParser<RtfTextSink> parser(body, sink, tables);
+    parser.run();
+    return sink.take();
 }
 
 bool toDocument(const QString &rtf, QTextDocument &doc)
 {
-    doc.setPlainText(rtf);
+    doc.clear();
+    const QStringView body = rtfBody(rtf);
+    if (body.isEmpty())
+        return false;
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    RtfTables tables;
+    RtfDocumentSink sink(doc, tables);
+    RtfParser<RtfDocumentSink> parser(body, sink, tables);
+    parser.run();
+    doc.setUndoRedoEnabled(undo);
     return true;
 }
 
 QString fromDocument(const QTextDocument &doc)
 {
-    return doc.toPlainText();
+    const Defaults defaults(doc);
+    RtfWriter w(defaults.family);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        w.beginParagraph(alignOf(block.blockFormat()));
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid())
+                continue;
+            const QTextCharFormat f = frag.charFormat();
+            if (f.isImageFormat()) {
+                writeImage(w, doc, f.toImageFormat());
+                continue;
+            }
+            w.text(frag.text(), styleOf(f, defaults));
+        }
+        w.endParagraph();
+    }
+    return w.finish();
 }
 
 QString fromPlainText(const QString &text)
 {
-    return text;
+    RtfWriter w(defaultFontFamily());
+    RtfRunStyle style;
+    style.family = defaultFontFamily();
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        w.beginParagraph(0);
+        w.text(QStringView(text).sliced(start, end - start), style);
+        w.endParagraph();
+        if (end >= text.size())
+            break;
+        start = end + 1;
+        if (text[end] == u'\r' && start < text.size() && text[start] == u'\n')
+            ++start;
+    }
+    return w.finish();
 }
 
 } // namespace Rtf

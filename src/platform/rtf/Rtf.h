@@ -8,11 +8,17 @@ class QTextDocument;
 // path to the plain text that builds no document.
 namespace Rtf {
 
+// The system's default text style: what runs that name no font or size are written in.
+QString defaultFontFamily();
+inline constexpr int defaultPointSize = 12;
+
 // True when text is RTF (it begins with "{\rtf", leading blanks allowed).
-bool isRtf(const QString &text);
+bool isRtf(QStringView text);
 // The text as the reader sees it; a text that is not RTF is returned unchanged.
+// Paragraphs and line breaks become "\n"; pictures give no characters.
 QString plainText(const QString &rtf);
 // Replaces doc's content with the styled text; false (doc emptied) when rtf cannot be read.
+// Font names are kept exactly as written; pictures become the document's image resources.
 bool toDocument(const QString &rtf, QTextDocument &doc);
 // The document as RTF: stable output, 7-bit, other characters as \uN escapes.
 QString fromDocument(const QTextDocument &doc);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/rtf/RtfParser.h"
+
+#include <QString>
+
+// Gathers only the characters of an RTF text: one "\n" between paragraphs,
+// "\n" for a line break, nothing for pictures. A final paragraph mark ends the
+// last paragraph and adds no empty one, as in the document reader.
+class RtfTextSink
+{
+public:
+    static constexpr bool kStyled = false;
+
+    explicit RtfTextSink(qsizetype sizeHint) { m_out.reserve(sizeHint); }
+
+    void text(QStringView t, const RtfState &)
+    {
+        breakIfPending();
+        m_out.append(t);
+    }
+    void character(QChar c, const RtfState &)
+    {
+        breakIfPending();
+        m_out.append(c);
+    }
+    void paragraph(const RtfState &)
+    {
+        breakIfPending();
+        m_pendingBreak = true;
+    }
+    void lineBreak(const RtfState &)
+    {
+        breakIfPending();
+        m_out.append(u'\n');
+    }
+    void picture(const RtfPicture &, const RtfState &) {}
+    void finish(const RtfState &) {}
+
+    QString take() { return std::move(m_out); }
+
+private:
+    void breakIfPending()
+    {
+        if (m_pendingBreak) {
+            m_out.append(u'\n');
+            m_pendingBreak = false;
+        }
+    }
+
+    QString m_out;
+    bool m_pendingBreak = false;
+};

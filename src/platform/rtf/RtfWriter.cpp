@@ -1,0 +1,158 @@
+#include "platform/rtf/RtfWriter.h"
+
+#include <QSizeF>
+
+namespace {
+
+void appendWord(QString &out, QLatin1StringView word, int value)
+{
+    out += word;
+    out += QString::number(value);
+}
+
+} // namespace
+
+RtfWriter::RtfWriter(const QString &defaultFamily)
+{
+    m_fonts.append(defaultFamily);
+    m_body.reserve(256);
+}
+
+int RtfWriter::fontIndex(const QString &family)
+{
+    qsizetype i = m_fonts.indexOf(family);
+    if (i < 0) {
+        i = m_fonts.size();
+        m_fonts.append(family);
+    }
+    return int(i);
+}
+
+int RtfWriter::colorIndex(QRgb color)
+{
+    color = qRgb(qRed(color), qGreen(color), qBlue(color));
+    qsizetype i = m_colors.indexOf(color);
+    if (i < 0) {
+        i = m_colors.size();
+        m_colors.append(color);
+    }
+    return int(i) + 1; // entry 0 is the automatic colour
+}
+
+void RtfWriter::beginParagraph(int align)
+{
+    static constexpr const char *kAlign[] = {"", "\\qc", "\\qr", "\\qj"};
+    m_body += QLatin1StringView("\\pard");
+    m_body += QLatin1StringView(kAlign[align & 3]);
+    m_wordOpen = true;
+}
+
+void RtfWriter::endParagraph()
+{
+    m_body += QLatin1StringView("\\par\n");
+    m_wordOpen = false;
+}
+
+void RtfWriter::text(QStringView text, const RtfRunStyle &style)
+{
+    QString escaped;
+    appendEscaped(escaped, text);
+    if (escaped.isEmpty())
+        return; // nothing a reader would see: no style change either
+    const qsizetype before = m_body.size();
+    if (!m_haveCurrent || style.bold != m_current.bold)
+        m_body += QLatin1StringView(style.bold ? "\\b" : "\\b0");
+    if (!m_haveCurrent || style.italic != m_current.italic)
+        m_body += QLatin1StringView(style.italic ? "\\i" : "\\i0");
+    if (!m_haveCurrent || style.underline != m_current.underline)
+        m_body += QLatin1StringView(style.underline ? "\\ul" : "\\ulnone");
+    if (!m_haveCurrent || style.family != m_current.family)
+        appendWord(m_body, QLatin1StringView("\\f"), fontIndex(style.family));
+    if (!m_haveCurrent || style.halfPoints != m_current.halfPoints)
+        appendWord(m_body, QLatin1StringView("\\fs"), style.halfPoints);
+    if (!m_haveCurrent || style.color != m_current.color)
+        appendWord(m_body, QLatin1StringView("\\cf"), colorIndex(style.color));
+    m_current = style;
+    m_haveCurrent = true;
+    if (m_body.size() != before || m_wordOpen)
+        m_body += u' '; // ends the control word before the text
+    m_wordOpen = false;
+    m_body += escaped;
+}
+
+void RtfWriter::picture(const QByteArray &data, bool png, QSize pixels, QSizeF shown)
+{
+    m_body += QLatin1StringView(png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip");
+    appendWord(m_body, QLatin1StringView("\\picw"), pixels.width());
+    appendWord(m_body, QLatin1StringView("\\pich"), pixels.height());
+    appendWord(m_body, QLatin1StringView("\\picwgoal"), qRound(shown.width() * 15));
+    appendWord(m_body, QLatin1StringView("\\pichgoal"), qRound(shown.height() * 15));
+    static const char kHex[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (i % 64 == 0)
+            m_body += u'\n';
+        const auto b = static_cast<unsigned char>(data.at(i));
+        m_body += QLatin1Char(kHex[b >> 4]);
+        m_body += QLatin1Char(kHex[b & 15]);
+    }
+    m_body += QLatin1StringView("\n}");
+    m_wordOpen = false;
+}
+
+void RtfWriter::appendEscaped(QString &out, QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case '\\': out += QLatin1StringView("\\\\"); continue;
+        case '{': out += QLatin1StringView("\\{"); continue;
+        case '}': out += QLatin1StringView("\\}"); continue;
+        case '\t': out += QLatin1StringView("\\tab "); continue;
+        case 0x2028: out += QLatin1StringView("\\line "); continue;
+        case 0x00A0: out += QLatin1StringView("\\~"); continue;
+        case 0x00AD: out += QLatin1StringView("\\-"); continue;
+        case 0x2011: out += QLatin1StringView("\\_"); continue;
+        case 0xFFFC: continue; // an object's place holder carries no text
+        default: break;
+        }
+        if (u < 0x20)
+            continue;
+        if (u < 0x80) {
+            out += c;
+            continue;
+        }
+        out += QLatin1StringView("\\u");
+        out += QString::number(u > 0x7FFF ? int(u) - 0x10000 : int(u));
+        out += u'?';
+    }
+}
+
+QString RtfWriter::finish() const
+{
+    QString out;
+    out.reserve(m_body.size() + 160);
+    out += QLatin1StringView("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
+    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+        appendWord(out, QLatin1StringView("{\\f"), int(i));
+        out += QLatin1StringView("\\fnil ");
+        // A semicolon would end the name early; as \u59 it stays part of it.
+        const QStringList parts = m_fonts.at(i).split(u';');
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            if (p > 0)
+                out += QLatin1StringView("\\u59?");
+            appendEscaped(out, parts.at(p));
+        }
+        out += QLatin1StringView(";}");
+    }
+    out += QLatin1StringView("}\n{\\colortbl;");
+    for (QRgb c : m_colors) {
+        appendWord(out, QLatin1StringView("\\red"), qRed(c));
+        appendWord(out, QLatin1StringView("\\green"), qGreen(c));
+        appendWord(out, QLatin1StringView("\\blue"), qBlue(c));
+        out += u';';
+    }
+    out += QLatin1StringView("}\n\\plain\n");
+    out += m_body;
+    out += u'}';
+    return out;
+}
