@@ -69,6 +69,65 @@ def button(top, bottom, edge):
     return px
 
 
+def arrow(left):
+    def px(x, y):
+        # a blue disc with a white triangle pointing left or right
+        d = math.hypot(x + 0.5 - 16, y + 0.5 - 16)
+        a = max(0.0, min(1.0, 15.5 - d))
+        c = mix((96, 160, 236), (30, 90, 190), y / 31)
+        u = (31 - x) if left else x
+        # triangle: tip at u = 23, base at u = 10, half height 8
+        inside = 10 <= u + 0.5 <= 23 and abs(y + 0.5 - 16) <= (23 - (u + 0.5)) * 8 / 13
+        if inside:
+            c = (255, 255, 255)
+        return (*c, 255 * a)
+    return px
+
+
+def check_box(ticked):
+    def px(x, y):
+        a = rounded(x, y, 22, 22, 4)
+        inner = rounded(x - 2, y - 2, 18, 18, 3) if 2 <= x < 20 and 2 <= y < 20 else 0.0
+        edge = (90, 110, 140)
+        face = mix((255, 255, 255), (226, 232, 242), y / 21)
+        c = mix(edge, face, inner)
+        if ticked:
+            d = min(seg_dist(x, y, 5, 11, 9, 16), seg_dist(x, y, 9, 16, 17, 5))
+            c = mix(c, (20, 120, 40), max(0.0, min(1.0, 2.2 - d)))
+        return (*c, 255 * a)
+    return px
+
+
+def note_icon(x, y):
+    # a round blue note sign with a white "i"
+    d = math.hypot(x + 0.5 - 32, y + 0.5 - 33)
+    a = max(0.0, min(1.0, 30.5 - d))
+    c = mix((90, 150, 230), (24, 70, 160), y / 65)
+    dot = math.hypot(x + 0.5 - 32, y + 0.5 - 17)
+    stem = 27 <= x + 0.5 <= 37 and 25 <= y + 0.5 <= 50
+    if dot <= 5 or stem:
+        c = (255, 255, 255)
+    return (*c, 255 * a)
+
+
+def plus_minus(x, y):
+    band = y // 22
+    yy = y % 22
+    top, bottom, ink = [((252, 252, 252), (222, 222, 222), (60, 60, 60)),
+                        ((190, 200, 214), (160, 172, 190), (20, 20, 20)),
+                        ((240, 240, 240), (232, 232, 232), (180, 180, 180))][band]
+    c = mix(top, bottom, yy / 21)
+    edge = (150, 150, 150) if band != 2 else (205, 205, 205)
+    if x in (0, 44) or yy in (0, 21) or x == 22:
+        c = edge
+    # a plus in the left half, a minus in the right half
+    if (6 <= x <= 16 and 10 <= yy <= 11) or (10.5 <= x + 0.5 <= 12.5 and 6 <= yy <= 15):
+        c = ink
+    if 28 <= x <= 38 and 10 <= yy <= 11:
+        c = ink
+    return (*c, 255)
+
+
 def tone(path, seconds, sample):
     rate = 22050
     n = int(rate * seconds)
@@ -94,6 +153,12 @@ def main():
     png(os.path.join(pics, "newActBtn.png"), 120, 29, button((96, 160, 236), (40, 100, 200), (20, 60, 140)))
     png(os.path.join(pics, "newCancelBtn.png"), 120, 29, button((250, 250, 250), (214, 214, 214), (140, 140, 140)))
     png(os.path.join(pics, "StartBtn2.png"), 120, 29, button((70, 78, 96), (30, 34, 46), (12, 14, 20)))
+    png(os.path.join(pics, "L_arrow.png"), 32, 32, arrow(True))
+    png(os.path.join(pics, "R_arrow.png"), 32, 32, arrow(False))
+    png(os.path.join(pics, "boxWithCheck.png"), 22, 22, check_box(True))
+    png(os.path.join(pics, "boxNoCheck.png"), 22, 22, check_box(False))
+    png(os.path.join(pics, "msgBoxIcon.png"), 64, 66, note_icon)
+    png(os.path.join(pics, "plusminuspic.png"), 45, 66, plus_minus)
     tone(os.path.join(snds, "beep.wav"), 0.16,
          lambda t, f: 0.5 * math.sin(2 * math.pi * 880 * t) * min(1.0, f * 20) * (1 - f))
     tone(os.path.join(snds, "btnClick.wav"), 0.03,

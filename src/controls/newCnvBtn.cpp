@@ -60,6 +60,13 @@ void newCnvBtn::mouseReleaseEvent(QMouseEvent *e)
         return;
     m_pressArmed = false;
     const QPoint p = e->position().toPoint();
+    // A press dragged off the button and let go there is a change of mind:
+    // the button only springs back, and its host hears nothing. The place it
+    // was pressed at, 4 points up and left, still counts as over it.
+    if (!rect().adjusted(-4, -4, 0, 0).contains(p)) {
+        hndlMouseUp();
+        return;
+    }
     Q_EMIT MouseUp(p.x(), p.y());
 }
 

@@ -30,7 +30,8 @@ public:
 Q_SIGNALS:
     // Raised once, when the button is first shown on its window.
     void Open();
-    // Raised after every press when the mouse button is released (anywhere).
+    // Raised when a press on the button is released over it; a release
+    // elsewhere only moves the button back.
     void MouseUp(int x, int y);
 
 protected:

@@ -1,0 +1,267 @@
+#include "controls/printingLB.h"
+#include "app/FileTypes1.h"
+#include "app/Globals.h"
+#include "platform/PageSetup.h"
+#include "platform/Prompter.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <climits>
+
+namespace {
+printingLB::PrintChooser g_chooser;
+
+bool dialogChooser(QPrinter &printer)
+{
+    QPrintDialog dlg(&printer, nullptr);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+// The number an entry of the width setting begins with ("40%" gives 40); 0 when none.
+double leadingNumber(const QString &entry)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    const QRegularExpressionMatch m = number.match(entry);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+QString shortDate(const QDateTime &when)
+{
+    return QLocale::system().toString(when.date(), QLocale::ShortFormat);
+}
+
+// A cell as one field of its line: tabs and line breaks would split the row.
+QString exportCell(QString text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n\\x{2028}\\x{2029}\\x{0B}\\x{0C}]"));
+    return text.replace(breaks, QStringLiteral(" "));
+}
+} // namespace
+
+printingLB::printingLB(QWidget *parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    header()->setStretchLastSection(false);
+}
+
+void printingLB::setPrintChooser(PrintChooser chooser)
+{
+    g_chooser = std::move(chooser);
+}
+
+void printingLB::setColumnCount(int columns)
+{
+    QTreeWidget::setColumnCount(columns);
+    applyColumnWidths();
+}
+
+void printingLB::setColumnWidths(const QString &widths)
+{
+    m_columnWidths = widths;
+    applyColumnWidths();
+}
+
+QString printingLB::Heading(int column) const
+{
+    return headerItem() ? headerItem()->text(column) : QString();
+}
+
+void printingLB::setHeading(int column, const QString &text)
+{
+    headerItem()->setText(column, text);
+}
+
+QString printingLB::Cell(int row, int column) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+bool printingLB::Selected(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item && item->isSelected();
+}
+
+void printingLB::AddRow(const QStringList &cells)
+{
+    addTopLevelItem(new QTreeWidgetItem(cells));
+}
+
+QStringList printingLB::headings() const
+{
+    QStringList h;
+    for (int c = 0; c < ColumnCount(); ++c)
+        h << Heading(c);
+    return h;
+}
+
+bool printingLB::Event_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int) const
+{
+    if (Selected(row) || row % 2 == 1)
+        return false;
+    g.fillRect(cell, stripeColor());
+    return true;
+}
+
+void printingLB::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (!index.parent().isValid()) {
+        for (int c = 0; c < header()->count(); ++c) {
+            const QRect cell(header()->sectionViewportPosition(c), option.rect.top(), header()->sectionSize(c),
+                             option.rect.height());
+            Event_CellBackgroundPaint(*painter, cell, index.row(), c);
+        }
+    }
+    QTreeWidget::drawRow(painter, option, index);
+}
+
+void printingLB::resizeEvent(QResizeEvent *e)
+{
+    QTreeWidget::resizeEvent(e);
+    applyColumnWidths();
+}
+
+void printingLB::applyColumnWidths()
+{
+    const QList<QPair<int, int>> cols = printColumns(viewport()->width());
+    for (int c = 0; c < cols.size(); ++c)
+        header()->resizeSection(c, cols.at(c).second);
+}
+
+QList<QPair<int, int>> printingLB::printColumns(int W) const
+{
+    const QStringList entries = m_columnWidths.split(u',');
+    const int n = ColumnCount();
+    QList<QPair<int, int>> out;
+    int left = 0;
+    for (int c = 0; c < n; ++c) {
+        const int w = c < entries.size() && !m_columnWidths.isEmpty() ? int(W * leadingNumber(entries.at(c)) / 100)
+                                                                      : W / qMax(1, n);
+        out.append({left, w});
+        left += w;
+    }
+    return out;
+}
+
+void printingLB::printMe(const QString &title, int)
+{
+    const QStringList heads = headings();
+    QString setupText;
+    if (!Globals::gGetPrinterSetup(setupText))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    PageSetup::Setup setup;
+    if (PageSetup::fromText(setupText, setup)) {
+        if (!setup.printerName.isEmpty())
+            printer.setPrinterName(setup.printerName);
+        printer.setPageLayout(setup.layout);
+    }
+    if (!(g_chooser ? g_chooser(printer) : dialogChooser(printer)))
+        return;
+
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    const int W = int(area.width()), H = int(area.height());
+    const QList<QPair<int, int>> cols = printColumns(W);
+    // A range of 0 to 0 is the print dialog's "all pages".
+    int first = printer.fromPage(), last = printer.toPage();
+    if (first <= 0 && last <= 0) {
+        first = 1;
+        last = INT_MAX;
+    }
+    first = qMax(1, first);
+
+    QPainter g;
+    if (!g.begin(&printer)) {
+        Globals::gShowMsg(true, QStringLiteral("The list could not be printed."),
+                          QStringLiteral("The printer could not be started."));
+        return;
+    }
+    // One unit is one point from the printable area's top-left corner.
+    g.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
+    QFont f = QApplication::font();
+    f.setPixelSize(12);
+    g.setFont(f);
+
+    int p = 1;
+    // Pages before the chosen range are counted, never drawn.
+    auto draw = [&](int x, int y, const QString &text) {
+        if (p >= first)
+            g.drawText(x, y, text);
+    };
+    draw(0, 16, title);
+    Globals::renewToday();
+    draw(0, 32, shortDate(Globals::gToday()));
+    for (int c = 0; c < cols.size(); ++c)
+        if (!heads.at(c).isEmpty())
+            draw(cols.at(c).first, 64, heads.at(c));
+    if (ListCount() == 0) {
+        draw(0, 80, QStringLiteral("No items in list."));
+        return;
+    }
+    int y = 80;
+    for (int row = 0; row < ListCount(); ++row) {
+        // The page ends when the last row no longer fits; no sheet is started without a row for it.
+        if (y > H) {
+            if (first <= p && p < last) {
+                printer.newPage();
+            } else if (p == last) {
+                break;
+            }
+            ++p;
+            y = 16;
+        }
+        for (int c = 0; c < cols.size(); ++c)
+            if (!heads.at(c).isEmpty())
+                draw(cols.at(c).first, y, Cell(row, c));
+        y += 16;
+    }
+}
+
+QString printingLB::exportText(const QString &title) const
+{
+    const QStringList heads = headings();
+    const QString tab = QStringLiteral("\t");
+    QString out = title + Globals::EOL + shortDate(Globals::gToday()) + Globals::EOL;
+    for (const QString &h : heads)
+        if (!h.isEmpty())
+            out += exportCell(h) + tab;
+    out += Globals::EOL;
+    for (int row = 0; row < ListCount(); ++row) {
+        for (int c = 0; c < heads.size(); ++c)
+            if (!heads.at(c).isEmpty())
+                out += exportCell(Cell(row, c)) + tab;
+        out += Globals::EOL;
+    }
+    return out;
+}
+
+void printingLB::exportMe(const QString &title)
+{
+    const QString path = Prompter::instance().saveFile(
+        QStringLiteral("Export File"), QStringLiteral("Select a File Location."),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), QStringLiteral("Exported File.txt"),
+        FileTypes1::dialogFilter(FileTypes1::Text().Name));
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const QByteArray bytes = exportText(title).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Globals::gShowMsg(true, QStringLiteral("The list could not be exported."),
+                          QStringLiteral("The file \"") + QFileInfo(path).fileName()
+                              + QStringLiteral("\" could not be written: ") + file.errorString());
+    }
+}

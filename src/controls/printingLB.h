@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QTreeWidget>
+
+#include <functional>
+
+class QPainter;
+class QPrinter;
+
+// The program's multi-column list: rows striped light blue, and the list put
+// on paper (title, date, headings, then rows in columns, sheet after sheet)
+// or into a tab-separated text file.
+class printingLB : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit printingLB(QWidget *parent = nullptr);
+
+    // The stripe of unselected even rows.
+    static QColor stripeColor() { return QColor(237, 243, 254); }
+
+    // The column widths, entries joined by "," ("40%,40%,20%"), each a percentage of the width.
+    void setColumnWidths(const QString &widths);
+    QString columnWidths() const { return m_columnWidths; }
+    void setColumnCount(int columns);
+    int ColumnCount() const { return columnCount(); }
+    QString Heading(int column) const;
+    void setHeading(int column, const QString &text);
+    int ListCount() const { return topLevelItemCount(); }
+    QString Cell(int row, int column) const;
+    bool Selected(int row) const;
+    // Appends a row with the given cells.
+    void AddRow(const QStringList &cells);
+
+    // Paints the background of a cell; true when it did (the list then paints none of its own).
+    bool Event_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column) const;
+
+    // Prints the list under title; returns when done, or at once when a dialog is cancelled.
+    // The second argument changes nothing.
+    void printMe(const QString &title, int option = 0);
+    // Writes the list to a text file the user chooses; a file that cannot be written is reported.
+    void exportMe(const QString &title);
+
+    // The left edges and printed widths of the columns for a printable width.
+    QList<QPair<int, int>> printColumns(int printableWidth) const;
+
+    // Chooses the printer and page range; false when cancelled. Tests replace the print dialog here.
+    using PrintChooser = std::function<bool(QPrinter &printer)>;
+    static void setPrintChooser(PrintChooser chooser);
+
+protected:
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    QStringList headings() const;
+    void applyColumnWidths();
+    // The text of the list in the export format.
+    QString exportText(const QString &title) const;
+
+    QString m_columnWidths;
+};
