@@ -36,4 +36,15 @@ std::function<QWidget *(QWidget *)> field(bool password)
     };
 }
 
+void fitText(QWidget *w)
+{
+    auto *l = qobject_cast<QLabel *>(w);
+    if (!l)
+        return;
+    QFont f = l->font();
+    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
+        f.setPointSize(f.pointSize() - 1);
+    l->setFont(f);
+}
+
 } // namespace ControlMakers

@@ -14,4 +14,7 @@ std::function<QWidget *(QWidget *)> label(Qt::Alignment align, QColor color = Qt
 // A one-line field with black text on white; masked for passwords.
 std::function<QWidget *(QWidget *)> field(bool password = false);
 
+// Steps a one-line label's text size down until its text fits its width (a wide system font).
+void fitText(QWidget *label);
+
 } // namespace ControlMakers

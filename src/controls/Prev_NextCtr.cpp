@@ -53,6 +53,7 @@ Prev_NextCtr::Prev_NextCtr(QWidget *parent) : QWidget(parent)
         {"displayFld", displayField, QRect(34, 16, 80, 20)},
         {"promptTxt", ControlMakers::label(Qt::AlignHCenter), QRect(34, 0, 80, 16), Lock::TopLeft, QStringLiteral("Attached Media"), 9},
     });
+    ControlMakers::fitText(promptTxt());
     connect(prevArrowCnv(), &Canvas::MouseUp, this, &Prev_NextCtr::prevArrowCnv_MouseUp);
     connect(prevArrowCnv(), &Canvas::Paint, this, &Prev_NextCtr::prevArrowCnv_Paint);
     connect(nextArrowCnv(), &Canvas::MouseUp, this, &Prev_NextCtr::nextArrowCnv_MouseUp);

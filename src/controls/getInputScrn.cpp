@@ -44,6 +44,7 @@ getInputScrn::getInputScrn() : PromptWindow(QStringLiteral("Information"), QSize
          QStringLiteral("Don't ask again this session"), 10, false, false},
     });
     setPWBox()->setFocusPolicy(Qt::NoFocus);
+    ControlMakers::fitText(Label1());
     connect(Canvas1(), &Canvas::Paint, this, &getInputScrn::Canvas1_Paint);
     connect(cancelBtn(), &newCnvBtn::MouseUp, this, &getInputScrn::cancelBtn_MouseUp);
     connect(acceptBtn(), &newCnvBtn::MouseUp, this, &getInputScrn::acceptBtn_MouseUp);
