@@ -1,4 +1,5 @@
 #include "controls/ControlMakers.h"
+#include "platform/Fonts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,8 +43,8 @@ void fitText(QWidget *w)
     if (!l)
         return;
     QFont f = l->font();
-    while (f.pointSize() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
-        f.setPointSize(f.pointSize() - 1);
+    while (Fonts::size(f) > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
+        Fonts::setSize(f, Fonts::size(f) - 1);
     l->setFont(f);
 }
 

@@ -1,4 +1,5 @@
 #include "controls/ExpandingLabel.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 
@@ -7,7 +8,7 @@ ExpandingLabel::ExpandingLabel(QWidget *parent) : QLabel(parent) {}
 void ExpandingLabel::setLook(int pointSize, QColor color)
 {
     QFont f = font();
-    f.setPointSize(pointSize);
+    Fonts::setSize(f, pointSize);
     setFont(f);
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
@@ -28,5 +29,5 @@ void ExpandingLabel::leaveEvent(QEvent *)
         return;
     setGeometry(x() + 8, y(), width() - 16, height() - 4);
     // Back at the platform's default size, whatever size the label was designed with.
-    setLook(QApplication::font().pointSize(), Qt::black);
+    setLook(Fonts::size(QApplication::font()), Qt::black);
 }

@@ -1,4 +1,5 @@
 #include "controls/newCnvBtn.h"
+#include "platform/Fonts.h"
 #include "app/Globals.h"
 #include "platform/Resources.h"
 
@@ -116,7 +117,7 @@ void newCnvBtn::paintEvent(QPaintEvent *)
     if (myCaption.isEmpty())
         return;
     QFont f = font();
-    f.setPointSize(int(myTxtSize != 0 ? myTxtSize : getSize(W)));
+    Fonts::setSize(f, int(myTxtSize != 0 ? myTxtSize : getSize(W)));
     g.setFont(f);
     const QFontMetricsF fm(f, this);
     const int tw = int(std::trunc(fm.horizontalAdvance(myCaption)));

@@ -1,4 +1,5 @@
 #include "controls/nwsCheckBox.h"
+#include "platform/Fonts.h"
 #include "platform/Resources.h"
 
 #include <QMouseEvent>
@@ -28,7 +29,7 @@ void nwsCheckBox::paintEvent(QPaintEvent *)
     if (myText.isEmpty())
         return;
     QFont f = font();
-    f.setPointSize(12);
+    Fonts::setSize(f, 12);
     g.setFont(f);
     g.setPen(Qt::black);
     g.drawText(42, 20, myText);

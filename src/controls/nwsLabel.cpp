@@ -1,4 +1,5 @@
 #include "controls/nwsLabel.h"
+#include "platform/Fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -39,7 +40,7 @@ void nwsLabel::paintEvent(QPaintEvent *)
     if (myTxt.isEmpty())
         return;
     QFont f = font();
-    f.setPointSize(textSizeFor(h));
+    Fonts::setSize(f, textSizeFor(h));
     g.setFont(f);
     const int tw = int(std::trunc(QFontMetricsF(f, this).horizontalAdvance(myTxt)));
     g.setPen(QColor(0xAA, 0x06, 0xA1));

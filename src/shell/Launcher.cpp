@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/widgets/Application.h"
 #include "controls/MsgBoxPrompter.h"
+#include "platform/Fonts.h"
 #include "platform/Prompter.h"
 
 #include <QTimer>
@@ -13,6 +14,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
     Application application(argc, argv);
+    QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
 
     MsgBoxPrompter prompter;
     Prompter *previous = Prompter::install(&prompter);

@@ -1,3 +1,4 @@
+#include "platform/Fonts.h"
 #include "support/TestBase.h"
 
 #include "controls/ExpandingLabel.h"
@@ -389,11 +390,11 @@ void ControlsTest::hoverLabel()
     l->setText(QStringLiteral("Category: Science"));
     QApplication::sendEvent(l, &enter);
     QCOMPARE(l->geometry(), QRect(92, 50, 216, 24));
-    QCOMPARE(l->font().pointSize(), 18);
+    QCOMPARE(Fonts::size(l->font()), 18);
     QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0x41, 0x75, 0xBD));
     QApplication::sendEvent(l, &leave);
     QCOMPARE(l->geometry(), QRect(100, 50, 200, 20));
-    QCOMPARE(l->font().pointSize(), QApplication::font().pointSize());
+    QCOMPARE(Fonts::size(l->font()), Fonts::size(QApplication::font()));
     QCOMPARE(l->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 

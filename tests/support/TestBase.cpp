@@ -1,6 +1,9 @@
 #include "support/TestBase.h"
 
+#include "platform/Fonts.h"
 #include "platform/SoundCues.h"
+
+#include <QGuiApplication>
 #include "platform/Speaker.h"
 
 #include <QStandardPaths>
@@ -16,6 +19,12 @@ void prepareTestProcess()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+}
+
+void prepareTestApplication()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setFont(Fonts::sized(QGuiApplication::font(), Fonts::kSystemSize));
 }
 
 TestEnvironment::TestEnvironment()

@@ -45,6 +45,8 @@ private Q_SLOTS:
 
 // Call first in main: sets the environment up before the application object exists.
 void prepareTestProcess();
+// Gives the application the program's own default font, as the running program has.
+void prepareTestApplication();
 
 #define VENDREL_TEST_MAIN(TestClass, AppClass)                                                                 \
     int main(int argc, char **argv)                                                                            \
@@ -52,6 +54,7 @@ void prepareTestProcess();
         prepareTestProcess();                                                                                  \
         AppClass app(argc, argv);                                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                               \
+        prepareTestApplication();                                                                              \
         TestClass tc;                                                                                          \
         QTEST_SET_MAIN_SOURCE_PATH                                                                             \
         return QTest::qExec(&tc, argc, argv);                                                                  \

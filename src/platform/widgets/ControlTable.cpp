@@ -1,4 +1,5 @@
 #include "platform/widgets/ControlTable.h"
+#include "platform/Fonts.h"
 
 #include <QEvent>
 #include <QVariant>
@@ -29,7 +30,7 @@ QWidget *ControlTable::add(const ControlSpec &s)
     if (s.fontSize > 0 || s.bold) {
         QFont f = w->font();
         if (s.fontSize > 0)
-            f.setPointSize(s.fontSize);
+            Fonts::setSize(f, s.fontSize);
         f.setBold(s.bold);
         w->setFont(f);
     }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+
+// The windows' tables give font sizes in layout points, the same units as
+// their places and sizes. A layout point is one device-independent pixel, so
+// those sizes are set as pixel sizes: text then keeps its proportion to the
+// controls around it at any screen resolution (high-resolution screens scale
+// both alike). Styled question text keeps real points.
+namespace Fonts {
+
+// The default size of the system font, in layout points.
+constexpr int kSystemSize = 13;
+
+// Sets f to the given size in layout points.
+inline void setSize(QFont &f, qreal points)
+{
+    f.setPixelSize(qMax(1, qRound(points)));
+}
+
+// The size of f in layout points.
+inline int size(const QFont &f)
+{
+    return f.pixelSize() > 0 ? f.pixelSize() : qRound(f.pointSizeF() * 4.0 / 3.0);
+}
+
+// f at the given size in layout points.
+inline QFont sized(QFont f, qreal points)
+{
+    setSize(f, points);
+    return f;
+}
+
+} // namespace Fonts
