@@ -96,6 +96,24 @@ public:
     // incomplete questions. Never stops a save.
     virtual void flightCheck();
 
+    // ---- The current question's media, link, explanation and rank answer -------
+    // (what the question panel parts read and write; defined in vdrQuizMedia.cpp)
+    // The kind of the current question, or 255 when curQNum names no question.
+    virtual quint8 getType() const;
+    // The current question's media names joined with tabs; empty when curQNum names no question.
+    virtual QString getMediaNames() const;
+    // Splits list at tabs and stores it as the current question's media (no change without one).
+    virtual void setMediaNames(const QString &list);
+    // The current question's web address record ("" when none or no current question).
+    virtual QString getURLData() const;
+    // Replaces the current question's web address record; "" removes the link.
+    virtual void setURLData(const QString &record);
+    // The current question's explanation as stored (RTF); "" when none.
+    virtual QString getExplData() const;
+    // The answer string stored for the current question, unsplit; "" when none.
+    virtual QString getAnsMadeRank() const;
+    // ---- end of the current question's media block -------------------------------
+
     // The name of the temporary file a save writes beside its target.
     static QString tempFileName() { return QStringLiteral("Tmp12Quiz"); }
     // name as a quiz file name: "/" and "\" become "_", and ".vdr2" is added when missing.

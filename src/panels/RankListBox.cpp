@@ -1,0 +1,103 @@
+#include "panels/RankListBox.h"
+#include "app/Globals.h"
+#include "platform/Keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Draws the rows with dotted lines between them and hands Return and Enter
+// typed into an edited cell to the list.
+class RankCellDelegate : public QStyledItemDelegate
+{
+public:
+    explicit RankCellDelegate(RankListBox *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 22);
+    }
+
+    void paint(QPainter *g, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(g, option, index);
+        g->save();
+        g->setPen(QPen(QColor(160, 160, 160), 1, Qt::DotLine));
+        g->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        g->restore();
+    }
+
+protected:
+    bool eventFilter(QObject *editor, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && !Globals::gIsTesting
+            && Globals::gIsEnterKey(Keys::keyText(static_cast<QKeyEvent *>(event)))) {
+            auto *w = qobject_cast<QWidget *>(editor);
+            Q_EMIT commitData(w);
+            Q_EMIT closeEditor(w, QAbstractItemDelegate::NoHint);
+            Q_EMIT m_list->enterInCell();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    RankListBox *m_list;
+};
+
+} // namespace
+
+RankListBox::RankListBox(QWidget *parent) : QListWidget(parent)
+{
+    setItemDelegate(new RankCellDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setUniformItemSizes(true);
+}
+
+void RankListBox::mousePressEvent(QMouseEvent *e)
+{
+    QListWidget::mousePressEvent(e);
+    m_dragging = false;
+    m_dragRow = e->button() == Qt::LeftButton ? indexAt(e->position().toPoint()).row() : -1;
+    m_pressPos = e->position().toPoint();
+}
+
+void RankListBox::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_dragRow < 0 || !(e->buttons() & Qt::LeftButton)) {
+        QListWidget::mouseMoveEvent(e);
+        return;
+    }
+    const QPoint p = e->position().toPoint();
+    if (!m_dragging && (p - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    if (!m_dragging) {
+        m_dragging = true;
+        viewport()->setCursor(Qt::ClosedHandCursor);
+    }
+    int target = indexAt(p).row();
+    if (target < 0)
+        target = p.y() < 0 ? 0 : count() - 1;
+    if (target != m_dragRow) {
+        QListWidgetItem *item = takeItem(m_dragRow);
+        insertItem(target, item);
+        setCurrentItem(item);
+        m_dragRow = target;
+    }
+}
+
+void RankListBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (m_dragging)
+        viewport()->unsetCursor();
+    m_dragging = false;
+    m_dragRow = -1;
+    QListWidget::mouseReleaseEvent(e);
+}
