@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace MediaFiles {
 
@@ -66,11 +67,22 @@ MediaClip openClip(const QString &path, int timeoutMs)
     clip.path = path;
     clip.hasVideo = player.hasVideo();
     clip.durationMs = player.duration();
-    clip.videoSize = player.metaData().value(QMediaMetaData::Resolution).toSize();
-    if (clip.videoSize.isEmpty()) {
-        const auto tracks = player.videoTracks();
-        if (!tracks.isEmpty())
-            clip.videoSize = tracks.first().value(QMediaMetaData::Resolution).toSize();
+    if (clip.hasVideo) {
+        // The framework tells a movie's picture size only with a frame: show the first one, paused.
+        QVideoSink sink;
+        QEventLoop frame;
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &frame, [&](const QVideoFrame &f) {
+            if (f.size().isValid()) {
+                clip.videoSize = f.size();
+                frame.quit();
+            }
+        });
+        QTimer::singleShot(qMin(timeoutMs, 3000), &frame, &QEventLoop::quit);
+        player.setVideoSink(&sink);
+        player.pause();
+        frame.exec(QEventLoop::ExcludeUserInputEvents);
+        player.stop();
+        player.setVideoSink(nullptr);
     }
     return clip;
 }

@@ -11,6 +11,9 @@ class RankListBox : public QListWidget
 public:
     explicit RankListBox(QWidget *parent = nullptr);
 
+    // True while a cell is open for typing.
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
 Q_SIGNALS:
     // Return or Enter typed into a cell being edited (after the cell's text is taken).
     void enterInCell();

@@ -39,6 +39,7 @@ myMovPlayer::myMovPlayer(QWidget *parent) : QWidget(parent)
     m_playBtn->setAutoRaise(true);
     m_playBtn->setFocusPolicy(Qt::NoFocus);
     m_position = new QSlider(Qt::Horizontal, m_bar);
+    m_position->setMinimumWidth(40);
     m_position->setObjectName(QStringLiteral("positionSlider"));
     m_position->setFocusPolicy(Qt::NoFocus);
     m_status = new QLabel(clock(0), m_bar);
@@ -47,7 +48,7 @@ myMovPlayer::myMovPlayer(QWidget *parent) : QWidget(parent)
     m_volume->setObjectName(QStringLiteral("volumeSlider"));
     m_volume->setRange(0, 100);
     m_volume->setValue(80);
-    m_volume->setFixedWidth(56);
+    m_volume->setFixedWidth(48);
     m_volume->setFocusPolicy(Qt::NoFocus);
     m_audio->setVolume(0.8f);
     row->addWidget(m_playBtn);
@@ -97,7 +98,7 @@ void myMovPlayer::setMovie(const MediaClip &movie)
     m_status->setText(clock(0));
     m_player->setSource(movie.url());
     if (!movie.videoSize.isEmpty())
-        resize(movie.videoSize.width(), movie.videoSize.height() + kBarHeight);
+        resize(qMax(kMinWidth, movie.videoSize.width()), movie.videoSize.height() + kBarHeight);
 }
 
 void myMovPlayer::doPlay(const MediaClip &movie)

@@ -23,6 +23,8 @@ public:
 
     // The height of the control bar under the picture.
     static constexpr int kBarHeight = 28;
+    // The narrowest the player makes itself for a movie, so that its control bar fits.
+    static constexpr int kMinWidth = 240;
     // The most doPlay lets the player measure.
     static constexpr QSize kMaxSize{380, 300};
 
