@@ -75,6 +75,7 @@ myMovPlayer::myMovPlayer(QWidget *parent) : QWidget(parent)
         // Shown in place of the time; the player stays usable for another movie.
         m_failed = true;
         m_status->setText(tr("Cannot play this movie"));
+        m_player->stop();
         showPlaying();
     });
     showPlaying();

@@ -216,6 +216,16 @@ private Q_SLOTS:
         QCOMPARE(m.getMediaName(), QStringLiteral("x.png"));
     }
 
+    void noMediaFolder()
+    {
+        QDir(MediaFixture::mediaFolder() + "/..").removeRecursively();
+        mediaManager m;
+        listen(m);
+        m.acquireNewMedia(QStringLiteral("a.png"), 12);
+        QCOMPARE(log, (QStringList{"cancel:4", "totals:1,1"}));
+        QCOMPARE(stored(), QString());
+    }
+
     void appendInTheMiddleKeepsTheCurrentItem()
     {
         mediaManager m;

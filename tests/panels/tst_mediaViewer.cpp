@@ -135,6 +135,22 @@ private Q_SLOTS:
         QVERIFY(v.amIOpen());
     }
 
+    void brokenMovieIsReported()
+    {
+        myMovPlayer player;
+        player.show();
+        MediaClip clip;
+        clip.path = MediaFixture::writeBytes(QStringLiteral("broken.avi"), QByteArray(256, 'x'));
+        player.doPlay(clip);
+        QTRY_COMPARE_WITH_TIMEOUT(player.statusLbl()->text(), QStringLiteral("Cannot play this movie"), 5000);
+        QVERIFY(!player.isPlaying());
+        // The same player then takes a sound it can open.
+        clip.path = MediaFixture::writeWav(QStringLiteral("s.wav"));
+        player.setMovie(clip);
+        QCOMPARE(player.statusLbl()->text(), QStringLiteral("0:00"));
+        player.Stop();
+    }
+
     void playerSizeLimit_data()
     {
         QTest::addColumn<QSize>("taken");
