@@ -64,8 +64,9 @@ addURLScrn::addURLScrn(QWidget *parent) : QDialog(parent, Qt::Sheet)
     for (int i = 0; i < 4; ++i) {
         auto *b = new QRadioButton(QString::fromLatin1(kDisplayCaptions[i]), GroupBox1());
         b->setObjectName(QStringLiteral("dispType%1").arg(i));
-        // Placed in window coordinates (left 51, tops 108 + 26 i) inside the group box.
-        b->setGeometry(51 - 40, 108 + 26 * i - 84, 175, 20);
+        // Placed in window coordinates (left 51, tops 108 + 26 i) inside the group box, as wide
+        // as the box allows so that the longest caption fits the system font.
+        b->setGeometry(51 - 40, 108 + 26 * i - 84, 193, 20);
         m_display->addButton(b, i);
     }
     dispType(0)->setChecked(true);

@@ -75,6 +75,7 @@ private Q_SLOTS:
 
         bar.setExplBtn(true);
         bar.setPrevBtn(true);
+        bar.grab().save(QStringLiteral("/tmp/review_bar.png"));
         QTest::mouseClick(bar.showExplBtn(), Qt::LeftButton);
         QCOMPARE(bar.showExplBtn()->myCaption, QStringLiteral("Hide Explanation"));
         QTest::mouseClick(bar.showExplBtn(), Qt::LeftButton);

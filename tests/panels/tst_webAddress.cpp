@@ -71,6 +71,8 @@ private Q_SLOTS:
         QTest::keyClicks(d->urlFld(), typed);
         QTest::mouseClick(d->dispType(display), Qt::LeftButton, {}, QPoint(5, 10));
         QVERIFY(d->dispType(display)->isChecked());
+        if (QByteArray(QTest::currentDataTag()) == "host and path")
+            d->grab().save(QStringLiteral("/tmp/add_url.png"));
         QTest::keyClick(d->urlFld(), Qt::Key_Return); // the default button, "Add"
         QCOMPARE(record(), expected);
         QCOMPARE(updates.count(), 1);
