@@ -32,6 +32,9 @@ QString replaceAll(const QString &stored, const QString &find, const QString &re
     if (!Rtf::toDocument(stored, *scratch))
         return stored;
     scratch->setUndoRedoEnabled(false);
+    // One edit block: the cursors then never lay the document out.
+    QTextCursor edit(scratch);
+    edit.beginEditBlock();
     QTextCursor at(scratch);
     for (;;) {
         QTextCursor hit = scratch->find(find, at);
@@ -42,6 +45,7 @@ QString replaceAll(const QString &stored, const QString &find, const QString &re
         hit.insertText(replace, first.charFormat());
         at = hit;
     }
+    edit.endEditBlock();
     return Rtf::fromDocument(*scratch);
 }
 

@@ -5,6 +5,9 @@
 
 #include <QTextDocument>
 
+#include <thread>
+#include <vector>
+
 bool vdrQuiz::findString(const QString &text)
 {
     if (!hasQuestion(curQNum) || text.isEmpty())
@@ -25,9 +28,29 @@ void vdrQuiz::doReplaceAll(const QString &find, const QString &replace)
 {
     if (find.isEmpty())
         return;
-    QTextDocument scratch;
-    for (qData &q : myData) {
-        q.DoReplaceTxt(find, replace, qData::kFieldCount - 1, &scratch);
-        q.setExplanation(StyledFind::replaceAll(q.getExplanation(), find, replace, &scratch));
+    // Each question is rewritten by one worker with a document of its own; the
+    // questions are independent, so a large quiz is shared out over the cores.
+    const auto replaceIn = [&](qsizetype from, qsizetype to) {
+        QTextDocument scratch;
+        for (qsizetype i = from; i < to; ++i) {
+            qData &q = myData[i];
+            q.DoReplaceTxt(find, replace, qData::kFieldCount - 1, &scratch);
+            q.setExplanation(StyledFind::replaceAll(q.getExplanation(), find, replace, &scratch));
+        }
+    };
+    constexpr qsizetype kPerWorker = 256;
+    const qsizetype n = myData.size();
+    const qsizetype workers = qBound<qsizetype>(1, n / kPerWorker, qMax(1u, std::thread::hardware_concurrency()));
+    if (workers == 1) {
+        replaceIn(0, n);
+        return;
     }
+    myData.detach();
+    std::vector<std::thread> pool;
+    const qsizetype chunk = (n + workers - 1) / workers;
+    for (qsizetype start = chunk; start < n; start += chunk)
+        pool.emplace_back(replaceIn, start, qMin(n, start + chunk));
+    replaceIn(0, qMin(n, chunk));
+    for (std::thread &t : pool)
+        t.join();
 }

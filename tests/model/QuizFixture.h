@@ -4,12 +4,21 @@
 #include "platform/rtf/Rtf.h"
 
 #include <QString>
+#include <QTextDocument>
 
 // Quizzes built in memory for the model's tests, described by a short text:
 // one letter per question, a digit for a question of that kind and "[", "=", "]"
 // for the first, a middle and the last item of a match group. "0[=]5" is a
 // kind-0 question, a group of three and an essay question.
 namespace QuizFixture {
+
+// The HTML as stored styled text.
+inline QString styled(const QString &html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    return Rtf::fromDocument(doc);
+}
 
 inline QString markerOf(QChar c)
 {

@@ -22,13 +22,6 @@
 using namespace QuizFixture;
 
 namespace {
-QString styled(const QString &html)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    return Rtf::fromDocument(doc);
-}
-
 QString plain(const QString &stored)
 {
     return Rtf::plainText(stored).trimmed();
