@@ -2,6 +2,7 @@
 
 #include "model/QuizDataReader.h"
 #include "model/QuizDataWriter.h"
+#include "model/StyledFind.h"
 #include "platform/Errors.h"
 #include "platform/rtf/Rtf.h"
 
@@ -36,13 +37,21 @@ void qData::setMediaAsArray(const QString &text)
     MediaNames = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\t'));
 }
 
-void qData::DoReplaceTxt(const QString &search, const QString &replacement, quint8 lastField)
+void qData::DoReplaceTxt(const QString &search, const QString &replacement, quint8 lastField,
+                         QTextDocument *scratch)
 {
     if (search.isEmpty())
         return;
     const int last = qMin<int>(lastField, kFieldCount - 1);
-    for (int i = 0; i <= last; ++i)
-        Q_AData[size_t(i)].replace(search, replacement, Qt::CaseInsensitive);
+    for (int i = 0; i <= last; ++i) {
+        QString &field = Q_AData[size_t(i)];
+        // A group's marker is no shown text.
+        if (i == 3 && mQType == 2
+            && (field.compare(QLatin1String("First Match"), Qt::CaseInsensitive) == 0
+                || field.compare(QLatin1String("Last Match"), Qt::CaseInsensitive) == 0))
+            continue;
+        field = StyledFind::replaceAll(field, search, replacement, scratch);
+    }
 }
 
 void qData::ClearCurData()

@@ -5,6 +5,7 @@
 
 #include <array>
 
+class QTextDocument;
 class QuizDataReader;
 class QuizDataWriter;
 
@@ -45,8 +46,10 @@ public:
     QString getQorA(quint8 index) const;
     // The media names joined by one tab.
     QString getMediaAsString() const { return MediaNames.join(QLatin1Char('\t')); }
-    // Replaces search by replacement, ignoring case, in the stored text of fields 0 to lastField.
-    void DoReplaceTxt(const QString &search, const QString &replacement, quint8 lastField);
+    // Replaces search by replacement, ignoring case, in the shown text of fields 0 to lastField;
+    // styling and a match group's marker stay. scratch, when given, is a document to reuse.
+    void DoReplaceTxt(const QString &search, const QString &replacement, quint8 lastField,
+                      QTextDocument *scratch = nullptr);
     void setExplanation(const QString &text) { Explanation = text; }
     QString getExplanation() const { return Explanation; }
     // The correct-answer string split at every comma.

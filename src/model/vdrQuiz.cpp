@@ -50,30 +50,28 @@ void vdrQuiz::flightCheck()
 {
     // An empty quiz has no last index to clamp to (it would read as 65535).
     if (!myData.isEmpty())
-        myParams.CheckHiTotals(quint16(getTotalQs() & 0xFFFF));
+        myParams.CheckHiTotals(quint16(qMin<qint64>(getTotalQs(), 0xFFFF)));
 
+    // Each slot keeps the last finding of its kind.
     QString content; // an empty question or a missing correct answer
     QString points;  // a question worth nothing or a rank order too short
+    const QString noAnswer = QStringLiteral("WARNING! At least 1 question does not have a correct answer set.");
     for (const qData &q : std::as_const(myData)) {
         const quint8 kind = q.QType();
-        if (content.isEmpty()) {
-            if (kind != 2 && Rtf::plainText(q.getQorA(0)).trimmed().isEmpty())
-                content = QStringLiteral("At least 1 question is empty. Be sure to correct before giving this test.");
-            else if ((kind <= 2 && q.CorAns().isEmpty()) || ((kind == 3 || kind == 4) && q.getQorA(1).isEmpty()))
-                content = QStringLiteral("WARNING! At least 1 question does not have a correct answer set.");
+        if (kind != 2 && Rtf::plainText(q.getQorA(0)).trimmed().isEmpty()) {
+            content = QStringLiteral("At least 1 question is empty. Be sure to correct before giving this test.");
+            continue;
         }
-        if (points.isEmpty()) {
-            if (kind <= 6 && q.QPts() == 0)
-                points = QStringLiteral("At least 1 question does not have the proper number of points");
-            else if (kind == 10 && q.CorAns().split(QLatin1Char('\t')).size() < 2)
-                points = QStringLiteral("The rank_order question must have at least 2 items.");
-        }
+        if (kind <= 2 && q.CorAns().isEmpty())
+            content = noAnswer;
+        if ((kind == 3 || kind == 4) && q.getQorA(1).isEmpty())
+            content = noAnswer;
+        if (kind <= 6 && q.QPts() == 0)
+            points = QStringLiteral("At least 1 question does not have the proper number of points");
+        if (kind == 10 && q.CorAns().split(QLatin1Char('\t')).size() < 2)
+            points = QStringLiteral("The rank_order question must have at least 2 items.");
     }
     if (content.isEmpty() && points.isEmpty())
         return;
-    QStringList lines;
-    for (const QString &l : {content, points})
-        if (!l.isEmpty())
-            lines.append(l);
-    Globals::gShowMsg(true, lines.join(Globals::EOL), QStringLiteral("The save will continue."));
+    Globals::gShowMsg(true, content + Globals::EOL + points, QStringLiteral("The save will continue."));
 }

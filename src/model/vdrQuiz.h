@@ -86,33 +86,198 @@ public:
     // Writes the whole quiz file to out; false when out refused any byte.
     virtual bool writeFileData(QIODevice *out) const;
 
-    // Shows the open dialog and reads the chosen quiz file; false when cancelled or refused.
-    virtual bool openQuiz_Begin(bool totalsOnly);
-    // Reads the quiz file at path, reporting its faults; false only for a previous-version file.
-    virtual bool openQuiz_setRead(const QString &path, bool totalsOnly);
+    // Shows the open dialog and reads the chosen quiz file; false when cancelled, refused or unreadable.
+    virtual bool openQuiz_Begin(bool append);
+    // Reads the quiz file at path, reporting its faults. False for a previous-version file and
+    // for a file that could not be read whole; the quiz then has no folder and no partial append.
+    virtual bool openQuiz_setRead(const QString &path, bool append);
+    // The quiz file inside curFileLocation (adding ".vdr2" to quizName when missing); empty with no folder.
+    virtual QString getCurQuizPath();
     // True (after a caution naming it) when a question's text field 0 is empty.
     virtual bool hasEmptyQ();
     // The pre-save check: clamps the parameters to the questions and cautions about
     // incomplete questions. Never stops a save.
     virtual void flightCheck();
 
-    // ---- The current question's media, link, explanation and rank answer -------
-    // (what the question panel parts read and write; defined in vdrQuizMedia.cpp)
-    // The kind of the current question, or 255 when curQNum names no question.
-    virtual quint8 getType() const;
-    // The current question's media names joined with tabs; empty when curQNum names no question.
-    virtual QString getMediaNames() const;
-    // Splits list at tabs and stores it as the current question's media (no change without one).
-    virtual void setMediaNames(const QString &list);
-    // The current question's web address record ("" when none or no current question).
-    virtual QString getURLData() const;
-    // Replaces the current question's web address record; "" removes the link.
-    virtual void setURLData(const QString &record);
-    // The current question's explanation as stored (RTF); "" when none.
-    virtual QString getExplData() const;
     // The answer string stored for the current question, unsplit; "" when none.
     virtual QString getAnsMadeRank() const;
-    // ---- end of the current question's media block -------------------------------
+
+    // ---- The current question and match groups --------------------------------
+    // Stores text as field (0 to 7) of the current question; false when there is none.
+    virtual bool setQuizFlds(quint8 field, const QString &text);
+    // Field (0 to 7) of the current question, plain or as stored; empty on any failure.
+    virtual QString getQuizFldText(qint64 field, bool plainOnly) const;
+    virtual void setCorAns(const QString &text);
+    // The current question's correct answers split at ",".
+    virtual QStringList getCorAnsArray() const;
+    virtual void setExplData(const QString &text);
+    // The current question's explanation (a match group's, from its first item); empty on failure.
+    virtual QString getExplData();
+    // The current question's media names joined by tabs; empty when there is none.
+    virtual QString getMediaNames() const;
+    // The kind of the current question; 255 when there is none.
+    virtual quint8 getType() const;
+    virtual void setQuesType(quint8 kind);
+    virtual void setQuesPts(quint8 points);
+    // The current question's points; 1 when there is none.
+    virtual qint64 getQuesPts() const;
+    // Appends a question of the current kind (0 on an empty quiz) and makes it current.
+    virtual void newQues();
+    // Removes the current question; curQNum then designates the one that followed.
+    virtual void deleteCurQ();
+    virtual void changeCt(qint64 step);
+    // True when the current question is the last one (or beyond it).
+    virtual bool isLastQ() const;
+    virtual void setCurrentToMax();
+    // Editing: moves curQNum to the first item of its match group (or of the group just
+    // before a non-matching question). Taking: moves takeCurNum to its group's first position.
+    virtual void decMatchCount(bool inTake);
+    // Editing: moves curQNum to the last item of its group. Taking: moves takeCurNum one
+    // past its group's last position (takeCount + 1 at the end of the take).
+    virtual void incMatchCount(bool inTake);
+    // True when the current question's group reaches the last question.
+    virtual bool isTopMatchGroup();
+    // The defaults of a new quiz: parameters, the quizzes folder, paramsSet.
+    virtual void setParamsDefault();
+    // Keeps seqHi and randomTot within the questions.
+    virtual void limitHiRange();
+    // False when index is a matching item other than its group's last.
+    virtual bool verifyHiQwithMatch(qint64 index) const;
+    // Widens randomTot (isRandom) or seqHi so that the give order splits no match group.
+    virtual void checkMatchTotalsErr(bool isRandom);
+    // What one point of totalPoints is worth, as "33.3%" (digits cut, not rounded).
+    virtual QString calcValPerPt(qint64 totalPoints) const;
+
+    // Match-group helpers. A group is a run of kind-2 questions from a "First Match"
+    // item to a "Last Match" item; a group that lost a marker ends where its run of
+    // kind-2 questions ends or the next group begins, never beyond.
+    static bool isMatchMarker(const QString &stored, bool first);
+    // True when question is a matching item whose field 3 is the group's first/last marker.
+    bool isFirstMatch(qint64 question) const;
+    bool isLastMatch(qint64 question) const;
+    // The first and last item of the group that holds question (question itself when
+    // it is no matching item; matchGroupStart of a question just after a group is its start).
+    qint64 matchGroupStart(qint64 question) const;
+    qint64 matchGroupEnd(qint64 question) const;
+    // The number of matching items in the quiz.
+    qint64 countMatchItems() const;
+    // Removes the whole group that holds the current question (only that question when it
+    // is no matching item); curQNum then designates the question that followed the group.
+    virtual void deleteCurMatchGroup();
+
+    // Replaces the take order (take builders; tests); takeCount follows it.
+    void setTakeOrder(const QList<qint64> &order)
+    {
+        takeArray = order;
+        takeCount = order.size() - 1;
+    }
+
+    // ---- Question list editing, search and media -------------------------------
+    // Inserts a new question of kind (-1: the current kind) after the current one and makes it
+    // current. Never splits a match group: another kind goes after the whole group, and an item
+    // added after a group's last item becomes the group's last.
+    virtual void insertQues(qint64 kind);
+    // Copies the current question (a matching item: its whole group) to the end of the quiz
+    // and makes the copy (the group's first item) current.
+    virtual void duplQues();
+    // Removes one item of a match group, moving its markers and extra answers; the group's
+    // first item becomes current. An index beyond the quiz does nothing.
+    virtual void deleteSingleMatchItem(qint64 question);
+    // Items of the group beginning at the current question plus its extra answers.
+    virtual quint8 getSizeOfMatchGroup() const;
+    // How many items must be inserted so the current group holds lastRow + 1 items.
+    virtual quint16 wereMatchQsAdded(quint16 lastRow) const;
+    // Moves curQNum back by one when it is beyond the last question; the current kind.
+    virtual quint8 CheckUbound();
+    // Clears the current question's texts, answers, explanation and media; kind 0.
+    virtual void ClearMyData();
+    // Appends a new question of kind; curQNum stays.
+    virtual void subQ_appendQData(quint8 kind);
+    // Before a take: leaves the questions whose text is empty (matching items excepted) out of
+    // the take, one notice each, without renumbering the stored questions. True when no
+    // question is left to give.
+    virtual bool CheckForEmptyQs();
+    // True when question was left out of the take by CheckForEmptyQs.
+    bool isLeftOutOfTake(qint64 question) const;
+    // True when the text (ignoring case) is in the plain text of a field of the current question.
+    virtual bool findString(const QString &text);
+    // Replaces find by replace (ignoring case) in the shown text of every field and explanation.
+    virtual void doReplaceAll(const QString &find, const QString &replace);
+    virtual void setMediaNames(const QString &names);
+    // True when any question names a media file.
+    virtual bool doIContainMedia() const;
+    // Every media name of every question, in question order, repeats included.
+    virtual QStringList getAllMedia() const;
+    // The question record at index itself (OutOfBoundsException outside the list).
+    virtual qData &getMyData(qint64 question);
+
+    // ---- Categories, difficulty and the view filter ----------------------------
+    // Category index of the current question / of question; -1 when it cannot be read.
+    virtual qint64 getQuesCatIdx() const;
+    virtual qint64 getQuesCatIdx(qint64 question) const;
+    // Category index of the current question (OutOfBoundsException when there is none).
+    virtual qint64 getCurCat() const;
+    virtual void setQuesCat(quint8 category);
+    // The current question's category name; "No Category" when it has none.
+    virtual QString getQuesCatStr() const;
+    // Questions per category index over the whole quiz, up to the highest index in use.
+    virtual QList<qint64> getCatTotalsByItem() const;
+    // Questions per category of the set over the take order, as decimal texts.
+    virtual QStringList getCatTotals4LimitedTest() const;
+    // Removes the category set: every question back to category 0, no set, no counts.
+    virtual void deleteAllCats();
+    // Sets the counts to give to the category totals (unless counts exist and reset is false).
+    virtual void verifyCatGiveTotals(bool reset);
+    virtual void setQuesDiff(qint64 difficulty);
+    // The current question's difficulty, at least 1.
+    virtual qint64 getQuesDiff() const;
+    // The difficulty as stored of the current question / of question.
+    virtual qint64 getDifficulty() const;
+    virtual qint64 getDifficulty(qint64 question) const;
+    // The difficulty range from the numbers the two texts begin with (0 when none).
+    virtual void setDiffLoHi(const QString &low, const QString &high);
+    // The difficulty range, each end at least 1.
+    virtual QList<qint64> getDiffLoHI() const;
+    // Indices of the questions passing all three criteria (an empty list passes all).
+    virtual QList<qint64> initFilterView(const QList<qint64> &kinds, const QStringList &categories,
+                                         const QList<qint64> &difficulties) const;
+
+    // ---- Parameters ------------------------------------------------------------
+    // Yes/no parameter by index: 1 allowExit, 2 allowPreGradeRev, 3 allowSeeRev,
+    // 4 allowSeeScore, 5 enabled, 7 varyAns, 8 lockPtsToDiff; others store nothing, read false.
+    virtual void setBooleanParams(quint8 index, bool value);
+    virtual bool getBooleanParams(quint8 index) const;
+    // The 16-bit setters clamp to 0..65535.
+    virtual void setSeqLo(qint64 value);
+    virtual qint64 getSeqLo() const;
+    virtual void setSeqHi(qint64 value);
+    virtual void setRndTotal(qint64 value);
+    virtual qint64 getRndTotal() const;
+    virtual void setQuesTime(qint64 seconds);
+    virtual qint64 getQuesTime() const;
+    virtual void setQuizTime(qint64 seconds);
+    virtual qint64 getQuizTime() const;
+    virtual void setNotice(const QString &text);
+    virtual QString getNotice() const;
+    virtual void setEmailDest(const QString &address);
+    virtual QString getEmailDest() const;
+    // Class names joined by tabs; replaces the list.
+    virtual void setDisallowedClasses(const QString &names);
+    virtual const QStringList &getDisallowedClasses() const;
+    virtual void setLockingPW(const QString &password);
+    virtual QString getLockingPW() const;
+    // The custom order as items joined by ","; an empty list stores the empty text.
+    virtual void setCustomOrder(const QStringList &items);
+    // The custom order split at ","; empty when none is stored.
+    virtual QStringList getCustomOrder() const;
+    // The web address record of the current question (of its group's first item); empty when none.
+    virtual QString getURLData();
+    // Stores the record on the current question; nothing when there is none.
+    virtual void setURLData(const QString &record);
+
+    // ---- One style for every text field ------------------------------------------
+    // Rewrites the text fields of every choice-panel question in the preferences' default style.
+    virtual void setUniversalStyle();
 
     // The name of the temporary file a save writes beside its target.
     static QString tempFileName() { return QStringLiteral("Tmp12Quiz"); }
@@ -120,7 +285,16 @@ public:
     static QString quizFileName(const QString &name);
 
 private:
+    // Questions CheckForEmptyQs left out of the take (stored indices, ascending).
+    QList<qint64> leftOutOfTake;
+
     bool saveFile(const QString &target);
+    bool hasQuestion(qint64 question) const { return question >= 0 && question < myData.size(); }
+    bool isMatchItem(qint64 question) const { return hasQuestion(question) && myData.at(question).QType() == 2; }
+    // The current question; OutOfBoundsException when there is none.
+    qData &current();
+    const qData &current() const;
+    bool isTargetType() const;
     void writeRecords(QuizDataWriter &out) const;
     quint8 readFrom(QuizDataReader &in, const QString &fileName, bool totalsOnly);
 };

@@ -183,7 +183,7 @@ quint8 vdrQuiz::readFrom(QuizDataReader &in, const QString &fileName, bool total
     return catsLoaded ? ReadOk : CategorySetMissing;
 }
 
-bool vdrQuiz::openQuiz_Begin(bool totalsOnly)
+bool vdrQuiz::openQuiz_Begin(bool append)
 {
     const QString path = Prompter::instance().openFile(QStringLiteral("Select a Quiz File"),
                                                        QStringLiteral("Select a Vendrel quiz file to open."),
@@ -195,10 +195,10 @@ bool vdrQuiz::openQuiz_Begin(bool totalsOnly)
                           QStringLiteral("You can convert previous version files if needed. See Help."));
         return false;
     }
-    return openQuiz_setRead(path, totalsOnly);
+    return openQuiz_setRead(path, append);
 }
 
-bool vdrQuiz::openQuiz_setRead(const QString &path, bool totalsOnly)
+bool vdrQuiz::openQuiz_setRead(const QString &path, bool append)
 {
     if (FileTypes1::isOfType(path, QStringLiteral("quizFile"))) {
         Globals::gShowMsg(true,
@@ -207,12 +207,30 @@ bool vdrQuiz::openQuiz_setRead(const QString &path, bool totalsOnly)
                           QStringLiteral("See the Norwend Software web site for details"));
         return false;
     }
-    const quint8 code = readFile(path, totalsOnly);
+    const qsizetype before = myData.size();
+    const quint8 code = readFile(path, append);
     const QFileInfo info(path);
-    if (!totalsOnly)
-        curFileLocation = info.absolutePath();
     if (code != CategorySetMissing)
         Globals::respondToErrors(code, info.fileName());
+    if (code == NoFileGiven || code == CannotOpen || code == Damaged) {
+        // A quiz read in part is neither shown as whole nor saved over its file.
+        if (append)
+            myData.resize(before);
+        else
+            curFileLocation.clear();
+        return false;
+    }
+    if (!append)
+        curFileLocation = info.absolutePath();
     curQNum = 0;
     return true;
+}
+
+QString vdrQuiz::getCurQuizPath()
+{
+    if (!quizName.endsWith(kExt, Qt::CaseInsensitive))
+        quizName += kExt;
+    if (curFileLocation.isEmpty())
+        return QString();
+    return QDir(curFileLocation).filePath(quizName);
 }

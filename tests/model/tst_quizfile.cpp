@@ -380,7 +380,9 @@ private Q_SLOTS:
 
         writeAll(path("Broken.vdr2"), sampleFile(191).b.chopped(3));
         vdrQuiz broken(QStringLiteral("Untitled.vdr2"));
-        QVERIFY(broken.openQuiz_setRead(path("Broken.vdr2"), false));
+        // A damaged file is reported and not opened as if whole: no folder to save over.
+        QVERIFY(!broken.openQuiz_setRead(path("Broken.vdr2"), false));
+        QVERIFY(broken.curFileLocation.isEmpty());
         QCOMPARE(env.prompter.messages().size(), 1);
         QVERIFY(env.prompter.messages().first().startsWith(kCorrupt));
         env.prompter.clear();

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -154,9 +155,13 @@ bool toDocument(const QString &rtf, QTextDocument &doc)
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     RtfTables tables;
+    // One edit block: no cursor lays the document out while it is being filled.
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
     RtfDocumentSink sink(doc, tables);
     RtfParser<RtfDocumentSink> parser(body, sink, tables);
     parser.run();
+    edit.endEditBlock();
     doc.setUndoRedoEnabled(undo);
     return true;
 }

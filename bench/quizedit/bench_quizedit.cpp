@@ -1,0 +1,120 @@
+// Replace-all and the whole-quiz find over a large quiz whose search word is
+// also a control word of every stored text, with the times beside their goals.
+// The find also walks on a thread with a small stack, which only a walk of
+// constant depth survives.
+#include "app/Globals.h"
+#include "model/findClass.h"
+#include "model/vdrQuiz.h"
+#include "platform/Prompter.h"
+#include "platform/ScriptedPrompter.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+constexpr int kQuestions = 5000;
+constexpr int kRuns = 3;
+constexpr double kGoalMs = 1000;
+constexpr uint kSmallStack = 256 * 1024;
+
+// A styled field of a few paragraphs; "par" is shown only when shown is set.
+QString field(int q, int f, bool shown)
+{
+    QString body;
+    for (int i = 0; i < 4; ++i)
+        body += QStringLiteral("Question %1 field %2 line %3 with \\b bold\\b0  and \\i italic\\i0  caf\\u233?%4\\par ")
+                    .arg(q)
+                    .arg(f)
+                    .arg(i)
+                    .arg(shown && i == 2 ? QStringLiteral(" a parrot in part") : QString());
+    return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}"
+                          "\\pard\\plain\\f0\\fs24\\cf1 ")
+        + body + u'}';
+}
+
+// Every question shows the word (replace) or only the last one does (find).
+std::shared_ptr<vdrQuiz> makeQuiz(bool everyQuestionShows)
+{
+    auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("bench.vdr2"));
+    QList<qData> &data = quiz->getMyData();
+    for (int q = 0; q < kQuestions; ++q) {
+        const bool shown = everyQuestionShows || q == kQuestions - 1;
+        qData d(q % 7 == 3 ? 2 : quint8(q % 2));
+        for (int f = 0; f < 8; ++f)
+            d.setCurrentText(f, f == 3 && d.QType() == 2 ? QStringLiteral("Last Match") : field(q, f, shown && f < 3));
+        d.setExplanation(field(q, 9, shown));
+        data.append(d);
+    }
+    quiz->curQNum = 0;
+    return quiz;
+}
+
+double bestMs(const std::function<void()> &prepare, const std::function<void()> &run)
+{
+    double best = 1e18;
+    for (int i = 0; i < kRuns; ++i) {
+        prepare();
+        QElapsedTimer t;
+        t.start();
+        run();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+void report(const char *what, double ms)
+{
+    std::printf("%-46s %9.1f ms   goal < %.0f ms   %s\n", what, ms, kGoalMs, ms < kGoalMs ? "met" : "MISSED");
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
+    Prompter::install(&prompter);
+
+    std::shared_ptr<vdrQuiz> quiz;
+    const double replaceMs = bestMs([&] { quiz = makeQuiz(true); },
+                                    [&] { quiz->doReplaceAll(QStringLiteral("par"), QStringLiteral("PAR-X")); });
+    bool replaced = true;
+    for (qint64 q = 0; q < kQuestions; ++q)
+        replaced = replaced && quiz->getQuizFldTextByIndex(q, 0, true).contains(QStringLiteral("PAR-Xrot"))
+            && quiz->getQuizFldTextByIndex(q, 0, false).contains(QStringLiteral("\\par"))
+            && !quiz->getQuizFldTextByIndex(q, 0, false).contains(QStringLiteral("\\PAR"));
+    std::printf("%d questions, 8 fields and an explanation each, the word also in \\par and \\pard\n", kQuestions);
+    report("replace-all \"par\" (every question shows it)", replaceMs);
+
+    findClass find;
+    qint64 shownAt = -1;
+    find.setShowMatch([&](const QString &, const QString &) { return shownAt = Globals::gCurQuiz->curQNum; });
+    find.setSearchParams(QStringLiteral("par"), QString(), true);
+    const double findMs = bestMs(
+        [&] {
+            Globals::gCurQuiz = makeQuiz(false);
+            Globals::gCurQuiz->curQNum = 0;
+            shownAt = -1;
+        },
+        [&] { find.searchMgr(); });
+    report("whole-quiz find \"par\" (shown in the last only)", findMs);
+
+    // The same walk on a thread whose stack a recursion through the quiz would overflow.
+    Globals::gCurQuiz = makeQuiz(false);
+    Globals::gCurQuiz->curQNum = 0;
+    shownAt = -1;
+    QThread *walker = QThread::create([&] { find.searchMgr(); });
+    walker->setStackSize(kSmallStack);
+    walker->start();
+    walker->wait();
+    delete walker;
+    std::printf("%-46s %9s      stack %u KiB           %s\n", "whole-quiz find on a small-stack thread", "",
+                kSmallStack / 1024, shownAt == kQuestions - 1 ? "met" : "MISSED");
+    std::printf("results checked: %s\n", replaced ? "replacement in shown text only" : "WRONG REPLACEMENT");
+    Globals::gCurQuiz.reset();
+    return 0;
+}
