@@ -3,6 +3,7 @@
 #include "app/StyleRecord.h"
 #include "app/vdrPrefs.h"
 #include "controls/newCnvBtn.h"
+#include "platform/Fonts.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ControlTable.h"
 #include "styles/ColorChooser.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -52,8 +54,8 @@ QWidget *plainLabel(QWidget *parent, Qt::Alignment align, bool wrap)
 void fitToWidth(QLabel *label)
 {
     QFont f = label->font();
-    while (f.pointSize() > 8 && QFontMetrics(f).horizontalAdvance(label->text()) > label->width())
-        f.setPointSize(f.pointSize() - 1);
+    while (Fonts::size(f) > 9 && QFontMetrics(f).horizontalAdvance(label->text()) > label->width())
+        Fonts::setSize(f, Fonts::size(f) - 1);
     label->setFont(f);
 }
 
@@ -352,7 +354,7 @@ void setStyleScrn::setSampleFont(const QString &family)
 void setStyleScrn::setSampleSize(int size)
 {
     // Size 0 is the platform's default size.
-    const int points = size > 0 ? size : QApplication::font().pointSize();
+    const qreal points = size > 0 ? qreal(size) : QFontInfo(QApplication::font()).pointSizeF();
     styleSample([points](QTextCharFormat &f) { f.setFontPointSize(points); });
 }
 

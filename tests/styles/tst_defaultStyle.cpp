@@ -1,12 +1,14 @@
 #include "StyleTestKit.h"
 #include "app/StyleRecord.h"
 #include "controls/newCnvBtn.h"
+#include "platform/Fonts.h"
 #include "platform/widgets/Canvas.h"
 #include "styles/setStyleScrn.h"
 #include "support/TestBase.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -88,7 +90,7 @@ void TestDefaultStyle::opensWithItsControls()
     for (int i = 0; i < w.sizeMenu()->count(); ++i)
         sizes << w.sizeMenu()->itemText(i);
     QCOMPARE(sizes, (QStringList{"9", "10", "11", "12", "14", "18", "24", "36"}));
-    QVERIFY(w.boldBtn()->isCheckable() && w.boldBtn()->font().bold() && w.boldBtn()->font().pointSize() == 18);
+    QVERIFY(w.boldBtn()->isCheckable() && w.boldBtn()->font().bold() && Fonts::size(w.boldBtn()->font()) == 18);
     QVERIFY(w.italicBtn()->font().italic() && w.UlineBtn()->font().underline());
     QCOMPARE(w.openTimer()->interval(), 300);
     QVERIFY(w.openTimer()->isSingleShot());
@@ -265,7 +267,7 @@ void TestDefaultStyle::shortRecordIsExtended()
     setStyleScrn w;
     QCOMPARE(prefs.getSettings(), (QStringList{"DejaVu Serif", "True", "False", "False", "", ""}));
     openAndSettle(w);
-    QCOMPARE(int(sampleStyle(w).fontPointSize()), QApplication::font().pointSize());
+    QCOMPARE(sampleStyle(w).fontPointSize(), QFontInfo(QApplication::font()).pointSizeF());
     QCOMPARE(w.curColor, QColor(Qt::black));
     QVERIFY(w.boldBtn()->isChecked());
     QTest::mouseClick(w.saveBtn(), Qt::LeftButton);
