@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class SqlDatabase;
@@ -98,10 +99,17 @@ bool sc_CheckPrevTake(const QString &studentNumber, const QString &testName);
 QString getStAverage(const QString &rawScore);
 void sv_InsertSurvey(const QString &testName, qint64 questionNumber, const QString &answer);
 std::optional<RecordSet> getAllSurveys();
+// The number of SurveyData rows; 0 when it cannot be read.
+qint64 countSurveys();
+// Hands every SurveyData row to row, in stored order, as UTF-8 bytes valid during the call,
+// without gathering them; false when the query failed.
+bool forEachSurvey(const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row);
 
 // ---- Paused takes and review tests -------------------------------------------
 // Quiz names here match ignoring the letter case of ASCII letters; "%" and "_" stand for themselves.
 void insertTestInProg(qint64 studentNumber, const QString &quiz, const QString &takeOrder, const QString &answers);
+// Replaces the student's paused takes of the quiz by this one in one transaction; false on failure (shown).
+bool replaceTestInProg(qint64 studentNumber, const QString &quiz, const QString &takeOrder, const QString &answers);
 bool hasSavedTestInProg(qint64 studentNumber, const QString &quiz);
 std::optional<RecordSet> getSavedTestInProg(qint64 studentNumber, const QString &quiz);
 // Deletes exactly the rows getSavedTestInProg finds.

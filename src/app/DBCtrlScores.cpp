@@ -100,14 +100,14 @@ void sc_DeleteSingleScore(const QString &takeID)
 
 std::optional<RecordSet> sc_GetScoresByTest(const QString &testName)
 {
-    SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE QName = ?");
+    SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE QName = ? ORDER BY Serial");
     st.bind(1, testName);
     return Query::rows(st);
 }
 
 std::optional<RecordSet> sc_GetScoresByTestAndClass(const QString &testName, const QString &className)
 {
-    SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE QName = ? AND StClass = ?");
+    SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE QName = ? AND StClass = ? ORDER BY Serial");
     st.bind(1, testName).bind(2, className);
     return Query::rows(st);
 }
@@ -201,9 +201,25 @@ void sv_InsertSurvey(const QString &testName, qint64 questionNumber, const QStri
     Query::change(st);
 }
 
+qint64 countSurveys()
+{
+    SqlStatement st = VDRData().prepare("SELECT count(*) FROM SurveyData");
+    return Query::single(st).value_or(0);
+}
+
+bool forEachSurvey(const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row)
+{
+    SqlStatement st = VDRData().prepare("SELECT testNm, QNum, AnsMade FROM SurveyData ORDER BY Serial");
+    if (!st.isValid())
+        return false;
+    while (st.next())
+        row(st.textBytes(0), st.int64(1), st.textBytes(2));
+    return !st.failed();
+}
+
 std::optional<RecordSet> getAllSurveys()
 {
-    SqlStatement st = VDRData().prepare("SELECT * FROM SurveyData");
+    SqlStatement st = VDRData().prepare("SELECT * FROM SurveyData ORDER BY Serial");
     return Query::rows(st);
 }
 

@@ -26,6 +26,30 @@ void insertTestInProg(qint64 studentNumber, const QString &quiz, const QString &
     Query::change(st);
 }
 
+bool replaceTestInProg(qint64 studentNumber, const QString &quiz, const QString &takeOrder, const QString &answers)
+{
+    SqlDatabase &db = VDRData();
+    // The earlier pause goes and the new one comes together: a resume always finds the latest.
+    if (!db.begin()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    SqlStatement del =
+        pausedTake("DELETE FROM testsInProg WHERE stID = ? AND quiz = ? COLLATE NOCASE", studentNumber, quiz);
+    if (!Query::change(del))
+        return false;
+    SqlStatement ins =
+        db.prepare("INSERT INTO testsInProg (stID, quiz, takeQs, prevAns) VALUES (?, ?, ?, ?)");
+    ins.bind(1, studentNumber).bind(2, quiz).bind(3, takeOrder).bind(4, answers);
+    if (!Query::change(ins))
+        return false;
+    if (!db.commit()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    return true;
+}
+
 bool hasSavedTestInProg(qint64 studentNumber, const QString &quiz)
 {
     SqlStatement st = pausedTake("SELECT Serial FROM testsInProg WHERE stID = ? AND quiz = ? COLLATE NOCASE LIMIT 1",

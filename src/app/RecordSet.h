@@ -27,6 +27,8 @@ public:
     void moveNext() { ++m_current; }
     void moveFirst() { m_current = 0; }
     QStringList columnNames() const { return m_columns; }
+    // The position of a column by name (ignoring letter case); -1 when there is none.
+    int columnIndex(const QString &column) const { return indexOf(column); }
 
     // The current row's column by name or position; a null value past the end or for an unknown name.
     QVariant field(const QString &column) const;

@@ -151,6 +151,12 @@ QString SqlStatement::text(int column) const
     return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
 }
 
+QByteArrayView SqlStatement::textBytes(int column) const
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(p, sqlite3_column_bytes(m_stmt, column));
+}
+
 QByteArray SqlStatement::blob(int column) const
 {
     const void *p = sqlite3_column_blob(m_stmt, column);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayView>
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -48,6 +50,8 @@ public:
     bool isNull(int column) const;
     qint64 int64(int column) const;
     QString text(int column) const;
+    // The column's UTF-8 bytes, valid until the next step.
+    QByteArrayView textBytes(int column) const;
     QByteArray blob(int column) const;
     // The column's value as stored: integer, real, text, bytes or null.
     QVariant value(int column) const;

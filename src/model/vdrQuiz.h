@@ -10,9 +10,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QIODevice;
 class QuizDataReader;
 class QuizDataWriter;
+class tester;
 
 // One quiz in memory: its questions in stored order, its parameters, its
 // category set, the folder and name of its file, the editor's current question
@@ -283,6 +286,121 @@ public:
     static QString tempFileName() { return QStringLiteral("Tmp12Quiz"); }
     // name as a quiz file name: "/" and "\" become "_", and ".vdr2" is added when missing.
     static QString quizFileName(const QString &name);
+
+    // ==== Taking: take order, take position, paused takes, grading ====
+    // (vdrQuizTake.cpp and vdrQuizGrade.cpp)
+
+    // The question at the take position becomes current (callers test endOfTest first).
+    virtual void setTakeQues();
+    // Stores the answer of the question at the take position; nothing past the take's end.
+    virtual void setStudentAns(const QString &answer);
+    // True once the take position has passed the last position.
+    virtual bool endOfTest() const;
+    // The current question's answer split by its kind ("," kinds 1 and 8, tab kind 4, else whole).
+    virtual QStringList getAnsMade(bool setCurrent);
+    // The points of the questions at every take position.
+    virtual qint64 calcTestPoints() const;
+
+    // Builds the take order from the give type, sizes the answers and starts at position 0.
+    virtual void initForTake();
+    // Questions 0 to lastIndex: the non-survey ones shuffled, the survey and rank-order ones after, in order.
+    virtual QList<qint64> CreateShuffleWithSurveys(qint64 lastIndex);
+    // Keeps only the take positions of single-answer choice questions (two entries or more).
+    virtual void removeNonMC1Ques();
+    // Makes a copy of the list the take order; nothing for none.
+    virtual void initPrintWithFilter(const std::optional<QList<qint64>> &list);
+    // The points the current parameters will give (0 when they cannot be told in advance).
+    virtual qint64 calcTotPoints();
+    // The points of the listed questions; 0 for none.
+    virtual qint64 calcPointsByDiff(const std::optional<QList<qint64>> &list);
+    // seqHi, first raised to the last question index when the range top is not locked.
+    virtual qint64 getSeqHi();
+    virtual void setSeqHiToMax();
+    // True when a random take gives fewer than all questions.
+    virtual bool rndHiLessThanTotal() const;
+    // True when the quiz has a matching item.
+    virtual bool containsMatchTypes() const;
+    // The number of matching items in the category.
+    virtual qint64 getCatTotalsForMatchTypes(qint64 category) const;
+
+    virtual void incTakeNum() { ++takeCurNum; }
+    virtual void decTakeNum() { --takeCurNum; }
+    virtual void setTakeNumToCreateNum() { takeCurNum = curQNum; }
+    // The first take position that holds the question; 0 when none does.
+    virtual qint64 getTakeNumFromIndex(qint64 question) const;
+    // getTakeNumFromIndex, also made the take position when found.
+    virtual qint64 setTakeNumToMatchStart(qint64 question);
+    // The question index at a take position, in decimal; empty outside the take.
+    virtual QString getTakeArrayItemAsStr(quint16 position) const;
+    // The take order itself.
+    virtual const QList<qint64> &getTakeArray() const { return takeArray; }
+    // The question number (from 1) at the take position; 0 outside the take.
+    virtual qint64 getOrigQNum() const;
+    // True at the last take position, a match group counting as one.
+    virtual bool isLastTakeQ() const;
+    // The questions, in take order, whose answer is empty.
+    virtual QList<qint64> checkForUnansQs() const;
+    // Records "*Time" for every position from the take position on; the take then has ended.
+    virtual void finishRemainingQuestions();
+    // Moves reviewCount forward to the review list's last entry of the current match group.
+    virtual void incMatchForRev(const QList<qint64> &reviewList);
+    // Moves reviewCount back to the review list's first entry of the current match group.
+    virtual void decMatchForRev(const QList<qint64> &reviewList);
+    // Stores the take in progress for the current taker, replacing their earlier pause of this quiz.
+    virtual void saveCurrentState();
+    // Deletes the current taker's paused take of this quiz ("Start Over", or a resumed take's end).
+    virtual void deleteSavedState();
+    // Rebuilds the latest paused take of the current taker; false (after a caution) when it cannot.
+    virtual bool initForResume();
+    virtual void setMissesOnlyList(const QString &misses) { missesOnlyTakeList = misses; }
+    // Builds the take order from the missed question numbers, leaving out essays.
+    virtual void initForMissesOnly();
+
+    // Grades the whole take into the current taker.
+    virtual void gradeTheTest();
+    // Grades the whole take into taker: points, misses, essays and survey answers.
+    virtual void gradeTheTest(tester &taker);
+    // "earned of possible" for the current taker (or the given one).
+    virtual QString getRawScore() const;
+    virtual QString getRawScore(const tester &taker) const;
+    // The rounded percentage and "%", or "---" when the take's questions carry no points.
+    virtual QString getPercent() const;
+    virtual QString getPercent(const tester &taker) const;
+    // True when the current question index is in the list.
+    virtual bool isMatchMiss(const QList<qint64> &missed) const;
+    // The non-empty plain texts of the current question's answer fields, in field order.
+    virtual QStringList getSAAnswerArray() const;
+    // True when the current question's correct answer says "match case".
+    virtual bool matchCaseReq() const;
+    // The current question's correct-answer string (rank order: the items joined by tabs).
+    virtual QString getCorAnsForRank() const;
+    // The current question's answer (rank order: the items in the order given, joined by tabs).
+    virtual QString getAnsMadeRank() const;
+    // The current question's points; 0 without a current question.
+    virtual qint64 getCurPts() const;
+
+    // The answers text of a paused take, one entry per take position passed.
+    static QString joinPausedAnswers(const QStringList &answers);
+    // The answers of a paused take's text, in either stored form.
+    static QStringList splitPausedAnswers(const QString &text);
+
+private:
+    QList<qint64> createShuffleWithMatches(qint64 lastIndex);
+    std::optional<QList<qint64>> filterByCategory(const QList<qint64> &list);
+    std::optional<QList<qint64>> filterByDifficulty(const QList<qint64> &list);
+    void shuffleIndices(QList<qint64> &list) const;
+    bool isQuestion(qint64 question) const { return question >= 0 && question < myData.size(); }
+    bool hasMarker(qint64 question, const QString &marker) const;
+    QList<qint64> validIndices(const QList<qint64> &list) const;
+    void finishBuild();
+    QString currentAnswer() const;
+    void gradeMult1(tester &taker);
+    void gradeMult5(tester &taker);
+    qint64 gradeMatch(tester &taker);
+    void gradeSA1(tester &taker);
+    void gradeSA5(tester &taker);
+    void gradeRank(tester &taker);
+    // ==== end of the taking block ====
 
 private:
     // Questions CheckForEmptyQs left out of the take (stored indices, ascending).

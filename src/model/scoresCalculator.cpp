@@ -1,0 +1,227 @@
+#include "model/scoresCalculator.h"
+
+#include "app/DBCtrl.h"
+#include "app/Globals.h"
+#include "app/vdrPrefs.h"
+#include "model/NumberText.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+#include <cmath>
+
+namespace {
+const QString kNone = QStringLiteral("---");
+const QString kOf = QStringLiteral(" of ");
+
+// The preferences' grade scale; the default scale when there are no preferences.
+const vdrPrefs &gradePrefs()
+{
+    static const vdrPrefs fallback = [] {
+        vdrPrefs p{vdrPrefs::NoLoad{}};
+        p.prGrScale = QStringLiteral("90,80,70,60");
+        return p;
+    }();
+    return Globals::gPrefs ? *Globals::gPrefs : fallback;
+}
+
+QStringList joinColumns(std::initializer_list<const QStringList *> columns)
+{
+    qsizetype n = std::numeric_limits<qsizetype>::max();
+    for (const QStringList *c : columns)
+        n = qMin(n, c->size());
+    QStringList out;
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        QString line;
+        bool first = true;
+        for (const QStringList *c : columns) {
+            if (!first)
+                line += QLatin1Char('\t');
+            line += c->at(i);
+            first = false;
+        }
+        out.append(line);
+    }
+    return out;
+}
+} // namespace
+
+scoresCalculator::scoresCalculator(const QString &testName, const QString &className)
+{
+    acquireData(testName, className);
+    if (!(Globals::gPrefs && Globals::gPrefs->prShowAllTakes))
+        removeDuplTakes();
+    avgForGroup.clear();
+    avgForGroup.reserve(rawScores.size());
+    for (const QString &raw : std::as_const(rawScores)) {
+        const qsizetype of = raw.indexOf(kOf);
+        const QStringView earned = of < 0 ? QStringView(raw) : QStringView(raw).left(of);
+        QStringView possible;
+        if (of >= 0) {
+            possible = QStringView(raw).mid(of + kOf.size());
+            const qsizetype next = possible.indexOf(kOf);
+            if (next >= 0)
+                possible = possible.left(next);
+        }
+        avgForGroup.append(calcMyTotals(NumberText::leadingIntegerOr0(earned),
+                                        of < 0 ? 0 : NumberText::leadingIntegerOr0(possible)));
+    }
+}
+
+scoresCalculator::~scoresCalculator() = default;
+
+void scoresCalculator::acquireData(const QString &testName, const QString &className)
+{
+    LoScore = 100;
+    HiScore = 0;
+    const QString name = Globals::gStripFileExt(testName);
+    if (name.isEmpty())
+        return;
+    std::optional<RecordSet> rows =
+        className.isEmpty() ? DBCtrl::sc_GetScoresByTest(name) : DBCtrl::sc_GetScoresByTestAndClass(name, className);
+    if (!rows || rows->rowCount() == 0)
+        return;
+    auto colNoCase = [&rows](const char *name) { return rows->columnIndex(QString::fromLatin1(name)); };
+    const int cRaw = colNoCase("rawScore"), cName = colNoCase("StName"), cTake = colNoCase("TakeID"),
+              cMiss = colNoCase("missList"), cDate = colNoCase("TakeDate"), cID = colNoCase("StID"),
+              cTot = colNoCase("TotQs");
+    const int n = rows->rowCount();
+    for (QStringList *l : {&rawScores, &namesInGroup, &takeIDForGroup, &cdMissList, &takeDateForGroup, &stIDForGroup})
+        l->reserve(n);
+    rows->moveFirst();
+    totalQues = rows->field(cTot).toLongLong();
+    for (; !rows->atEnd(); rows->moveNext()) {
+        rawScores.append(rows->text(cRaw));
+        namesInGroup.append(rows->text(cName));
+        takeIDForGroup.append(rows->text(cTake));
+        cdMissList.append(rows->text(cMiss));
+        takeDateForGroup.append(rows->text(cDate));
+        stIDForGroup.append(rows->text(cID));
+        totalQues = qMax(totalQues, rows->field(cTot).toLongLong());
+    }
+}
+
+void scoresCalculator::removeDuplTakes()
+{
+    // Each student's last stored take stays; the rows that remain keep their order.
+    QHash<QString, qsizetype> lastRow;
+    lastRow.reserve(stIDForGroup.size());
+    for (qsizetype i = 0; i < stIDForGroup.size(); ++i)
+        lastRow.insert(stIDForGroup.at(i), i);
+    if (lastRow.size() == stIDForGroup.size())
+        return;
+    const qsizetype rows = stIDForGroup.size();
+    QStringList *lists[] = {&rawScores, &namesInGroup, &takeIDForGroup, &cdMissList, &takeDateForGroup, &stIDForGroup};
+    for (QStringList *l : lists) {
+        if (l->size() != rows) {
+            Globals::gShowMsg(true,
+                              QStringLiteral("Error in the scores. Please go to Preferences and check 'Include "
+                                             "multiple takes when showing Class Details'"),
+                              QStringLiteral("Then view scores again."));
+            return;
+        }
+    }
+    QList<bool> keep(rows);
+    for (qsizetype i = 0; i < rows; ++i)
+        keep[i] = lastRow.value(stIDForGroup.at(i)) == i;
+    for (QStringList *l : lists) {
+        qsizetype to = 0;
+        for (qsizetype i = 0; i < rows; ++i) {
+            if (keep.at(i))
+                (*l)[to++] = l->at(i);
+        }
+        l->resize(to);
+    }
+}
+
+QString scoresCalculator::calcMyTotals(qint64 earned, qint64 possible)
+{
+    ++cdTakeCt;
+    totCorrect += earned;
+    totPoints += possible;
+    const qint64 p = qint64(Globals::calcPercent(earned, possible));
+    allScores.append(p);
+    totPct += p;
+    HiScore = qMax(HiScore, p);
+    LoScore = qMin(LoScore, p);
+    return QStringLiteral("%1%").arg(double(p), 5, 'f', 2, QLatin1Char('0'));
+}
+
+QString scoresCalculator::calcMedian()
+{
+    if (allScores.isEmpty())
+        return kNone;
+    std::sort(allScores.begin(), allScores.end());
+    const qsizetype n = allScores.size();
+    const qint64 median = n % 2 ? allScores.at(n / 2) : (allScores.at(n / 2 - 1) + allScores.at(n / 2)) / 2;
+    return QString::number(median) + QLatin1Char('%');
+}
+
+QString scoresCalculator::calcStdDev() const
+{
+    const qint64 n = cdTakeCt;
+    if (n < 1)
+        return kNone;
+    if (allScores.size() != n)
+        return QStringLiteral("err");
+    const qint64 mean = qint64(std::round(double(totPct) / double(n)));
+    double sum = 0;
+    for (const qint64 p : allScores)
+        sum += double(p - mean) * double(p - mean);
+    qint64 whole = qint64(sum);
+    if (n > 1)
+        whole /= n - 1;
+    QString text = QString::number(std::sqrt(double(whole)), 'f', 2);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1); // "###.00" shows no digit before the point below 1
+    return text;
+}
+
+QString scoresCalculator::getGroupAvgAsStr() const
+{
+    return cdTakeCt > 0 ? QString::number(qint64(Globals::calcPercent(totCorrect, totPoints))) : kNone;
+}
+
+QString scoresCalculator::getHiScore() const
+{
+    return cdTakeCt > 0 ? QString::number(HiScore) + QLatin1Char('%') : kNone;
+}
+
+QString scoresCalculator::getLoScore() const
+{
+    return cdTakeCt > 0 ? QString::number(LoScore) + QLatin1Char('%') : kNone;
+}
+
+QString scoresCalculator::setGradeScale() const
+{
+    const vdrPrefs &prefs = gradePrefs();
+    qint64 counts[5] = {0, 0, 0, 0, 0};
+    for (const qint64 p : allScores) {
+        const QString letter = prefs.determineLetterGrade(double(p));
+        const int i = letter == QLatin1String("F") ? 4 : letter.at(0).unicode() - 'A';
+        ++counts[qBound(0, i, 4)];
+    }
+    static const char *const labels[] = {"A's = ", "B's = ", "C's = ", "D's = ", "F's = "};
+    QString out;
+    for (int i = 0; i < 5; ++i)
+        out += QLatin1String(labels[i]) + QString::number(counts[i]) + Globals::EOL;
+    return out;
+}
+
+QStringList scoresCalculator::getIndivNameAvgTakeAsList() const
+{
+    return joinColumns({&namesInGroup, &avgForGroup, &takeIDForGroup});
+}
+
+QStringList scoresCalculator::getAllScoreData() const
+{
+    return joinColumns({&namesInGroup, &avgForGroup, &takeDateForGroup, &takeIDForGroup, &stIDForGroup});
+}
+
+QStringList scoresCalculator::getAllDataAsTSV() const
+{
+    return joinColumns({&namesInGroup, &avgForGroup, &takeDateForGroup, &stIDForGroup, &rawScores, &takeIDForGroup,
+                        &cdMissList});
+}

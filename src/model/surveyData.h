@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Totals of the survey answers stored by graded takes: which tests have any,
+// which survey questions of a test were answered, and how often each answer
+// choice 0 to 9 of one question was picked, with the written comments apart.
+// Reads every survey row once, when made.
+class surveyData
+{
+public:
+    qint64 totRespsByQ = 0; // responses found by the last getTotRespByQNum
+    QString commentsByQ;    // their comments, each followed by a line end
+
+    // Loads every survey row.
+    surveyData();
+    virtual ~surveyData();
+
+    // True when a row has that test name (a quiz file name, letter case ignored).
+    virtual bool checkForATest(const QString &testName) const;
+    // The test's answered survey question numbers, three digits or more, ascending.
+    virtual QStringList findQuesForATest(const QString &testName) const;
+    // How often each choice 0 to 9 was picked for the question; sets totRespsByQ and commentsByQ.
+    virtual QList<qint64> getTotRespByQNum(const QString &testName, qint64 questionNumber);
+
+    // The number of rows loaded, and each row's test name, question number and answer (row from 0).
+    qsizetype rowCount() const { return survQuesNum.size(); }
+    QString testNameOf(qsizetype row) const { return m_testNames.at(m_testOfRow.at(row)); }
+    qint64 questionOf(qsizetype row) const { return survQuesNum.at(row); }
+    QString answerOf(qsizetype row) const { return answerView(row).toString(); }
+
+private:
+    void acquireSurvData();
+    // Marks the loaded test names equal to name (ignoring case); false when none is.
+    bool matchingTests(const QString &name, QList<bool> &matches) const;
+
+    QStringView answerView(qsizetype row) const;
+
+    // A million rows are held: each row's test is an index into the distinct names (so a
+    // scan compares numbers), and the answers stand end to end in one text.
+    QList<qint64> survQuesNum;
+    QList<qint32> m_testOfRow;
+    QStringList m_testNames;
+    QString m_answers;
+    QList<qsizetype> m_answerEnd;
+    qint64 totalItems = -1;
+};
