@@ -149,14 +149,31 @@ private Q_SLOTS:
         QCOMPARE(env->prompter.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
-    void categoryCutTakesMatchItemsFirst()
+    // The filtered give types over a quiz with a match group and survey questions.
+    void filtersKeepGroupsFirstAndSurveysLast_data()
     {
-        auto quiz = make("00[m]0");
-        quiz->myCurCats.setCatsToGive({"4"});
-        quiz->myParams.giveMethod = 2;
+        QTest::addColumn<int>("give");
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<int>("size");
+        QTest::newRow("categories, all") << 2 << QStringList{"9"} << 8;
+        QTest::newRow("categories, cut") << 2 << QStringList{"4"} << 4;
+        QTest::newRow("difficulty") << 4 << QStringList{} << 8;
+    }
+
+    void filtersKeepGroupsFirstAndSurveysLast()
+    {
+        QFETCH(int, give);
+        QFETCH(QStringList, counts);
+        auto quiz = make("00[m]078");
+        quiz->myCurCats.setCatsToGive(counts);
+        quiz->myParams.giveMethod = quint8(give);
+        quiz->myParams.diffRangeHi = 255;
         quiz->initForTake();
         QCOMPARE(joined(quiz->getTakeArray().mid(0, 3)), QStringLiteral("2,3,4"));
-        QCOMPARE(quiz->getTakeArray().size(), 4);
+        QTEST(int(quiz->getTakeArray().size()), "size");
+        if (quiz->getTakeArray().size() == 8)
+            QCOMPARE(joined(quiz->getTakeArray().mid(6)), QStringLiteral("6,7"));
+        QCOMPARE(int(quiz->myParams.giveMethod), give);
     }
 
     void seededShufflesRepeatAndAreFair()
