@@ -374,8 +374,6 @@ public:
     virtual bool matchCaseReq() const;
     // The current question's correct-answer string (rank order: the items joined by tabs).
     virtual QString getCorAnsForRank() const;
-    // The current question's answer (rank order: the items in the order given, joined by tabs).
-    virtual QString getAnsMadeRank() const;
     // The current question's points; 0 without a current question.
     virtual qint64 getCurPts() const;
 
@@ -389,8 +387,8 @@ private:
     std::optional<QList<qint64>> filterByCategory(const QList<qint64> &list);
     std::optional<QList<qint64>> filterByDifficulty(const QList<qint64> &list);
     void shuffleIndices(QList<qint64> &list) const;
-    bool isQuestion(qint64 question) const { return question >= 0 && question < myData.size(); }
-    bool hasMarker(qint64 question, const QString &marker) const;
+    // A question a take may give: in the quiz and not left out as empty.
+    bool isGivable(qint64 question) const { return hasQuestion(question) && !isLeftOutOfTake(question); }
     QList<qint64> validIndices(const QList<qint64> &list) const;
     void finishBuild();
     QString currentAnswer() const;

@@ -7,7 +7,6 @@
 
 namespace {
 const QString kTimeOut = QStringLiteral("*Time");
-const QString kLastMatch = QStringLiteral("Last Match");
 const QString kMatchCase = QStringLiteral("match case");
 
 bool sameText(const QString &a, const QString &b)
@@ -34,7 +33,7 @@ void vdrQuiz::gradeTheTest(tester &taker)
     for (qint64 p = 0; p <= takeCount && p < takeArray.size(); ++p) {
         takeCurNum = p;
         setTakeQues();
-        if (!isQuestion(curQNum))
+        if (!hasQuestion(curQNum))
             continue;
         const quint8 kind = myData.at(curQNum).QType();
         switch (kind) {
@@ -146,11 +145,11 @@ qint64 vdrQuiz::gradeMatch(tester &taker)
             taker.addToPoints(item.QPts());
         else
             taker.addToMisses(curQNum, answer);
-        const bool lastItem = hasMarker(curQNum, kLastMatch);
+        const bool lastItem = isLastMatch(curQNum);
         incTakeNum();
         // The group ends at its last item, at the end of the take, or where matching items stop.
         if (lastItem || takeCurNum > takeCount || takeCurNum >= takeArray.size()
-            || !isQuestion(takeArray.at(takeCurNum)) || myData.at(takeArray.at(takeCurNum)).QType() != 2)
+            || !hasQuestion(takeArray.at(takeCurNum)) || myData.at(takeArray.at(takeCurNum)).QType() != 2)
             return takeCurNum - 1;
     }
 }
@@ -250,7 +249,7 @@ bool vdrQuiz::isMatchMiss(const QList<qint64> &missed) const
 QStringList vdrQuiz::getSAAnswerArray() const
 {
     QStringList out;
-    if (!isQuestion(curQNum))
+    if (!hasQuestion(curQNum))
         return out;
     const qData &q = myData.at(curQNum);
     for (int f = 1; f < qData::kFieldCount; ++f) {
@@ -263,20 +262,15 @@ QStringList vdrQuiz::getSAAnswerArray() const
 
 bool vdrQuiz::matchCaseReq() const
 {
-    return isQuestion(curQNum) && sameText(myData.at(curQNum).CorAns(), kMatchCase);
+    return hasQuestion(curQNum) && sameText(myData.at(curQNum).CorAns(), kMatchCase);
 }
 
 QString vdrQuiz::getCorAnsForRank() const
 {
-    return isQuestion(curQNum) ? myData.at(curQNum).CorAns() : QString();
-}
-
-QString vdrQuiz::getAnsMadeRank() const
-{
-    return currentAnswer();
+    return hasQuestion(curQNum) ? myData.at(curQNum).CorAns() : QString();
 }
 
 qint64 vdrQuiz::getCurPts() const
 {
-    return isQuestion(curQNum) ? myData.at(curQNum).QPts() : 0;
+    return hasQuestion(curQNum) ? myData.at(curQNum).QPts() : 0;
 }

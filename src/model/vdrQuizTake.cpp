@@ -10,8 +10,6 @@
 #include <QRandomGenerator>
 
 namespace {
-const QString kFirstMatch = QStringLiteral("First Match");
-const QString kLastMatch = QStringLiteral("Last Match");
 constexpr quint8 kMatchKind = 2;
 // Kinds 7 and above (the survey kinds and rank order) are never shuffled and come last.
 constexpr quint8 kFirstLateKind = 7;
@@ -99,7 +97,7 @@ QStringList vdrQuiz::getAnsMade(bool setCurrent)
     if (setCurrent)
         setTakeQues();
     const QString answer = currentAnswer();
-    const quint8 kind = isQuestion(curQNum) ? myData.at(curQNum).QType() : 255;
+    const quint8 kind = hasQuestion(curQNum) ? myData.at(curQNum).QType() : 255;
     if (kind == 1 || kind == 8)
         return answer.split(QLatin1Char(','));
     if (kind == 4)
@@ -111,7 +109,7 @@ qint64 vdrQuiz::calcTestPoints() const
 {
     qint64 total = 0;
     for (qint64 p = 0; p <= takeCount && p < takeArray.size(); ++p) {
-        if (isQuestion(takeArray.at(p)))
+        if (hasQuestion(takeArray.at(p)))
             total += myData.at(takeArray.at(p)).QPts();
     }
     return total;
@@ -120,11 +118,6 @@ qint64 vdrQuiz::calcTestPoints() const
 QString vdrQuiz::currentAnswer() const
 {
     return curQNum >= 0 && curQNum < ansMade.size() ? ansMade.at(curQNum) : QString();
-}
-
-bool vdrQuiz::hasMarker(qint64 question, const QString &marker) const
-{
-    return getQuizFldTextByIndex(question, 3, false).compare(marker, Qt::CaseInsensitive) == 0;
 }
 
 // ---- Building the take order ---------------------------------------------------------------
@@ -139,8 +132,10 @@ void vdrQuiz::shuffleIndices(QList<qint64> &list) const
 QList<qint64> vdrQuiz::createShuffleWithMatches(qint64 lastIndex)
 {
     QList<qint64> matching, rest, late, result;
-    for (curQNum = 0; curQNum <= getTotalQs(); ++curQNum)
-        (myData.at(curQNum).QType() == kMatchKind ? matching : rest).append(curQNum);
+    for (curQNum = 0; curQNum <= getTotalQs(); ++curQNum) {
+        if (isGivable(curQNum))
+            (myData.at(curQNum).QType() == kMatchKind ? matching : rest).append(curQNum);
+    }
     result = matching;
     if (result.size() - 1 == lastIndex)
         return result;
@@ -159,8 +154,10 @@ QList<qint64> vdrQuiz::createShuffleWithMatches(qint64 lastIndex)
 QList<qint64> vdrQuiz::CreateShuffleWithSurveys(qint64 lastIndex)
 {
     QList<qint64> shuffled, late;
-    for (qint64 q = 0; q <= lastIndex && q < myData.size(); ++q)
-        (myData.at(q).QType() >= kFirstLateKind ? late : shuffled).append(q);
+    for (qint64 q = 0; q <= lastIndex && q < myData.size(); ++q) {
+        if (isGivable(q))
+            (myData.at(q).QType() >= kFirstLateKind ? late : shuffled).append(q);
+    }
     shuffleIndices(shuffled);
     return shuffled + late;
 }
@@ -173,8 +170,8 @@ std::optional<QList<qint64>> vdrQuiz::filterByCategory(const QList<qint64> &list
     QList<qint64> taken(counts.size(), 0);
     QList<qint64> result;
     for (const qint64 q : list) {
-        const quint8 cat = isQuestion(q) ? myData.at(q).QCat() : quint8(255);
-        if (!isQuestion(q) || cat >= counts.size()) {
+        const quint8 cat = hasQuestion(q) ? myData.at(q).QCat() : quint8(255);
+        if (!hasQuestion(q) || cat >= counts.size()) {
             Globals::gShowMsg(true, QStringLiteral("There was an error in adding categories."),
                               QStringLiteral("Please contact the test administrator."));
             return std::nullopt;
@@ -193,7 +190,7 @@ std::optional<QList<qint64>> vdrQuiz::filterByDifficulty(const QList<qint64> &li
     const qint64 hi = myParams.diffRangeHi;
     QList<qint64> result;
     for (const qint64 q : list) {
-        if (!isQuestion(q)) {
+        if (!hasQuestion(q)) {
             Globals::gShowMsg(true, QStringLiteral("There was an error in adding questions by difficulty."),
                               QStringLiteral("Please contact the test administrator."));
             return std::nullopt;
@@ -210,7 +207,7 @@ QList<qint64> vdrQuiz::validIndices(const QList<qint64> &list) const
     QList<qint64> out;
     out.reserve(list.size());
     for (const qint64 q : list) {
-        if (isQuestion(q))
+        if (isGivable(q))
             out.append(q);
     }
     return out;
@@ -229,8 +226,10 @@ void vdrQuiz::initForTake()
     const qint64 last = getTotalQs();
     switch (myParams.giveMethod) {
     case 0: // the sequential range; indices past the last question are not given
-        for (qint64 q = myParams.seqLo; q <= myParams.seqHi && q <= last; ++q)
-            takeArray.append(q);
+        for (qint64 q = myParams.seqLo; q <= myParams.seqHi && q <= last; ++q) {
+            if (isGivable(q))
+                takeArray.append(q);
+        }
         break;
     case 1:
         if (containsMatchTypes()) {
@@ -268,7 +267,7 @@ void vdrQuiz::removeNonMC1Ques()
         return;
     for (qsizetype p = takeArray.size() - 1; p >= 0; --p) {
         const qint64 q = takeArray.at(p);
-        if (!isQuestion(q) || myData.at(q).QType() != 0)
+        if (!hasQuestion(q) || myData.at(q).QType() != 0)
             takeArray.removeAt(p);
     }
     takeCount = takeArray.size() - 1;
@@ -325,7 +324,7 @@ qint64 vdrQuiz::calcPointsByDiff(const std::optional<QList<qint64>> &list)
         return 0;
     qint64 sum = 0;
     for (const qint64 q : *list) {
-        if (!isQuestion(q)) {
+        if (!hasQuestion(q)) {
             Globals::gShowMsg(true, QStringLiteral("There was an error in getting total points by difficulty."),
                               QStringLiteral("Please contact Norwend Software."));
             return 0;
@@ -406,10 +405,10 @@ qint64 vdrQuiz::getOrigQNum() const
 
 bool vdrQuiz::isLastTakeQ() const
 {
-    if (!isQuestion(curQNum) || myData.at(curQNum).QType() != kMatchKind)
+    if (!hasQuestion(curQNum) || myData.at(curQNum).QType() != kMatchKind)
         return takeCurNum == takeCount;
     for (qint64 p = takeCurNum + 1; p <= takeCount && p < takeArray.size(); ++p) {
-        if (p >= 0 && hasMarker(takeArray.at(p), kLastMatch))
+        if (p >= 0 && isLastMatch(takeArray.at(p)))
             return p == takeCount;
     }
     return true;
@@ -439,8 +438,8 @@ void vdrQuiz::incMatchForRev(const QList<qint64> &reviewList)
     if (reviewCount < 0 || reviewCount >= reviewList.size())
         return;
     curQNum = reviewList.at(reviewCount);
-    for (qint64 j = curQNum; isQuestion(j) && !hasMarker(j, kLastMatch);) {
-        ++j;
+    const qint64 end = matchGroupEnd(curQNum);
+    for (qint64 j = curQNum + 1; j <= end; ++j) {
         if (reviewList.contains(j))
             ++reviewCount;
     }
@@ -451,11 +450,12 @@ void vdrQuiz::decMatchForRev(const QList<qint64> &reviewList)
     if (reviewCount < 0 || reviewCount >= reviewList.size())
         return;
     curQNum = reviewList.at(reviewCount);
-    while (curQNum > 0 && !hasMarker(curQNum, kFirstMatch)) {
-        --curQNum;
-        if (reviewList.contains(curQNum))
+    const qint64 start = matchGroupStart(curQNum);
+    for (qint64 j = curQNum - 1; j >= start; --j) {
+        if (reviewList.contains(j))
             --reviewCount;
     }
+    curQNum = start;
 }
 
 // ---- Paused takes --------------------------------------------------------------------------
@@ -533,7 +533,7 @@ bool vdrQuiz::initForResume()
     QList<qint64> kept;
     QStringList keptAnswers;
     for (qsizetype p = 0; p < order.size(); ++p) {
-        if (!isQuestion(order.at(p)))
+        if (!isGivable(order.at(p)))
             continue;
         kept.append(order.at(p));
         if (p < answers.size())
@@ -554,7 +554,7 @@ void vdrQuiz::initForMissesOnly()
 {
     takeArray.clear();
     for (const qint64 q : indicesOf(missesOnlyTakeList, -1)) {
-        if (!isQuestion(q))
+        if (!isGivable(q))
             continue;
         const quint8 kind = myData.at(q).QType();
         if (kind != 5 && kind != 6)

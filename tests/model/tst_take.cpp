@@ -176,6 +176,31 @@ private Q_SLOTS:
         QCOMPARE(int(quiz->myParams.giveMethod), give);
     }
 
+    // Questions left out as empty before the take are never given, whatever builds the take.
+    void emptyQuestionsLeftOut_data()
+    {
+        QTest::addColumn<int>("give");
+        QTest::addColumn<QString>("expected"); // sorted
+        QTest::newRow("sequential") << 0 << "0,2,3";
+        QTest::newRow("random") << 1 << "0,2,3";
+        QTest::newRow("custom") << 3 << "2";
+    }
+
+    void emptyQuestionsLeftOut()
+    {
+        QFETCH(int, give);
+        auto quiz = make("0000");
+        quiz->getMyData()[1].setCurrentText(0, QString());
+        QVERIFY(!quiz->CheckForEmptyQs());
+        quiz->myParams.giveMethod = quint8(give);
+        quiz->myParams.customOrder = "1,2";
+        quiz->initForTake();
+        QTEST(joined(sorted(quiz->getTakeArray())), "expected");
+        quiz->setMissesOnlyList("2,3");
+        quiz->initForMissesOnly();
+        QCOMPARE(joined(quiz->getTakeArray()), QStringLiteral("2"));
+    }
+
     void seededShufflesRepeatAndAreFair()
     {
         auto quiz = make("0000");
