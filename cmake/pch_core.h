@@ -1,5 +1,15 @@
-// Qt headers nearly every file of the target includes, compiled once per target.
-#include <QtCore/QtCore>
-#include <QtGui/QImage>
-#include <QtGui/QPainter>
-#include <QtGui/QTextDocument>
+// Headers nearly every file of a target includes, compiled once per target.
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>

@@ -1,5 +1,6 @@
-// Qt headers nearly every file of the target includes, compiled once per target.
-#include <QtCore/QtCore>
-#include <QtGui/QtGui>
-#include <QtWidgets/QtWidgets>
-#include <QtTest/QtTest>
+// Headers nearly every test includes, compiled once for all tests.
+#include "pch_widgets.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>

@@ -1,4 +1,12 @@
-// Qt headers nearly every file of the target includes, compiled once per target.
-#include <QtCore/QtCore>
-#include <QtGui/QtGui>
-#include <QtWidgets/QtWidgets>
+// Headers nearly every file of a widget target includes, compiled once per target.
+#include "pch_core.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>

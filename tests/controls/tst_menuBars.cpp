@@ -23,7 +23,7 @@ void outline(const NamedMenuBar *bar, const QList<QAction *> &actions, int depth
         line += " \"" + a->text() + "\"";
         if (!a->shortcut().isEmpty())
             line += " " + a->shortcut().toString(QKeySequence::PortableText);
-        if (const MenuItemSpec *s = bar->spec(a->objectName())) {
+        if (const MenuItemSpec *s = bar->itemDef(a->objectName())) {
             if (s->role == MenuItemSpec::Quit)
                 line += " [quit]";
             else if (s->role == MenuItemSpec::Preferences)
@@ -192,7 +192,7 @@ QSet<QString> enabledItems(const NamedMenuBar *bar)
     QSet<QString> on;
     for (const QString &name : bar->itemNames()) {
         const QAction *a = bar->item(name);
-        if (!a->isSeparator() && a->isEnabled() && bar->spec(name)->role != MenuItemSpec::TopMenu)
+        if (!a->isSeparator() && a->isEnabled() && bar->itemDef(name)->role != MenuItemSpec::TopMenu)
             on.insert(name);
     }
     return on;

@@ -32,7 +32,7 @@ struct Window
     void handleAll(const QString &tag = QString())
     {
         for (const QString &name : bar->itemNames()) {
-            const MenuItemSpec *s = bar->spec(name);
+            const MenuItemSpec *s = bar->itemDef(name);
             if (s->role == MenuItemSpec::TopMenu || s->role == MenuItemSpec::Submenu ||
                 s->role == MenuItemSpec::Separator)
                 continue;

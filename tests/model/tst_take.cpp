@@ -442,17 +442,17 @@ private:
         const QList<qint64> middle = order.mid(head.size(), order.size() - head.size() - tail.size());
         if (shuffled.startsWith(QLatin1Char('*'))) {
             // "*n" n distinct entries; "*nofa-b" of the range a..b; "*nofa,b,c" of the list.
-            const QStringList spec = shuffled.mid(1).split(QStringLiteral("of"));
-            QCOMPARE(middle.size(), spec.at(0).toInt());
+            const QStringList shape = shuffled.mid(1).split(QStringLiteral("of"));
+            QCOMPARE(middle.size(), shape.at(0).toInt());
             QCOMPARE(QSet<qint64>(middle.begin(), middle.end()).size(), middle.size());
-            if (spec.size() > 1) {
+            if (shape.size() > 1) {
                 QList<qint64> allowed;
-                if (spec.at(1).contains(QLatin1Char('-'))) {
-                    const QStringList ends = spec.at(1).split(QLatin1Char('-'));
+                if (shape.at(1).contains(QLatin1Char('-'))) {
+                    const QStringList ends = shape.at(1).split(QLatin1Char('-'));
                     for (int v = ends.at(0).toInt(); v <= ends.at(1).toInt(); ++v)
                         allowed.append(v);
                 } else {
-                    allowed = listOf(spec.at(1));
+                    allowed = listOf(shape.at(1));
                 }
                 for (const qint64 v : middle)
                     QVERIFY(allowed.contains(v));

@@ -152,7 +152,7 @@ NamedMenuBar::NamedMenuBar(const QList<MenuItemSpec> &items, QWidget *parent) : 
         const QString name = QString::fromLatin1(s.name);
         const QString caption = QString::fromUtf8(s.caption);
         Entry e;
-        e.spec = s;
+        e.itemDef = s;
         e.autoEnable = s.autoEnable;
         QMenu *parentMenu = nullptr;
         if (s.role != MenuItemSpec::TopMenu) {
@@ -246,24 +246,24 @@ QMenu *NamedMenuBar::menu(QStringView name) const
     return e ? e->menu : nullptr;
 }
 
-const MenuItemSpec *NamedMenuBar::spec(QStringView name) const
+const MenuItemSpec *NamedMenuBar::itemDef(QStringView name) const
 {
     const Entry *e = entry(name);
-    return e ? &e->spec : nullptr;
+    return e ? &e->itemDef : nullptr;
 }
 
 QStringList NamedMenuBar::itemNames() const
 {
     QStringList names;
     for (const QString &key : m_order)
-        names.append(QString::fromLatin1(m_entries[key].spec.name));
+        names.append(QString::fromLatin1(m_entries[key].itemDef.name));
     return names;
 }
 
 bool NamedMenuBar::setHandler(QStringView name, Handler handler, QWidget *focusOwner)
 {
     Entry *e = entry(name);
-    if (!e || e->menu || e->spec.role == MenuItemSpec::Separator)
+    if (!e || e->menu || e->itemDef.role == MenuItemSpec::Separator)
         return false;
     if (focusOwner)
         e->focusHandlers.append({focusOwner, std::move(handler)});
@@ -324,17 +324,17 @@ bool NamedMenuBar::defaultEnabled(const Entry &e) const
         return false;
     if (e.windowHandler || focusHandler(e))
         return true;
-    const EditCmd cmd = editCmd(keyOf(QString::fromLatin1(e.spec.name)));
+    const EditCmd cmd = editCmd(keyOf(QString::fromLatin1(e.itemDef.name)));
     if (cmd != EditCmd::None)
         return fieldCanDo(focusField(), cmd);
-    return e.spec.role == MenuItemSpec::Quit;
+    return e.itemDef.role == MenuItemSpec::Quit;
 }
 
 void NamedMenuBar::updateMenuItems()
 {
     for (const QString &key : std::as_const(m_order)) {
         const Entry &e = m_entries[key];
-        if (!e.menu && e.spec.role != MenuItemSpec::Separator)
+        if (!e.menu && e.itemDef.role != MenuItemSpec::Separator)
             e.action->setEnabled(defaultEnabled(e));
     }
     Q_EMIT Event_EnableMenuItems();
@@ -342,7 +342,7 @@ void NamedMenuBar::updateMenuItems()
     // their submenu in the table, so going backwards settles nested submenus first.
     for (auto it = m_order.crbegin(); it != m_order.crend(); ++it) {
         const Entry &e = m_entries[*it];
-        if (e.spec.role != MenuItemSpec::Submenu)
+        if (e.itemDef.role != MenuItemSpec::Submenu)
             continue;
         const QList<QAction *> actions = e.menu->actions();
         e.action->setEnabled(std::any_of(actions.begin(), actions.end(),
@@ -411,7 +411,7 @@ void NamedMenuBar::run(const QString &key)
             fieldDo(field, cmd);
         return;
     }
-    if (e->spec.role == MenuItemSpec::Quit && quitProgram())
+    if (e->itemDef.role == MenuItemSpec::Quit && quitProgram())
         quitProgram()();
 }
 

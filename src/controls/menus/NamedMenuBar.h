@@ -50,7 +50,7 @@ public:
     // The menu of a top menu or submenu item, or nullptr.
     QMenu *menu(QStringView name) const;
     // The table row an item was built from; nullptr for a name the bar lacks.
-    const MenuItemSpec *spec(QStringView name) const;
+    const MenuItemSpec *itemDef(QStringView name) const;
     // Every item's name in building order.
     QStringList itemNames() const;
 
@@ -89,7 +89,7 @@ protected:
 private:
     struct Entry
     {
-        MenuItemSpec spec;
+        MenuItemSpec itemDef;
         QAction *action = nullptr;
         QMenu *menu = nullptr;
         bool autoEnable = true;

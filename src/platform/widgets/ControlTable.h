@@ -52,7 +52,7 @@ public:
 
     // Makes the controls of the table in order and places them for the host's present size.
     void build(std::initializer_list<ControlSpec> specs);
-    QWidget *add(const ControlSpec &spec);
+    QWidget *add(const ControlSpec &row);
 
     QWidget *control(const QString &name) const;
     template <class T> T *get(const QString &name) const { return qobject_cast<T *>(control(name)); }
