@@ -227,8 +227,7 @@ MultCtr::MultCtr(QWidget *parent) : QWidget(parent)
                          QStringLiteral("Type your answer below. Click <Enter> or press (cmd-Enter) when finished."),
                          10, false, Qt::AlignHCenter);
     notice->setAutoFillBackground(true);
-    auto *url = static_cast<myURLLabel *>(t.add({"myShowURL", make<myURLLabel>(), QRect(93, 111, 636, 20)}));
-    url->setAutoFillBackground(true);
+    t.add({"myShowURL", make<myURLLabel>(), QRect(93, 111, 636, 20)});
     t.add({"RankTab", make<RankSubCtr>(), QRect(20, 134, 722, 474), TopLeft, {}, 0, false, false});
     t.add({"myRevActionCtr", make<revActionCtr>(), QRect(257, 618, 236, 100), Left | Bottom, {}, 0, false, false});
     auto *orig = label("OrigNumFld", QRect(672, 12, 60, 16), Top | Right, QString(), 10, true, Qt::AlignHCenter);
