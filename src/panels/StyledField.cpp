@@ -1,0 +1,142 @@
+#include "panels/StyledField.h"
+#include "app/StyleRecord.h"
+#include "platform/rtf/Rtf.h"
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace StyledField {
+namespace {
+void merge(QTextEdit *field, const QTextCharFormat &f)
+{
+    QTextCursor c = field->textCursor();
+    if (c.hasSelection())
+        c.mergeCharFormat(f);
+    field->mergeCurrentCharFormat(f);
+}
+
+// The format of the selection's first character (the cursor reports the one before its position).
+QTextCharFormat firstFormat(const QTextEdit *field)
+{
+    QTextCursor c = field->textCursor();
+    if (c.hasSelection()) {
+        c.setPosition(c.selectionStart());
+        c.movePosition(QTextCursor::NextCharacter);
+    }
+    return c.charFormat();
+}
+} // namespace
+
+QWidget *makeArea(QWidget *parent)
+{
+    auto *f = new QTextEdit(parent);
+    f->setAcceptRichText(true);
+    f->setTabChangesFocus(true);
+    f->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    f->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    f->setPalette(p);
+    return f;
+}
+
+void applyDefaultStyle(QTextEdit *field, const QStringList &settings)
+{
+    const StyleRecord s = StyleRecord::fromSettings(settings);
+    field->clear();
+    QTextCharFormat f;
+    if (!s.font.isEmpty())
+        f.setFontFamilies({s.font});
+    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic);
+    f.setFontUnderline(s.underline);
+    f.setForeground(s.colour);
+    if (s.size > 0)
+        f.setFontPointSize(s.size);
+    field->setCurrentCharFormat(f);
+}
+
+bool selectionStyle(const QTextEdit *field, SelStyle &out)
+{
+    if (!field->textCursor().hasSelection())
+        return false;
+    const QTextCharFormat f = firstFormat(field);
+    const QFont font = f.font();
+    out.font = font.family();
+    out.bold = font.bold();
+    out.italic = font.italic();
+    out.underline = font.underline();
+    out.colour = f.foreground().style() == Qt::NoBrush ? field->palette().color(QPalette::Text) : f.foreground().color();
+    const qreal pt = f.fontPointSize() > 0 ? f.fontPointSize() : field->font().pointSizeF();
+    out.size = int(pt); // the style bar shows whole points; a fraction is dropped
+    return true;
+}
+
+void toggleBold(QTextEdit *field)
+{
+    QTextCharFormat f;
+    f.setFontWeight(firstFormat(field).font().bold() ? QFont::Normal : QFont::Bold);
+    merge(field, f);
+}
+
+void toggleItalic(QTextEdit *field)
+{
+    QTextCharFormat f;
+    f.setFontItalic(!firstFormat(field).font().italic());
+    merge(field, f);
+}
+
+void toggleUnderline(QTextEdit *field)
+{
+    QTextCharFormat f;
+    f.setFontUnderline(!firstFormat(field).font().underline());
+    merge(field, f);
+}
+
+void setPlain(QTextEdit *field)
+{
+    QTextCharFormat f;
+    f.setFontWeight(QFont::Normal);
+    f.setFontItalic(false);
+    f.setFontUnderline(false);
+    merge(field, f);
+}
+
+void setFont(QTextEdit *field, const QString &family)
+{
+    QTextCharFormat f;
+    f.setFontFamilies({family});
+    merge(field, f);
+}
+
+void setSize(QTextEdit *field, int points)
+{
+    if (points <= 0)
+        return;
+    QTextCharFormat f;
+    f.setFontPointSize(points);
+    merge(field, f);
+}
+
+void setColour(QTextEdit *field, const QColor &colour)
+{
+    QTextCharFormat f;
+    f.setForeground(colour);
+    merge(field, f);
+}
+
+bool loadStored(QTextEdit *field, const QString &stored)
+{
+    if (!Rtf::isRtf(stored)) {
+        field->setPlainText(stored);
+        return true;
+    }
+    if (Rtf::toDocument(stored, *field->document()))
+        return true;
+    field->setPlainText(Rtf::plainText(stored));
+    return false;
+}
+
+} // namespace StyledField

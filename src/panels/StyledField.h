@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QTextEdit;
+class QWidget;
+
+// The styled text areas of the survey panel and the explanation pane share
+// these operations: the default style of an empty field, the style commands
+// of the editor's style bar on the selection, and loading stored RTF.
+namespace StyledField {
+
+// The style of a selection as the editor's style bar shows it (size in whole points).
+struct SelStyle
+{
+    QString font;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor colour;
+    int size = 0;
+};
+
+// A styled text area of several lines, black on white, Tab moving the focus on.
+QWidget *makeArea(QWidget *parent);
+// Empties the field and gives what is typed next the default style of the six settings.
+void applyDefaultStyle(QTextEdit *field, const QStringList &settings);
+// The style of the field's selection; false when the selection is empty.
+bool selectionStyle(const QTextEdit *field, SelStyle &out);
+// Toggles bold, italic or underline on the selection (on when the selection's first character lacks it).
+void toggleBold(QTextEdit *field);
+void toggleItalic(QTextEdit *field);
+void toggleUnderline(QTextEdit *field);
+// Turns bold, italic and underline off on the selection; font, size and colour stay.
+void setPlain(QTextEdit *field);
+void setFont(QTextEdit *field, const QString &family);
+void setSize(QTextEdit *field, int points);
+void setColour(QTextEdit *field, const QColor &colour);
+// Replaces the field's content by stored text: RTF with its styles, anything else as plain
+// text; damaged RTF shows its words. False when the RTF could not be read whole.
+bool loadStored(QTextEdit *field, const QString &stored);
+
+} // namespace StyledField
