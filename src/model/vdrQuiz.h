@@ -22,6 +22,8 @@ class tester;
 // and the state of one take. It also saves itself as a quiz file and reads one.
 class vdrQuiz
 {
+    friend class MatchTakeAnswers; // the matching panel's take answers
+
 public:
     // Result codes of readFile.
     enum ReadResult : quint8 {
