@@ -56,8 +56,20 @@ def arrow_down(left):
     return px
 
 
+def cross(colour):
+    # two thick, rounded diagonal strokes: a wrong answer that was given
+    def px(x, y):
+        u, v = x + 0.5 - 32, y + 0.5 - 32
+        d = min(abs(u - v), abs(u + v)) / math.sqrt(2)
+        a = max(0.0, min(1.0, 5.5 - d)) if max(abs(u), abs(v)) <= 22 else 0.0
+        return (*colour, 255 * a)
+    return px
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
+    # the cross of a several-answer question, orange beside the red one of the others
+    png("Ans", 64, 64, cross((232, 140, 16)))
     png("movie2", 64, 64, film)
     png("CustomGreenBkg", 200, 150, green)
     png("PlatnBkgNew", 110, 60, platinum)

@@ -26,6 +26,15 @@ extern std::shared_ptr<findClass> gMyFind;
 // The shared random generator (tests may replace it with a seeded one).
 extern std::shared_ptr<QRandomGenerator> r;
 
+// Puts the list in a uniformly random order (Fisher-Yates on r, so a seeded r repeats it).
+template <typename List>
+void gShuffle(List &list)
+{
+    QRandomGenerator *gen = r ? r.get() : QRandomGenerator::global();
+    for (qsizetype i = list.size() - 1; i > 0; --i)
+        list.swapItemsAt(i, qsizetype(gen->bounded(quint64(i) + 1)));
+}
+
 extern bool gIsTesting;
 extern bool gPracticeMode;
 extern bool gSpeechOn;

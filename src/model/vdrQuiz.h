@@ -292,7 +292,7 @@ public:
     // ==== Taking: take order, take position, paused takes, grading ====
     // (vdrQuizTake.cpp and vdrQuizGrade.cpp)
 
-    // The question at the take position becomes current (callers test endOfTest first).
+    // The question at the take position becomes current; past the end nothing changes.
     virtual void setTakeQues();
     // Stores the answer of the question at the take position; nothing past the take's end.
     virtual void setStudentAns(const QString &answer);
@@ -372,6 +372,9 @@ public:
     virtual bool isMatchMiss(const QList<qint64> &missed) const;
     // The non-empty plain texts of the current question's answer fields, in field order.
     virtual QStringList getSAAnswerArray() const;
+    // True when a one-answer short answer equals an accepted answer of the current
+    // question, by the rule grading uses (both trimmed; letter case only with "match case").
+    bool isSA1Right(const QString &answer) const;
     // True when the current question's correct answer says "match case".
     virtual bool matchCaseReq() const;
     // The current question's correct-answer string (rank order: the items joined by tabs).

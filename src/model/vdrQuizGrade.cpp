@@ -154,19 +154,21 @@ qint64 vdrQuiz::gradeMatch(tester &taker)
     }
 }
 
+bool vdrQuiz::isSA1Right(const QString &answer) const
+{
+    const QString given = answer.trimmed();
+    const Qt::CaseSensitivity cs = matchCaseReq() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const QString &accepted : getSAAnswerArray()) {
+        if (given.compare(accepted.trimmed(), cs) == 0)
+            return true;
+    }
+    return false;
+}
+
 void vdrQuiz::gradeSA1(tester &taker)
 {
     const QString answer = currentAnswer();
-    const QString given = answer.trimmed();
-    const Qt::CaseSensitivity cs = matchCaseReq() ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    bool right = false;
-    for (const QString &accepted : getSAAnswerArray()) {
-        if (given.compare(accepted.trimmed(), cs) == 0) {
-            right = true;
-            break;
-        }
-    }
-    if (right)
+    if (isSA1Right(answer))
         taker.addToPoints(myData.at(curQNum).QPts());
     else
         taker.addToMisses(curQNum, answer);

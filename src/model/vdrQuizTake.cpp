@@ -75,7 +75,9 @@ QList<qint64> indicesOf(const QString &text, qint64 offset)
 
 void vdrQuiz::setTakeQues()
 {
-    curQNum = takeArray.at(takeCurNum);
+    // Past the end of the take there is no question to make current.
+    if (takeCurNum >= 0 && takeCurNum < takeArray.size())
+        curQNum = takeArray.at(takeCurNum);
 }
 
 void vdrQuiz::setStudentAns(const QString &answer)
@@ -124,9 +126,7 @@ QString vdrQuiz::currentAnswer() const
 
 void vdrQuiz::shuffleIndices(QList<qint64> &list) const
 {
-    QRandomGenerator *gen = Globals::r ? Globals::r.get() : QRandomGenerator::global();
-    for (qsizetype i = list.size() - 1; i > 0; --i)
-        list.swapItemsAt(i, qsizetype(gen->bounded(quint64(i) + 1)));
+    Globals::gShuffle(list);
 }
 
 QList<qint64> vdrQuiz::createShuffleWithMatches(qint64 lastIndex)

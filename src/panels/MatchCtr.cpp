@@ -11,6 +11,7 @@
 #include "panels/MatchLabels.h"
 #include "panels/MatchList.h"
 #include "panels/MatchTakeAnswers.h"
+#include "panels/PanelMedia.h"
 #include "panels/mediaManager.h"
 #include "panels/mediaPicture.h"
 #include "panels/revActionCtr.h"
@@ -110,6 +111,7 @@ MatchCtr::MatchCtr(QWidget *parent) : QWidget(parent)
     a->cellClick = [this](int r, int c) { return AnsList_CellClick(r, c); };
     a->cellKey = [this](int r, int c, const QString &k) { return AnsList_CellKeyDown(r, c, k); };
     a->cellGotFocus = [this](int, int) { m_whichList = 1; };
+    a->cellLostFocus = [this](int, int) { AnsList()->redrawSelectedRow(); };
 
     connect(acceptBtn(), &newCnvBtn::MouseUp, this, [this] {
         acceptBtn()->hndlMouseUp();
@@ -122,89 +124,19 @@ MatchCtr::MatchCtr(QWidget *parent) : QWidget(parent)
     connect(AnsPlusMin(), &PlusMinusContainer::MinusPressed, this, [this] { AnsPlusMin_MinusPressed(); });
     connect(stlFocus(), &QLineEdit::returnPressed, this, [this] { hndlAccept(); });
 
-    connect(m_mediaMgr, &mediaManager::displayPic, this,
-            [this](const mediaPicture &pic, bool, const QString &) { showPicOrMovie(&pic, nullptr); });
-    connect(m_mediaMgr, &mediaManager::displayMovie, this,
-            [this](const MediaClip &movie, bool, const QString &) { showPicOrMovie(nullptr, &movie); });
-    connect(m_mediaMgr, &mediaManager::displaySnd, this, [this](const MediaClip &sound, bool, const QString &) {
-        m_sound = sound;
-        hndlSound();
-        matchThumbCtr()->hide();
-        matchPrevNextCtr()->setVisible(m_mediaMgr->isMoreThanOne());
-    });
-    connect(m_mediaMgr, &mediaManager::reportTotals, this, [this](qint64 total, qint64 current) {
-        matchPrevNextCtr()->setMyDisplay(total, current);
-        if (total == 0 && current == 0)
-            matchThumbCtr()->hide();
-    });
-    connect(m_mediaMgr, &mediaManager::doReinit, this, [this] {
-        if (m_picScrn && m_picScrn->amIOpen())
-            m_picScrn->stopMediaPlaying();
-    });
-    connect(m_mediaMgr, &mediaManager::displayCancel, this, [this](quint8 kind) { displayCancel(kind); });
-    connect(matchPrevNextCtr(), &Prev_NextCtr::nextClicked, this, [this] {
-        notFoundTxt()->hide();
-        m_mediaMgr->incrementCount(false, false);
-    });
-    connect(matchPrevNextCtr(), &Prev_NextCtr::prevClicked, this, [this] {
-        notFoundTxt()->hide();
-        m_mediaMgr->decrementCount(false, false);
-    });
-    connect(matchThumbCtr(), &thumbNailCtr::hndlClick, this, [this](const mediaPicture &pic, const MediaClip &movie) {
-        if (!gIsTesting)
-            return;
-        hndlOpeningPicScrn();
-        if (!m_picScrn)
-            return;
-        // A thumbnail holding a movie shows the movie picture: the click plays the movie.
-        if (!pic.isNull() && movie.isNull())
-            m_picScrn->myShowPic(pic);
-        else if (!movie.isNull())
-            m_picScrn->myShowMovie(movie);
-    });
-    connect(playSndBtn(), &Canvas::Paint, this, [this](QPainter &g) {
-        if (m_sound.isNull())
-            return;
-        const QImage pic = Resources::picture(soundPlaying() ? QStringLiteral("stop2") : QStringLiteral("play2"));
-        g.drawImage(QRect(0, 0, playSndBtn()->width(), playSndBtn()->height()), pic);
-    });
-    connect(playSndBtn(), &Canvas::MouseUp, this, [this] { playSndBtn_MouseUp(); });
-    connect(m_sndTimer, &QTimer::timeout, this, [this] { sndTimer_Action(); });
-
-    connect(myRevActionCtr(), &revActionCtr::showExplClicked, this, [this](const QString &action) {
-        if (action == u"show") {
-            m_explShow = new ExplShowScrn(m_revStatus);
-            m_explShow->setAttribute(Qt::WA_DeleteOnClose);
-            m_explShow->show();
-        } else {
-            closeExplanation();
-        }
-    });
-    connect(myRevActionCtr(), &revActionCtr::endRevClicked, this, [this] {
-        if (m_picScrn && m_picScrn->amIOpen())
-            m_picScrn->stopMediaPlaying();
-        closeExplanation();
-        Q_EMIT endReview();
-    });
-    const auto arrow = [this](bool next) {
-        if (m_picScrn && m_picScrn->amIOpen())
-            m_picScrn->stopMediaPlaying();
-        if (m_explShow) {
-            closeExplanation();
-            myRevActionCtr()->showExplBtn()->setCaption(QStringLiteral("Show Explanation"), false, 0, false);
-        }
-        Q_EMIT revArrowClicked(next);
-    };
-    connect(myRevActionCtr(), &revActionCtr::nextRevClicked, this, [arrow] { arrow(true); });
-    connect(myRevActionCtr(), &revActionCtr::prevRevClicked, this, [arrow] { arrow(false); });
+    m_media = new PanelMedia(this,
+                             {.media = m_mediaMgr, .navigator = matchPrevNextCtr(), .thumb = matchThumbCtr(),
+                              .notFound = notFoundTxt(), .soundBtn = playSndBtn(),
+                              .soundNotice = playSndNotice(), .soundTimer = m_sndTimer, .link = myShowURL(),
+                              .reviewBar = myRevActionCtr()},
+                             true);
+    m_media->forwardEvents(this);
+    // An item that cannot be shown leaves the answer list the room of the media area.
+    connect(m_mediaMgr, &mediaManager::displayCancel, this,
+            [this] { AnsList()->resize(AnsList()->width(), height() - 70); });
 }
 
-MatchCtr::~MatchCtr()
-{
-    if (m_picScrn)
-        m_picScrn->close();
-    closeExplanation();
-}
+MatchCtr::~MatchCtr() = default;
 
 // ---- Control accessors ------------------------------------------------------
 
@@ -402,6 +334,8 @@ void MatchCtr::QuesList_CellLostFocus(int row, int column)
     if (!message.isEmpty()) {
         QuesList()->setCellText(row, 0, QString());
         gShowMsg(true, message, kSeeHelp);
+    } else {
+        QuesList()->redrawSelectedRow();
     }
 }
 
@@ -577,14 +511,12 @@ QString MatchCtr::setTestQues(quint8 mode)
     const qint64 count = last - first + 1;
 
     m_revStatus = mode;
+    m_media->setMode(mode);
     setVariableBtns(false);
     if (mode > 10) {
         quesNumFld()->setText(QStringLiteral("Review Matches"));
         acceptBtn()->hide();
-        revActionCtr *bar = myRevActionCtr();
-        bar->show();
-        m_controls->place(bar, QRect(width() / 2 - bar->width() / 2, height() - bar->height(), bar->width(),
-                                     bar->height()));
+        m_media->showReviewBar(*m_controls);
         QuesList()->resize(QuesList()->width(), height() - 134);
         AnsList()->resize(AnsList()->width(), height() - 134);
     } else {
@@ -636,7 +568,7 @@ QString MatchCtr::setTestQues(quint8 mode)
     quiz->curQNum = first;
     hndlShowingMedia(quiz->getMediaNames());
     quiz->curQNum = keep;
-    setURL();
+    m_media->setURL();
     QuesList()->clearSelection();
     return result;
 }
@@ -711,9 +643,8 @@ void MatchCtr::sendAnsData()
 
 void MatchCtr::hndlAccept()
 {
-    if (m_picScrn && m_picScrn->amIOpen())
-        m_picScrn->stopMediaPlaying();
-    closeExplanation();
+    m_media->stopViewerPlaying();
+    m_media->closeExplanation();
     if (m_revStatus == 0 || m_revStatus == 2) {
         sendAnswers(true, false);
     } else if (m_revStatus == 4) {
@@ -960,145 +891,25 @@ void MatchCtr::setCtrlPositions()
 
 void MatchCtr::hndlShowingMedia(const QString &names)
 {
-    if (!names.isEmpty()) {
+    // The answer list gives the media area its room only when there is media.
+    if (!names.isEmpty())
         AnsList()->resize(AnsList()->width(), height() - 134);
-        m_mediaMgr->acquireNewMedia(names, m_revStatus);
-        return;
-    }
-    matchPrevNextCtr()->hide();
-    matchThumbCtr()->hide();
-    m_sound = MediaClip();
-    hndlSound();
-    if (m_revStatus <= 9)
+    else if (m_revStatus <= 9)
         AnsList()->resize(AnsList()->width(), height() - 70);
-}
-
-void MatchCtr::hndlSound()
-{
-    if (!m_sound.isNull()) {
-        playSndBtn()->show();
-        playSndBtn()->update();
-        playSndNotice()->show();
-        hndlClosingPicScrn();
-    } else {
-        playSndBtn()->hide();
-        playSndNotice()->hide();
-    }
-}
-
-void MatchCtr::showPicOrMovie(const mediaPicture *picture, const MediaClip *movie)
-{
-    m_sound = MediaClip();
-    hndlSound();
-    if (m_mediaMgr->isMoreThanOne()) {
-        hndlOpeningPicScrn();
-        if (m_picScrn) {
-            if (picture)
-                m_picScrn->myShowPic(*picture);
-            else
-                m_picScrn->myShowMovie(*movie);
-        }
-        matchThumbCtr()->hide();
-        matchPrevNextCtr()->show();
-        return;
-    }
-    matchThumbCtr()->show();
-    matchPrevNextCtr()->hide();
-    if (picture)
-        matchThumbCtr()->mySetPicture(*picture);
-    else
-        matchThumbCtr()->mySetMovie(*movie);
-}
-
-void MatchCtr::displayCancel(quint8 kind)
-{
-    static const char *const texts[] = {nullptr, "Picture Not Found", "Movie Not Found", "Sound File Not Found",
-                                        "Media Item Not Found"};
-    if (kind >= 1 && kind <= 4) {
-        notFoundTxt()->setText(QString::fromLatin1(texts[kind]));
-        notFoundTxt()->show();
-    }
-    AnsList()->resize(AnsList()->width(), height() - 70);
-}
-
-void MatchCtr::hndlOpeningPicScrn()
-{
-    if (m_picScrn && m_picScrn->amIOpen())
-        return;
-    progressScrn::whileBusy([this] {
-        m_picScrn = new seeMediaScrn();
-        m_picScrn->setAttribute(Qt::WA_DeleteOnClose);
-    });
-    Q_EMIT resizeMyParent();
+    m_media->hndlShowingMedia(names);
 }
 
 void MatchCtr::hndlClosingPicScrn()
 {
-    if (m_picScrn)
-        m_picScrn->close();
-    m_picScrn = nullptr;
+    m_media->hndlClosingPicScrn();
 }
 
 void MatchCtr::checkOpenPicScrn()
 {
-    if (soundPlaying())
-        m_player->stop();
-    m_sndTimer->stop();
-    if (m_picScrn && m_picScrn->amIOpen())
-        m_picScrn->close();
+    m_media->checkOpenPicScrn();
 }
 
-bool MatchCtr::soundPlaying() const
+bool MatchCtr::soundHeld() const
 {
-    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
-}
-
-void MatchCtr::playSndBtn_MouseUp()
-{
-    if (!gIsTesting || m_sound.isNull())
-        return;
-    if (soundPlaying()) {
-        m_player->stop();
-        m_sndTimer->stop();
-        playSndNotice()->setText(QStringLiteral("Hear Sound"));
-    } else {
-        if (!m_player) {
-            m_player = new QMediaPlayer(this);
-            m_audio = new QAudioOutput(this);
-            m_player->setAudioOutput(m_audio);
-        }
-        m_player->setSource(m_sound.url());
-        m_player->setLoops(1);
-        m_player->play();
-        m_sndTimer->start();
-        playSndNotice()->setText(QStringLiteral("Stop Sound"));
-    }
-    playSndBtn()->repaint();
-}
-
-void MatchCtr::sndTimer_Action()
-{
-    if (!m_sound.isNull() && !soundPlaying()) {
-        playSndBtn()->update();
-        m_sndTimer->stop();
-    }
-}
-
-void MatchCtr::setURL()
-{
-    const QString record = gCurQuiz ? gCurQuiz->getURLData() : QString();
-    if (record.isEmpty()) {
-        myShowURL()->setMyText(QString());
-        return;
-    }
-    const QString address = record.section(u',', 0, 0);
-    const QString choice = record.section(u',', 1, 1);
-    const bool show = choice == u"1" || choice == u"4" || (choice == u"2" && m_revStatus >= 1 && m_revStatus != 2);
-    myShowURL()->setMyText(show ? address : QString());
-}
-
-void MatchCtr::closeExplanation()
-{
-    if (m_explShow)
-        m_explShow->close();
+    return m_media->soundHeld();
 }

@@ -1,27 +1,20 @@
 #pragma once
 
-#include "panels/MediaClip.h"
-
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 class ControlTable;
-class ExplShowScrn;
+class PanelMedia;
 class MatchList;
 class PlusMinusContainer;
 class Prev_NextCtr;
-class QAudioOutput;
 class QLabel;
 class QLineEdit;
-class QMediaPlayer;
 class QTimer;
 class mediaManager;
-class mediaPicture;
 class myURLLabel;
 class newCnvBtn;
 class revActionCtr;
-class seeMediaScrn;
 class thumbNailCtr;
 class Canvas;
 
@@ -95,7 +88,7 @@ public:
     qint64 curSelection() const { return m_curSelection; }
     qint64 revStatus() const { return m_revStatus; }
     const QStringList &shownAnswers() const { return m_tmpAnsArray; }
-    bool soundHeld() const { return !m_sound.isNull(); }
+    bool soundHeld() const;
 
 Q_SIGNALS:
     void hndlEnterClicked();
@@ -149,34 +142,21 @@ private:
     void doSpeakSelection(const QString &label);
     bool lookIn(MatchList *list, int column, const QString &find, const QString &replacement);
 
-    // Media, sound, link and layout.
+    // Media and layout.
     void setCtrlPositions();
     void hndlShowingMedia(const QString &names);
-    void hndlSound();
-    void hndlOpeningPicScrn();
-    void setURL();
-    void showPicOrMovie(const mediaPicture *picture, const MediaClip *movie);
-    void displayCancel(quint8 kind);
-    bool soundPlaying() const;
-    void playSndBtn_MouseUp();
-    void sndTimer_Action();
-    void closeExplanation();
 
     ControlTable *m_controls = nullptr;
     mediaManager *m_mediaMgr = nullptr;
     QTimer *m_sndTimer = nullptr;
-    QMediaPlayer *m_player = nullptr;
-    QAudioOutput *m_audio = nullptr;
+    PanelMedia *m_media = nullptr;
 
     qint64 m_curSelection = -1;
     QStringList m_tmpAnsArray;
     qint64 m_revStatus = 0;
-    MediaClip m_sound;
-    QPointer<seeMediaScrn> m_picScrn;
     quint8 m_whichList = 0;
     qint64 m_parentTop = 0;
     qint64 m_parentLeft = 0;
     bool m_answersSent = false;
-    QPointer<ExplShowScrn> m_explShow;
     QList<qint64> m_missed;
 };

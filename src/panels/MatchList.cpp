@@ -210,3 +210,10 @@ void MatchList::fitColumns()
     setColumnWidth(0, int(w * 0.12));
     setColumnWidth(1, w - int(w * 0.12));
 }
+
+void MatchList::redrawSelectedRow()
+{
+    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    for (const QModelIndex &index : rows)
+        viewport()->update(visualRect(index).united(visualRect(model()->index(index.row(), 1))));
+}

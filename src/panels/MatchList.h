@@ -38,6 +38,8 @@ public:
     void endEdit();
     // The height of the heading row.
     int headingHeight() const;
+    // Repaints the selected row, when there is one, so a changed label shows at once.
+    void redrawSelectedRow();
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;

@@ -8,6 +8,7 @@
 #include "controls/newCnvBtn.h"
 #include "model/findClass.h"
 #include "model/vdrQuiz.h"
+#include "panels/PanelMedia.h"
 #include "panels/PanelPictures.h"
 #include "panels/RankSubCtr.h"
 #include "panels/mediaManager.h"
@@ -262,6 +263,19 @@ MultCtr::MultCtr(QWidget *parent) : QWidget(parent)
         showAnsBtn()->setCaption(QStringLiteral("Show Answer"), false, 0, false);
         showAnsBtn()->move(width() / 2 - showAnsBtn()->width() / 2, showAnsBtn()->y());
     });
+    connect(enterBtn(), &newCnvBtn::MouseUp, this, [this] {
+        enterBtn()->hndlMouseUp();
+        hndlEnter();
+    });
+    connect(showAnsBtn(), &newCnvBtn::MouseUp, this, [this] { showAnsBtn_MouseUp(); });
+
+    m_media = new PanelMedia(this,
+                             {.media = m_mediaMgr, .navigator = testPrevNextCtr(), .thumb = myThumbCtr(),
+                              .clickNotice = clickNoticeLbl(), .notFound = notFoundTxt(), .soundBtn = playSndBtn(),
+                              .soundNotice = playSndNotice(), .soundTimer = m_sndTimer, .link = myShowURL(),
+                              .reviewBar = myRevActionCtr()},
+                             false);
+    m_media->forwardEvents(this);
 }
 
 MultCtr::~MultCtr() = default;
@@ -400,16 +414,6 @@ void MultCtr::keyPressEvent(QKeyEvent *e)
     QWidget::keyPressEvent(e);
 }
 
-bool MultCtr::hndlKeyDown(const QString &key, qint64 source)
-{
-    Q_UNUSED(key);
-    Q_UNUSED(source);
-    // In the editor every key is a change to the question and is typed as usual.
-    if (!Globals::gIsTesting && myRevStatus == 0)
-        Q_EMIT makeQuizDirty();
-    return false;
-}
-
 bool MultCtr::eventFilter(QObject *watched, QEvent *event)
 {
     for (int i = 0; i < 7; ++i) {
@@ -424,6 +428,8 @@ bool MultCtr::eventFilter(QObject *watched, QEvent *event)
     for (int n = 0; n < 8; ++n) {
         QTextEdit *f = m_quizFld[n];
         if ((watched == f || watched == f->viewport()) && event->type() == QEvent::Drop) {
+            if (Globals::gIsTesting)
+                return true; // nothing dropped reaches a question being answered
             auto *drop = static_cast<QDropEvent *>(event);
             const QList<QUrl> urls = drop->mimeData()->urls();
             if (urls.isEmpty() || !urls.first().isLocalFile())
@@ -641,6 +647,7 @@ QString MultCtr::verifyRankEntry()
 void MultCtr::myCreateSetup(quint8 kind)
 {
     Globals::gIsTesting = false;
+    setFieldsForTest(false);
     show();
     enterBtn()->hide();
     showAnsBtn()->hide();

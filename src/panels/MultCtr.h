@@ -12,7 +12,7 @@
 
 class Canvas;
 class ControlTable;
-class ExplShowScrn;
+class PanelMedia;
 class mediaManager;
 class myURLLabel;
 class newCnvBtn;
@@ -26,7 +26,6 @@ class QTextEdit;
 class QTimer;
 class RankSubCtr;
 class revActionCtr;
-class seeMediaScrn;
 class thumbNailCtr;
 
 // Where the panel's rows and bottom controls go for one panel size. At the
@@ -90,11 +89,52 @@ public:
     revActionCtr *myRevActionCtr() const;
     ControlTable *controls() const { return m_controls; }
 
+    PanelMedia *media() const { return m_media; }
+
     // ---- State read by hosts and tests ---------------------------------------
     quint8 btnValue(int row) const { return m_btnValue[row]; }
     qint64 curEFNum() const { return m_curEFNum; }
     bool singleSelection() const { return m_singleSelection; }
     const std::array<qint64, 7> &vertPos() const { return m_vertPos; }
+    // The stored answer field (1 to 7) shown at each display position.
+    const QList<qint64> &answerOrder() const { return ansOrder; }
+    quint8 revStatus() const { return myRevStatus; }
+    // The texts of the ticked answers, gathered for speech in review.
+    const QStringList &correctAnswersToSpeak() const { return speakCorAns; }
+
+    // ---- Presenting, answering and review (a test or a graded take) -------------
+    // Lays the current take position's question of gCurQuiz out for the panel mode:
+    // 0 first showing, 2 revisiting, 4 the unanswered pass, 12 and 13 the reviews.
+    void setTestQues(quint8 mode);
+    // Hands the answer over: checks it (unless skipCheck, when a time limit ended),
+    // stores it for the take position ("*Time" when it comes out empty), clears the
+    // panel and raises hndlEnterClicked. The host lays out the next question while
+    // handling that event, so it must not clear the panel afterwards.
+    void sendUserAnswers(bool skipCheck);
+    // The answer string of the question on screen, as stored for its kind.
+    QString setUserAnswers() const;
+    // True when the entry may be handed over; otherwise says what is missing.
+    bool verifyInput();
+    // The Enter button and the Return and Enter keys: closes the viewers, hides the
+    // buttons and, while the test runs, hands the answer over.
+    void hndlEnter();
+    // Builds the display order of a choice question's answers.
+    void setAnsOrder();
+    // Speaks the question and what belongs to the panel mode, unless skip or speech is off.
+    void doSpeakStart(bool skip);
+    // Speaks the question with its answers or rubric points, interrupting other speech.
+    void doSpeakQues();
+    // Stops a playing sound and closes an open media viewer (the host leaves the question).
+    void checkOpenPicScrn();
+    // Closes the media viewer and forgets it.
+    void hndlClosingPicScrn();
+    // Ticks the correct rows and crosses the wrong given ones (elements 0 to last of
+    // the given answer); false when the key or the answer names a row that is not there.
+    bool showCorrectAnsMC(const QStringList &answers, qint64 last);
+    // Marks a typed answer against the accepted ones.
+    void showCorrectAnsSA(const QStringList &answers);
+    // Shows the right order with the misplaced items marked.
+    void showCorrectAnsRank();
 
     // ---- Answer key and entry checks ------------------------------------------
     // The first fault of a choice question, or empty when it is sound.
@@ -201,6 +241,25 @@ protected:
     bool quizFld_DropObject(int index, const QString &file);
     bool essayFld_KeyDown(const QString &key, bool cmdDown);
     bool stlFocus_KeyDown(const QString &key);
+    void showAnsBtn_MouseUp();
+
+    // Restoring and marking a given answer (modes above 0).
+    QStringList givenAnswer();
+    void showRevBtns();
+    void showRevAns();
+    void showRevEssay();
+    void checkForExpl();
+    void placeMark(Canvas *mark, int row);
+    // Speech of what is chosen, typed or correct.
+    void doSpeakMCSelected(const std::array<quint8, 7> &selection);
+    void doSpeakSASelected(const QStringList &answers);
+    void doSpeakCorAns();
+    // Media and link of the question on screen.
+    void hndlShowingMedia(const QString &names);
+    void setURL();
+    // Fields for a test: display fields read-only, none taking drops.
+    void setFieldsForTest(bool testing);
+    void loadField(int index, const QString &stored);
 
     // The default style list (the preferences' own, once the panel has opened).
     QStringList *styles() const;
@@ -225,10 +284,9 @@ protected:
     QList<qint64> ansOrder;
     quint8 myRevStatus = 0;
     QStringList speakCorAns;
-    seeMediaScrn *myPicScrn = nullptr;
     std::array<qint64, 7> m_vertPos{};
     bool answersSent = false;
-    ExplShowScrn *myExplShow = nullptr;
+    PanelMedia *m_media = nullptr;
     bool m_opened = false;
     int m_focusTakenFor = -1; // a field made current before its focus arrived
 };

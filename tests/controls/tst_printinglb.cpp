@@ -128,7 +128,7 @@ void PrintingListTest::fill(int rows)
 
 QString PrintingListTest::printTo(int from, int to)
 {
-    printingLB::setPrintChooser([=](QPrinter &printer) {
+    printingLB::setPrintChooser([=, this](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);
         printer.setFromTo(from, to);
