@@ -133,7 +133,7 @@ MatchCtr::MatchCtr(QWidget *parent) : QWidget(parent)
     m_media->forwardEvents(this);
     // An item that cannot be shown leaves the answer list the room of the media area.
     connect(m_mediaMgr, &mediaManager::displayCancel, this,
-            [this] { AnsList()->resize(AnsList()->width(), height() - 70); });
+            [this] { setListRooms(m_quesRoom, kRoomBelow); });
 }
 
 MatchCtr::~MatchCtr() = default;
@@ -517,9 +517,9 @@ QString MatchCtr::setTestQues(quint8 mode)
         quesNumFld()->setText(QStringLiteral("Review Matches"));
         acceptBtn()->hide();
         m_media->showReviewBar(*m_controls);
-        QuesList()->resize(QuesList()->width(), height() - 134);
-        AnsList()->resize(AnsList()->width(), height() - 134);
+        setListRooms(kRoomForBar, kRoomForBar);
     } else {
+        setListRooms(kRoomBelow, m_ansRoom);
         quesNumFld()->setText(QStringLiteral("Questions ") + QString::number(quiz->takeCurNum + 1) + QStringLiteral(" - ")
                               + QString::number(quiz->takeCurNum + count) + QStringLiteral(" of ")
                               + QString::number(quiz->takeCount + 1));
@@ -879,8 +879,8 @@ void MatchCtr::setCtrlPositions()
     moveTo(QuesPlusMin(), QuesPlusMin()->x(), y - 2);
     const int listWidth = int(W * 0.46);
     MatchList *a = AnsList();
-    a->setGeometry(W / 2 + 5, a->y(), listWidth, a->height());
-    QuesList()->resize(listWidth, QuesList()->height());
+    a->setGeometry(W / 2 + 5, a->y(), listWidth, H - m_ansRoom);
+    QuesList()->resize(listWidth, H - m_quesRoom);
     moveTo(AnsPlusMin(), a->x(), y - 2);
     moveTo(playSndBtn(), a->x() + 7, H - 110);
     moveTo(playSndNotice(), a->x() - 3, H - 62);
@@ -893,10 +893,18 @@ void MatchCtr::hndlShowingMedia(const QString &names)
 {
     // The answer list gives the media area its room only when there is media.
     if (!names.isEmpty())
-        AnsList()->resize(AnsList()->width(), height() - 134);
+        setListRooms(m_quesRoom, kRoomForBar);
     else if (m_revStatus <= 9)
-        AnsList()->resize(AnsList()->width(), height() - 70);
+        setListRooms(m_quesRoom, kRoomBelow);
     m_media->hndlShowingMedia(names);
+}
+
+void MatchCtr::setListRooms(int ques, int ans)
+{
+    // Kept as the room left under each list, so a later resize keeps it too.
+    m_quesRoom = ques;
+    m_ansRoom = ans;
+    setCtrlPositions();
 }
 
 void MatchCtr::hndlClosingPicScrn()

@@ -145,12 +145,19 @@ private:
     // Media and layout.
     void setCtrlPositions();
     void hndlShowingMedia(const QString &names);
+    // The room under the question and answer lists: the bottom row, or the media area
+    // and the review bar as well.
+    static constexpr int kRoomBelow = 70;
+    static constexpr int kRoomForBar = 134;
+    void setListRooms(int ques, int ans);
 
     ControlTable *m_controls = nullptr;
     mediaManager *m_mediaMgr = nullptr;
     QTimer *m_sndTimer = nullptr;
     PanelMedia *m_media = nullptr;
 
+    int m_quesRoom = kRoomBelow;
+    int m_ansRoom = kRoomBelow;
     qint64 m_curSelection = -1;
     QStringList m_tmpAnsArray;
     qint64 m_revStatus = 0;

@@ -703,6 +703,30 @@ private Q_SLOTS:
         QVERIFY(!panel->media()->soundHeld());
     }
 
+    void soundButtonAndReviewOnlyMedia()
+    {
+        MediaFixture::writeWav("s.wav");
+        MediaFixture::writePicture("key.png");
+        auto quiz = takeOf({kCapital, kCapital});
+        quiz->getMyData()[0].setMediaAsArray("s.wav");
+        quiz->getMyData()[1].setMediaAsArray("key.png^^");
+        give(*quiz, {"1", "1"});
+        present(quiz, 0);
+        click(panel->playSndBtn());
+        QCOMPARE(panel->playSndNotice()->text(), QString("Stop Sound"));
+        QVERIFY(panel->sndTimer()->isActive());
+        // Half a second of sound ends by itself: the button shows "play" again, the notice stays.
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->sndTimer()->isActive(), 5000);
+        QCOMPARE(panel->playSndNotice()->text(), QString("Stop Sound"));
+        panel->checkOpenPicScrn();
+
+        // A picture shown only after grading.
+        present(quiz, 2, 1);
+        QVERIFY(!panel->myThumbCtr()->isVisible());
+        present(quiz, 13, 1);
+        QVERIFY(panel->myThumbCtr()->isVisible() && panel->clickNoticeLbl()->isVisible());
+    }
+
     void escapeClosesTheViewer()
     {
         MediaFixture::writePicture("p.png");

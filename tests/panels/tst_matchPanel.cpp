@@ -325,13 +325,6 @@ private Q_SLOTS:
         QCOMPARE(spoken.at(0), "Question number 2" + gPause + "1) France" + gPause + "The correct answer is Paris" + gPause);
         QCOMPARE(spoken.at(2), "Question number 4" + gPause + "3) Spain" + gPause + "The correct answer is Madrid" + gPause);
 
-        // At a larger size the review bar stays centred along the bottom edge.
-        panel->resize(900, 1000);
-        panel->setTestQues(12);
-        const QRect bar = panel->myRevActionCtr()->geometry();
-        QCOMPARE(bar.x(), 450 - bar.width() / 2);
-        QCOMPARE(bar.bottom(), 999);
-        panel->resize(750, 730);
 
         QSignalSpy arrow(panel.get(), &MatchCtr::revArrowClicked);
         QSignalSpy entered(panel.get(), &MatchCtr::hndlEnterClicked);
@@ -341,6 +334,15 @@ private Q_SLOTS:
 
         QDir().mkpath("/tmp/vendrel-shots");
         panel->grab().save("/tmp/vendrel-shots/match-review.png");
+        // At a larger size the review bar stays centred along the bottom edge.
+        panel->resize(900, 1000);
+        panel->setTestQues(12);
+        const QRect bar = panel->myRevActionCtr()->geometry();
+        QCOMPARE(bar.x(), 450 - bar.width() / 2);
+        QCOMPARE(bar.bottom(), 999);
+        // The lists leave the bar its room.
+        QVERIFY(ques()->geometry().bottom() < bar.top() && ans()->geometry().bottom() < bar.top());
+        panel->resize(750, 730);
     }
 
     void showAnswersInPractice()
