@@ -1,5 +1,22 @@
 # Helpers shared by every folder of the project.
 #
+# vendrel_precompiled_headers(<target> core|widgets)
+#   Gives target cmake/pch_<kind>.h precompiled. Each kind is made once, by the
+#   first target that asks for it, and reused by the later ones: making one costs
+#   as much as compiling several files with it. The first is the library lowest
+#   in the chain, with the fewest compile definitions, and that matters: a
+#   compiler takes a precompiled header only where every macro it was made with
+#   is defined alike.
+function(vendrel_precompiled_headers target kind)
+  get_property(owner GLOBAL PROPERTY VENDREL_PCH_${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_${kind}.h)
+    set_property(GLOBAL PROPERTY VENDREL_PCH_${kind} ${target})
+  endif()
+endfunction()
+
 # vendrel_library(<folder> [WIDGETS] DEPS <targets...>)
 #   Builds every .cpp/.h of src/<folder> (sub-folders included, except a
 #   sub-folder named "widgets") into the static library vendrel_<folder>.
@@ -24,9 +41,9 @@ function(vendrel_library folder)
     target_include_directories(vendrel_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vendrel_${folder} PUBLIC ${VL_DEPS})
     if(folder MATCHES "^(platform|app|model)$")
-      target_precompile_headers(vendrel_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
+      vendrel_precompiled_headers(vendrel_${folder} core)
     else()
-      target_precompile_headers(vendrel_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
+      vendrel_precompiled_headers(vendrel_${folder} widgets)
     endif()
   else()
     # A folder with no code yet still takes its place in the chain.
@@ -37,7 +54,7 @@ function(vendrel_library folder)
   if(widgets)
     add_library(vendrel_${folder}_widgets STATIC ${widgets})
     target_link_libraries(vendrel_${folder}_widgets PUBLIC vendrel_${folder} Qt6::Widgets ${VL_WIDGET_DEPS})
-    target_precompile_headers(vendrel_${folder}_widgets PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
+    vendrel_precompiled_headers(vendrel_${folder}_widgets widgets)
   endif()
 endfunction()
 
