@@ -1,5 +1,22 @@
 # Helpers shared by every folder of the project.
 #
+# vendrel_precompiled_headers(<target> core|widgets)
+#   Gives target cmake/pch_<kind>.h precompiled. Each kind is made once, by the
+#   first target that asks for it, and reused by the later ones: making one costs
+#   as much as compiling several files with it. The first is the library lowest
+#   in the chain, with the fewest compile definitions, and that matters: a
+#   compiler takes a precompiled header only where every macro it was made with
+#   is defined alike.
+function(vendrel_precompiled_headers target kind)
+  get_property(owner GLOBAL PROPERTY VENDREL_PCH_${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_${kind}.h)
+    set_property(GLOBAL PROPERTY VENDREL_PCH_${kind} ${target})
+  endif()
+endfunction()
+
 # vendrel_library(<folder> [WIDGETS] DEPS <targets...>)
 #   Builds every .cpp/.h of src/<folder> (sub-folders included, except a
 #   sub-folder named "widgets") into the static library vendrel_<folder>.
@@ -24,9 +41,9 @@ function(vendrel_library folder)
     target_include_directories(vendrel_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(vendrel_${folder} PUBLIC ${VL_DEPS})
     if(folder MATCHES "^(platform|app|model)$")
-      target_precompile_headers(vendrel_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
+      vendrel_precompiled_headers(vendrel_${folder} core)
     else()
-      target_precompile_headers(vendrel_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
+      vendrel_precompiled_headers(vendrel_${folder} widgets)
     endif()
   else()
     # A folder with no code yet still takes its place in the chain.
@@ -37,26 +54,49 @@ function(vendrel_library folder)
   if(widgets)
     add_library(vendrel_${folder}_widgets STATIC ${widgets})
     target_link_libraries(vendrel_${folder}_widgets PUBLIC vendrel_${folder} Qt6::Widgets ${VL_WIDGET_DEPS})
-    target_precompile_headers(vendrel_${folder}_widgets PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_widgets.h)
+    vendrel_precompiled_headers(vendrel_${folder}_widgets widgets)
   endif()
 endfunction()
 
 # vendrel_tests(<folder> LIBS <targets...>)
 #   Every tests/<folder>/tst_*.cpp becomes one QtTest executable registered with
-#   CTest. Shared test code (tests/support) is linked in. GUI tests run offscreen.
+#   CTest. Shared test code (tests/support) is linked in, and so are the folder's
+#   own fixture headers (tests/<folder>/*.h) as <folder>_fixtures. GUI tests run
+#   offscreen.
 function(vendrel_tests folder)
   cmake_parse_arguments(VT "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
-  file(GLOB extra CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.h
-                                     ${PROJECT_SOURCE_DIR}/tests/${folder}/*.qrc)
+  file(GLOB fixtures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.h)
+  file(GLOB resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.qrc)
+  set(common ${VT_LIBS} vendrel_testsupport Qt6::Test)
+  set(defines VENDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VENDREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(fixtures)
+    # The folder's shared fixtures, with their moc code, are compiled once for all
+    # of its tests rather than once in each. The generated file that includes
+    # them gives the library a C++ source of its own, without which it would get
+    # no precompiled headers.
+    set(includes "")
+    foreach(h IN LISTS fixtures)
+      string(APPEND includes "#include \"${h}\"\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${folder}_fixtures.cpp CONTENT "${includes}")
+    add_library(${folder}_fixtures STATIC ${fixtures} ${CMAKE_CURRENT_BINARY_DIR}/${folder}_fixtures.cpp)
+    target_link_libraries(${folder}_fixtures PUBLIC ${common})
+    target_compile_definitions(${folder}_fixtures PRIVATE ${defines})
+    target_precompile_headers(${folder}_fixtures REUSE_FROM vendrel_testsupport)
+    set(common ${folder}_fixtures)
+  endif()
   foreach(t IN LISTS tests)
     get_filename_component(name ${t} NAME_WE)
     set(target ${folder}_${name})
-    add_executable(${target} ${t} ${extra})
-    target_link_libraries(${target} PRIVATE ${VT_LIBS} vendrel_testsupport Qt6::Test)
+    add_executable(${target} ${t} ${resources})
+    target_link_libraries(${target} PRIVATE ${common})
     target_precompile_headers(${target} REUSE_FROM vendrel_testsupport)
-    target_compile_definitions(${target} PRIVATE
-      VENDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VENDREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # A test's own moc code is included by its .cpp, which leaves this file empty:
+    # loading the test headers' precompiled form would be most of its cost.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    target_compile_definitions(${target} PRIVATE ${defines})
     # Exported symbols let the captured call stacks name the test's own functions.
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     add_test(NAME ${folder}/${name} COMMAND ${target})

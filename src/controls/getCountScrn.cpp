@@ -14,7 +14,7 @@
 #include <cmath>
 
 namespace {
-QPointer<getCountScrn> g_prompt;
+QPointer<getCountScrn> g_countPrompt;
 
 // The number a text begins with, read as a real number; 0 when it begins with none.
 double leadingNumber(const QString &text)
@@ -27,7 +27,7 @@ double leadingNumber(const QString &text)
 
 getCountScrn *getCountScrn::instance()
 {
-    return oneAtATime(g_prompt, [] { return new getCountScrn; });
+    return oneAtATime(g_countPrompt, [] { return new getCountScrn; });
 }
 
 getCountScrn::getCountScrn() : PromptWindow(QStringLiteral("Go to question"), QSize(300, 160))

@@ -16,12 +16,12 @@
 #include <QPainter>
 
 namespace {
-QPointer<getInputScrn> g_prompt;
+QPointer<getInputScrn> g_inputPrompt;
 }
 
 getInputScrn *getInputScrn::instance()
 {
-    return oneAtATime(g_prompt, [] { return new getInputScrn; });
+    return oneAtATime(g_inputPrompt, [] { return new getInputScrn; });
 }
 
 getInputScrn::getInputScrn() : PromptWindow(QStringLiteral("Information"), QSize(390, 226))

@@ -10,12 +10,12 @@
 #include <QLineEdit>
 
 namespace {
-QPointer<getStrInput> g_prompt;
+QPointer<getStrInput> g_strPrompt;
 }
 
 getStrInput *getStrInput::instance()
 {
-    return oneAtATime(g_prompt, [] { return new getStrInput; });
+    return oneAtATime(g_strPrompt, [] { return new getStrInput; });
 }
 
 getStrInput::getStrInput() : PromptWindow(QStringLiteral("Information"), QSize(436, 270))

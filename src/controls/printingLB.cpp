@@ -28,7 +28,7 @@ bool dialogChooser(QPrinter &printer)
 }
 
 // The number an entry of the width setting begins with ("40%" gives 40); 0 when none.
-double leadingNumber(const QString &entry)
+double leadingDecimal(const QString &entry)
 {
     static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
     const QRegularExpressionMatch m = number.match(entry);
@@ -149,7 +149,7 @@ QList<QPair<int, int>> printingLB::printColumns(int W) const
     QList<QPair<int, int>> out;
     int left = 0;
     for (int c = 0; c < n; ++c) {
-        const int w = c < entries.size() && !m_columnWidths.isEmpty() ? int(W * leadingNumber(entries.at(c)) / 100)
+        const int w = c < entries.size() && !m_columnWidths.isEmpty() ? int(W * leadingDecimal(entries.at(c)) / 100)
                                                                       : W / qMax(1, n);
         out.append({left, w});
         left += w;

@@ -550,7 +550,7 @@ QString SurveyCtr::getSelection() const { return quesFld()->textCursor().selecte
 // ---- Find and change case --------------------------------------------------------
 
 namespace {
-QString titleCase(const QString &text)
+QString surveyTitleCase(const QString &text)
 {
     QString out = text;
     bool wordStart = true;
@@ -603,7 +603,7 @@ void SurveyCtr::hndlChangeCase(quint8 how)
     else if (how == 1)
         changed = text.toLower();
     else if (how == 2)
-        changed = titleCase(text);
+        changed = surveyTitleCase(text);
     else
         return;
     const int start = c.selectionStart();
