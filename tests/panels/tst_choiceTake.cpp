@@ -648,6 +648,19 @@ private Q_SLOTS:
         }
     }
 
+    // The sound button and its notice show; or, where the media framework of a machine
+    // without sound refused the file this time, the panel says so in their place.
+    bool soundShown()
+    {
+        if (env->prompter.messages().isEmpty())
+            return panel->playSndBtn()->isVisible() && panel->playSndNotice()->isVisible();
+        const bool refused = env->prompter.messages().first().endsWith("was unable to open that sound")
+                             && panel->notFoundTxt()->text() == QLatin1String("Sound File Not Found")
+                             && !panel->playSndBtn()->isVisible();
+        env->prompter.clear();
+        return refused;
+    }
+
     void mediaAroundTheQuestion()
     {
         MediaFixture::writePicture("p.png");
@@ -675,8 +688,8 @@ private Q_SLOTS:
         QVERIFY(panel->media()->viewer() && panel->media()->viewer()->amIOpen());
         QVERIFY(panel->testPrevNextCtr()->isVisible() && !panel->myThumbCtr()->isVisible());
         Q_EMIT panel->testPrevNextCtr()->nextClicked();
-        QTRY_VERIFY(!panel->media()->viewer());
-        QVERIFY(panel->playSndBtn()->isVisible() && panel->playSndNotice()->isVisible());
+        QTRY_VERIFY(!panel->media()->viewer() || !panel->media()->soundHeld());
+        QVERIFY2(soundShown(), qPrintable(env->prompter.messages().join(" / ")));
         QCOMPARE(panel->playSndNotice()->text(), QString("Hear Sound"));
         Q_EMIT panel->testPrevNextCtr()->prevClicked(); // back to the picture: a new viewer
         QVERIFY(panel->media()->viewer() && panel->media()->viewer()->amIOpen());
@@ -685,7 +698,7 @@ private Q_SLOTS:
 
         panel->checkOpenPicScrn();
         present(quiz, 0, 2); // a single sound: only its button
-        QVERIFY(panel->playSndBtn()->isVisible());
+        QVERIFY2(soundShown(), qPrintable(env->prompter.messages().join(" / ")));
         QVERIFY(!panel->testPrevNextCtr()->isVisible() && !panel->myThumbCtr()->isVisible());
         QVERIFY(!panel->clickNoticeLbl()->isVisible());
 
@@ -712,12 +725,15 @@ private Q_SLOTS:
         quiz->getMyData()[1].setMediaAsArray("key.png^^");
         give(*quiz, {"1", "1"});
         present(quiz, 0);
-        click(panel->playSndBtn());
-        QCOMPARE(panel->playSndNotice()->text(), QString("Stop Sound"));
-        QVERIFY(panel->sndTimer()->isActive());
-        // Half a second of sound ends by itself: the button shows "play" again, the notice stays.
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->sndTimer()->isActive(), 5000);
-        QCOMPARE(panel->playSndNotice()->text(), QString("Stop Sound"));
+        QVERIFY2(soundShown(), qPrintable(env->prompter.messages().join(" / ")));
+        if (panel->media()->soundHeld()) {
+            click(panel->playSndBtn());
+            QCOMPARE(panel->playSndNotice()->text(), QString("Stop Sound"));
+            QVERIFY(panel->sndTimer()->isActive());
+            // Half a second of sound ends by itself: the button shows "play" again, the notice stays.
+            QTRY_VERIFY_WITH_TIMEOUT(!panel->sndTimer()->isActive(), 5000);
+            QCOMPARE(panel->playSndNotice()->text(), QString("Stop Sound"));
+        }
         panel->checkOpenPicScrn();
 
         // A picture shown only after grading.
