@@ -12,6 +12,7 @@
 #include "panels/MatchList.h"
 #include "panels/MatchTakeAnswers.h"
 #include "panels/PanelMedia.h"
+#include "panels/StyledField.h"
 #include "panels/mediaManager.h"
 #include "panels/mediaPicture.h"
 #include "panels/revActionCtr.h"
@@ -792,22 +793,7 @@ void MatchCtr::hndlChangeCase(quint8 how)
         return;
     if (!ed->hasSelectedText())
         ed->selectAll();
-    const QString sel = ed->selectedText();
-    QString out;
-    if (how == 0) {
-        out = sel.toUpper();
-    } else if (how == 1) {
-        out = sel.toLower();
-    } else {
-        out = sel.toLower();
-        bool start = true;
-        for (QChar &c : out) {
-            if (start && c.isLetter())
-                c = c.toUpper();
-            start = c.isSpace();
-        }
-    }
-    ed->insert(out);
+    ed->insert(StyledField::changedCase(ed->selectedText(), how));
 }
 
 bool MatchCtr::lookIn(MatchList *list, int column, const QString &find, const QString &replacement)

@@ -11,6 +11,7 @@
 #include "panels/PanelMedia.h"
 #include "panels/PanelPictures.h"
 #include "panels/RankSubCtr.h"
+#include "panels/StyledField.h"
 #include "panels/mediaManager.h"
 #include "panels/revActionCtr.h"
 #include "panels/thumbNailCtr.h"
@@ -35,7 +36,6 @@
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -76,32 +76,6 @@ void drawStretched(QPainter &g, const QString &name, const QRect &r, const QColo
     g.setPen(standIn.darker(140));
     g.setBrush(standIn);
     g.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
-}
-
-QString titleCase(const QString &text)
-{
-    QString out = text.toLower();
-    if (out.size() != text.size())
-        return out; // a letter whose lower case is longer: the word starts cannot be matched up
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
-    qsizetype pos = 0;
-    while (pos >= 0 && pos < text.size()) {
-        if (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem) {
-            // The word's first letter in its title case, one character for one, so the
-            // text keeps its length (a surrogate pair stays whole).
-            if (text.at(pos).isHighSurrogate() && pos + 1 < text.size()) {
-                const char32_t t = QChar::toTitleCase(QChar::surrogateToUcs4(text.at(pos), text.at(pos + 1)));
-                if (QChar::requiresSurrogates(t)) {
-                    out[pos] = QChar(QChar::highSurrogate(t));
-                    out[pos + 1] = QChar(QChar::lowSurrogate(t));
-                }
-            } else {
-                out[pos] = text.at(pos).toTitleCase();
-            }
-        }
-        pos = words.toNextBoundary();
-    }
-    return out;
 }
 
 QTextCharFormat styleFormat(const QStringList &s)
@@ -712,20 +686,14 @@ QString MultCtr::getQuizFldContents(quint8 index) const
 
 void MultCtr::clearAll(bool clearMarks)
 {
-    if (clearMarks) {
-        for (int i = 0; i < 7; ++i) {
-            if (m_btnValue[i] != 0) {
-                m_btnValue[i] = 0;
-                m_ansBtn[i]->update();
-            }
-        }
-    }
+    if (clearMarks)
+        unchooseAll();
     initEFStyles();
     essayFld()->clear();
     m_quizFld[0]->setFocus();
 }
 
-void MultCtr::ClearAnswers()
+void MultCtr::unchooseAll()
 {
     for (int i = 0; i < 7; ++i) {
         if (m_btnValue[i] != 0) {
@@ -733,6 +701,11 @@ void MultCtr::ClearAnswers()
             m_ansBtn[i]->update();
         }
     }
+}
+
+void MultCtr::ClearAnswers()
+{
+    unchooseAll();
     for (int n = 1; n < 8; ++n)
         m_quizFld[n]->clear();
     essayFld()->clear();
@@ -890,34 +863,33 @@ static bool wholeSelection(const QTextCursor &c, const std::function<bool(const 
     return true;
 }
 
-void MultCtr::setSelBold()
+void MultCtr::toggleOnSelections(const std::function<bool(const QTextCharFormat &)> &has,
+                                 const std::function<void(QTextCharFormat &, bool)> &set)
 {
-    applyToSelections([](QTextEdit *f) {
-        const bool allBold = wholeSelection(f->textCursor(), [](const QTextCharFormat &c) { return c.fontWeight() >= QFont::Bold; });
+    // On over the whole selection, or off where all of it has it already.
+    applyToSelections([&](QTextEdit *f) {
         QTextCharFormat fmt;
-        fmt.setFontWeight(allBold ? QFont::Normal : QFont::Bold);
+        set(fmt, !wholeSelection(f->textCursor(), has));
         mergeSelection(f, fmt);
     });
+}
+
+void MultCtr::setSelBold()
+{
+    toggleOnSelections([](const QTextCharFormat &c) { return c.fontWeight() >= QFont::Bold; },
+                       [](QTextCharFormat &c, bool on) { c.setFontWeight(on ? QFont::Bold : QFont::Normal); });
 }
 
 void MultCtr::setSelItalic()
 {
-    applyToSelections([](QTextEdit *f) {
-        const bool all = wholeSelection(f->textCursor(), [](const QTextCharFormat &c) { return c.fontItalic(); });
-        QTextCharFormat fmt;
-        fmt.setFontItalic(!all);
-        mergeSelection(f, fmt);
-    });
+    toggleOnSelections([](const QTextCharFormat &c) { return c.fontItalic(); },
+                       [](QTextCharFormat &c, bool on) { c.setFontItalic(on); });
 }
 
 void MultCtr::setSelULine()
 {
-    applyToSelections([](QTextEdit *f) {
-        const bool all = wholeSelection(f->textCursor(), [](const QTextCharFormat &c) { return c.fontUnderline(); });
-        QTextCharFormat fmt;
-        fmt.setFontUnderline(!all);
-        mergeSelection(f, fmt);
-    });
+    toggleOnSelections([](const QTextCharFormat &c) { return c.fontUnderline(); },
+                       [](QTextCharFormat &c, bool on) { c.setFontUnderline(on); });
 }
 
 void MultCtr::setSelPlain()
@@ -980,42 +952,7 @@ QString MultCtr::getCurFont() const
 
 void MultCtr::hndlChangeCase(quint8 how)
 {
-    QTextEdit *f = m_quizFld[m_curEFNum];
-    QTextCursor c = f->textCursor();
-    if (c.selectionEnd() - c.selectionStart() < 1) {
-        c.select(QTextCursor::Document);
-        f->setTextCursor(c);
-    }
-    if (how > 2)
-        return;
-    const QString text = c.selectedText();
-    const QString changed = how == 0 ? text.toUpper() : how == 1 ? text.toLower() : titleCase(text);
-    if (changed == text)
-        return;
-    const int start = c.selectionStart();
-    if (changed.size() != text.size()) {
-        // A letter whose other case is longer (ß to SS): the selection is replaced whole.
-        c.insertText(changed, c.charFormat());
-        c.setPosition(start);
-        c.setPosition(start + int(changed.size()), QTextCursor::KeepAnchor);
-        f->setTextCursor(c);
-        return;
-    }
-    // Each character keeps its own style: only the letters change.
-    QTextCursor edit(f->document());
-    edit.beginEditBlock();
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) == changed.at(i))
-            continue;
-        edit.setPosition(start + i);
-        edit.setPosition(start + i + 1, QTextCursor::KeepAnchor);
-        const QTextCharFormat fmt = edit.charFormat();
-        edit.insertText(QString(changed.at(i)), fmt);
-    }
-    edit.endEditBlock();
-    c.setPosition(start);
-    c.setPosition(start + int(changed.size()), QTextCursor::KeepAnchor);
-    f->setTextCursor(c);
+    StyledField::changeCase(m_quizFld[m_curEFNum], how);
 }
 
 bool MultCtr::findAString(const QString &search, const QString &replace)

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPainter;
 class QPlainTextEdit;
+class QTextCharFormat;
 class QTextEdit;
 class QTimer;
 class RankSubCtr;
@@ -265,6 +266,10 @@ protected:
     QStringList *styles() const;
     void clearUnSelBtns(int keep);
     void applyToSelections(const std::function<void(QTextEdit *)> &apply);
+    void toggleOnSelections(const std::function<bool(const QTextCharFormat &)> &has,
+                            const std::function<void(QTextCharFormat &, bool)> &set);
+    // Every answer button back to not chosen.
+    void unchooseAll();
 
     ControlTable *m_controls = nullptr;
     std::array<QTextEdit *, 8> m_quizFld{};

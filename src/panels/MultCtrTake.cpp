@@ -62,12 +62,7 @@ void MultCtr::setTestQues(quint8 mode)
     showAnsBtn()->hide();
     matchCaseBox()->hide();
     matchCaseTxt()->hide();
-    for (int i = 0; i < 7; ++i) {
-        if (m_btnValue[i] != 0) {
-            m_btnValue[i] = 0;
-            m_ansBtn[i]->update();
-        }
-    }
+    unchooseAll();
     if (mode > 10)
         m_media->showReviewBar(*m_controls);
     if (!quiz)

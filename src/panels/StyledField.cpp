@@ -2,6 +2,7 @@
 #include "app/StyleRecord.h"
 #include "platform/rtf/Rtf.h"
 
+#include <QTextBoundaryFinder>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -137,6 +138,85 @@ bool loadStored(QTextEdit *field, const QString &stored)
         return true;
     field->setPlainText(Rtf::plainText(stored));
     return false;
+}
+
+QString titleCase(const QString &text)
+{
+    QString out = text.toLower();
+    if (out.size() != text.size())
+        return out; // a letter whose lower case is longer: the word starts cannot be matched up
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+    qsizetype pos = 0;
+    while (pos >= 0 && pos < text.size()) {
+        if (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem) {
+            // The word's first letter in its title case, one character for one, so the
+            // text keeps its length (a surrogate pair stays whole).
+            if (text.at(pos).isHighSurrogate() && pos + 1 < text.size()) {
+                const char32_t t = QChar::toTitleCase(QChar::surrogateToUcs4(text.at(pos), text.at(pos + 1)));
+                if (QChar::requiresSurrogates(t)) {
+                    out[pos] = QChar(QChar::highSurrogate(t));
+                    out[pos + 1] = QChar(QChar::lowSurrogate(t));
+                }
+            } else {
+                out[pos] = text.at(pos).toTitleCase();
+            }
+        }
+        pos = words.toNextBoundary();
+    }
+    return out;
+}
+
+QString changedCase(const QString &text, quint8 how)
+{
+    switch (how) {
+    case 0:
+        return text.toUpper();
+    case 1:
+        return text.toLower();
+    case 2:
+        return titleCase(text);
+    default:
+        return text;
+    }
+}
+
+void changeCase(QTextEdit *f, quint8 how)
+{
+    QTextCursor c = f->textCursor();
+    if (c.selectionEnd() - c.selectionStart() < 1) {
+        c.select(QTextCursor::Document);
+        f->setTextCursor(c);
+    }
+    if (how > 2)
+        return;
+    const QString text = c.selectedText();
+    const QString changed = changedCase(text, how);
+    if (changed == text)
+        return;
+    const int start = c.selectionStart();
+    if (changed.size() != text.size()) {
+        // A letter whose other case is longer (ß to SS): the selection is replaced whole.
+        c.insertText(changed, c.charFormat());
+        c.setPosition(start);
+        c.setPosition(start + int(changed.size()), QTextCursor::KeepAnchor);
+        f->setTextCursor(c);
+        return;
+    }
+    // Each character keeps its own style: only the letters change.
+    QTextCursor edit(f->document());
+    edit.beginEditBlock();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == changed.at(i))
+            continue;
+        edit.setPosition(start + i);
+        edit.setPosition(start + i + 1, QTextCursor::KeepAnchor);
+        const QTextCharFormat fmt = edit.charFormat();
+        edit.insertText(QString(changed.at(i)), fmt);
+    }
+    edit.endEditBlock();
+    c.setPosition(start);
+    c.setPosition(start + int(changed.size()), QTextCursor::KeepAnchor);
+    f->setTextCursor(c);
 }
 
 } // namespace StyledField

@@ -7,9 +7,9 @@
 class QTextEdit;
 class QWidget;
 
-// The styled text areas of the survey panel and the explanation pane share
+// The styled text areas of the question panels and the explanation pane share
 // these operations: the default style of an empty field, the style commands
-// of the editor's style bar on the selection, and loading stored RTF.
+// of the editor's style bar on the selection, changing case, and loading stored RTF.
 namespace StyledField {
 
 // The style of a selection as the editor's style bar shows it (size in whole points).
@@ -41,5 +41,13 @@ void setColour(QTextEdit *field, const QColor &colour);
 // Replaces the field's content by stored text: RTF with its styles, anything else as plain
 // text; damaged RTF shows its words. False when the RTF could not be read whole.
 bool loadStored(QTextEdit *field, const QString &stored);
+
+// The text in upper case (0), lower case (1) or title case (2, each word's first letter
+// in its title case, one character for one); any other value leaves it as it is.
+QString titleCase(const QString &text);
+QString changedCase(const QString &text, quint8 how);
+// Changes the case of the field's selection (of its whole text when nothing is
+// selected, which then becomes the selection); every character keeps its own style.
+void changeCase(QTextEdit *field, quint8 how);
 
 } // namespace StyledField

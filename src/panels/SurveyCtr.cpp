@@ -550,17 +550,6 @@ QString SurveyCtr::getSelection() const { return quesFld()->textCursor().selecte
 // ---- Find and change case --------------------------------------------------------
 
 namespace {
-QString surveyTitleCase(const QString &text)
-{
-    QString out = text;
-    bool wordStart = true;
-    for (QChar &c : out) {
-        c = wordStart ? c.toUpper() : c.toLower();
-        wordStart = !c.isLetterOrNumber() && c != QLatin1Char('\'');
-    }
-    return out;
-}
-
 // Replaces the field's selection by replacement when it equals search (ignoring case).
 bool replaceSelected(QTextEdit *field, const QString &search, const QString &replacement)
 {
@@ -591,26 +580,8 @@ qint64 findIn(QTextEdit *field, const QString &search, qint64 position)
 
 void SurveyCtr::hndlChangeCase(quint8 how)
 {
-    if (!curEF)
-        return;
-    if (!curEF->textCursor().hasSelection())
-        curEF->selectAll();
-    QTextCursor c = curEF->textCursor();
-    const QString text = c.selectedText();
-    QString changed;
-    if (how == 0)
-        changed = text.toUpper();
-    else if (how == 1)
-        changed = text.toLower();
-    else if (how == 2)
-        changed = surveyTitleCase(text);
-    else
-        return;
-    const int start = c.selectionStart();
-    c.insertText(changed);
-    c.setPosition(start);
-    c.setPosition(start + int(changed.size()), QTextCursor::KeepAnchor);
-    curEF->setTextCursor(c);
+    if (curEF)
+        StyledField::changeCase(curEF, how);
 }
 
 bool SurveyCtr::findAString(const QString &search, const QString &replacement)
