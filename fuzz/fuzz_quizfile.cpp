@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Whatever was kept is a sound quiz: written out, it reads back whole.
     vdrQuiz back(name);
-    if (back.readFromData(quiz.fileData(), name, false) == vdrQuiz::Damaged
-        || back.getTotalQs() != quiz.getTotalQs())
+    if (back.readFromData(quiz.fileData(), name, false) == vdrQuiz::Damaged || back.getTotalQs() != quiz.getTotalQs())
         __builtin_trap();
     return 0;
 }

@@ -27,8 +27,14 @@ namespace {
 
 constexpr int kTakes = 100000, kTests = 1000, kStudents = 5000, kClasses = 50, kPictureBytes = 200 * 1024;
 
-QString testName(int i) { return QStringLiteral("Test %1").arg(i, 4, 10, QLatin1Char('0')); }
-QString className(int i) { return QStringLiteral("Class %1").arg(i, 2, 10, QLatin1Char('0')); }
+QString testName(int i)
+{
+    return QStringLiteral("Test %1").arg(i, 4, 10, QLatin1Char('0'));
+}
+QString className(int i)
+{
+    return QStringLiteral("Class %1").arg(i, 2, 10, QLatin1Char('0'));
+}
 
 double median(std::vector<double> t)
 {
@@ -64,8 +70,8 @@ void bareQuery(sqlite3 *db, const char *sql, const std::function<void(sqlite3_st
     volatile qint64 sink = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < n; ++c)
-            sink = sink + sqlite3_column_bytes(st, c) + (sqlite3_column_type(st, c) == SQLITE_TEXT
-                                                             ? sqlite3_column_text(st, c)[0] : 0);
+            sink = sink + sqlite3_column_bytes(st, c) +
+                   (sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_text(st, c)[0] : 0);
     sqlite3_finalize(st);
 }
 
@@ -88,8 +94,10 @@ void fill(sqlite3 *db)
         sqlite3_step(cls);
         sqlite3_reset(cls);
     }
-    sqlite3_prepare_v2(db, "INSERT INTO StudentData (StID, StClass, FName, LName, UniqueID, PW, StPic) "
-                           "VALUES (?, ?, ?, ?, '', '', ?)", -1, &st, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO StudentData (StID, StClass, FName, LName, UniqueID, PW, StPic) "
+                       "VALUES (?, ?, ?, ?, '', '', ?)",
+                       -1, &st, nullptr);
     for (int s = 1; s <= kStudents; ++s) {
         sqlite3_bind_int64(st, 1, s);
         bindText(st, 2, className(s % kClasses));
@@ -99,8 +107,10 @@ void fill(sqlite3 *db)
         sqlite3_step(st);
         sqlite3_reset(st);
     }
-    sqlite3_prepare_v2(db, "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, "
-                           "rawScore, missList) VALUES (?, ?, 24, ?, ?, ?, '3/9/24', ?, '2,5,9')", -1, &sc, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, "
+                       "rawScore, missList) VALUES (?, ?, 24, ?, ?, ?, '3/9/24', ?, '2,5,9')",
+                       -1, &sc, nullptr);
     for (int t = 1; t <= kTakes; ++t) {
         const int s = int(rng.bounded(kStudents)) + 1;
         sqlite3_bind_int64(sc, 1, t);
@@ -141,46 +151,52 @@ int main(int argc, char **argv)
     QElapsedTimer setup;
     setup.start();
     fill(db);
-    std::printf("database: %d takes, %d tests, %d students with %d KB pictures, %lld MB, filled in %.1f s\n",
-                kTakes, kTests, kStudents, kPictureBytes / 1024,
-                QFileInfo(DBCtrl::VDRData().path()).size() / (1024 * 1024), setup.elapsed() / 1000.0);
+    std::printf("database: %d takes, %d tests, %d students with %d KB pictures, %lld MB, filled in %.1f s\n", kTakes,
+                kTests, kStudents, kPictureBytes / 1024, QFileInfo(DBCtrl::VDRData().path()).size() / (1024 * 1024),
+                setup.elapsed() / 1000.0);
 
     // The stored takes go to another student than the one whose takes are listed.
-    TakerInfo taker{4999, QStringLiteral("First4999 Last4999"), className(0), testName(500) + ".vdr2", 24,
-                    QStringLiteral("20 of 25")};
-    compare("sc_InsertScore", [&taker] { DBCtrl::sc_InsertScore(taker, QStringLiteral("1,2")); },
-            [db] {
-                sqlite3_stmt *st = nullptr;
-                sqlite3_prepare_v2(db, "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, "
-                                       "TakeDate, rawScore, missList) VALUES (?, 4999, 24, 'Test 0500', "
-                                       "'First4999 Last4999', 'Class 00', '3/9/24', '20 of 25', '1,2')",
-                                   -1, &st, nullptr);
-                sqlite3_bind_int64(st, 1, 900000);
-                sqlite3_step(st);
-                sqlite3_finalize(st);
-            });
+    TakerInfo taker{4999,         QStringLiteral("First4999 Last4999"),
+                    className(0), testName(500) + ".vdr2",
+                    24,           QStringLiteral("20 of 25")};
+    compare(
+        "sc_InsertScore", [&taker] { DBCtrl::sc_InsertScore(taker, QStringLiteral("1,2")); },
+        [db] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db,
+                               "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, "
+                               "TakeDate, rawScore, missList) VALUES (?, 4999, 24, 'Test 0500', "
+                               "'First4999 Last4999', 'Class 00', '3/9/24', '20 of 25', '1,2')",
+                               -1, &st, nullptr);
+            sqlite3_bind_int64(st, 1, 900000);
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        });
 
     const QString test = testName(500);
-    compare("sc_GetScoresByTest (one test)", [&test] { DBCtrl::sc_GetScoresByTest(test); },
-            [db, &test] {
-                bareQuery(db, "SELECT * FROM ScoreData WHERE QName = ?",
-                          [&test](sqlite3_stmt *st) { bindText(st, 1, test); });
-            });
+    compare(
+        "sc_GetScoresByTest (one test)", [&test] { DBCtrl::sc_GetScoresByTest(test); },
+        [db, &test] {
+            bareQuery(db, "SELECT * FROM ScoreData WHERE QName = ?",
+                      [&test](sqlite3_stmt *st) { bindText(st, 1, test); });
+        });
 
-    compare("sc_GetScoresByStID (one student)", [] { DBCtrl::sc_GetScoresByStID(2500); },
-            [db] {
-                bareQuery(db, "SELECT QName, rawScore, TakeDate, TakeID FROM ScoreData WHERE StID = ?",
-                          [](sqlite3_stmt *st) { sqlite3_bind_int64(st, 1, 2500); });
-            });
+    compare(
+        "sc_GetScoresByStID (one student)", [] { DBCtrl::sc_GetScoresByStID(2500); },
+        [db] {
+            bareQuery(db, "SELECT QName, rawScore, TakeDate, TakeID FROM ScoreData WHERE StID = ?",
+                      [](sqlite3_stmt *st) { sqlite3_bind_int64(st, 1, 2500); });
+        });
 
     const QString cls = className(25);
-    compare("getStudNamesByClass (one class)", [&cls] { DBCtrl::getStudNamesByClass(cls); },
-            [db, &cls] {
-                bareQuery(db,
-                          "SELECT Serial, StID, StClass, FName, LName, UniqueID, PW FROM StudentData "
-                          "WHERE StClass = ?",
-                          [&cls](sqlite3_stmt *st) { bindText(st, 1, cls); });
-            });
+    compare(
+        "getStudNamesByClass (one class)", [&cls] { DBCtrl::getStudNamesByClass(cls); },
+        [db, &cls] {
+            bareQuery(db,
+                      "SELECT Serial, StID, StClass, FName, LName, UniqueID, PW FROM StudentData "
+                      "WHERE StClass = ?",
+                      [&cls](sqlite3_stmt *st) { bindText(st, 1, cls); });
+        });
 
     if (!prompter.messages().isEmpty())
         std::printf("messages shown: %s\n", qPrintable(prompter.messages().join("; ")));

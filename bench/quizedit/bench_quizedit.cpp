@@ -33,8 +33,8 @@ QString field(int q, int f, bool shown)
                     .arg(i)
                     .arg(shown && i == 2 ? QStringLiteral(" a parrot in part") : QString());
     return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}"
-                          "\\pard\\plain\\f0\\fs24\\cf1 ")
-        + body + u'}';
+                          "\\pard\\plain\\f0\\fs24\\cf1 ") +
+           body + u'}';
 }
 
 // Every question shows the word (replace) or only the last one does (find).
@@ -84,9 +84,9 @@ int main(int argc, char **argv)
                                     [&] { quiz->doReplaceAll(QStringLiteral("par"), QStringLiteral("PAR-X")); });
     bool replaced = true;
     for (qint64 q = 0; q < kQuestions; ++q)
-        replaced = replaced && quiz->getQuizFldTextByIndex(q, 0, true).contains(QStringLiteral("PAR-Xrot"))
-            && quiz->getQuizFldTextByIndex(q, 0, false).contains(QStringLiteral("\\par"))
-            && !quiz->getQuizFldTextByIndex(q, 0, false).contains(QStringLiteral("\\PAR"));
+        replaced = replaced && quiz->getQuizFldTextByIndex(q, 0, true).contains(QStringLiteral("PAR-Xrot")) &&
+                   quiz->getQuizFldTextByIndex(q, 0, false).contains(QStringLiteral("\\par")) &&
+                   !quiz->getQuizFldTextByIndex(q, 0, false).contains(QStringLiteral("\\PAR"));
     std::printf("%d questions, 8 fields and an explanation each, the word also in \\par and \\pard\n", kQuestions);
     report("replace-all \"par\" (every question shows it)", replaceMs);
 

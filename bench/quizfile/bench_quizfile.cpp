@@ -29,8 +29,8 @@ QString styledField(int q, int f)
                     .arg(i++);
     }
     return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red0\\green0\\blue0;}"
-                          "\\f0\\fs24\\cf1 ")
-        + body + u'}';
+                          "\\f0\\fs24\\cf1 ") +
+           body + u'}';
 }
 
 double bestMs(const std::function<void()> &run)

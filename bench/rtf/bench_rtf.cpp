@@ -22,7 +22,8 @@ int main(int argc, char **argv)
     bold.setFontWeight(QFont::Bold);
     bold.setForeground(Qt::red);
     for (int i = 0; c.position() < 900; ++i) {
-        c.insertText(QStringLiteral("Which of these caf\u00E9s is nearest the station? "), i % 2 ? bold : QTextCharFormat());
+        c.insertText(QStringLiteral("Which of these caf\u00E9s is nearest the station? "),
+                     i % 2 ? bold : QTextCharFormat());
         if (i % 4 == 3)
             c.insertBlock();
     }
@@ -37,8 +38,8 @@ int main(int argc, char **argv)
     for (const QString &f : fields)
         chars += Rtf::plainText(f).size();
     const qint64 plainMs = t.elapsed();
-    std::printf("plainText: %lld fields of %lld chars in %lld ms (%lld chars out)\n",
-                qlonglong(fields.size()), qlonglong(field.size()), qlonglong(plainMs), qlonglong(chars));
+    std::printf("plainText: %lld fields of %lld chars in %lld ms (%lld chars out)\n", qlonglong(fields.size()),
+                qlonglong(field.size()), qlonglong(plainMs), qlonglong(chars));
 
     t.restart();
     for (int q = 0; q < 2000 * 8; ++q) {

@@ -109,8 +109,9 @@ QString createNewDBFile(const QString &path)
 {
     SqlDatabase &db = connection();
     if (!db.open(path, true)) {
-        return QStringLiteral("Database Error") + EOL + QStringLiteral("There was an error when creating the database at <")
-               + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral(">");
+        return QStringLiteral("Database Error") + EOL +
+               QStringLiteral("There was an error when creating the database at <") +
+               QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral(">");
     }
     for (const char *sql : kSchema)
         db.exec(sql);

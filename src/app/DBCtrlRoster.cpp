@@ -129,9 +129,9 @@ qint64 hndlAddName(const QString &first, const QString &last, const QString &uni
     const QString fullName = first + QLatin1Char(' ') + last;
     if (checkForDuplName(fullName, className)) {
         Prompter::Question q;
-        q.message = QStringLiteral("The name ") + fullName + QStringLiteral(" already exists in the ") + className
-                    + QStringLiteral(" Class. ")
-                    + QStringLiteral("It is advised that you change this name before adding to this class.");
+        q.message = QStringLiteral("The name ") + fullName + QStringLiteral(" already exists in the ") + className +
+                    QStringLiteral(" Class. ") +
+                    QStringLiteral("It is advised that you change this name before adding to this class.");
         q.explanation = QStringLiteral("Click <Cancel> to go back and change the Name. ");
         q.action = QStringLiteral("Cancel");
         q.cancel = QStringLiteral("Continue to Save");

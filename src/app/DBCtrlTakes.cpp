@@ -20,8 +20,7 @@ SqlStatement pausedTake(const char *sql, qint64 studentNumber, const QString &qu
 
 void insertTestInProg(qint64 studentNumber, const QString &quiz, const QString &takeOrder, const QString &answers)
 {
-    SqlStatement st =
-        VDRData().prepare("INSERT INTO testsInProg (stID, quiz, takeQs, prevAns) VALUES (?, ?, ?, ?)");
+    SqlStatement st = VDRData().prepare("INSERT INTO testsInProg (stID, quiz, takeQs, prevAns) VALUES (?, ?, ?, ?)");
     st.bind(1, studentNumber).bind(2, quiz).bind(3, takeOrder).bind(4, answers);
     Query::change(st);
 }
@@ -38,8 +37,7 @@ bool replaceTestInProg(qint64 studentNumber, const QString &quiz, const QString 
         pausedTake("DELETE FROM testsInProg WHERE stID = ? AND quiz = ? COLLATE NOCASE", studentNumber, quiz);
     if (!Query::change(del))
         return false;
-    SqlStatement ins =
-        db.prepare("INSERT INTO testsInProg (stID, quiz, takeQs, prevAns) VALUES (?, ?, ?, ?)");
+    SqlStatement ins = db.prepare("INSERT INTO testsInProg (stID, quiz, takeQs, prevAns) VALUES (?, ?, ?, ?)");
     ins.bind(1, studentNumber).bind(2, quiz).bind(3, takeOrder).bind(4, answers);
     if (!Query::change(ins))
         return false;
@@ -69,8 +67,7 @@ void deleteSavedTake(const QString &studentNumber, const QString &quiz)
     const std::optional<qint64> number = Query::number(studentNumber);
     if (!number)
         return; // not a number: no paused take has it
-    SqlStatement st =
-        pausedTake("DELETE FROM testsInProg WHERE stID = ? AND quiz = ? COLLATE NOCASE", *number, quiz);
+    SqlStatement st = pausedTake("DELETE FROM testsInProg WHERE stID = ? AND quiz = ? COLLATE NOCASE", *number, quiz);
     Query::change(st);
 }
 
@@ -87,8 +84,8 @@ int insertRevTest(qint64 studentNumber, const QString &testName, const QString &
         DisplayDatabaseError();
         return 0;
     }
-    SqlStatement del = pausedTake("DELETE FROM reviewTests WHERE stID = ? AND testName = ? COLLATE NOCASE",
-                                  studentNumber, testName);
+    SqlStatement del =
+        pausedTake("DELETE FROM reviewTests WHERE stID = ? AND testName = ? COLLATE NOCASE", studentNumber, testName);
     if (!Query::change(del))
         return 0;
     SqlStatement ins = db.prepare("INSERT INTO reviewTests (stID, testName, missList) VALUES (?, ?, ?)");

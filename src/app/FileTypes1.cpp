@@ -73,8 +73,11 @@ void _Initialize()
     (void)all();
 }
 
-#define ACCESSOR(Name, index)                                                                                  \
-    const FileType &Name() { return all().at(index); }
+#define ACCESSOR(Name, index)                                                                                          \
+    const FileType &Name()                                                                                             \
+    {                                                                                                                  \
+        return all().at(index);                                                                                        \
+    }
 ACCESSOR(ImageGif, 0)
 ACCESSOR(Jpeg, 1)
 ACCESSOR(Png, 2)

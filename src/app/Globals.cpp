@@ -182,12 +182,11 @@ quint8 gGetMediaType(const QString &typeName)
         const char *name;
         quint8 kind;
     } table[] = {
-        {"image/gif", 1}, {"image/jpeg", 1}, {"image/png", 1}, {"image/tiff", 1}, {"image/x-bmp", 1},
-        {"image/x-pict", 1}, {"all_picts", 1},
-        {"audio/mpeg3", 3}, {"audio/aiff", 3}, {"audio/x-wav", 3}, {"audio/m4a", 3}, {"all_audio", 3},
-        {"video/mpeg", 2}, {"video/quicktime", 2}, {"video/x-msvideo", 2}, {"video/x-ms-wmv", 2},
-        {"all_video", 2},
-        {"application/pdf", 1},
+        {"image/gif", 1},   {"image/jpeg", 1},      {"image/png", 1},       {"image/tiff", 1},
+        {"image/x-bmp", 1}, {"image/x-pict", 1},    {"all_picts", 1},       {"audio/mpeg3", 3},
+        {"audio/aiff", 3},  {"audio/x-wav", 3},     {"audio/m4a", 3},       {"all_audio", 3},
+        {"video/mpeg", 2},  {"video/quicktime", 2}, {"video/x-msvideo", 2}, {"video/x-ms-wmv", 2},
+        {"all_video", 2},   {"application/pdf", 1},
     };
     for (const auto &row : table)
         if (typeName.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
@@ -202,8 +201,8 @@ quint8 gGetMediaTypeOfFile(const QString &path)
 
 bool gIsEmailValid(const QString &address)
 {
-    const QRegularExpression re(QStringLiteral(
-        "^\\w+((-\\w+)|(\\.\\w+))*\\@[A-Za-z0-9]+((\\.|-)[A-Za-z0-9]+)*\\.[A-Za-z0-9]+$"));
+    const QRegularExpression re(
+        QStringLiteral("^\\w+((-\\w+)|(\\.\\w+))*\\@[A-Za-z0-9]+((\\.|-)[A-Za-z0-9]+)*\\.[A-Za-z0-9]+$"));
     return re.match(address).hasMatch();
 }
 
@@ -299,12 +298,18 @@ void initPicts()
 // is kept in a marker character in front.
 
 namespace {
-constexpr char32_t kMarkerBase = 0x40;          // '@' + step
+constexpr char32_t kMarkerBase = 0x40; // '@' + step
 constexpr int kMinStep = 1, kMaxStep = 9;
 constexpr qint64 kScalarCount = 0x110000 - 0x800; // code points without surrogates
 
-qint64 toIndex(char32_t c) { return c < 0xD800 ? qint64(c) : qint64(c) - 0x800; }
-char32_t fromIndex(qint64 i) { return i < 0xD800 ? char32_t(i) : char32_t(i + 0x800); }
+qint64 toIndex(char32_t c)
+{
+    return c < 0xD800 ? qint64(c) : qint64(c) - 0x800;
+}
+char32_t fromIndex(qint64 i)
+{
+    return i < 0xD800 ? char32_t(i) : char32_t(i + 0x800);
+}
 
 char32_t shift(char32_t c, int by)
 {
@@ -358,22 +363,22 @@ void respondToErrors(quint8 code, const QString &fileName)
     case 3:
         gShowMsg(false,
                  QStringLiteral("This file was created on the Windows platform. Styling information has been "
-                                "removed.") + EOL
-                     + QStringLiteral("You can open this file in the Quiz Editor and reset styling as you desire."),
+                                "removed.") +
+                     EOL + QStringLiteral("You can open this file in the Quiz Editor and reset styling as you desire."),
                  QStringLiteral("When file is saved, this message will not appear."));
         break;
     case 4:
         gShowMsg(false,
-                 QStringLiteral("This quiz was created by a previous version of Vendrel.") + EOL
-                     + QStringLiteral("Be sure to check that any pictures, movies, or sounds have been transferred "
-                                      "to the ")
-                     + QStringLiteral("<Pictures_Movies_Sounds> folder in the default location."),
+                 QStringLiteral("This quiz was created by a previous version of Vendrel.") + EOL +
+                     QStringLiteral("Be sure to check that any pictures, movies, or sounds have been transferred "
+                                    "to the ") +
+                     QStringLiteral("<Pictures_Movies_Sounds> folder in the default location."),
                  QStringLiteral("Close without saving to leave in previous format."));
         break;
     case 6:
         gShowMsg(false,
-                 QStringLiteral("This quiz file appears to be corrupted. It will not display correctly.") + EOL
-                     + QStringLiteral("Loading of the quiz has been stopped."),
+                 QStringLiteral("This quiz file appears to be corrupted. It will not display correctly.") + EOL +
+                     QStringLiteral("Loading of the quiz has been stopped."),
                  QStringLiteral("Contact Norwend Software for help with this file."));
         break;
     case 7:

@@ -27,8 +27,7 @@ extern std::shared_ptr<findClass> gMyFind;
 extern std::shared_ptr<QRandomGenerator> r;
 
 // Puts the list in a uniformly random order (Fisher-Yates on r, so a seeded r repeats it).
-template <typename List>
-void gShuffle(List &list)
+template <typename List> void gShuffle(List &list)
 {
     QRandomGenerator *gen = r ? r.get() : QRandomGenerator::global();
     for (qsizetype i = list.size() - 1; i > 0; --i)

@@ -28,8 +28,8 @@ bool isAcceptable(const QString &text)
     if (text.isEmpty())
         return false;
     for (const QChar c : text) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
-            || c.category() == QChar::Separator_Paragraph)
+        if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
             return false;
     }
     return true;

@@ -64,8 +64,8 @@ void RecordSet::setField(const QString &column, const QVariant &value)
     const int i = indexOf(column);
     if (!m_editing || i < 0)
         return;
-    m_rows[m_current][i] = value.typeId() == QMetaType::QImage ? QVariant(PictureData::toPng(value.value<QImage>()))
-                                                                : value;
+    m_rows[m_current][i] =
+        value.typeId() == QMetaType::QImage ? QVariant(PictureData::toPng(value.value<QImage>())) : value;
     if (!m_editedColumns.contains(m_columns[i]))
         m_editedColumns.append(m_columns[i]);
 }
@@ -81,8 +81,8 @@ bool RecordSet::update()
     QStringList sets;
     for (const QString &c : std::as_const(m_editedColumns))
         sets.append(QLatin1Char('"') + c + QStringLiteral("\" = ?"));
-    const QByteArray sql = (QStringLiteral("UPDATE \"") + m_table + QStringLiteral("\" SET ") + sets.join(u", ")
-                            + QStringLiteral(" WHERE \"") + m_keyColumn + QStringLiteral("\" = ?"))
+    const QByteArray sql = (QStringLiteral("UPDATE \"") + m_table + QStringLiteral("\" SET ") + sets.join(u", ") +
+                            QStringLiteral(" WHERE \"") + m_keyColumn + QStringLiteral("\" = ?"))
                                .toUtf8();
     SqlStatement st = m_db->prepare(sql.constData());
     int k = 1;

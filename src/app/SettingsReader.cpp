@@ -96,8 +96,8 @@ QByteArray SettingsReader::decodeBase64(const QByteArray &text)
 {
     QByteArray joined = text;
     joined.replace('\r', QByteArray()).replace('\n', QByteArray());
-    auto result = QByteArray::fromBase64Encoding(joined, QByteArray::Base64Encoding
-                                                             | QByteArray::AbortOnBase64DecodingErrors);
+    auto result =
+        QByteArray::fromBase64Encoding(joined, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!result) {
         m_ok = false;
         return QByteArray();

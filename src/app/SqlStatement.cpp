@@ -52,8 +52,8 @@ SqlStatement &SqlStatement::bind(int index, const QString &value)
         return *this;
     const QByteArray utf8 = value.toUtf8();
     // A null QString would bind as NULL; a text column keeps the empty text instead.
-    if (sqlite3_bind_text(m_stmt, index, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK)
+    if (sqlite3_bind_text(m_stmt, index, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
         keepError();
     return *this;
 }
@@ -62,9 +62,9 @@ SqlStatement &SqlStatement::bind(int index, const QByteArray &blob)
 {
     if (!m_stmt)
         return *this;
-    const int rc = blob.isNull() ? sqlite3_bind_null(m_stmt, index)
-                                 : sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()),
-                                                     SQLITE_TRANSIENT);
+    const int rc = blob.isNull()
+                       ? sqlite3_bind_null(m_stmt, index)
+                       : sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK)
         keepError();
     return *this;
@@ -166,10 +166,15 @@ QByteArray SqlStatement::blob(int column) const
 QVariant SqlStatement::value(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER: return QVariant(int64(column));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_TEXT: return QVariant(text(column));
-    case SQLITE_BLOB: return QVariant(blob(column));
-    default: return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(int64(column));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(text(column));
+    case SQLITE_BLOB:
+        return QVariant(blob(column));
+    default:
+        return QVariant();
     }
 }

@@ -29,8 +29,7 @@ public:
     SqlStatement &bind(int index, const QByteArray &blob);
     SqlStatement &bind(int index, const QVariant &value);
     SqlStatement &bindNull(int index);
-    template<typename T>
-    SqlStatement &bind(const char *name, const T &value)
+    template <typename T> SqlStatement &bind(const char *name, const T &value)
     {
         return bind(parameterIndex(name), value);
     }

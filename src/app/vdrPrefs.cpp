@@ -44,8 +44,8 @@ QString createStorageChild(const QString &root, const QString &child, const QStr
         return QString();
     if (gCreateNewFolder(path))
         return QStringLiteral("A new <") + child + QStringLiteral("> folder was successfully created");
-    return QStringLiteral("Permission denied when creating a <") + shownName
-           + QStringLiteral("> folder at the default location.");
+    return QStringLiteral("Permission denied when creating a <") + shownName +
+           QStringLiteral("> folder at the default location.");
 }
 
 } // namespace
@@ -142,10 +142,14 @@ QString vdrPrefs::getDefaultLocations(int kind) const
     if (root.isEmpty() || !QFileInfo(root).isDir())
         return QString();
     switch (kind) {
-    case 0: return root + QStringLiteral("/Quizzes");
-    case 1: return root + QStringLiteral("/Pictures_Movies_Sounds");
-    case 2: return root + QStringLiteral("/VDR_Data");
-    default: return QString();
+    case 0:
+        return root + QStringLiteral("/Quizzes");
+    case 1:
+        return root + QStringLiteral("/Pictures_Movies_Sounds");
+    case 2:
+        return root + QStringLiteral("/VDR_Data");
+    default:
+        return QString();
     }
 }
 
@@ -337,9 +341,9 @@ void vdrPrefs::lookForSettingsFile()
         } else {
             startFromDefaults();
             if (opened)
-                reportLoading(QStringLiteral("The older Preferences file \"") + kOlderFileName
-                              + QStringLiteral("\" could not be read. It was left unchanged and the default "
-                                               "Preferences are in use."));
+                reportLoading(QStringLiteral("The older Preferences file \"") + kOlderFileName +
+                              QStringLiteral("\" could not be read. It was left unchanged and the default "
+                                             "Preferences are in use."));
             fetchSecret(adminPasswordEntry(), prPassWord, m_keptPassWord);
             fetchSecret(emailPasswordEntry(), prEmailPW, m_keptEmailPW);
         }
@@ -370,8 +374,8 @@ void vdrPrefs::keepDamagedFile(const QString &path)
     for (int n = 2; QFileInfo::exists(kept); ++n)
         kept = path + QLatin1Char('.') + QString::number(n) + QStringLiteral(".damaged");
     if (QFile::rename(path, kept) || QFile::copy(path, kept))
-        reportLoading(QStringLiteral("The damaged file was kept as \"") + QFileInfo(kept).fileName()
-                      + QStringLiteral("\"; the default Preferences are in use."));
+        reportLoading(QStringLiteral("The damaged file was kept as \"") + QFileInfo(kept).fileName() +
+                      QStringLiteral("\"; the default Preferences are in use."));
     else
         reportLoading(QStringLiteral("The damaged file could not be set aside; the default Preferences are in "
                                      "use until they are saved."));

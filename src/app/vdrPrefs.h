@@ -27,11 +27,11 @@ public:
     vdrPrefs &operator=(const vdrPrefs &) = default;
 
     // ---- Fields ----------------------------------------------------------------
-    QString prAutoSelTest;  // folder reference text of the auto-selected test; empty for none
-    QString prDefStyle;     // font/bold/italic/underline/size/colour
-    QString prPassWord;     // the administrator password; empty: none set
+    QString prAutoSelTest; // folder reference text of the auto-selected test; empty for none
+    QString prDefStyle;    // font/bold/italic/underline/size/colour
+    QString prPassWord;    // the administrator password; empty: none set
     bool prAllowAddName = false;
-    QString prGrScale;      // the four grade bounds, A to D, joined by ","
+    QString prGrScale; // the four grade bounds, A to D, joined by ","
     bool prefFileDirty = false;
     QStringList settings = QStringList(6); // working copy of prDefStyle's six parts
     QString prEmailServer;
@@ -48,10 +48,10 @@ public:
     bool prReqPracticePW = false;
     bool prMuteSound = false;
     QString prMacroSet;
-    QString prBULocation;   // folder reference text of the backup destination; empty for none
-    double prBUFreq = 0;    // seconds between backups; 0: none scheduled
-    int prBUItems = 0;      // digits: hundreds data, tens quizzes, units media
-    double prBULast = 0;    // seconds (todaySeconds) of the last backup
+    QString prBULocation; // folder reference text of the backup destination; empty for none
+    double prBUFreq = 0;  // seconds between backups; 0: none scheduled
+    int prBUItems = 0;    // digits: hundreds data, tens quizzes, units media
+    double prBULast = 0;  // seconds (todaySeconds) of the last backup
     quint16 prSkippedVersion = 0;
     bool prHideCats = false;
     bool prNoShowCDCInstr = false;

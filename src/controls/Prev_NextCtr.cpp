@@ -51,7 +51,8 @@ Prev_NextCtr::Prev_NextCtr(QWidget *parent) : QWidget(parent)
         {"prevArrowCnv", arrowCanvas, QRect(0, 4, 32, 32)},
         {"nextArrowCnv", arrowCanvas, QRect(116, 4, 32, 32)},
         {"displayFld", displayField, QRect(34, 16, 80, 20)},
-        {"promptTxt", ControlMakers::label(Qt::AlignHCenter), QRect(34, 0, 80, 16), Lock::TopLeft, QStringLiteral("Attached Media"), 9},
+        {"promptTxt", ControlMakers::label(Qt::AlignHCenter), QRect(34, 0, 80, 16), Lock::TopLeft,
+         QStringLiteral("Attached Media"), 9},
     });
     ControlMakers::fitText(promptTxt());
     connect(prevArrowCnv(), &Canvas::MouseUp, this, &Prev_NextCtr::prevArrowCnv_MouseUp);
@@ -62,10 +63,22 @@ Prev_NextCtr::Prev_NextCtr(QWidget *parent) : QWidget(parent)
     displayFld()->installEventFilter(this);
 }
 
-Canvas *Prev_NextCtr::prevArrowCnv() const { return m_controls->get<Canvas>(QStringLiteral("prevArrowCnv")); }
-Canvas *Prev_NextCtr::nextArrowCnv() const { return m_controls->get<Canvas>(QStringLiteral("nextArrowCnv")); }
-QLineEdit *Prev_NextCtr::displayFld() const { return m_controls->get<QLineEdit>(QStringLiteral("displayFld")); }
-QLabel *Prev_NextCtr::promptTxt() const { return m_controls->get<QLabel>(QStringLiteral("promptTxt")); }
+Canvas *Prev_NextCtr::prevArrowCnv() const
+{
+    return m_controls->get<Canvas>(QStringLiteral("prevArrowCnv"));
+}
+Canvas *Prev_NextCtr::nextArrowCnv() const
+{
+    return m_controls->get<Canvas>(QStringLiteral("nextArrowCnv"));
+}
+QLineEdit *Prev_NextCtr::displayFld() const
+{
+    return m_controls->get<QLineEdit>(QStringLiteral("displayFld"));
+}
+QLabel *Prev_NextCtr::promptTxt() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("promptTxt"));
+}
 
 void Prev_NextCtr::setMyDisplay(qint64 total, qint64 current)
 {
@@ -81,10 +94,22 @@ bool Prev_NextCtr::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Prev_NextCtr::prevArrowCnv_MouseUp(int, int) { Q_EMIT prevClicked(); }
-void Prev_NextCtr::nextArrowCnv_MouseUp(int, int) { Q_EMIT nextClicked(); }
-void Prev_NextCtr::prevArrowCnv_Paint(QPainter &g) { drawStretched(g, prevArrowCnv(), QStringLiteral("L_arrow")); }
-void Prev_NextCtr::nextArrowCnv_Paint(QPainter &g) { drawStretched(g, nextArrowCnv(), QStringLiteral("R_arrow")); }
+void Prev_NextCtr::prevArrowCnv_MouseUp(int, int)
+{
+    Q_EMIT prevClicked();
+}
+void Prev_NextCtr::nextArrowCnv_MouseUp(int, int)
+{
+    Q_EMIT nextClicked();
+}
+void Prev_NextCtr::prevArrowCnv_Paint(QPainter &g)
+{
+    drawStretched(g, prevArrowCnv(), QStringLiteral("L_arrow"));
+}
+void Prev_NextCtr::nextArrowCnv_Paint(QPainter &g)
+{
+    drawStretched(g, nextArrowCnv(), QStringLiteral("R_arrow"));
+}
 
 void Prev_NextCtr::displayFld_SelChange()
 {

@@ -5,8 +5,8 @@
 #include <QScreen>
 
 PromptWindow::PromptWindow(const QString &title, QSize contentSize)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                           | Qt::WindowMinimizeButtonHint)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint)
 {
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);

@@ -46,9 +46,18 @@ getCountScrn::getCountScrn() : PromptWindow(QStringLiteral("Go to question"), QS
     numfld()->setFocus();
 }
 
-QLabel *getCountScrn::StaticText1() const { return m_controls->get<QLabel>(QStringLiteral("StaticText1")); }
-QLineEdit *getCountScrn::numfld() const { return m_controls->get<QLineEdit>(QStringLiteral("numfld")); }
-newCnvBtn *getCountScrn::acceptBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("acceptBtn")); }
+QLabel *getCountScrn::StaticText1() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText1"));
+}
+QLineEdit *getCountScrn::numfld() const
+{
+    return m_controls->get<QLineEdit>(QStringLiteral("numfld"));
+}
+newCnvBtn *getCountScrn::acceptBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("acceptBtn"));
+}
 
 qint64 getCountScrn::showMessage(qint64 startIndex, qint64 maxIndex)
 {

@@ -52,15 +52,42 @@ getInputScrn::getInputScrn() : PromptWindow(QStringLiteral("Information"), QSize
     theMsgFld()->setFocus();
 }
 
-Canvas *getInputScrn::Canvas1() const { return m_controls->get<Canvas>(QStringLiteral("Canvas1")); }
-QLineEdit *getInputScrn::theMsgFld() const { return m_controls->get<QLineEdit>(QStringLiteral("theMsgFld")); }
-QLabel *getInputScrn::promptTxt() const { return m_controls->get<QLabel>(QStringLiteral("promptTxt")); }
-QLabel *getInputScrn::sorryWarn() const { return m_controls->get<QLabel>(QStringLiteral("sorryWarn")); }
-QLabel *getInputScrn::sorryWarn2() const { return m_controls->get<QLabel>(QStringLiteral("sorryWarn2")); }
-newCnvBtn *getInputScrn::cancelBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("cancelBtn")); }
-newCnvBtn *getInputScrn::acceptBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("acceptBtn")); }
-QCheckBox *getInputScrn::setPWBox() const { return m_controls->get<QCheckBox>(QStringLiteral("setPWBox")); }
-QLabel *getInputScrn::Label1() const { return m_controls->get<QLabel>(QStringLiteral("Label1")); }
+Canvas *getInputScrn::Canvas1() const
+{
+    return m_controls->get<Canvas>(QStringLiteral("Canvas1"));
+}
+QLineEdit *getInputScrn::theMsgFld() const
+{
+    return m_controls->get<QLineEdit>(QStringLiteral("theMsgFld"));
+}
+QLabel *getInputScrn::promptTxt() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("promptTxt"));
+}
+QLabel *getInputScrn::sorryWarn() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("sorryWarn"));
+}
+QLabel *getInputScrn::sorryWarn2() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("sorryWarn2"));
+}
+newCnvBtn *getInputScrn::cancelBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("cancelBtn"));
+}
+newCnvBtn *getInputScrn::acceptBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("acceptBtn"));
+}
+QCheckBox *getInputScrn::setPWBox() const
+{
+    return m_controls->get<QCheckBox>(QStringLiteral("setPWBox"));
+}
+QLabel *getInputScrn::Label1() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("Label1"));
+}
 
 bool getInputScrn::showMessage(const QString &prompt, const QString &expected, const QString &alternative,
                                const QString &acceptCaption, const QString &cancelCaption, bool offerBox)

@@ -38,10 +38,22 @@ getStrInput::getStrInput() : PromptWindow(QStringLiteral("Information"), QSize(4
     inputFld()->setFocus();
 }
 
-QLabel *getStrInput::promptFld() const { return m_controls->get<QLabel>(QStringLiteral("promptFld")); }
-QLineEdit *getStrInput::inputFld() const { return m_controls->get<QLineEdit>(QStringLiteral("inputFld")); }
-newCnvBtn *getStrInput::acceptBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("acceptBtn")); }
-newCnvBtn *getStrInput::cancelBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("cancelBtn")); }
+QLabel *getStrInput::promptFld() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("promptFld"));
+}
+QLineEdit *getStrInput::inputFld() const
+{
+    return m_controls->get<QLineEdit>(QStringLiteral("inputFld"));
+}
+newCnvBtn *getStrInput::acceptBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("acceptBtn"));
+}
+newCnvBtn *getStrInput::cancelBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("cancelBtn"));
+}
 
 QString getStrInput::getInfo(const QString &prompt, const QString &proposal)
 {

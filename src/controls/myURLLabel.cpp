@@ -62,8 +62,8 @@ void myURLLabel::mouseReleaseEvent(QMouseEvent *e)
         // Addresses of other kinds could start programs or open local files.
         Globals::gShowMsg(true, QStringLiteral("This link cannot be opened."),
                           QStringLiteral("Only web addresses (http or https) and e-mail addresses (mailto) are "
-                                         "opened from a question. The address is: ")
-                              + a);
+                                         "opened from a question. The address is: ") +
+                              a);
         return;
     }
     QDesktopServices::openUrl(QUrl(a, QUrl::StrictMode));

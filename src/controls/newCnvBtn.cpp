@@ -1,6 +1,6 @@
 #include "controls/newCnvBtn.h"
-#include "platform/Fonts.h"
 #include "app/Globals.h"
+#include "platform/Fonts.h"
 #include "platform/Resources.h"
 
 #include <QFontMetricsF>

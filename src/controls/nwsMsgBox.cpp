@@ -60,8 +60,8 @@ nwsMsgBox::nwsMsgBox(bool isCaution, const QString &message, const QString &expl
     const int h0 = 3 * kLine;
     m_controls = new ControlTable(this, QSize(kWidth, h0 + 136));
     m_controls->build({
-        {"alertFld", [](QWidget *p) { return messageLabel(p); }, QRect(108, 24, 488, h0), Lock::TopLeft,
-         QString(), 0, true},
+        {"alertFld", [](QWidget *p) { return messageLabel(p); }, QRect(108, 24, 488, h0), Lock::TopLeft, QString(), 0,
+         true},
         {"msgTxt", [](QWidget *p) { return messageLabel(p); }, QRect(108, h0 + 40, 488, kLine), Lock::TopLeft,
          QString(), 10},
         {"testFld", [](QWidget *p) { return measuringField(p); }, QRect(676, 12, 288, 119)},
@@ -92,18 +92,33 @@ nwsMsgBox::nwsMsgBox(bool isCaution, const QString &message, const QString &expl
     testFld()->setFocus();
 }
 
-QLabel *nwsMsgBox::alertFld() const { return m_controls->get<QLabel>(QStringLiteral("alertFld")); }
-QLabel *nwsMsgBox::msgTxt() const { return m_controls->get<QLabel>(QStringLiteral("msgTxt")); }
-QPlainTextEdit *nwsMsgBox::testFld() const { return m_controls->get<QPlainTextEdit>(QStringLiteral("testFld")); }
-newCnvBtn *nwsMsgBox::closeBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("closeBtn")); }
-Canvas *nwsMsgBox::Canvas1() const { return m_controls->get<Canvas>(QStringLiteral("Canvas1")); }
+QLabel *nwsMsgBox::alertFld() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("alertFld"));
+}
+QLabel *nwsMsgBox::msgTxt() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("msgTxt"));
+}
+QPlainTextEdit *nwsMsgBox::testFld() const
+{
+    return m_controls->get<QPlainTextEdit>(QStringLiteral("testFld"));
+}
+newCnvBtn *nwsMsgBox::closeBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("closeBtn"));
+}
+Canvas *nwsMsgBox::Canvas1() const
+{
+    return m_controls->get<Canvas>(QStringLiteral("Canvas1"));
+}
 
 int nwsMsgBox::messageLineCount(const QString &message) const
 {
     // Wrap as the measuring field does: its font, and its width less frame and scroll bar.
     QPlainTextEdit *f = testFld();
-    const int width = 288 - 2 * f->frameWidth() - f->verticalScrollBar()->sizeHint().width()
-                      - 2 * int(f->document()->documentMargin());
+    const int width = 288 - 2 * f->frameWidth() - f->verticalScrollBar()->sizeHint().width() -
+                      2 * int(f->document()->documentMargin());
     QTextDocument doc;
     doc.setDefaultFont(f->font());
     doc.setDocumentMargin(0);
@@ -126,7 +141,8 @@ void nwsMsgBox::showEvent(QShowEvent *e)
 void nwsMsgBox::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
-    const QImage bkg = Resources::picture(height() > 200 ? QStringLiteral("cautionBkg5") : QStringLiteral("cautionBkg4"));
+    const QImage bkg =
+        Resources::picture(height() > 200 ? QStringLiteral("cautionBkg5") : QStringLiteral("cautionBkg4"));
     g.drawImage(rect(), bkg, bkg.rect());
 }
 

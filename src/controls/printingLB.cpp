@@ -261,7 +261,7 @@ void printingLB::exportMe(const QString &title)
     const QByteArray bytes = exportText(title).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Globals::gShowMsg(true, QStringLiteral("The list could not be exported."),
-                          QStringLiteral("The file \"") + QFileInfo(path).fileName()
-                              + QStringLiteral("\" could not be written: ") + file.errorString());
+                          QStringLiteral("The file \"") + QFileInfo(path).fileName() +
+                              QStringLiteral("\" could not be written: ") + file.errorString());
     }
 }

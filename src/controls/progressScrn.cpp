@@ -55,7 +55,10 @@ progressScrn::progressScrn()
         move(s->availableGeometry().center() - rect().center());
 }
 
-QLabel *progressScrn::StaticText1() const { return m_controls->get<QLabel>(QStringLiteral("StaticText1")); }
+QLabel *progressScrn::StaticText1() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText1"));
+}
 ProgressWheel *progressScrn::ProgressWheel1() const
 {
     return m_controls->get<ProgressWheel>(QStringLiteral("ProgressWheel1"));

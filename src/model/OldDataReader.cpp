@@ -42,8 +42,8 @@ std::optional<quint32> OldDataReader::uint32()
     const std::optional<QByteArray> b = take(4);
     if (!b)
         return std::nullopt;
-    return (quint32(quint8(b->at(0))) << 24) | (quint32(quint8(b->at(1))) << 16) | (quint32(quint8(b->at(2))) << 8)
-           | quint32(quint8(b->at(3)));
+    return (quint32(quint8(b->at(0))) << 24) | (quint32(quint8(b->at(1))) << 16) | (quint32(quint8(b->at(2))) << 8) |
+           quint32(quint8(b->at(3)));
 }
 
 std::optional<QByteArray> OldDataReader::shortBytes()

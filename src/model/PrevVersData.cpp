@@ -55,9 +55,9 @@ int insertRows(const char *sql, qsizetype count, const std::function<void(SqlSta
 
 void reportCutShort(const QString &fileName)
 {
-    Globals::gShowMsg(false, QStringLiteral("The end of the previous version's ") + fileName
-                                 + QStringLiteral(" file is damaged."),
-                      QStringLiteral("Everything before the damage was recovered."));
+    Globals::gShowMsg(
+        false, QStringLiteral("The end of the previous version's ") + fileName + QStringLiteral(" file is damaged."),
+        QStringLiteral("Everything before the damage was recovered."));
 }
 
 void recoverPrevVersData()

@@ -18,9 +18,9 @@ public:
     findClass();
     virtual ~findClass() = default;
 
-    qint64 curField = 0;      // 0 the question, 1 to 7 the answers (or a row of a list)
+    qint64 curField = 0;       // 0 the question, 1 to 7 the answers (or a row of a list)
     bool QuesFldsDone = false; // the first of a panel's two field groups is done
-    qint64 curPosition = 0;   // where the next search in curField starts, from 1; 0 from the start
+    qint64 curPosition = 0;    // where the next search in curField starts, from 1; 0 from the start
 
     // Back to the first field; a search limited to the question also forgets its texts.
     virtual void reinitVars();

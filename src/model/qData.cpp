@@ -37,8 +37,7 @@ void qData::setMediaAsArray(const QString &text)
     MediaNames = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\t'));
 }
 
-void qData::DoReplaceTxt(const QString &search, const QString &replacement, quint8 lastField,
-                         QTextDocument *scratch)
+void qData::DoReplaceTxt(const QString &search, const QString &replacement, quint8 lastField, QTextDocument *scratch)
 {
     if (search.isEmpty())
         return;
@@ -46,9 +45,9 @@ void qData::DoReplaceTxt(const QString &search, const QString &replacement, quin
     for (int i = 0; i <= last; ++i) {
         QString &field = Q_AData[size_t(i)];
         // A group's marker is no shown text.
-        if (i == 3 && mQType == 2
-            && (field.compare(QLatin1String("First Match"), Qt::CaseInsensitive) == 0
-                || field.compare(QLatin1String("Last Match"), Qt::CaseInsensitive) == 0))
+        if (i == 3 && mQType == 2 &&
+            (field.compare(QLatin1String("First Match"), Qt::CaseInsensitive) == 0 ||
+             field.compare(QLatin1String("Last Match"), Qt::CaseInsensitive) == 0))
             continue;
         field = StyledFind::replaceAll(field, search, replacement, scratch);
     }

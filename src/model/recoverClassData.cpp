@@ -69,8 +69,8 @@ int recoverClassData::writeDataToDB()
     if (classes < 0)
         return -1; // no student is written after a failed class
     const int students = PrevVersData::insertRows(
-        "INSERT INTO StudentData (StID, StClass, FName, LName, UniqueID, PW) VALUES (?, ?, ?, ?, ?, ?)",
-        StudID.size(), [this](SqlStatement &st, qsizetype i) {
+        "INSERT INTO StudentData (StID, StClass, FName, LName, UniqueID, PW) VALUES (?, ?, ?, ?, ?, ?)", StudID.size(),
+        [this](SqlStatement &st, qsizetype i) {
             st.bind(1, StudID[i])
                 .bind(2, StudClass[i])
                 .bind(3, parseName(StudName[i], QStringLiteral("first")))

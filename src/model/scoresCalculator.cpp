@@ -8,8 +8,8 @@
 #include <QHash>
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kNone = QStringLiteral("---");
@@ -65,8 +65,8 @@ scoresCalculator::scoresCalculator(const QString &testName, const QString &class
             if (next >= 0)
                 possible = possible.left(next);
         }
-        avgForGroup.append(calcMyTotals(NumberText::leadingIntegerOr0(earned),
-                                        of < 0 ? 0 : NumberText::leadingIntegerOr0(possible)));
+        avgForGroup.append(
+            calcMyTotals(NumberText::leadingIntegerOr0(earned), of < 0 ? 0 : NumberText::leadingIntegerOr0(possible)));
     }
 }
 
@@ -222,6 +222,6 @@ QStringList scoresCalculator::getAllScoreData() const
 
 QStringList scoresCalculator::getAllDataAsTSV() const
 {
-    return joinColumns({&namesInGroup, &avgForGroup, &takeDateForGroup, &stIDForGroup, &rawScores, &takeIDForGroup,
-                        &cdMissList});
+    return joinColumns(
+        {&namesInGroup, &avgForGroup, &takeDateForGroup, &stIDForGroup, &rawScores, &takeIDForGroup, &cdMissList});
 }

@@ -55,8 +55,8 @@ void tester::addToPoints(qint64 points)
 
 QString tester::essayFileName(qint64 question) const
 {
-    return QStringLiteral("st#") + QString::number(ID) + QStringLiteral("_Q#") + QString::number(question + 1)
-           + QLatin1Char('_') + Globals::Remove(quizName, QStringLiteral("., ")) + kEssayExt;
+    return QStringLiteral("st#") + QString::number(ID) + QStringLiteral("_Q#") + QString::number(question + 1) +
+           QLatin1Char('_') + Globals::Remove(quizName, QStringLiteral("., ")) + kEssayExt;
 }
 
 QByteArray tester::essayFileData(const QString &essay, qint64 question, qint64 points) const

@@ -37,8 +37,8 @@ bool vdrQuiz::hasEmptyQ()
 {
     for (qsizetype i = 0; i < myData.size(); ++i) {
         if (myData.at(i).getQorA(0).isEmpty()) {
-            Globals::gShowMsg(true, QStringLiteral("Question number ") + QString::number(i + 1)
-                                        + QStringLiteral(" is empty"),
+            Globals::gShowMsg(true,
+                              QStringLiteral("Question number ") + QString::number(i + 1) + QStringLiteral(" is empty"),
                               QStringLiteral("Please delete or complete this question."));
             return true;
         }

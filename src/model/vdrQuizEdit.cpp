@@ -183,8 +183,8 @@ void vdrQuiz::decMatchCount(bool inTake)
     if (takeCurNum < 0 || takeCurNum >= takeArray.size())
         return;
     qint64 p = takeCurNum;
-    while (p > 0 && !isFirstMatch(takeArray.at(p)) && isMatchItem(takeArray.at(p - 1))
-           && !isLastMatch(takeArray.at(p - 1)))
+    while (p > 0 && !isFirstMatch(takeArray.at(p)) && isMatchItem(takeArray.at(p - 1)) &&
+           !isLastMatch(takeArray.at(p - 1)))
         --p;
     takeCurNum = p;
 }
@@ -200,8 +200,8 @@ void vdrQuiz::incMatchCount(bool inTake)
     if (takeCurNum < 0 || takeCurNum >= takeArray.size())
         return;
     qint64 p = takeCurNum;
-    while (p < takeCount && p + 1 < takeArray.size() && !isLastMatch(takeArray.at(p))
-           && isMatchItem(takeArray.at(p + 1)) && !isFirstMatch(takeArray.at(p + 1)))
+    while (p < takeCount && p + 1 < takeArray.size() && !isLastMatch(takeArray.at(p)) &&
+           isMatchItem(takeArray.at(p + 1)) && !isFirstMatch(takeArray.at(p + 1)))
         ++p;
     takeCurNum = p + 1;
 }
@@ -399,8 +399,8 @@ bool vdrQuiz::CheckForEmptyQs()
         leftOutOfTake.prepend(n);
         if (--remaining == 0)
             return true;
-        Prompter::instance().alert(QStringLiteral("Question #") + QString::number(n + 1)
-                                   + QStringLiteral(" is empty. It has been removed."));
+        Prompter::instance().alert(QStringLiteral("Question #") + QString::number(n + 1) +
+                                   QStringLiteral(" is empty. It has been removed."));
     }
     if (getTotalQs() < qint64(myParams.seqHi))
         myParams.seqHi = quint16(qMax<qint64>(getTotalQs(), 0));

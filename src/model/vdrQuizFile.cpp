@@ -129,8 +129,7 @@ bool vdrQuiz::saveFile(const QString &target)
     if (targetInfo.exists())
         QFile::setPermissions(tempPath, QFile::permissions(targetInfo.absoluteFilePath()));
     if (std::rename(QFile::encodeName(tempPath).constData(),
-                    QFile::encodeName(targetInfo.absoluteFilePath()).constData())
-        != 0) {
+                    QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
         QFile::remove(tempPath);
         throw VendrelError(QStringLiteral("replacing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));
     }

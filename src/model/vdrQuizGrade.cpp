@@ -148,8 +148,8 @@ qint64 vdrQuiz::gradeMatch(tester &taker)
         const bool lastItem = isLastMatch(curQNum);
         incTakeNum();
         // The group ends at its last item, at the end of the take, or where matching items stop.
-        if (lastItem || takeCurNum > takeCount || takeCurNum >= takeArray.size()
-            || !hasQuestion(takeArray.at(takeCurNum)) || myData.at(takeArray.at(takeCurNum)).QType() != 2)
+        if (lastItem || takeCurNum > takeCount || takeCurNum >= takeArray.size() ||
+            !hasQuestion(takeArray.at(takeCurNum)) || myData.at(takeArray.at(takeCurNum)).QType() != 2)
             return takeCurNum - 1;
     }
 }

@@ -12,28 +12,51 @@ quint16 to16(qint64 value)
 void vdrQuiz::setBooleanParams(quint8 index, bool value)
 {
     switch (index) {
-    case 1: myParams.allowExit = value; break;
-    case 2: myParams.allowPreGradeRev = value; break;
-    case 3: myParams.allowSeeRev = value; break;
-    case 4: myParams.allowSeeScore = value; break;
-    case 5: myParams.enabled = value; break;
-    case 7: myParams.varyAns = value; break;
-    case 8: myParams.lockPtsToDiff = value; break;
-    default: break;
+    case 1:
+        myParams.allowExit = value;
+        break;
+    case 2:
+        myParams.allowPreGradeRev = value;
+        break;
+    case 3:
+        myParams.allowSeeRev = value;
+        break;
+    case 4:
+        myParams.allowSeeScore = value;
+        break;
+    case 5:
+        myParams.enabled = value;
+        break;
+    case 7:
+        myParams.varyAns = value;
+        break;
+    case 8:
+        myParams.lockPtsToDiff = value;
+        break;
+    default:
+        break;
     }
 }
 
 bool vdrQuiz::getBooleanParams(quint8 index) const
 {
     switch (index) {
-    case 1: return myParams.allowExit;
-    case 2: return myParams.allowPreGradeRev;
-    case 3: return myParams.allowSeeRev;
-    case 4: return myParams.allowSeeScore;
-    case 5: return myParams.enabled;
-    case 7: return myParams.varyAns;
-    case 8: return myParams.lockPtsToDiff;
-    default: return false;
+    case 1:
+        return myParams.allowExit;
+    case 2:
+        return myParams.allowPreGradeRev;
+    case 3:
+        return myParams.allowSeeRev;
+    case 4:
+        return myParams.allowSeeScore;
+    case 5:
+        return myParams.enabled;
+    case 7:
+        return myParams.varyAns;
+    case 8:
+        return myParams.lockPtsToDiff;
+    default:
+        return false;
     }
 }
 

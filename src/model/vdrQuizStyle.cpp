@@ -49,8 +49,16 @@ QTextCharFormat defaultStyle()
 bool vdrQuiz::isTargetType() const
 {
     switch (getType()) {
-    case 0: case 1: case 3: case 4: case 5: case 6: case 10: return true;
-    default: return false;
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -241,7 +241,8 @@ void vdrQuiz::initForTake()
         break;
     case 2:
     case 4: {
-        const QList<qint64> all = containsMatchTypes() ? createShuffleWithMatches(last) : CreateShuffleWithSurveys(last);
+        const QList<qint64> all =
+            containsMatchTypes() ? createShuffleWithMatches(last) : CreateShuffleWithSurveys(last);
         const std::optional<QList<qint64>> kept =
             myParams.giveMethod == 2 ? filterByCategory(all) : filterByDifficulty(all);
         if (kept) {

@@ -37,14 +37,14 @@ bool hasText(const QTextEdit *field)
 }
 } // namespace
 
-ExplCtr::ExplCtr(QWidget *parent)
-    : QWidget(parent)
+ExplCtr::ExplCtr(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(700, 300);
     m_controls = new ControlTable(this, QSize(700, 300));
     m_controls->build({
-        {"titleTxt", ControlMakers::label(Qt::AlignLeft, QColor(0xAA, 0x06, 0xA1)), QRect(170, 24, 250, 20), Lock::TopLeft, QStringLiteral("Add An Explanation"), 0, true},
+        {"titleTxt", ControlMakers::label(Qt::AlignLeft, QColor(0xAA, 0x06, 0xA1)), QRect(170, 24, 250, 20),
+         Lock::TopLeft, QStringLiteral("Add An Explanation"), 0, true},
         {"ActionBtn", make<newCnvBtn>(), QRect(560, 242, 120, 29), Lock::TopLeft, QString(), 0, false, false},
         {"CancelBtn", make<newCnvBtn>(), QRect(300, 242, 120, 29)},
         {"explFld", StyledField::makeArea, QRect(15, 50, 670, 162), Lock::All},
@@ -60,10 +60,22 @@ ExplCtr::ExplCtr(QWidget *parent)
     setCtrlPositions();
 }
 
-QLabel *ExplCtr::titleTxt() const { return m_controls->get<QLabel>(QStringLiteral("titleTxt")); }
-newCnvBtn *ExplCtr::ActionBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("ActionBtn")); }
-newCnvBtn *ExplCtr::CancelBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("CancelBtn")); }
-QTextEdit *ExplCtr::explFld() const { return m_controls->get<QTextEdit>(QStringLiteral("explFld")); }
+QLabel *ExplCtr::titleTxt() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("titleTxt"));
+}
+newCnvBtn *ExplCtr::ActionBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("ActionBtn"));
+}
+newCnvBtn *ExplCtr::CancelBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("CancelBtn"));
+}
+QTextEdit *ExplCtr::explFld() const
+{
+    return m_controls->get<QTextEdit>(QStringLiteral("explFld"));
+}
 
 void ExplCtr::scrnSetup(bool)
 {
@@ -230,13 +242,43 @@ void ExplCtr::setCtrlPositions()
     update();
 }
 
-void ExplCtr::setSelBold() { StyledField::toggleBold(explFld()); }
-void ExplCtr::setSelItalic() { StyledField::toggleItalic(explFld()); }
-void ExplCtr::setSelULine() { StyledField::toggleUnderline(explFld()); }
-void ExplCtr::setSelColor(const QColor &colour) { StyledField::setColour(explFld(), colour); }
-void ExplCtr::setSelFont(const QString &font) { StyledField::setFont(explFld(), font); }
-void ExplCtr::setSelPlain() { StyledField::setPlain(explFld()); }
-void ExplCtr::setSelSize(qint64 size) { StyledField::setSize(explFld(), int(size)); }
-void ExplCtr::setSelectAll() { explFld()->selectAll(); }
-void ExplCtr::insertChar(const QString &text) { explFld()->textCursor().insertText(text); }
-QString ExplCtr::getSelection() const { return explFld()->textCursor().selectedText(); }
+void ExplCtr::setSelBold()
+{
+    StyledField::toggleBold(explFld());
+}
+void ExplCtr::setSelItalic()
+{
+    StyledField::toggleItalic(explFld());
+}
+void ExplCtr::setSelULine()
+{
+    StyledField::toggleUnderline(explFld());
+}
+void ExplCtr::setSelColor(const QColor &colour)
+{
+    StyledField::setColour(explFld(), colour);
+}
+void ExplCtr::setSelFont(const QString &font)
+{
+    StyledField::setFont(explFld(), font);
+}
+void ExplCtr::setSelPlain()
+{
+    StyledField::setPlain(explFld());
+}
+void ExplCtr::setSelSize(qint64 size)
+{
+    StyledField::setSize(explFld(), int(size));
+}
+void ExplCtr::setSelectAll()
+{
+    explFld()->selectAll();
+}
+void ExplCtr::insertChar(const QString &text)
+{
+    explFld()->textCursor().insertText(text);
+}
+QString ExplCtr::getSelection() const
+{
+    return explFld()->textCursor().selectedText();
+}

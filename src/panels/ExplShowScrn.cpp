@@ -64,8 +64,14 @@ ExplShowScrn::ExplShowScrn(qint64 mode, QWidget *parent)
         move(s->geometry().center() - rect().center());
 }
 
-QTextEdit *ExplShowScrn::explShowFld() const { return m_controls->get<QTextEdit>(QStringLiteral("explShowFld")); }
-myURLLabel *ExplShowScrn::URL_Lbl2() const { return m_controls->get<myURLLabel>(QStringLiteral("URL_Lbl2")); }
+QTextEdit *ExplShowScrn::explShowFld() const
+{
+    return m_controls->get<QTextEdit>(QStringLiteral("explShowFld"));
+}
+myURLLabel *ExplShowScrn::URL_Lbl2() const
+{
+    return m_controls->get<myURLLabel>(QStringLiteral("URL_Lbl2"));
+}
 
 void ExplShowScrn::checkURL()
 {

@@ -40,7 +40,8 @@
 using namespace Globals;
 
 namespace {
-const QString kFirstMatchMsg = QStringLiteral("Please delete this match group or enter at least 2 questions before continuing.");
+const QString kFirstMatchMsg =
+    QStringLiteral("Please delete this match group or enter at least 2 questions before continuing.");
 const QString kSeeHelp = QStringLiteral("See 'Help' for further details.");
 
 bool isEnter(const QString &key)
@@ -75,7 +76,13 @@ MatchCtr::MatchCtr(QWidget *parent) : QWidget(parent)
          QStringLiteral("Picture Not Found"), 10, false, false},
         {"myShowURL", make<myURLLabel>(), QRect(15, 700, 397, 20), Lock::Left | Lock::Top | Lock::Bottom},
         {"origNumFld", make<QLabel>(), QRect(672, 6, 60, 16), Lock::Top | Lock::Right, {}, 10},
-        {"myRevActionCtr", make<revActionCtr>(), QRect(257, 630, 236, 100), Lock::Left | Lock::Bottom, {}, 0, false,
+        {"myRevActionCtr",
+         make<revActionCtr>(),
+         QRect(257, 630, 236, 100),
+         Lock::Left | Lock::Bottom,
+         {},
+         0,
+         false,
          false},
     });
     m_mediaMgr = new mediaManager(this);
@@ -126,38 +133,93 @@ MatchCtr::MatchCtr(QWidget *parent) : QWidget(parent)
     connect(stlFocus(), &QLineEdit::returnPressed, this, [this] { hndlAccept(); });
 
     m_media = new PanelMedia(this,
-                             {.media = m_mediaMgr, .navigator = matchPrevNextCtr(), .thumb = matchThumbCtr(),
-                              .notFound = notFoundTxt(), .soundBtn = playSndBtn(),
-                              .soundNotice = playSndNotice(), .soundTimer = m_sndTimer, .link = myShowURL(),
+                             {.media = m_mediaMgr,
+                              .navigator = matchPrevNextCtr(),
+                              .thumb = matchThumbCtr(),
+                              .notFound = notFoundTxt(),
+                              .soundBtn = playSndBtn(),
+                              .soundNotice = playSndNotice(),
+                              .soundTimer = m_sndTimer,
+                              .link = myShowURL(),
                               .reviewBar = myRevActionCtr()},
                              true);
     m_media->forwardEvents(this);
     // An item that cannot be shown leaves the answer list the room of the media area.
-    connect(m_mediaMgr, &mediaManager::displayCancel, this,
-            [this] { setListRooms(m_quesRoom, kRoomBelow); });
+    connect(m_mediaMgr, &mediaManager::displayCancel, this, [this] { setListRooms(m_quesRoom, kRoomBelow); });
 }
 
 MatchCtr::~MatchCtr() = default;
 
 // ---- Control accessors ------------------------------------------------------
 
-MatchList *MatchCtr::QuesList() const { return m_controls->get<MatchList>("QuesList"); }
-MatchList *MatchCtr::AnsList() const { return m_controls->get<MatchList>("AnsList"); }
-QLabel *MatchCtr::StaticText1() const { return m_controls->get<QLabel>("StaticText1"); }
-QLabel *MatchCtr::quesNumFld() const { return m_controls->get<QLabel>("quesNumFld"); }
-newCnvBtn *MatchCtr::acceptBtn() const { return m_controls->get<newCnvBtn>("acceptBtn"); }
-PlusMinusContainer *MatchCtr::QuesPlusMin() const { return m_controls->get<PlusMinusContainer>("QuesPlusMin"); }
-PlusMinusContainer *MatchCtr::AnsPlusMin() const { return m_controls->get<PlusMinusContainer>("AnsPlusMin"); }
-newCnvBtn *MatchCtr::showAnsBtn() const { return m_controls->get<newCnvBtn>("showAnsBtn"); }
-QLineEdit *MatchCtr::stlFocus() const { return m_controls->get<QLineEdit>("stlFocus"); }
-thumbNailCtr *MatchCtr::matchThumbCtr() const { return m_controls->get<thumbNailCtr>("matchThumbCtr"); }
-Prev_NextCtr *MatchCtr::matchPrevNextCtr() const { return m_controls->get<Prev_NextCtr>("matchPrevNextCtr"); }
-QLabel *MatchCtr::playSndNotice() const { return m_controls->get<QLabel>("playSndNotice"); }
-Canvas *MatchCtr::playSndBtn() const { return m_controls->get<Canvas>("playSndBtn"); }
-QLabel *MatchCtr::notFoundTxt() const { return m_controls->get<QLabel>("notFoundTxt"); }
-myURLLabel *MatchCtr::myShowURL() const { return m_controls->get<myURLLabel>("myShowURL"); }
-QLabel *MatchCtr::origNumFld() const { return m_controls->get<QLabel>("origNumFld"); }
-revActionCtr *MatchCtr::myRevActionCtr() const { return m_controls->get<revActionCtr>("myRevActionCtr"); }
+MatchList *MatchCtr::QuesList() const
+{
+    return m_controls->get<MatchList>("QuesList");
+}
+MatchList *MatchCtr::AnsList() const
+{
+    return m_controls->get<MatchList>("AnsList");
+}
+QLabel *MatchCtr::StaticText1() const
+{
+    return m_controls->get<QLabel>("StaticText1");
+}
+QLabel *MatchCtr::quesNumFld() const
+{
+    return m_controls->get<QLabel>("quesNumFld");
+}
+newCnvBtn *MatchCtr::acceptBtn() const
+{
+    return m_controls->get<newCnvBtn>("acceptBtn");
+}
+PlusMinusContainer *MatchCtr::QuesPlusMin() const
+{
+    return m_controls->get<PlusMinusContainer>("QuesPlusMin");
+}
+PlusMinusContainer *MatchCtr::AnsPlusMin() const
+{
+    return m_controls->get<PlusMinusContainer>("AnsPlusMin");
+}
+newCnvBtn *MatchCtr::showAnsBtn() const
+{
+    return m_controls->get<newCnvBtn>("showAnsBtn");
+}
+QLineEdit *MatchCtr::stlFocus() const
+{
+    return m_controls->get<QLineEdit>("stlFocus");
+}
+thumbNailCtr *MatchCtr::matchThumbCtr() const
+{
+    return m_controls->get<thumbNailCtr>("matchThumbCtr");
+}
+Prev_NextCtr *MatchCtr::matchPrevNextCtr() const
+{
+    return m_controls->get<Prev_NextCtr>("matchPrevNextCtr");
+}
+QLabel *MatchCtr::playSndNotice() const
+{
+    return m_controls->get<QLabel>("playSndNotice");
+}
+Canvas *MatchCtr::playSndBtn() const
+{
+    return m_controls->get<Canvas>("playSndBtn");
+}
+QLabel *MatchCtr::notFoundTxt() const
+{
+    return m_controls->get<QLabel>("notFoundTxt");
+}
+myURLLabel *MatchCtr::myShowURL() const
+{
+    return m_controls->get<myURLLabel>("myShowURL");
+}
+QLabel *MatchCtr::origNumFld() const
+{
+    return m_controls->get<QLabel>("origNumFld");
+}
+revActionCtr *MatchCtr::myRevActionCtr() const
+{
+    return m_controls->get<revActionCtr>("myRevActionCtr");
+}
 
 // ---- Rows and labels --------------------------------------------------------
 
@@ -521,9 +583,9 @@ QString MatchCtr::setTestQues(quint8 mode)
         setListRooms(kRoomForBar, kRoomForBar);
     } else {
         setListRooms(kRoomBelow, m_ansRoom);
-        quesNumFld()->setText(QStringLiteral("Questions ") + QString::number(quiz->takeCurNum + 1) + QStringLiteral(" - ")
-                              + QString::number(quiz->takeCurNum + count) + QStringLiteral(" of ")
-                              + QString::number(quiz->takeCount + 1));
+        quesNumFld()->setText(QStringLiteral("Questions ") + QString::number(quiz->takeCurNum + 1) +
+                              QStringLiteral(" - ") + QString::number(quiz->takeCurNum + count) +
+                              QStringLiteral(" of ") + QString::number(quiz->takeCount + 1));
     }
     if (quiz->myParams.giveMethod != 0)
         origNumFld()->setText(QStringLiteral("Orig #") + QString::number(first + 1));
@@ -737,9 +799,9 @@ void MatchCtr::doSpeakQues()
     if (!gCurQuiz || m_curSelection < 0 || m_curSelection >= q->rowCount())
         return;
     const int row = int(m_curSelection);
-    Speaker::instance().interrupt(QStringLiteral("Question number ")
-                                  + QString::number(gCurQuiz->takeCurNum + m_curSelection + 1) + gPause
-                                  + q->cellText(row, 1) + gPause);
+    Speaker::instance().interrupt(QStringLiteral("Question number ") +
+                                  QString::number(gCurQuiz->takeCurNum + m_curSelection + 1) + gPause +
+                                  q->cellText(row, 1) + gPause);
     if (m_revStatus == 2) {
         const qint64 p = MatchLabels::rowIn(q->cellText(row, 0), AnsList()->rowCount());
         if (p >= 0)
@@ -764,8 +826,8 @@ void MatchCtr::doSpeakAnswers(qint64 firstNumber)
     const MatchList *a = AnsList();
     for (int i = 0; i < q->rowCount(); ++i) {
         const qint64 p = MatchLabels::rowIn(q->cellText(i, 0), a->rowCount());
-        QString phrase = QStringLiteral("Question number ") + QString::number(firstNumber + i) + gPause
-                         + q->cellText(i, 1) + gPause;
+        QString phrase =
+            QStringLiteral("Question number ") + QString::number(firstNumber + i) + gPause + q->cellText(i, 1) + gPause;
         // A row whose label names no answer is read without one.
         if (p >= 0)
             phrase += QStringLiteral("The correct answer is ") + a->cellText(int(p), 1) + gPause;
@@ -787,8 +849,8 @@ void MatchCtr::deleteMatchQ()
 
 void MatchCtr::hndlChangeCase(quint8 how)
 {
-    QLineEdit *ed = (m_curSelection != -1 && QuesList()->cellEditor()) ? QuesList()->cellEditor()
-                                                                       : AnsList()->cellEditor();
+    QLineEdit *ed =
+        (m_curSelection != -1 && QuesList()->cellEditor()) ? QuesList()->cellEditor() : AnsList()->cellEditor();
     if (!ed || how > 2)
         return;
     if (!ed->hasSelectedText())

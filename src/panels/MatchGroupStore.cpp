@@ -72,7 +72,7 @@ void MatchGroupRows::store(vdrQuiz &quiz, qint64 first) const
             item.setCorAns(MatchLabels::label(stored++));
         }
         item.setCurrentText(kExtrasField, QString());
-        item.setCurrentText(kMarkerField, i == 0 ? QStringLiteral("First Match")
+        item.setCurrentText(kMarkerField, i == 0           ? QStringLiteral("First Match")
                                           : i == count - 1 ? QStringLiteral("Last Match")
                                                            : QString());
         if (i == 0)

@@ -20,8 +20,8 @@ QString mediaFolder()
 QString pathInFolder(const QString &folder, const QString &name)
 {
     // A quiz file comes from anywhere: its names may only name files of the media folder itself.
-    if (folder.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
+    if (folder.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
         return QString();
     const QString base = QDir::cleanPath(QDir(folder).absolutePath());
     const QString path = QDir::cleanPath(base + u'/' + name);

@@ -24,11 +24,10 @@
 #include "platform/widgets/ControlTable.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QDropEvent>
 #include <QFile>
-#include <QFontInfo>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +40,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 static void initChoiceResources()
 {
@@ -117,17 +117,18 @@ MultCtr::MultCtr(QWidget *parent) : QWidget(parent)
         m_ansBtn[i] = b;
     };
     auto prompt = [&](int i) {
-        m_ansPrpt[i] = label(qPrintable(member(FAnsPrpt, i)), QRect(i == 5 ? 13 : 16, 148 + 70 * i, 68, 16),
-                             TopLeft, QStringLiteral("Poss. Answer"), 10, false, Qt::AlignRight);
+        m_ansPrpt[i] = label(qPrintable(member(FAnsPrpt, i)), QRect(i == 5 ? 13 : 16, 148 + 70 * i, 68, 16), TopLeft,
+                             QStringLiteral("Poss. Answer"), 10, false, Qt::AlignRight);
     };
     static const int correctLeft[7] = {49, 49, 49, 49, 50, 48, 49};
     static const int correctTop[7] = {638, 658, 678, 728, 718, 696, 764};
     static const int wrongLeft[7] = {17, 17, 17, 17, 18, 18, 17};
     static const int wrongTop[7] = {638, 658, 678, 728, 718, 740, 764};
     auto mark = [&](int i, bool correct) {
-        const QRect r = correct ? QRect(correctLeft[i], correctTop[i], 32, 32) : QRect(wrongLeft[i], wrongTop[i], 32, 32);
-        auto *c = static_cast<Canvas *>(
-            t.add({qPrintable(member(correct ? FCorrect : FWrong, i)), make<Canvas>(), r, TopLeft, {}, 0, false, false}));
+        const QRect r =
+            correct ? QRect(correctLeft[i], correctTop[i], 32, 32) : QRect(wrongLeft[i], wrongTop[i], 32, 32);
+        auto *c = static_cast<Canvas *>(t.add(
+            {qPrintable(member(correct ? FCorrect : FWrong, i)), make<Canvas>(), r, TopLeft, {}, 0, false, false}));
         if (correct) {
             connect(c, &Canvas::Paint, this, [this](QPainter &g) { correctCnv_Paint(g); });
             m_correctCnv[i] = c;
@@ -155,7 +156,8 @@ MultCtr::MultCtr(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 5; ++i)
         prompt(i);
     label("quesNumFld", QRect(110, 8, 550, 20), LTR, QString(), 0, true, Qt::AlignHCenter);
-    auto *key = static_cast<QLineEdit *>(t.add({"stlFocus", make<QLineEdit>(), QRect(-70, 114, 60, 22), TopLeft, {}, 9}));
+    auto *key =
+        static_cast<QLineEdit *>(t.add({"stlFocus", make<QLineEdit>(), QRect(-70, 114, 60, 22), TopLeft, {}, 9}));
     key->installEventFilter(this);
     t.add({"matchCaseBox", make<QCheckBox>(), QRect(89, 114, 16, 16), TopLeft, {}, 0, false, false});
     mark(0, true);
@@ -244,9 +246,15 @@ MultCtr::MultCtr(QWidget *parent) : QWidget(parent)
     connect(showAnsBtn(), &newCnvBtn::MouseUp, this, [this] { showAnsBtn_MouseUp(); });
 
     m_media = new PanelMedia(this,
-                             {.media = m_mediaMgr, .navigator = testPrevNextCtr(), .thumb = myThumbCtr(),
-                              .clickNotice = clickNoticeLbl(), .notFound = notFoundTxt(), .soundBtn = playSndBtn(),
-                              .soundNotice = playSndNotice(), .soundTimer = m_sndTimer, .link = myShowURL(),
+                             {.media = m_mediaMgr,
+                              .navigator = testPrevNextCtr(),
+                              .thumb = myThumbCtr(),
+                              .clickNotice = clickNoticeLbl(),
+                              .notFound = notFoundTxt(),
+                              .soundBtn = playSndBtn(),
+                              .soundNotice = playSndNotice(),
+                              .soundTimer = m_sndTimer,
+                              .link = myShowURL(),
                               .reviewBar = myRevActionCtr()},
                              false);
     m_media->forwardEvents(this);
@@ -256,32 +264,110 @@ MultCtr::~MultCtr() = default;
 
 // ---- Controls -----------------------------------------------------------------
 
-QTextEdit *MultCtr::quizFld(qint64 index) const { return m_quizFld.at(index); }
-Canvas *MultCtr::ansBtn(qint64 index) const { return m_ansBtn.at(index); }
-QLabel *MultCtr::AnsPrpt(qint64 index) const { return m_ansPrpt.at(index); }
-Canvas *MultCtr::correctCnv(qint64 index) const { return m_correctCnv.at(index); }
-Canvas *MultCtr::wrongCnv(qint64 index) const { return m_wrongCnv.at(index); }
-newCnvBtn *MultCtr::enterBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("enterBtn")); }
-newCnvBtn *MultCtr::showAnsBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("showAnsBtn")); }
-QLabel *MultCtr::quesNumFld() const { return m_controls->get<QLabel>(QStringLiteral("quesNumFld")); }
-QLabel *MultCtr::OrigNumFld() const { return m_controls->get<QLabel>(QStringLiteral("OrigNumFld")); }
-QLineEdit *MultCtr::stlFocus() const { return m_controls->get<QLineEdit>(QStringLiteral("stlFocus")); }
-QCheckBox *MultCtr::matchCaseBox() const { return m_controls->get<QCheckBox>(QStringLiteral("matchCaseBox")); }
-QLabel *MultCtr::matchCaseTxt() const { return m_controls->get<QLabel>(QStringLiteral("matchCaseTxt")); }
-QLabel *MultCtr::timeOutWarn() const { return m_controls->get<QLabel>(QStringLiteral("timeOutWarn")); }
-QPlainTextEdit *MultCtr::essayFld() const { return m_controls->get<QPlainTextEdit>(QStringLiteral("essayFld")); }
-QLabel *MultCtr::essayNotice() const { return m_controls->get<QLabel>(QStringLiteral("essayNotice")); }
-RankSubCtr *MultCtr::RankTab() const { return m_controls->get<RankSubCtr>(QStringLiteral("RankTab")); }
-mediaManager *MultCtr::testMediaMgr() const { return m_mediaMgr; }
-Prev_NextCtr *MultCtr::testPrevNextCtr() const { return m_controls->get<Prev_NextCtr>(QStringLiteral("testPrevNextCtr")); }
-thumbNailCtr *MultCtr::myThumbCtr() const { return m_controls->get<thumbNailCtr>(QStringLiteral("myThumbCtr")); }
-QLabel *MultCtr::clickNoticeLbl() const { return m_controls->get<QLabel>(QStringLiteral("clickNoticeLbl")); }
-QLabel *MultCtr::notFoundTxt() const { return m_controls->get<QLabel>(QStringLiteral("notFoundTxt")); }
-Canvas *MultCtr::playSndBtn() const { return m_controls->get<Canvas>(QStringLiteral("playSndBtn")); }
-QLabel *MultCtr::playSndNotice() const { return m_controls->get<QLabel>(QStringLiteral("playSndNotice")); }
-QTimer *MultCtr::sndTimer() const { return m_sndTimer; }
-myURLLabel *MultCtr::myShowURL() const { return m_controls->get<myURLLabel>(QStringLiteral("myShowURL")); }
-revActionCtr *MultCtr::myRevActionCtr() const { return m_controls->get<revActionCtr>(QStringLiteral("myRevActionCtr")); }
+QTextEdit *MultCtr::quizFld(qint64 index) const
+{
+    return m_quizFld.at(index);
+}
+Canvas *MultCtr::ansBtn(qint64 index) const
+{
+    return m_ansBtn.at(index);
+}
+QLabel *MultCtr::AnsPrpt(qint64 index) const
+{
+    return m_ansPrpt.at(index);
+}
+Canvas *MultCtr::correctCnv(qint64 index) const
+{
+    return m_correctCnv.at(index);
+}
+Canvas *MultCtr::wrongCnv(qint64 index) const
+{
+    return m_wrongCnv.at(index);
+}
+newCnvBtn *MultCtr::enterBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("enterBtn"));
+}
+newCnvBtn *MultCtr::showAnsBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("showAnsBtn"));
+}
+QLabel *MultCtr::quesNumFld() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("quesNumFld"));
+}
+QLabel *MultCtr::OrigNumFld() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("OrigNumFld"));
+}
+QLineEdit *MultCtr::stlFocus() const
+{
+    return m_controls->get<QLineEdit>(QStringLiteral("stlFocus"));
+}
+QCheckBox *MultCtr::matchCaseBox() const
+{
+    return m_controls->get<QCheckBox>(QStringLiteral("matchCaseBox"));
+}
+QLabel *MultCtr::matchCaseTxt() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("matchCaseTxt"));
+}
+QLabel *MultCtr::timeOutWarn() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("timeOutWarn"));
+}
+QPlainTextEdit *MultCtr::essayFld() const
+{
+    return m_controls->get<QPlainTextEdit>(QStringLiteral("essayFld"));
+}
+QLabel *MultCtr::essayNotice() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("essayNotice"));
+}
+RankSubCtr *MultCtr::RankTab() const
+{
+    return m_controls->get<RankSubCtr>(QStringLiteral("RankTab"));
+}
+mediaManager *MultCtr::testMediaMgr() const
+{
+    return m_mediaMgr;
+}
+Prev_NextCtr *MultCtr::testPrevNextCtr() const
+{
+    return m_controls->get<Prev_NextCtr>(QStringLiteral("testPrevNextCtr"));
+}
+thumbNailCtr *MultCtr::myThumbCtr() const
+{
+    return m_controls->get<thumbNailCtr>(QStringLiteral("myThumbCtr"));
+}
+QLabel *MultCtr::clickNoticeLbl() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("clickNoticeLbl"));
+}
+QLabel *MultCtr::notFoundTxt() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("notFoundTxt"));
+}
+Canvas *MultCtr::playSndBtn() const
+{
+    return m_controls->get<Canvas>(QStringLiteral("playSndBtn"));
+}
+QLabel *MultCtr::playSndNotice() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("playSndNotice"));
+}
+QTimer *MultCtr::sndTimer() const
+{
+    return m_sndTimer;
+}
+myURLLabel *MultCtr::myShowURL() const
+{
+    return m_controls->get<myURLLabel>(QStringLiteral("myShowURL"));
+}
+revActionCtr *MultCtr::myRevActionCtr() const
+{
+    return m_controls->get<revActionCtr>(QStringLiteral("myRevActionCtr"));
+}
 
 // ---- Opening, sizing and events --------------------------------------------------
 
@@ -300,8 +386,7 @@ void MultCtr::Event_Open()
         m_myStyles = &Globals::gPrefs->getSettings();
     for (QLabel *l : {quesNumFld(), OrigNumFld()})
         l->setStyleSheet(QStringLiteral("color: #AA06A1"));
-    essayNotice()->setText(
-        QStringLiteral("Write your essay here. Click <Enter> or press cmd-Return when finished."));
+    essayNotice()->setText(QStringLiteral("Write your essay here. Click <Enter> or press cmd-Return when finished."));
     for (QTextEdit *f : m_quizFld) {
         f->setAcceptDrops(true);
         f->viewport()->setAcceptDrops(true);
@@ -417,8 +502,7 @@ bool MultCtr::eventFilter(QObject *watched, QEvent *event)
                 if (m_focusTakenFor != n)
                     quizFld_GotFocus(n);
                 m_focusTakenFor = -1;
-            }
-            else if (event->type() == QEvent::KeyPress)
+            } else if (event->type() == QEvent::KeyPress)
                 return quizFld_KeyDown(n, Keys::keyText(static_cast<QKeyEvent *>(event)));
             return QWidget::eventFilter(watched, event);
         }
@@ -453,7 +537,8 @@ bool MultCtr::ansBtn_MouseDown(int row)
 
 void MultCtr::correctCnv_Paint(QPainter &g)
 {
-    drawStretched(g, QStringLiteral("checkColor"), QRect(QPoint(0, 0), m_correctCnv[0]->size()), QColor(0x2E, 0xA0, 0x3A));
+    drawStretched(g, QStringLiteral("checkColor"), QRect(QPoint(0, 0), m_correctCnv[0]->size()),
+                  QColor(0x2E, 0xA0, 0x3A));
 }
 
 void MultCtr::wrongCnv_Paint(QPainter &g)
@@ -481,8 +566,9 @@ void MultCtr::setAnsBtn(qint64 row)
         enterBtn()->show();
         showAnsBtn()->setVisible(Globals::gPracticeMode);
         if (Globals::gSpeechOn)
-            Speaker::instance().say(QStringLiteral("Answer ") + m_quizFld[row + 1]->toPlainText() + Globals::gPause +
-                                    (m_btnValue[row] == 1 ? QStringLiteral("selected.") : QStringLiteral("de-selected.")));
+            Speaker::instance().say(
+                QStringLiteral("Answer ") + m_quizFld[row + 1]->toPlainText() + Globals::gPause +
+                (m_btnValue[row] == 1 ? QStringLiteral("selected.") : QStringLiteral("de-selected.")));
     } else {
         Q_EMIT makeQuizDirty();
     }
@@ -637,8 +723,9 @@ void MultCtr::myCreateSetup(quint8 kind)
             m_ansPrpt[i]->setVisible(shortAnswer || (kind == 6 && i < 5));
             m_quizFld[i + 1]->setVisible(kind <= 1 || shortAnswer || (kind == 6 && i < 5));
         }
-        const bool matchCase = shortAnswer && Globals::gCurQuiz &&
-                               Globals::gCurQuiz->getCorAnsArray().join(QLatin1Char(',')) == QLatin1String("match case");
+        const bool matchCase =
+            shortAnswer && Globals::gCurQuiz &&
+            Globals::gCurQuiz->getCorAnsArray().join(QLatin1Char(',')) == QLatin1String("match case");
         if (shortAnswer) {
             QSignalBlocker quiet(matchCaseBox());
             matchCaseBox()->setChecked(matchCase);
@@ -789,8 +876,7 @@ void MultCtr::quizFld_SelChange(int index)
     const QTextCharFormat f = first.charFormat();
     // Properties the text does not set come from the field's own font.
     const QFont font = f.font().resolve(m_quizFld[index]->document()->defaultFont());
-    Q_EMIT setSelStyle(font.family(), font.bold(), font.italic(), font.underline(),
-                       QVariant(f.foreground().color()),
+    Q_EMIT setSelStyle(font.family(), font.bold(), font.italic(), font.underline(), QVariant(f.foreground().color()),
                        qint64(font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF()));
 }
 

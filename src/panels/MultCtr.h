@@ -34,14 +34,14 @@ class thumbNailCtr;
 struct MultLayout
 {
     bool moves = false;
-    int quesHeight = 0;   // height of the question field
-    int ansHeight = 0;    // height of each answer field
+    int quesHeight = 0; // height of the question field
+    int ansHeight = 0;  // height of each answer field
     std::array<qint64, 7> vertPos{};
-    QPoint enter;         // left and top of the Enter button
-    QPoint showAns;       // left and top of the show-answer button
-    int bottomTop = 0;    // media bar and sound button
+    QPoint enter;      // left and top of the Enter button
+    QPoint showAns;    // left and top of the show-answer button
+    int bottomTop = 0; // media bar and sound button
     int sndNoticeTop = 0;
-    int liftedTop = 0;    // time-out warning, match-case box and its label
+    int liftedTop = 0; // time-out warning, match-case box and its label
 };
 
 // The choice question panel: edits, presents and reviews one question of the
@@ -213,8 +213,7 @@ Q_SIGNALS:
     void hndlEnterClicked(bool entered);
     void makeQuizDirty();
     void openExplView();
-    void setSelStyle(const QString &font, bool bold, bool italic, bool underline, const QVariant &colour,
-                     qint64 size);
+    void setSelStyle(const QString &font, bool bold, bool italic, bool underline, const QVariant &colour, qint64 size);
     void startSoundPlaying();
     void resizeMyParent();
     void answerChosen();

@@ -70,8 +70,8 @@ void MultCtr::setTestQues(quint8 mode)
 
     theType = quiz->getType();
     m_singleSelection = theType == 0;
-    quesNumFld()->setText(QStringLiteral("Question #") + QString::number(quiz->takeCurNum + 1) + QStringLiteral(" of ")
-                          + QString::number(quiz->takeCount + 1));
+    quesNumFld()->setText(QStringLiteral("Question #") + QString::number(quiz->takeCurNum + 1) +
+                          QStringLiteral(" of ") + QString::number(quiz->takeCount + 1));
     if (quiz->myParams.giveMethod != 0)
         OrigNumFld()->setText(QStringLiteral("Orig #") + QString::number(quiz->getOrigQNum()));
     else
@@ -546,8 +546,8 @@ void MultCtr::doSpeakStart(bool skip)
 void MultCtr::doSpeakQues()
 {
     const qint64 position = gCurQuiz ? gCurQuiz->takeCurNum + 1 : 1;
-    QString text = QStringLiteral("Question number ") + QString::number(position) + gPause
-                   + m_quizFld[0]->toPlainText() + gPause;
+    QString text =
+        QStringLiteral("Question number ") + QString::number(position) + gPause + m_quizFld[0]->toPlainText() + gPause;
     if (myRevStatus != 12) {
         for (int j = 1; j < 8; ++j) {
             const QString answer = m_quizFld[j]->toPlainText();

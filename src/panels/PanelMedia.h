@@ -51,8 +51,7 @@ public:
     ~PanelMedia() override;
 
     // Raises the panel's own resizeMyParent, endReview and revArrowClicked for these events.
-    template <typename Panel>
-    void forwardEvents(Panel *panel)
+    template <typename Panel> void forwardEvents(Panel *panel)
     {
         connect(this, &PanelMedia::resizeMyParent, panel, &Panel::resizeMyParent);
         connect(this, &PanelMedia::endReview, panel, &Panel::endReview);

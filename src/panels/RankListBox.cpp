@@ -34,8 +34,8 @@ public:
 protected:
     bool eventFilter(QObject *editor, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && !Globals::gIsTesting
-            && Globals::gIsEnterKey(Keys::keyText(static_cast<QKeyEvent *>(event)))) {
+        if (event->type() == QEvent::KeyPress && !Globals::gIsTesting &&
+            Globals::gIsEnterKey(Keys::keyText(static_cast<QKeyEvent *>(event)))) {
             auto *w = qobject_cast<QWidget *>(editor);
             Q_EMIT commitData(w);
             Q_EMIT closeEditor(w, QAbstractItemDelegate::NoHint);

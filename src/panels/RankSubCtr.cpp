@@ -41,8 +41,14 @@ RankSubCtr::RankSubCtr(QWidget *parent) : QWidget(parent)
     hide();
 }
 
-RankListBox *RankSubCtr::RankOrderLB() const { return m_controls->get<RankListBox>(QStringLiteral("RankOrderLB")); }
-QLabel *RankSubCtr::rankInstrFld() const { return m_controls->get<QLabel>(QStringLiteral("rankInstrFld")); }
+RankListBox *RankSubCtr::RankOrderLB() const
+{
+    return m_controls->get<RankListBox>(QStringLiteral("RankOrderLB"));
+}
+QLabel *RankSubCtr::rankInstrFld() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("rankInstrFld"));
+}
 PlusMinusContainer *RankSubCtr::rankPlusMinus() const
 {
     return m_controls->get<PlusMinusContainer>(QStringLiteral("rankPlusMinus"));

@@ -69,7 +69,8 @@ bool selectionStyle(const QTextEdit *field, SelStyle &out)
     out.bold = font.bold();
     out.italic = font.italic();
     out.underline = font.underline();
-    out.colour = f.foreground().style() == Qt::NoBrush ? field->palette().color(QPalette::Text) : f.foreground().color();
+    out.colour =
+        f.foreground().style() == Qt::NoBrush ? field->palette().color(QPalette::Text) : f.foreground().color();
     const qreal pt = f.fontPointSize() > 0 ? f.fontPointSize() : field->font().pointSizeF();
     out.size = int(pt); // the style bar shows whole points; a fraction is dropped
     return true;

@@ -29,33 +29,40 @@ const QString kNoComment = QStringLiteral("(no comment)");
 // focus cannot move it while the toolkit is still handing it to the next field).
 void focusLater(QWidget *w)
 {
-    QMetaObject::invokeMethod(w, [w] { w->setFocus(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        w, [w] { w->setFocus(); }, Qt::QueuedConnection);
 }
 
-QString setName(const char *set, int n) { return QString::fromLatin1(set) + QString::number(n); }
+QString setName(const char *set, int n)
+{
+    return QString::fromLatin1(set) + QString::number(n);
+}
 
 // "Response number ", the key that chooses the response ("zero" for the tenth).
-QString responseLabel(int n) { return n == 9 ? QStringLiteral("zero") : QString::number(n + 1); }
+QString responseLabel(int n)
+{
+    return n == 9 ? QStringLiteral("zero") : QString::number(n + 1);
+}
 } // namespace
 
-SurveyCtr::SurveyCtr(QWidget *parent)
-    : QWidget(parent)
+SurveyCtr::SurveyCtr(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     resize(750, 730);
     m_controls = new ControlTable(this, QSize(750, 730));
     m_controls->build({
-        {"commFld", StyledField::makeArea, QRect(20, 572, 710, 66), Lock::Left | Lock::Right | Lock::Bottom, QString(), 0, false, false},
+        {"commFld", StyledField::makeArea, QRect(20, 572, 710, 66), Lock::Left | Lock::Right | Lock::Bottom, QString(),
+         0, false, false},
         {"enterBtn", make<newCnvBtn>(), QRect(315, 658, 120, 29), Lock::Bottom, QString(), 0, false, false},
-        {"useDefaultBtn", make<QPushButton>(), QRect(149, 534, 80, 18), Lock::TopLeft, QStringLiteral("Use Default"), 10},
-        {"quesNumFld", ControlMakers::label(Qt::AlignHCenter, QColor(0xAA, 0x06, 0xA1)),
-         QRect(180, 0, 390, 20)},
+        {"useDefaultBtn", make<QPushButton>(), QRect(149, 534, 80, 18), Lock::TopLeft, QStringLiteral("Use Default"),
+         10},
+        {"quesNumFld", ControlMakers::label(Qt::AlignHCenter, QColor(0xAA, 0x06, 0xA1)), QRect(180, 0, 390, 20)},
         {"stlFocus", make<QLineEdit>(), QRect(-87, 47, 80, 22)},
-        {"showKeyTxt", ControlMakers::label(Qt::AlignHCenter, Qt::black), QRect(315, 690, 120, 16),
-         Lock::Bottom, QStringLiteral("cmd-Enter"), 9, false, false},
+        {"showKeyTxt", ControlMakers::label(Qt::AlignHCenter, Qt::black), QRect(315, 690, 120, 16), Lock::Bottom,
+         QStringLiteral("cmd-Enter"), 9, false, false},
         {"quesFld", StyledField::makeArea, QRect(15, 30, 720, 310), Lock::All},
-        {"StaticText1", ControlMakers::label(Qt::AlignLeft, QColor(0x41, 0x75, 0xBD)),
-         QRect(20, 550, 100, 20), Lock::TopLeft, QStringLiteral("Comments:")},
+        {"StaticText1", ControlMakers::label(Qt::AlignLeft, QColor(0x41, 0x75, 0xBD)), QRect(20, 550, 100, 20),
+         Lock::TopLeft, QStringLiteral("Comments:")},
         {"myShowURL", make<myURLLabel>(), QRect(20, 341, 690, 20)},
         {"OrigNumFld", ControlMakers::label(Qt::AlignHCenter, Qt::black), QRect(672, 12, 60, 16),
          Lock::Top | Lock::Right, QString(), 10},
@@ -87,25 +94,64 @@ SurveyCtr::SurveyCtr(QWidget *parent)
     });
     connect(useDefaultBtn(), &QPushButton::clicked, this, &SurveyCtr::useDefaultBtn_Action);
     connect(quesFld(), &QTextEdit::selectionChanged, this, &SurveyCtr::quesFld_SelChange);
-    for (QWidget *w : {static_cast<QWidget *>(quesFld()), static_cast<QWidget *>(commFld()),
-                       static_cast<QWidget *>(stlFocus())})
+    for (QWidget *w :
+         {static_cast<QWidget *>(quesFld()), static_cast<QWidget *>(commFld()), static_cast<QWidget *>(stlFocus())})
         w->installEventFilter(this);
     setCtrlPositions();
 }
 
-QTextEdit *SurveyCtr::commFld() const { return m_controls->get<QTextEdit>(QStringLiteral("commFld")); }
-newCnvBtn *SurveyCtr::enterBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("enterBtn")); }
-QPushButton *SurveyCtr::useDefaultBtn() const { return m_controls->get<QPushButton>(QStringLiteral("useDefaultBtn")); }
-QLabel *SurveyCtr::quesNumFld() const { return m_controls->get<QLabel>(QStringLiteral("quesNumFld")); }
-QLineEdit *SurveyCtr::stlFocus() const { return m_controls->get<QLineEdit>(QStringLiteral("stlFocus")); }
-QLabel *SurveyCtr::showKeyTxt() const { return m_controls->get<QLabel>(QStringLiteral("showKeyTxt")); }
-QTextEdit *SurveyCtr::quesFld() const { return m_controls->get<QTextEdit>(QStringLiteral("quesFld")); }
-QTextEdit *SurveyCtr::respEF(int n) const { return m_controls->get<QTextEdit>(setName("respEF", n)); }
-QCheckBox *SurveyCtr::respChk(int n) const { return m_controls->get<QCheckBox>(setName("respChk", n)); }
-QLabel *SurveyCtr::StaticText1() const { return m_controls->get<QLabel>(QStringLiteral("StaticText1")); }
-QRadioButton *SurveyCtr::respBtn(int n) const { return m_controls->get<QRadioButton>(setName("respBtn", n)); }
-myURLLabel *SurveyCtr::myShowURL() const { return m_controls->get<myURLLabel>(QStringLiteral("myShowURL")); }
-QLabel *SurveyCtr::OrigNumFld() const { return m_controls->get<QLabel>(QStringLiteral("OrigNumFld")); }
+QTextEdit *SurveyCtr::commFld() const
+{
+    return m_controls->get<QTextEdit>(QStringLiteral("commFld"));
+}
+newCnvBtn *SurveyCtr::enterBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("enterBtn"));
+}
+QPushButton *SurveyCtr::useDefaultBtn() const
+{
+    return m_controls->get<QPushButton>(QStringLiteral("useDefaultBtn"));
+}
+QLabel *SurveyCtr::quesNumFld() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("quesNumFld"));
+}
+QLineEdit *SurveyCtr::stlFocus() const
+{
+    return m_controls->get<QLineEdit>(QStringLiteral("stlFocus"));
+}
+QLabel *SurveyCtr::showKeyTxt() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("showKeyTxt"));
+}
+QTextEdit *SurveyCtr::quesFld() const
+{
+    return m_controls->get<QTextEdit>(QStringLiteral("quesFld"));
+}
+QTextEdit *SurveyCtr::respEF(int n) const
+{
+    return m_controls->get<QTextEdit>(setName("respEF", n));
+}
+QCheckBox *SurveyCtr::respChk(int n) const
+{
+    return m_controls->get<QCheckBox>(setName("respChk", n));
+}
+QLabel *SurveyCtr::StaticText1() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText1"));
+}
+QRadioButton *SurveyCtr::respBtn(int n) const
+{
+    return m_controls->get<QRadioButton>(setName("respBtn", n));
+}
+myURLLabel *SurveyCtr::myShowURL() const
+{
+    return m_controls->get<myURLLabel>(QStringLiteral("myShowURL"));
+}
+QLabel *SurveyCtr::OrigNumFld() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("OrigNumFld"));
+}
 
 void SurveyCtr::showEvent(QShowEvent *event)
 {
@@ -193,9 +239,8 @@ void SurveyCtr::setTestQues(quint8 mode)
 {
     vdrQuiz &quiz = *Globals::gCurQuiz;
     quesNumFld()->setText(QStringLiteral("Question #%1 of %2").arg(quiz.takeCurNum + 1).arg(quiz.takeCount + 1));
-    OrigNumFld()->setText(quiz.myParams.giveMethod != 0
-                              ? QStringLiteral("Orig #%1").arg(quiz.getOrigQNum())
-                              : QString());
+    OrigNumFld()->setText(quiz.myParams.giveMethod != 0 ? QStringLiteral("Orig #%1").arg(quiz.getOrigQNum())
+                                                        : QString());
     StyledField::loadStored(quesFld(), quiz.getQuizFldText(0, false));
     quesFld()->setReadOnly(true);
     locType = quiz.getType();
@@ -364,7 +409,8 @@ void SurveyCtr::doSpeakQuestion()
     for (int n = 0; n < 10; ++n) {
         const QString text = respEF(n)->toPlainText();
         if (!text.isEmpty())
-            responses += QStringLiteral("Response number ") + responseLabel(n) + Globals::gPause + text + Globals::gPause;
+            responses +=
+                QStringLiteral("Response number ") + responseLabel(n) + Globals::gPause + text + Globals::gPause;
     }
     if (!responses.isEmpty())
         Speaker::instance().say(responses);
@@ -537,15 +583,42 @@ bool SurveyCtr::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SurveyCtr::setSelBold() { StyledField::toggleBold(quesFld()); }
-void SurveyCtr::setSelItalic() { StyledField::toggleItalic(quesFld()); }
-void SurveyCtr::setSelUline() { StyledField::toggleUnderline(quesFld()); }
-void SurveyCtr::setSelPlain() { StyledField::setPlain(quesFld()); }
-void SurveyCtr::setSelFont(const QString &font) { StyledField::setFont(quesFld(), font); }
-void SurveyCtr::setSelSize(qint64 size) { StyledField::setSize(quesFld(), int(size)); }
-void SurveyCtr::setSelColor(const QColor &colour) { StyledField::setColour(quesFld(), colour); }
-void SurveyCtr::setSelectAll() { quesFld()->selectAll(); }
-QString SurveyCtr::getSelection() const { return quesFld()->textCursor().selectedText(); }
+void SurveyCtr::setSelBold()
+{
+    StyledField::toggleBold(quesFld());
+}
+void SurveyCtr::setSelItalic()
+{
+    StyledField::toggleItalic(quesFld());
+}
+void SurveyCtr::setSelUline()
+{
+    StyledField::toggleUnderline(quesFld());
+}
+void SurveyCtr::setSelPlain()
+{
+    StyledField::setPlain(quesFld());
+}
+void SurveyCtr::setSelFont(const QString &font)
+{
+    StyledField::setFont(quesFld(), font);
+}
+void SurveyCtr::setSelSize(qint64 size)
+{
+    StyledField::setSize(quesFld(), int(size));
+}
+void SurveyCtr::setSelColor(const QColor &colour)
+{
+    StyledField::setColour(quesFld(), colour);
+}
+void SurveyCtr::setSelectAll()
+{
+    quesFld()->selectAll();
+}
+QString SurveyCtr::getSelection() const
+{
+    return quesFld()->textCursor().selectedText();
+}
 
 // ---- Find and change case --------------------------------------------------------
 

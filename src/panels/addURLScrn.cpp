@@ -92,14 +92,38 @@ addURLScrn::addURLScrn(QWidget *parent) : QDialog(parent, Qt::Sheet)
     urlFld()->setFocus();
 }
 
-QLineEdit *addURLScrn::urlFld() const { return m_controls->get<QLineEdit>(QStringLiteral("urlFld")); }
-QLabel *addURLScrn::Label1() const { return m_controls->get<QLabel>(QStringLiteral("Label1")); }
-QGroupBox *addURLScrn::GroupBox1() const { return m_controls->get<QGroupBox>(QStringLiteral("GroupBox1")); }
-QRadioButton *addURLScrn::dispType(int index) const { return qobject_cast<QRadioButton *>(m_display->button(index)); }
-QPushButton *addURLScrn::testURLBtn() const { return m_controls->get<QPushButton>(QStringLiteral("testURLBtn")); }
-QPushButton *addURLScrn::cancelBtn() const { return m_controls->get<QPushButton>(QStringLiteral("cancelBtn")); }
-QPushButton *addURLScrn::ActionBtn() const { return m_controls->get<QPushButton>(QStringLiteral("ActionBtn")); }
-QLabel *addURLScrn::Label2() const { return m_controls->get<QLabel>(QStringLiteral("Label2")); }
+QLineEdit *addURLScrn::urlFld() const
+{
+    return m_controls->get<QLineEdit>(QStringLiteral("urlFld"));
+}
+QLabel *addURLScrn::Label1() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("Label1"));
+}
+QGroupBox *addURLScrn::GroupBox1() const
+{
+    return m_controls->get<QGroupBox>(QStringLiteral("GroupBox1"));
+}
+QRadioButton *addURLScrn::dispType(int index) const
+{
+    return qobject_cast<QRadioButton *>(m_display->button(index));
+}
+QPushButton *addURLScrn::testURLBtn() const
+{
+    return m_controls->get<QPushButton>(QStringLiteral("testURLBtn"));
+}
+QPushButton *addURLScrn::cancelBtn() const
+{
+    return m_controls->get<QPushButton>(QStringLiteral("cancelBtn"));
+}
+QPushButton *addURLScrn::ActionBtn() const
+{
+    return m_controls->get<QPushButton>(QStringLiteral("ActionBtn"));
+}
+QLabel *addURLScrn::Label2() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("Label2"));
+}
 
 int addURLScrn::selectedDisplay() const
 {

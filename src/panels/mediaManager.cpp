@@ -1,7 +1,7 @@
 #include "panels/mediaManager.h"
 #include "app/App.h"
-#include "app/Globals.h"
 #include "app/FileTypes1.h"
+#include "app/Globals.h"
 #include "model/vdrQuiz.h"
 #include "panels/MediaFiles.h"
 

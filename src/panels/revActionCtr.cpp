@@ -38,10 +38,22 @@ revActionCtr::revActionCtr(QWidget *parent) : QWidget(parent)
     hide();
 }
 
-newCnvBtn *revActionCtr::endRevBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("endRevBtn")); }
-newCnvBtn *revActionCtr::showExplBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("showExplBtn")); }
-Canvas *revActionCtr::prevRevBtn() const { return m_controls->get<Canvas>(QStringLiteral("prevRevBtn")); }
-Canvas *revActionCtr::nextRevBtn() const { return m_controls->get<Canvas>(QStringLiteral("nextRevBtn")); }
+newCnvBtn *revActionCtr::endRevBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("endRevBtn"));
+}
+newCnvBtn *revActionCtr::showExplBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("showExplBtn"));
+}
+Canvas *revActionCtr::prevRevBtn() const
+{
+    return m_controls->get<Canvas>(QStringLiteral("prevRevBtn"));
+}
+Canvas *revActionCtr::nextRevBtn() const
+{
+    return m_controls->get<Canvas>(QStringLiteral("nextRevBtn"));
+}
 
 void revActionCtr::setExplBtn(bool visible)
 {
@@ -94,10 +106,22 @@ void revActionCtr::pressArrow(Canvas *arrow, int index, bool down)
     arrow->repaint();
 }
 
-void revActionCtr::prevRevBtn_Paint(QPainter &g) { paintArrow(g, prevRevBtn(), 0, QStringLiteral("L_arrow")); }
-void revActionCtr::nextRevBtn_Paint(QPainter &g) { paintArrow(g, nextRevBtn(), 1, QStringLiteral("R_arrow")); }
-void revActionCtr::prevRevBtn_MouseDown(int, int) { pressArrow(prevRevBtn(), 0, true); }
-void revActionCtr::nextRevBtn_MouseDown(int, int) { pressArrow(nextRevBtn(), 1, true); }
+void revActionCtr::prevRevBtn_Paint(QPainter &g)
+{
+    paintArrow(g, prevRevBtn(), 0, QStringLiteral("L_arrow"));
+}
+void revActionCtr::nextRevBtn_Paint(QPainter &g)
+{
+    paintArrow(g, nextRevBtn(), 1, QStringLiteral("R_arrow"));
+}
+void revActionCtr::prevRevBtn_MouseDown(int, int)
+{
+    pressArrow(prevRevBtn(), 0, true);
+}
+void revActionCtr::nextRevBtn_MouseDown(int, int)
+{
+    pressArrow(nextRevBtn(), 1, true);
+}
 
 void revActionCtr::prevRevBtn_MouseUp(int, int)
 {

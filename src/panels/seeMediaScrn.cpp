@@ -42,8 +42,8 @@ QWidget *picCanvas(QWidget *parent)
 } // namespace
 
 seeMediaScrn::seeMediaScrn()
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                           | Qt::WindowMinimizeButtonHint)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint)
 {
     setWindowTitle(QStringLiteral("Graphics Viewer"));
     setMinimumSize(64, 64);
@@ -70,10 +70,22 @@ seeMediaScrn::seeMediaScrn()
 
 seeMediaScrn::~seeMediaScrn() = default;
 
-QStackedWidget *seeMediaScrn::mediaPanel() const { return m_controls->get<QStackedWidget>(QStringLiteral("mediaPanel")); }
-scalingCnv *seeMediaScrn::showCnv() const { return m_picPage->get<scalingCnv>(QStringLiteral("showCnv")); }
-myMovPlayer *seeMediaScrn::MoviePlayer1() const { return m_moviePage->get<myMovPlayer>(QStringLiteral("MoviePlayer1")); }
-newCnvBtn *seeMediaScrn::closeBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("closeBtn")); }
+QStackedWidget *seeMediaScrn::mediaPanel() const
+{
+    return m_controls->get<QStackedWidget>(QStringLiteral("mediaPanel"));
+}
+scalingCnv *seeMediaScrn::showCnv() const
+{
+    return m_picPage->get<scalingCnv>(QStringLiteral("showCnv"));
+}
+myMovPlayer *seeMediaScrn::MoviePlayer1() const
+{
+    return m_moviePage->get<myMovPlayer>(QStringLiteral("MoviePlayer1"));
+}
+newCnvBtn *seeMediaScrn::closeBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("closeBtn"));
+}
 
 QRect seeMediaScrn::placement(bool keepCentred, const QList<QRect> &screens, int currentTop)
 {
@@ -105,8 +117,8 @@ void seeMediaScrn::setMySize()
     const QRect r = placement(keep, screens, y());
     move(r.topLeft());
     resize(r.size());
-    m_controls->place(closeBtn(), QRect(m_controls->builtGeometry(QStringLiteral("closeBtn")).left(), kCloseBuiltTop,
-                                        120, 29));
+    m_controls->place(closeBtn(),
+                      QRect(m_controls->builtGeometry(QStringLiteral("closeBtn")).left(), kCloseBuiltTop, 120, 29));
     centreCloseBtn();
     iAmOpen = true;
 }

@@ -43,8 +43,8 @@ namespace modErrors {
 QString TypeOfException(const std::exception &e)
 {
     // Tested in this order; a derived kind answers with the listed kind's name.
-#define KIND(Name)                                                                                 \
-    if (dynamic_cast<const Name *>(&e))                                                            \
+#define KIND(Name)                                                                                                     \
+    if (dynamic_cast<const Name *>(&e))                                                                                \
         return QStringLiteral(#Name);
     KIND(IllegalCastException)
     KIND(KeyNotFoundException)
@@ -112,15 +112,24 @@ QStringList ParseParams(const QString &codes)
     for (QChar c : codes) {
         switch (st) {
         case Code:
-            if (c == u'i') st = SignedWidth;
-            else if (c == u'u') st = UnsignedWidth;
-            else if (c == u'o') st = ObjectName;
-            else if (c == u'b') words << QStringLiteral("boolean");
-            else if (c == u's') words << QStringLiteral("string");
-            else if (c == u'f') st = FloatWidth;
-            else if (c == u'c') words << QStringLiteral("color");
-            else if (c == u'A') st = ArrayDims;
-            else if (c == u'&') byrefs << int(words.size());
+            if (c == u'i')
+                st = SignedWidth;
+            else if (c == u'u')
+                st = UnsignedWidth;
+            else if (c == u'o')
+                st = ObjectName;
+            else if (c == u'b')
+                words << QStringLiteral("boolean");
+            else if (c == u's')
+                words << QStringLiteral("string");
+            else if (c == u'f')
+                st = FloatWidth;
+            else if (c == u'c')
+                words << QStringLiteral("color");
+            else if (c == u'A')
+                st = ArrayDims;
+            else if (c == u'&')
+                byrefs << int(words.size());
             break;
         case ObjectName:
             if (c == u'<') {
@@ -134,13 +143,15 @@ QStringList ParseParams(const QString &codes)
             break;
         case SignedWidth:
         case UnsignedWidth:
-            words << (st == SignedWidth ? QStringLiteral("int") : QStringLiteral("uint"))
-                         + QString::number(8 * digitValue(c));
+            words << (st == SignedWidth ? QStringLiteral("int") : QStringLiteral("uint")) +
+                         QString::number(8 * digitValue(c));
             st = Code;
             break;
         case FloatWidth:
-            if (c == u'4') words << QStringLiteral("single");
-            else if (c == u'8') words << QStringLiteral("double");
+            if (c == u'4')
+                words << QStringLiteral("single");
+            else if (c == u'8')
+                words << QStringLiteral("double");
             st = Code;
             break;
         case ArrayDims:
@@ -167,10 +178,9 @@ static QString cleanOrThrow(const QString &frame)
     // The frames of an interpreter's own start-up, whatever its namespace is called.
     static const QStringList startupFrames = {QStringLiteral("_NewAppInstance"), QStringLiteral("_Main"),
                                               QStringLiteral("% main")};
-    if (startupFrames.contains(frame)
-        || (frame.endsWith(QLatin1String("._RuntimeRegisterAppObject%%o<Application>"))
-            && !frame.startsWith(u'.'))
-        || (frame.endsWith(QLatin1String("._RuntimeRun")) && !frame.startsWith(u'.')))
+    if (startupFrames.contains(frame) ||
+        (frame.endsWith(QLatin1String("._RuntimeRegisterAppObject%%o<Application>")) && !frame.startsWith(u'.')) ||
+        (frame.endsWith(QLatin1String("._RuntimeRun")) && !frame.startsWith(u'.')))
         return QString();
     const QStringList fields = frame.split(u'%');
     if (fields.size() < 3)

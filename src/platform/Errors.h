@@ -22,11 +22,11 @@ private:
     QStringList m_stack;
 };
 
-#define VENDREL_ERROR_KIND(Name)                                                                  \
-    class Name : public VendrelError                                                               \
-    {                                                                                              \
-    public:                                                                                        \
-        using VendrelError::VendrelError;                                                          \
+#define VENDREL_ERROR_KIND(Name)                                                                                       \
+    class Name : public VendrelError                                                                                   \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        using VendrelError::VendrelError;                                                                              \
     };
 
 VENDREL_ERROR_KIND(IllegalCastException)

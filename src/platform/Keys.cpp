@@ -8,17 +8,28 @@ QString keyText(const QKeyEvent *e)
 {
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
     switch (e->key()) {
-    case Qt::Key_Return: return QString(Return);
-    case Qt::Key_Enter: return QString(keypad ? Enter : Return);
-    case Qt::Key_Tab: return QString(Tab);
-    case Qt::Key_Left: return QString(LeftArrow);
-    case Qt::Key_Right: return QString(RightArrow);
-    case Qt::Key_Up: return QString(UpArrow);
-    case Qt::Key_Down: return QString(DownArrow);
-    case Qt::Key_Backspace: return QString(QChar(8));
-    case Qt::Key_Delete: return QString(QChar(127));
-    case Qt::Key_Escape: return QString(QChar(27));
-    default: return e->text();
+    case Qt::Key_Return:
+        return QString(Return);
+    case Qt::Key_Enter:
+        return QString(keypad ? Enter : Return);
+    case Qt::Key_Tab:
+        return QString(Tab);
+    case Qt::Key_Left:
+        return QString(LeftArrow);
+    case Qt::Key_Right:
+        return QString(RightArrow);
+    case Qt::Key_Up:
+        return QString(UpArrow);
+    case Qt::Key_Down:
+        return QString(DownArrow);
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    case Qt::Key_Delete:
+        return QString(QChar(127));
+    case Qt::Key_Escape:
+        return QString(QChar(27));
+    default:
+        return e->text();
     }
 }
 

@@ -21,8 +21,8 @@ QString toText(const Setup &s)
     f << kHeader;
     f << QStringLiteral("printer=") + QString::fromLatin1(QUrl::toPercentEncoding(s.printerName));
     f << QStringLiteral("size=%1x%2").arg(size.width()).arg(size.height());
-    f << QStringLiteral("orientation=") + (l.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
-                                                                                     : QStringLiteral("portrait"));
+    f << QStringLiteral("orientation=") +
+             (l.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
     f << QStringLiteral("margins=%1,%2,%3,%4").arg(m.left()).arg(m.top()).arg(m.right()).arg(m.bottom());
     return f.join(u';');
 }

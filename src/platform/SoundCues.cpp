@@ -54,10 +54,25 @@ void playAndWait(const QString &name, int volume)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-void setMuted(bool muted) { g_muted = muted; }
-bool isMuted() { return g_muted; }
-void setRecording(bool on) { g_recording = on; }
-QStringList played() { return g_played; }
-void clearPlayed() { g_played.clear(); }
+void setMuted(bool muted)
+{
+    g_muted = muted;
+}
+bool isMuted()
+{
+    return g_muted;
+}
+void setRecording(bool on)
+{
+    g_recording = on;
+}
+QStringList played()
+{
+    return g_played;
+}
+void clearPlayed()
+{
+    g_played.clear();
+}
 
 } // namespace SoundCues

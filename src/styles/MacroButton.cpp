@@ -3,8 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
-MacroButton::MacroButton(int index, QWidget *parent)
-    : QToolButton(parent), m_index(index)
+MacroButton::MacroButton(int index, QWidget *parent) : QToolButton(parent), m_index(index)
 {
     setObjectName(QStringLiteral("macroBtn"));
     setFocusPolicy(Qt::StrongFocus);

@@ -2,8 +2,7 @@
 
 #include <QMouseEvent>
 
-PaletteCell::PaletteCell(int index, QWidget *parent)
-    : QLabel(parent), m_index(index)
+PaletteCell::PaletteCell(int index, QWidget *parent) : QLabel(parent), m_index(index)
 {
     setObjectName(QStringLiteral("palet"));
     setTextFormat(Qt::PlainText);

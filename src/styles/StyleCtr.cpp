@@ -59,8 +59,7 @@ QString withoutBlanks(QString name)
 }
 } // namespace
 
-StyleCtr::StyleCtr(QWidget *parent)
-    : QWidget(parent)
+StyleCtr::StyleCtr(QWidget *parent) : QWidget(parent)
 {
     resize(900, 40);
     m_controls = new ControlTable(this, QSize(900, 40));
@@ -75,8 +74,8 @@ StyleCtr::StyleCtr(QWidget *parent)
         {"sizeMenu", make<QComboBox>(), QRect(388, 11, 64, 20)},
         {"StaticText3", barLabel, QRect(474, 11, 40, 20), Lock::TopLeft, QStringLiteral("Color")},
         {"specCharBtn", bevel(false), QRect(600, 10, 64, 22), Lock::TopLeft, QStringLiteral("All Chars"), 10},
-        {"macroBtn", [](QWidget *p) { return new MacroButton(0, p); }, QRect(kMacroLeft, 14, 24, 24),
-         Lock::TopLeft, QStringLiteral("A")},
+        {"macroBtn", [](QWidget *p) { return new MacroButton(0, p); }, QRect(kMacroLeft, 14, 24, 24), Lock::TopLeft,
+         QStringLiteral("A")},
         {"smInstrFld", barLabel, QRect(676, 0, 219, 14), Lock::TopLeft,
          QStringLiteral("Macro Characters : right-click to set"), 9},
         {"colorSel", make<Canvas>(), QRect(526, 10, 40, 20)},
@@ -106,18 +105,54 @@ StyleCtr::~StyleCtr()
     Event_Close();
 }
 
-QToolButton *StyleCtr::boldBtn() const { return m_controls->get<QToolButton>(QStringLiteral("boldBtn")); }
-QToolButton *StyleCtr::plainBtn() const { return m_controls->get<QToolButton>(QStringLiteral("plainBtn")); }
-QToolButton *StyleCtr::italicBtn() const { return m_controls->get<QToolButton>(QStringLiteral("italicBtn")); }
-QToolButton *StyleCtr::uLineBtn() const { return m_controls->get<QToolButton>(QStringLiteral("uLineBtn")); }
-QLabel *StyleCtr::StaticText1() const { return m_controls->get<QLabel>(QStringLiteral("StaticText1")); }
-QComboBox *StyleCtr::fontMenu() const { return m_controls->get<QComboBox>(QStringLiteral("fontMenu")); }
-QLabel *StyleCtr::StaticText2() const { return m_controls->get<QLabel>(QStringLiteral("StaticText2")); }
-QComboBox *StyleCtr::sizeMenu() const { return m_controls->get<QComboBox>(QStringLiteral("sizeMenu")); }
-QLabel *StyleCtr::StaticText3() const { return m_controls->get<QLabel>(QStringLiteral("StaticText3")); }
-QToolButton *StyleCtr::specCharBtn() const { return m_controls->get<QToolButton>(QStringLiteral("specCharBtn")); }
-QLabel *StyleCtr::smInstrFld() const { return m_controls->get<QLabel>(QStringLiteral("smInstrFld")); }
-Canvas *StyleCtr::colorSel() const { return m_controls->get<Canvas>(QStringLiteral("colorSel")); }
+QToolButton *StyleCtr::boldBtn() const
+{
+    return m_controls->get<QToolButton>(QStringLiteral("boldBtn"));
+}
+QToolButton *StyleCtr::plainBtn() const
+{
+    return m_controls->get<QToolButton>(QStringLiteral("plainBtn"));
+}
+QToolButton *StyleCtr::italicBtn() const
+{
+    return m_controls->get<QToolButton>(QStringLiteral("italicBtn"));
+}
+QToolButton *StyleCtr::uLineBtn() const
+{
+    return m_controls->get<QToolButton>(QStringLiteral("uLineBtn"));
+}
+QLabel *StyleCtr::StaticText1() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText1"));
+}
+QComboBox *StyleCtr::fontMenu() const
+{
+    return m_controls->get<QComboBox>(QStringLiteral("fontMenu"));
+}
+QLabel *StyleCtr::StaticText2() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText2"));
+}
+QComboBox *StyleCtr::sizeMenu() const
+{
+    return m_controls->get<QComboBox>(QStringLiteral("sizeMenu"));
+}
+QLabel *StyleCtr::StaticText3() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText3"));
+}
+QToolButton *StyleCtr::specCharBtn() const
+{
+    return m_controls->get<QToolButton>(QStringLiteral("specCharBtn"));
+}
+QLabel *StyleCtr::smInstrFld() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("smInstrFld"));
+}
+Canvas *StyleCtr::colorSel() const
+{
+    return m_controls->get<Canvas>(QStringLiteral("colorSel"));
+}
 
 MacroButton *StyleCtr::macroBtn(int index) const
 {
@@ -182,9 +217,18 @@ void StyleCtr::addMacroBtns()
 
 // ---- Style controls -----------------------------------------------------------------
 
-void StyleCtr::boldBtn_Action() { flipStyle(boldBtn()); }
-void StyleCtr::italicBtn_Action() { flipStyle(italicBtn()); }
-void StyleCtr::uLineBtn_Action() { flipStyle(uLineBtn()); }
+void StyleCtr::boldBtn_Action()
+{
+    flipStyle(boldBtn());
+}
+void StyleCtr::italicBtn_Action()
+{
+    flipStyle(italicBtn());
+}
+void StyleCtr::uLineBtn_Action()
+{
+    flipStyle(uLineBtn());
+}
 
 void StyleCtr::flipStyle(QToolButton *button)
 {

@@ -26,11 +26,11 @@ public:
     explicit StyleCtr(QWidget *parent = nullptr);
     ~StyleCtr() override;
 
-    QColor curColor = Qt::black;   // the colour the well shows
-    QHash<QString, int> fontDict;  // a font's name without blanks -> its row in fontMenu
-    bool prohibitAction = false;   // true while setStyleCtrls runs: the handlers raise nothing
-    int whichMacroSet = -1;        // the macro button waiting for a text; -1 for none
-    bool macroSetDirty = false;    // a macro changed since the bar opened
+    QColor curColor = Qt::black;  // the colour the well shows
+    QHash<QString, int> fontDict; // a font's name without blanks -> its row in fontMenu
+    bool prohibitAction = false;  // true while setStyleCtrls runs: the handlers raise nothing
+    int whichMacroSet = -1;       // the macro button waiting for a text; -1 for none
+    bool macroSetDirty = false;   // a macro changed since the bar opened
 
     // Shows a style on the controls without raising any event. A font that is not
     // installed leaves the font menu without a row; a size not in the list leaves the size menu.

@@ -79,8 +79,8 @@ QWidget *sampleField(QWidget *parent)
 QPointer<setStyleScrn> setStyleScrn::s_open;
 
 setStyleScrn::setStyleScrn(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowMinimizeButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint)
 {
     s_open = this;
     setWindowTitle(QStringLiteral("Set Default Style"));
@@ -144,19 +144,58 @@ setStyleScrn *setStyleScrn::instance()
     return s_open;
 }
 
-QLabel *setStyleScrn::StaticText1() const { return m_controls->get<QLabel>(QStringLiteral("StaticText1")); }
-QLabel *setStyleScrn::StaticText2() const { return m_controls->get<QLabel>(QStringLiteral("StaticText2")); }
-QComboBox *setStyleScrn::FontMenu() const { return m_controls->get<QComboBox>(QStringLiteral("FontMenu")); }
-QToolButton *setStyleScrn::boldBtn() const { return m_controls->get<QToolButton>(QStringLiteral("boldBtn")); }
-QToolButton *setStyleScrn::italicBtn() const { return m_controls->get<QToolButton>(QStringLiteral("italicBtn")); }
-QToolButton *setStyleScrn::UlineBtn() const { return m_controls->get<QToolButton>(QStringLiteral("UlineBtn")); }
-QLabel *setStyleScrn::StaticText3() const { return m_controls->get<QLabel>(QStringLiteral("StaticText3")); }
-QTextEdit *setStyleScrn::sampleFld() const { return m_controls->get<QTextEdit>(QStringLiteral("sampleFld")); }
-QComboBox *setStyleScrn::sizeMenu() const { return m_controls->get<QComboBox>(QStringLiteral("sizeMenu")); }
-QLabel *setStyleScrn::StaticText4() const { return m_controls->get<QLabel>(QStringLiteral("StaticText4")); }
-newCnvBtn *setStyleScrn::defaultBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("defaultBtn")); }
-newCnvBtn *setStyleScrn::saveBtn() const { return m_controls->get<newCnvBtn>(QStringLiteral("saveBtn")); }
-Canvas *setStyleScrn::colorCnv() const { return m_controls->get<Canvas>(QStringLiteral("colorCnv")); }
+QLabel *setStyleScrn::StaticText1() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText1"));
+}
+QLabel *setStyleScrn::StaticText2() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText2"));
+}
+QComboBox *setStyleScrn::FontMenu() const
+{
+    return m_controls->get<QComboBox>(QStringLiteral("FontMenu"));
+}
+QToolButton *setStyleScrn::boldBtn() const
+{
+    return m_controls->get<QToolButton>(QStringLiteral("boldBtn"));
+}
+QToolButton *setStyleScrn::italicBtn() const
+{
+    return m_controls->get<QToolButton>(QStringLiteral("italicBtn"));
+}
+QToolButton *setStyleScrn::UlineBtn() const
+{
+    return m_controls->get<QToolButton>(QStringLiteral("UlineBtn"));
+}
+QLabel *setStyleScrn::StaticText3() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText3"));
+}
+QTextEdit *setStyleScrn::sampleFld() const
+{
+    return m_controls->get<QTextEdit>(QStringLiteral("sampleFld"));
+}
+QComboBox *setStyleScrn::sizeMenu() const
+{
+    return m_controls->get<QComboBox>(QStringLiteral("sizeMenu"));
+}
+QLabel *setStyleScrn::StaticText4() const
+{
+    return m_controls->get<QLabel>(QStringLiteral("StaticText4"));
+}
+newCnvBtn *setStyleScrn::defaultBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("defaultBtn"));
+}
+newCnvBtn *setStyleScrn::saveBtn() const
+{
+    return m_controls->get<newCnvBtn>(QStringLiteral("saveBtn"));
+}
+Canvas *setStyleScrn::colorCnv() const
+{
+    return m_controls->get<Canvas>(QStringLiteral("colorCnv"));
+}
 
 QStringList &setStyleScrn::fields() const
 {

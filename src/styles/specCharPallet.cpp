@@ -18,8 +18,8 @@ QList<QPointer<specCharPallet>> &openPalettes()
 } // namespace
 
 specCharPallet::specCharPallet(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                          | Qt::CustomizeWindowHint)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                          Qt::CustomizeWindowHint)
 {
     setWindowTitle(QStringLiteral("Special Characters"));
     setFixedSize(260, 300);

@@ -21,8 +21,8 @@ public:
     // An open palette, or a new one (shown) when none is open.
     static specCharPallet *instance();
 
-    int setNum = 1;          // the chosen block, from 1 (the menu's row + 1)
-    QHash<int, QString> d;   // row -> "FIRST/LAST/Name", code points as four hex digits
+    int setNum = 1;        // the chosen block, from 1 (the menu's row + 1)
+    QHash<int, QString> d; // row -> "FIRST/LAST/Name", code points as four hex digits
 
     // Cell index: 0 the template (never filled), 1 to 128 the grid.
     PaletteCell *palet(int index) const;

@@ -20,7 +20,7 @@ struct Fields
 {
     quint16 version = 20191;
     bool allowAddName = true;
-    QByteArray autoSelTest;        // Base64 text, as stored
+    QByteArray autoSelTest; // Base64 text, as stored
     QByteArray defStyle = "Lucida Grande/False/False/False/12/&c000000";
     QByteArray grScale = "90,80,70,60";
     QByteArray passWord, server, user, emailPW; // as stored (Base64 or scrambled)
@@ -39,7 +39,10 @@ struct Fields
     bool hideCats = false, noShowCDCInstr = false;
 };
 
-inline void put8(QDataStream &s, quint8 v) { s << v; }
+inline void put8(QDataStream &s, quint8 v)
+{
+    s << v;
+}
 inline void putShort(QDataStream &s, const QByteArray &b)
 {
     s << quint8(b.size());
@@ -102,7 +105,10 @@ inline QByteArray build(const Fields &f, int lastField = 27, bool older = false)
     return out;
 }
 
-inline QString configDir() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
+inline QString configDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
 inline QString storageRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS");
@@ -142,8 +148,8 @@ inline bool keyringAnswers()
 {
     CredentialStore &store = CredentialStore::instance();
     QString text;
-    const bool ok = store.store(QStringLiteral("probe"), QStringLiteral("x")) == CredentialStore::Status::Ok
-                    && store.fetch(QStringLiteral("probe"), text) == CredentialStore::Status::Ok && text == "x";
+    const bool ok = store.store(QStringLiteral("probe"), QStringLiteral("x")) == CredentialStore::Status::Ok &&
+                    store.fetch(QStringLiteral("probe"), text) == CredentialStore::Status::Ok && text == "x";
     store.remove(QStringLiteral("probe"));
     store.clearMemory();
     return ok;

@@ -50,8 +50,8 @@ private Q_SLOTS:
         QDir().mkpath(dataFolder());
         QFile::remove(databasePath());
         sqlite(QStringLiteral("CREATE TABLE ClassData ( Serial INTEGER PRIMARY KEY, ClassNms VarChar );"
-                              "INSERT INTO ClassData (ClassNms) VALUES ('Room 4');")
-               + reviewTable);
+                              "INSERT INTO ClassData (ClassNms) VALUES ('Room 4');") +
+               reviewTable);
         DBCtrl::check4Database();
         QVERIFY(env.prompter.shown().isEmpty());
         QCOMPARE(sqlite("SELECT ClassNms FROM ClassData"), QStringLiteral("Room 4"));
@@ -70,8 +70,8 @@ private Q_SLOTS:
         QCOMPARE(env.prompter.shown().size(), 1);
         const auto shown = env.prompter.shown().first();
         QVERIFY(shown.caution);
-        QCOMPARE(shown.text, QStringLiteral("Database Error\nThere was an error when creating the database at <")
-                                 + QDir::toNativeSeparators(databasePath()) + QStringLiteral(">"));
+        QCOMPARE(shown.text, QStringLiteral("Database Error\nThere was an error when creating the database at <") +
+                                 QDir::toNativeSeparators(databasePath()) + QStringLiteral(">"));
         QCOMPARE(shown.explanation, QStringLiteral("Please contact Norwend Software for assistance"));
         QVERIFY(!DBCtrl::getAllClasses());
         QDir().mkpath(dataFolder());
@@ -107,10 +107,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("apostrophe") << "O'Neil" << "O''Neil";
-        QTest::newRow("two") << "'a'" << "''a''";
-        QTest::newRow("none") << "100%_done" << "100%_done";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("apostrophe") << "O'Neil"
+                                    << "O''Neil";
+        QTest::newRow("two") << "'a'"
+                             << "''a''";
+        QTest::newRow("none") << "100%_done"
+                              << "100%_done";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void sqlizeDoublesSingleQuotes()
     {

@@ -104,16 +104,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("percent");
-        QTest::newRow("17 of 20") << "17 of 20" << "85%";
-        QTest::newRow("2 of 3") << "2 of 3" << "67%";
-        QTest::newRow("5 of 0") << "5 of 0" << "0%";
-        QTest::newRow("0 of 0") << "0 of 0" << "0%";
-        QTest::newRow("empty") << "" << "0%";
-        QTest::newRow("20 of 20") << "20 of 20" << "100%";
-        QTest::newRow("above") << "30 of 20" << "150%";
-        QTest::newRow("fractions cut") << "9.9 of 10.9" << "90%";
-        QTest::newRow("no of") << "17" << "0%";
-        QTest::newRow("second of") << "1 of 4 of 9" << "25%";
+        QTest::newRow("17 of 20") << "17 of 20"
+                                  << "85%";
+        QTest::newRow("2 of 3") << "2 of 3"
+                                << "67%";
+        QTest::newRow("5 of 0") << "5 of 0"
+                                << "0%";
+        QTest::newRow("0 of 0") << "0 of 0"
+                                << "0%";
+        QTest::newRow("empty") << ""
+                               << "0%";
+        QTest::newRow("20 of 20") << "20 of 20"
+                                  << "100%";
+        QTest::newRow("above") << "30 of 20"
+                               << "150%";
+        QTest::newRow("fractions cut") << "9.9 of 10.9"
+                                       << "90%";
+        QTest::newRow("no of") << "17"
+                               << "0%";
+        QTest::newRow("second of") << "1 of 4 of 9"
+                                   << "25%";
     }
     void averageOfARawScore()
     {

@@ -42,17 +42,50 @@ void TestGlobals::trimming_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("chars");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("rtrim set") << "R" << "essay.vsy" << ".vsy" << "essa"; // a set, not a suffix
-    QTest::newRow("rtrim upper case") << "R" << "ABY.VSY" << ".vsy" << "AB";
-    QTest::newRow("rtrim all") << "R" << "...." << "." << "";
-    QTest::newRow("rtrim empty") << "R" << "" << "x" << "";
-    QTest::newRow("ltrim") << "L" << "  \tname" << " \t" << "name";
-    QTest::newRow("ltrim all") << "L" << "aaa" << "A" << "";
-    QTest::newRow("remove exact case") << "X" << "Apple pie" << "ap" << "Ale ie";
-    QTest::newRow("remove one char kept") << "X" << "a" << "a" << "a";
-    QTest::newRow("remove two bytes") << "X" << "é" << "é" << ""; // two UTF-8 bytes: long enough to filter
-    QTest::newRow("suffix") << "S" << "Essay.vsy" << ".VSY" << "Essay";
-    QTest::newRow("suffix absent") << "S" << "Essay.txt" << ".vsy" << "Essay.txt";
+    QTest::newRow("rtrim set") << "R"
+                               << "essay.vsy"
+                               << ".vsy"
+                               << "essa"; // a set, not a suffix
+    QTest::newRow("rtrim upper case") << "R"
+                                      << "ABY.VSY"
+                                      << ".vsy"
+                                      << "AB";
+    QTest::newRow("rtrim all") << "R"
+                               << "...."
+                               << "."
+                               << "";
+    QTest::newRow("rtrim empty") << "R"
+                                 << ""
+                                 << "x"
+                                 << "";
+    QTest::newRow("ltrim") << "L"
+                           << "  \tname"
+                           << " \t"
+                           << "name";
+    QTest::newRow("ltrim all") << "L"
+                               << "aaa"
+                               << "A"
+                               << "";
+    QTest::newRow("remove exact case") << "X"
+                                       << "Apple pie"
+                                       << "ap"
+                                       << "Ale ie";
+    QTest::newRow("remove one char kept") << "X"
+                                          << "a"
+                                          << "a"
+                                          << "a";
+    QTest::newRow("remove two bytes") << "X"
+                                      << "é"
+                                      << "é"
+                                      << ""; // two UTF-8 bytes: long enough to filter
+    QTest::newRow("suffix") << "S"
+                            << "Essay.vsy"
+                            << ".VSY"
+                            << "Essay";
+    QTest::newRow("suffix absent") << "S"
+                                   << "Essay.txt"
+                                   << ".vsy"
+                                   << "Essay.txt";
 }
 
 void TestGlobals::trimming()
@@ -61,7 +94,7 @@ void TestGlobals::trimming()
     QFETCH(QString, text);
     QFETCH(QString, chars);
     QFETCH(QString, expected);
-    QString got = op == "R" ? RTrim(text, chars)
+    QString got = op == "R"   ? RTrim(text, chars)
                   : op == "L" ? LTrim(text, chars)
                   : op == "X" ? Remove(text, chars)
                               : gRemoveSuffix(text, chars);
@@ -72,13 +105,20 @@ void TestGlobals::fileNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("stripped");
-    QTest::newRow("quiz") << "Week 3.vdr2" << "Week 3";
-    QTest::newRow("capitals") << "WEEK.VDR2" << "WEEK";
-    QTest::newRow("old quiz") << "Old.vd9" << "Old";
-    QTest::newRow("category set") << "Science.txt" << "Science";
-    QTest::newRow("extension in the middle stays") << "Unit.vdr2 copy" << "Unit.vdr2 copy";
-    QTest::newRow("both, only the end goes") << "list.txt.vdr2" << "list.txt";
-    QTest::newRow("other") << "notes.rtf" << "notes.rtf";
+    QTest::newRow("quiz") << "Week 3.vdr2"
+                          << "Week 3";
+    QTest::newRow("capitals") << "WEEK.VDR2"
+                              << "WEEK";
+    QTest::newRow("old quiz") << "Old.vd9"
+                              << "Old";
+    QTest::newRow("category set") << "Science.txt"
+                                  << "Science";
+    QTest::newRow("extension in the middle stays") << "Unit.vdr2 copy"
+                                                   << "Unit.vdr2 copy";
+    QTest::newRow("both, only the end goes") << "list.txt.vdr2"
+                                             << "list.txt";
+    QTest::newRow("other") << "notes.rtf"
+                           << "notes.rtf";
 }
 
 void TestGlobals::fileNames()
@@ -127,7 +167,7 @@ void TestGlobals::folders()
 {
     const QString root = env->home() + QStringLiteral("/f");
     QVERIFY(gCreateNewFolder(root));
-    QVERIFY(!gCreateNewFolder(root)); // exists already
+    QVERIFY(!gCreateNewFolder(root));                               // exists already
     QVERIFY(!(QFile::permissions(root) & QFileDevice::WriteOther)); // never world-writable
     QDir(root).mkpath(QStringLiteral("a"));
     QDir(root).mkpath(QStringLiteral("b/deeper"));
@@ -171,21 +211,36 @@ void TestGlobals::fileTypes_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("media");
-    QTest::newRow("quiz") << "Week 3.vdr2" << "QuizFile12" << 0;
-    QTest::newRow("old quiz") << "old.VD9" << "quizFile" << 0;
-    QTest::newRow("text") << "set.txt" << "text/plain" << 0;
-    QTest::newRow("rtf") << "a.rtf" << "application/rtf" << 0;
-    QTest::newRow("xml") << "copy.xml" << "text/xml" << 0;
-    QTest::newRow("jpeg") << "PHOTO.JPG" << "image/jpeg" << 1;
-    QTest::newRow("pict only in the group") << "old.pict" << "all_picts" << 1;
-    QTest::newRow("pdf") << "page.pdf" << "all_picts" << 1;
-    QTest::newRow("mp4 is a movie") << "clip.mp4" << "video/mpeg" << 2;
-    QTest::newRow("m4a is a sound") << "song.m4a" << "all_audio" << 3;
-    QTest::newRow("m2a only in the group") << "song.m2a" << "all_audio" << 3;
-    QTest::newRow("wma") << "song.wma" << "video/x-ms-wmv" << 2;
-    QTest::newRow("essay") << "x.vsy" << "Essay" << 0;
-    QTest::newRow("database") << "VDRData.rdb" << "database" << 0;
-    QTest::newRow("no extension") << "README" << "" << 0;
+    QTest::newRow("quiz") << "Week 3.vdr2"
+                          << "QuizFile12" << 0;
+    QTest::newRow("old quiz") << "old.VD9"
+                              << "quizFile" << 0;
+    QTest::newRow("text") << "set.txt"
+                          << "text/plain" << 0;
+    QTest::newRow("rtf") << "a.rtf"
+                         << "application/rtf" << 0;
+    QTest::newRow("xml") << "copy.xml"
+                         << "text/xml" << 0;
+    QTest::newRow("jpeg") << "PHOTO.JPG"
+                          << "image/jpeg" << 1;
+    QTest::newRow("pict only in the group") << "old.pict"
+                                            << "all_picts" << 1;
+    QTest::newRow("pdf") << "page.pdf"
+                         << "all_picts" << 1;
+    QTest::newRow("mp4 is a movie") << "clip.mp4"
+                                    << "video/mpeg" << 2;
+    QTest::newRow("m4a is a sound") << "song.m4a"
+                                    << "all_audio" << 3;
+    QTest::newRow("m2a only in the group") << "song.m2a"
+                                           << "all_audio" << 3;
+    QTest::newRow("wma") << "song.wma"
+                         << "video/x-ms-wmv" << 2;
+    QTest::newRow("essay") << "x.vsy"
+                           << "Essay" << 0;
+    QTest::newRow("database") << "VDRData.rdb"
+                              << "database" << 0;
+    QTest::newRow("no extension") << "README"
+                                  << "" << 0;
 }
 
 void TestGlobals::fileTypes()
@@ -264,16 +319,21 @@ void TestGlobals::errorTable_data()
     QTest::addColumn<QString>("headline");
     QTest::addColumn<QString>("explanation");
     QTest::addColumn<bool>("caution");
-    QTest::newRow("1") << 1 << "Week 3.vdr2" << "Unable to find the Week 3.vdr2 file." << "Data could not be read." << false;
-    QTest::newRow("2 empty name") << 2 << "" << "Unable to open the  file."
+    QTest::newRow("1") << 1 << "Week 3.vdr2"
+                       << "Unable to find the Week 3.vdr2 file."
+                       << "Data could not be read." << false;
+    QTest::newRow("2 empty name") << 2 << ""
+                                  << "Unable to open the  file."
                                   << "Permissions may not allow this account to access this file. " << false;
     QTest::newRow("6") << 6 << "x"
                        << "This quiz file appears to be corrupted. It will not display correctly.\nLoading of the quiz "
                           "has been stopped."
                        << "Contact Norwend Software for help with this file." << false;
-    QTest::newRow("7") << 7 << "x" << "This file appears to have no data."
+    QTest::newRow("7") << 7 << "x"
+                       << "This file appears to have no data."
                        << "Contact Norwend Software for help with this file." << false;
-    QTest::newRow("8") << 8 << "" << "The category file for this test could not be found."
+    QTest::newRow("8") << 8 << ""
+                       << "The category file for this test could not be found."
                        << "Please see the test administrator." << true;
 }
 

@@ -62,10 +62,10 @@ private Q_SLOTS:
         QTest::newRow("first name") << QStringList() << "Quiz" << QStringList{"Quiz"} << true;
         QTest::newRow("untitled in lower case") << QStringList{"a"} << "untitled" << QStringList{"a"} << false;
         QTest::newRow("untitled into empty list") << QStringList() << "UNTITLED" << QStringList() << false;
-        QTest::newRow("third moves to head") << QStringList{"a", "b", "Chem"} << "chem"
-                                             << QStringList{"chem", "a", "b"} << true;
-        QTest::newRow("new name on a full list") << QStringList{"1", "2", "3", "4", "5", "6"} << "7"
-                                                 << QStringList{"7", "1", "2", "3", "4", "5"} << true;
+        QTest::newRow("third moves to head")
+            << QStringList{"a", "b", "Chem"} << "chem" << QStringList{"chem", "a", "b"} << true;
+        QTest::newRow("new name on a full list")
+            << QStringList{"1", "2", "3", "4", "5", "6"} << "7" << QStringList{"7", "1", "2", "3", "4", "5"} << true;
         QTest::newRow("head again") << QStringList{"a", "b"} << "A" << QStringList{"A", "b"} << true;
     }
     void recentFiles()

@@ -54,9 +54,7 @@ Fields richFields()
 Fields withNames(Fields f, quint16 version, const QString &admin, const QString &server, const QString &user,
                  const QString &mail)
 {
-    const auto stored = [&](const QString &s) {
-        return version < 20132 ? Globals::scrambleStr(s).toUtf8() : b64(s);
-    };
+    const auto stored = [&](const QString &s) { return version < 20132 ? Globals::scrambleStr(s).toUtf8() : b64(s); };
     f.version = version;
     f.passWord = stored(admin);
     f.server = stored(server);
@@ -69,14 +67,16 @@ Fields withNames(Fields f, quint16 version, const QString &admin, const QString 
 QPair<int, int> passwordOffsets(const QByteArray &file)
 {
     int at = 3;
-    const auto be32 = [&](int p) { return (quint8(file[p]) << 24) | (quint8(file[p + 1]) << 16) | (quint8(file[p + 2]) << 8) | quint8(file[p + 3]); };
-    at += 4 + be32(at);          // field 3
-    at += 1 + quint8(file[at]);  // field 4
-    at += 1 + quint8(file[at]);  // field 5
+    const auto be32 = [&](int p) {
+        return (quint8(file[p]) << 24) | (quint8(file[p + 1]) << 16) | (quint8(file[p + 2]) << 8) | quint8(file[p + 3]);
+    };
+    at += 4 + be32(at);         // field 3
+    at += 1 + quint8(file[at]); // field 4
+    at += 1 + quint8(file[at]); // field 5
     const int six = at;
-    at += 1 + quint8(file[at]);  // field 6
-    at += 1 + quint8(file[at]);  // field 7
-    at += 1 + quint8(file[at]);  // field 8
+    at += 1 + quint8(file[at]); // field 6
+    at += 1 + quint8(file[at]); // field 7
+    at += 1 + quint8(file[at]); // field 8
     return {six, at};
 }
 
@@ -281,7 +281,8 @@ private Q_SLOTS:
             QSKIP("no keyring answers on this session: run the tests through scripts/test");
         QFETCH(quint16, version);
         TestEnvironment env;
-        const Fields f = withNames(richFields(), version, "Old-Admin", "smtp.old.example", "old@example.org", "Old-Mail");
+        const Fields f =
+            withNames(richFields(), version, "Old-Admin", "smtp.old.example", "old@example.org", "Old-Mail");
         const QByteArray older = build(f, 27, true);
         writeBytes(vdrPrefs::olderSettingsFilePath(), older);
 

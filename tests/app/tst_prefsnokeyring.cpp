@@ -50,8 +50,7 @@ private Q_SLOTS:
         later.saveLocalSettingsFile();
         QCOMPARE(env.prompter.messages(), QStringList{"The desktop's keyring did not answer."});
         QString text;
-        QCOMPARE(CredentialStore::instance().fetch(vdrPrefs::adminPasswordEntry(), text),
-                 CredentialStore::Status::Ok);
+        QCOMPARE(CredentialStore::instance().fetch(vdrPrefs::adminPasswordEntry(), text), CredentialStore::Status::Ok);
         QCOMPARE(text, QStringLiteral("Another"));
     }
 

@@ -72,7 +72,8 @@ void GalleryTest::everyControl()
     auto *act = table.get<newCnvBtn>(QStringLiteral("actBtn"));
     act->setCaption(QStringLiteral("Accept"), true, 0, false);
     table.get<newCnvBtn>(QStringLiteral("plainBtn"))->setCaption(QStringLiteral("Cancel"), false, 0, false);
-    table.get<newCnvBtn>(QStringLiteral("darkBtn"))->setCaption(QStringLiteral("Download Sample Tests"), false, 14, true);
+    table.get<newCnvBtn>(QStringLiteral("darkBtn"))
+        ->setCaption(QStringLiteral("Download Sample Tests"), false, 14, true);
     auto *pressed = table.get<newCnvBtn>(QStringLiteral("pressedBtn"));
     pressed->setCaption(QStringLiteral("Pressed"), true, 0, false);
     table.get<Prev_NextCtr>(QStringLiteral("stepper"))->setMyDisplay(5, 2);

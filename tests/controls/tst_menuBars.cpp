@@ -268,14 +268,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("enabled");
         // With no handler and no text field in focus, only the quit item can run.
         for (const QString &bar : allBars())
-            QTest::newRow(qPrintable(bar + " bare")) << bar << QStringList()
-                                                     << (bar == u"CreateMenu" ? QStringList() : QStringList{"FileQuit"});
+            QTest::newRow(qPrintable(bar + " bare"))
+                << bar << QStringList() << (bar == u"CreateMenu" ? QStringList() : QStringList{"FileQuit"});
         QTest::newRow("start window") << "MenuBar1"
-                                      << QStringList{"FilePageSetup", "FileBackupNow", "EditPreferences", "HelpHelp",
-                                                     "HelpSetEmail", "HelpCheckforUpgrade", "HelpAboutVendrel"}
-                                      << QStringList{"FilePageSetup", "FileBackupNow", "FileQuit", "EditPreferences",
-                                                     "HelpHelp", "HelpSetEmail", "HelpCheckForUpgrade",
-                                                     "HelpAboutVendrel"};
+                                      << QStringList{"FilePageSetup",   "FileBackupNow", "EditPreferences",
+                                                     "HelpHelp",        "HelpSetEmail",  "HelpCheckforUpgrade",
+                                                     "HelpAboutVendrel"}
+                                      << QStringList{"FilePageSetup",       "FileBackupNow",   "FileQuit",
+                                                     "EditPreferences",     "HelpHelp",        "HelpSetEmail",
+                                                     "HelpCheckForUpgrade", "HelpAboutVendrel"};
         QTest::newRow("import wizard") << "CreateMenu" << QStringList{"HelpHelp"} << QStringList{"HelpHelp"};
         // Items built without auto-enable stay off until the window's own pass enables them,
         // and a submenu is on while one of its items is.

@@ -241,26 +241,56 @@ private Q_SLOTS:
         QTest::addColumn<bool>("runs");
         QTest::addColumn<QString>("textAfter");
         QTest::addColumn<QString>("clipboardAfter");
-        QTest::newRow("delete selection") << "MenuBar1" << "line" << "hello" << true << "" << "EditClear" << false
-                                          << true << "" << "";
-        QTest::newRow("delete by chord") << "AdminBar" << "line" << "hello" << true << "" << "EditClear" << true
-                                         << true << "" << "";
-        QTest::newRow("nothing selected") << "MenuBar1" << "line" << "hello" << false << "" << "EditClear" << false
-                                          << false << "hello" << "";
-        QTest::newRow("cut plain text") << "testMenu" << "plain" << "abc" << true << "" << "EditCut" << false << true
-                                        << "" << "abc";
-        QTest::newRow("copy rich text") << "HelpBar" << "rich" << "abc" << true << "" << "EditCopy" << false << true
-                                        << "abc" << "abc";
-        QTest::newRow("paste") << "viewMenuBar" << "line" << "" << false << "pasted" << "EditPaste" << false << true
-                               << "pasted" << "pasted";
-        QTest::newRow("undo typing") << "MenuBar1" << "line" << "ab" << false << "" << "EditUndo" << false << true
-                                     << "" << "";
-        QTest::newRow("select all") << "testMenu" << "line" << "abc" << false << "" << "EditSelectAll" << false
-                                    << true << "abc" << "";
-        QTest::newRow("read-only cut") << "HelpBar" << "readonly" << "abc" << true << "" << "EditCut" << false
-                                       << false << "abc" << "";
-        QTest::newRow("password copy") << "HelpBar" << "password" << "secret" << true << "" << "EditCopy" << false
-                                       << false << "secret" << "";
+        QTest::newRow("delete selection") << "MenuBar1"
+                                          << "line"
+                                          << "hello" << true << ""
+                                          << "EditClear" << false << true << ""
+                                          << "";
+        QTest::newRow("delete by chord") << "AdminBar"
+                                         << "line"
+                                         << "hello" << true << ""
+                                         << "EditClear" << true << true << ""
+                                         << "";
+        QTest::newRow("nothing selected") << "MenuBar1"
+                                          << "line"
+                                          << "hello" << false << ""
+                                          << "EditClear" << false << false << "hello"
+                                          << "";
+        QTest::newRow("cut plain text") << "testMenu"
+                                        << "plain"
+                                        << "abc" << true << ""
+                                        << "EditCut" << false << true << ""
+                                        << "abc";
+        QTest::newRow("copy rich text") << "HelpBar"
+                                        << "rich"
+                                        << "abc" << true << ""
+                                        << "EditCopy" << false << true << "abc"
+                                        << "abc";
+        QTest::newRow("paste") << "viewMenuBar"
+                               << "line"
+                               << "" << false << "pasted"
+                               << "EditPaste" << false << true << "pasted"
+                               << "pasted";
+        QTest::newRow("undo typing") << "MenuBar1"
+                                     << "line"
+                                     << "ab" << false << ""
+                                     << "EditUndo" << false << true << ""
+                                     << "";
+        QTest::newRow("select all") << "testMenu"
+                                    << "line"
+                                    << "abc" << false << ""
+                                    << "EditSelectAll" << false << true << "abc"
+                                    << "";
+        QTest::newRow("read-only cut") << "HelpBar"
+                                       << "readonly"
+                                       << "abc" << true << ""
+                                       << "EditCut" << false << false << "abc"
+                                       << "";
+        QTest::newRow("password copy") << "HelpBar"
+                                       << "password"
+                                       << "secret" << true << ""
+                                       << "EditCopy" << false << false << "secret"
+                                       << "";
     }
 
     // The standard Edit items no window handles act on the focused text field, and

@@ -113,11 +113,17 @@ void TestMsgBox::closeButtonClosesAndBeepsOnOpen()
 void TestMsgBox::speaksWhenSpeechIsOn()
 {
     gSpeechOn = false;
-    { nwsMsgBox quiet(false, QStringLiteral("Saved"), QStringLiteral("All is well.")); }
+    {
+        nwsMsgBox quiet(false, QStringLiteral("Saved"), QStringLiteral("All is well."));
+    }
     QVERIFY(Speaker::instance().spoken().isEmpty());
     gSpeechOn = true;
-    { nwsMsgBox spoken(true, QStringLiteral("Saved"), QStringLiteral("All is well.")); }
-    { nwsMsgBox spokenToo(false, QStringLiteral("Saved"), QStringLiteral("All is well.")); }
+    {
+        nwsMsgBox spoken(true, QStringLiteral("Saved"), QStringLiteral("All is well."));
+    }
+    {
+        nwsMsgBox spokenToo(false, QStringLiteral("Saved"), QStringLiteral("All is well."));
+    }
     // The caution flag changes nothing that is said.
     QCOMPARE(Speaker::instance().spoken(),
              QStringList({QStringLiteral("Saved. All is well."), QStringLiteral("Saved. All is well.")}));

@@ -17,8 +17,8 @@ namespace {
 QString letterSetup()
 {
     PageSetup::Setup s;
-    s.layout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
-                           QPageLayout::Point);
+    s.layout =
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
     return PageSetup::toText(s);
 }
 
@@ -265,8 +265,8 @@ void PrintingListTest::exportReadBack()
     list->setColumnCount(4);
     list->setHeaderLabels({QStringLiteral("Name"), QString(), QStringLiteral("Score"), QStringLiteral("Date")});
     list->AddRow({QStringLiteral("Ann Lee"), QStringLiteral("hidden"), QStringLiteral("90"), QStringLiteral("1/2/24")});
-    list->AddRow({QStringLiteral("Tab\there"), QStringLiteral("x"), QStringLiteral("line\nbreak"),
-                  QStringLiteral("cr\r\nlf")});
+    list->AddRow(
+        {QStringLiteral("Tab\there"), QStringLiteral("x"), QStringLiteral("line\nbreak"), QStringLiteral("cr\r\nlf")});
     Globals::renewToday();
     const QString path = env.home() + QStringLiteral("/Exported File.txt");
     env.prompter.queuePath(path);
@@ -281,8 +281,8 @@ void PrintingListTest::exportReadBack()
     const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     const QString date = QLocale::system().toString(Globals::gToday().date(), QLocale::ShortFormat);
     QCOMPARE(lines, (QStringList{QStringLiteral("Scores of Grade 5"), date, QStringLiteral("Name\tScore\tDate\t"),
-                                 QStringLiteral("Ann Lee\t90\t1/2/24\t"), QStringLiteral("Tab here\tline break\tcr  lf\t"),
-                                 QString()}));
+                                 QStringLiteral("Ann Lee\t90\t1/2/24\t"),
+                                 QStringLiteral("Tab here\tline break\tcr  lf\t"), QString()}));
 
     // An empty list exports its title, date and headings only.
     list->clear();

@@ -84,34 +84,47 @@ void PromptsTest::password_data()
     QTest::addColumn<bool>("warned");
 
     const QStringList none;
-    QTest::newRow("exact text") << "Secret" << "" << QStringList{"Secret"} << "" << false << -1 << true << true
-                                << false << false;
-    QTest::newRow("other case refused") << "Secret" << "" << QStringList{"secret"} << "cancel" << false << -1 << true
-                                        << false << false << true;
-    QTest::newRow("leading blank refused") << "Secret" << "" << QStringList{" Secret"} << "close" << false << -1
-                                           << false << false << false << true;
-    QTest::newRow("trailing blank refused") << "Secret" << "" << QStringList{"Secret "} << "cancel" << false << -1
-                                            << false << false << false << true;
-    QTest::newRow("alternative accepted") << "Secret" << "Admin" << QStringList{"Admin"} << "" << false << -1 << false
-                                          << true << false << false;
-    QTest::newRow("empty field refused") << "Secret" << "" << QStringList{""} << "cancel" << false << -1 << false
-                                         << false << false << true;
-    QTest::newRow("empty expected, empty field") << "" << "" << QStringList{""} << "" << false << -1 << false << true
-                                                 << false << false;
-    QTest::newRow("wrong then right, box ticked") << "Secret" << "" << QStringList{"bad", "Secret"} << "" << true << 1
-                                                  << false << true << true << true;
-    QTest::newRow("box opens ticked, kept") << "Secret" << "" << QStringList{"Secret"} << "" << true << -1 << true
-                                            << true << true << false;
-    QTest::newRow("box unticked before accepting") << "Secret" << "" << QStringList{"Secret"} << "" << true << 0
-                                                   << true << true << false << false;
-    QTest::newRow("accepted without the box clears the flag") << "pw" << "" << QStringList{"pw"} << "" << false << -1
-                                                              << true << true << false << false;
-    QTest::newRow("cancel with no wrong text keeps the flag") << "Secret" << "" << none << "cancel" << true << -1
-                                                              << true << false << true << false;
-    QTest::newRow("close box with no wrong text keeps the flag") << "Secret" << "" << none << "close" << false << -1
-                                                                 << true << false << true << false;
-    QTest::newRow("close box after a wrong text") << "Secret" << "" << QStringList{"nope"} << "close" << true << -1
-                                                  << true << false << false << true;
+    QTest::newRow("exact text") << "Secret"
+                                << "" << QStringList{"Secret"} << "" << false << -1 << true << true << false << false;
+    QTest::newRow("other case refused") << "Secret"
+                                        << "" << QStringList{"secret"} << "cancel" << false << -1 << true << false
+                                        << false << true;
+    QTest::newRow("leading blank refused")
+        << "Secret"
+        << "" << QStringList{" Secret"} << "close" << false << -1 << false << false << false << true;
+    QTest::newRow("trailing blank refused")
+        << "Secret"
+        << "" << QStringList{"Secret "} << "cancel" << false << -1 << false << false << false << true;
+    QTest::newRow("alternative accepted")
+        << "Secret"
+        << "Admin" << QStringList{"Admin"} << "" << false << -1 << false << true << false << false;
+    QTest::newRow("empty field refused") << "Secret"
+                                         << "" << QStringList{""} << "cancel" << false << -1 << false << false << false
+                                         << true;
+    QTest::newRow("empty expected, empty field")
+        << ""
+        << "" << QStringList{""} << "" << false << -1 << false << true << false << false;
+    QTest::newRow("wrong then right, box ticked")
+        << "Secret"
+        << "" << QStringList{"bad", "Secret"} << "" << true << 1 << false << true << true << true;
+    QTest::newRow("box opens ticked, kept")
+        << "Secret"
+        << "" << QStringList{"Secret"} << "" << true << -1 << true << true << true << false;
+    QTest::newRow("box unticked before accepting")
+        << "Secret"
+        << "" << QStringList{"Secret"} << "" << true << 0 << true << true << false << false;
+    QTest::newRow("accepted without the box clears the flag")
+        << "pw"
+        << "" << QStringList{"pw"} << "" << false << -1 << true << true << false << false;
+    QTest::newRow("cancel with no wrong text keeps the flag")
+        << "Secret"
+        << "" << none << "cancel" << true << -1 << true << false << true << false;
+    QTest::newRow("close box with no wrong text keeps the flag")
+        << "Secret"
+        << "" << none << "close" << false << -1 << true << false << true << false;
+    QTest::newRow("close box after a wrong text")
+        << "Secret"
+        << "" << QStringList{"nope"} << "close" << true << -1 << true << false << false << true;
 }
 
 void PromptsTest::password()
@@ -148,9 +161,9 @@ void PromptsTest::password()
         else if (ending == QLatin1String("close"))
             d->close();
     });
-    const bool r = getInputScrn::instance()->showMessage(QStringLiteral("Please enter the password."), expected,
-                                                         alternative, QStringLiteral("Accept"),
-                                                         QStringLiteral("Cancel"), offer);
+    const bool r =
+        getInputScrn::instance()->showMessage(QStringLiteral("Please enter the password."), expected, alternative,
+                                              QStringLiteral("Accept"), QStringLiteral("Cancel"), offer);
     QCOMPARE(r, result);
     QCOMPARE(Globals::gPasswordSet, flagAfter);
     QCOMPARE(sawWarnings, warned);
@@ -308,17 +321,38 @@ void PromptsTest::countKeyFilter()
 void PromptsTest::text_data()
 {
     QTest::addColumn<QString>("proposal");
-    QTest::addColumn<QString>("typed"); // empty: nothing typed
+    QTest::addColumn<QString>("typed");  // empty: nothing typed
     QTest::addColumn<QString>("ending"); // "return", "enter", "accept", "cancel" or "close"
     QTest::addColumn<QString>("answer");
 
-    QTest::newRow("proposal accepted unchanged") << "New Class" << "" << "accept" << "New Class";
-    QTest::newRow("typing replaces the proposal") << "New Class" << "Grade 5" << "return" << "Grade 5";
-    QTest::newRow("keypad Enter accepts") << "x" << "Pictures" << "enter" << "Pictures";
-    QTest::newRow("blanks kept") << "" << "  spaced  " << "accept" << "  spaced  ";
-    QTest::newRow("empty accept") << "" << "" << "accept" << "";
-    QTest::newRow("cancel") << "Default Class" << "Other" << "cancel" << "";
-    QTest::newRow("close box with text") << "Untitled Picture" << "Kept?" << "close" << "";
+    QTest::newRow("proposal accepted unchanged") << "New Class"
+                                                 << ""
+                                                 << "accept"
+                                                 << "New Class";
+    QTest::newRow("typing replaces the proposal") << "New Class"
+                                                  << "Grade 5"
+                                                  << "return"
+                                                  << "Grade 5";
+    QTest::newRow("keypad Enter accepts") << "x"
+                                          << "Pictures"
+                                          << "enter"
+                                          << "Pictures";
+    QTest::newRow("blanks kept") << ""
+                                 << "  spaced  "
+                                 << "accept"
+                                 << "  spaced  ";
+    QTest::newRow("empty accept") << ""
+                                  << ""
+                                  << "accept"
+                                  << "";
+    QTest::newRow("cancel") << "Default Class"
+                            << "Other"
+                            << "cancel"
+                            << "";
+    QTest::newRow("close box with text") << "Untitled Picture"
+                                         << "Kept?"
+                                         << "close"
+                                         << "";
 }
 
 void PromptsTest::text()
@@ -367,7 +401,8 @@ void PromptsTest::textFreshAfterAccept()
         looked = true;
         QTest::keyClick(d->inputFld(), Qt::Key_Return);
     });
-    QCOMPARE(getStrInput::instance()->getInfo(prompt, QStringLiteral("quiz_sub.vdr2")), QStringLiteral("quiz_sub.vdr2"));
+    QCOMPARE(getStrInput::instance()->getInfo(prompt, QStringLiteral("quiz_sub.vdr2")),
+             QStringLiteral("quiz_sub.vdr2"));
     QVERIFY(looked);
     whenShown([] { getStrInput::instance()->close(); });
     QCOMPARE(getStrInput::instance()->getInfo(QStringLiteral("Again"), QStringLiteral("x")), QString());
@@ -376,7 +411,8 @@ void PromptsTest::textFreshAfterAccept()
 void PromptsTest::busyWindow()
 {
     progressScrn::closeBusy(); // nothing open: nothing happens
-    QVERIFY(QApplication::topLevelWidgets().count() == 0 || !qobject_cast<progressScrn *>(QApplication::activeWindow()));
+    QVERIFY(QApplication::topLevelWidgets().count() == 0 ||
+            !qobject_cast<progressScrn *>(QApplication::activeWindow()));
 
     progressScrn *w = progressScrn::instance();
     QVERIFY(w->isVisible());

@@ -50,8 +50,8 @@ inline void seed(quint32 s)
 // Makes a fresh current taker: student 12 of "Room 4" taking the quiz.
 inline std::shared_ptr<tester> takeAs(const QString &quizName, qint64 id = 12)
 {
-    Globals::gCurTester =
-        std::make_shared<tester>(id, QStringLiteral("Ann Lee"), QStringLiteral("Room 4"), QStringLiteral("U-77"), quizName);
+    Globals::gCurTester = std::make_shared<tester>(id, QStringLiteral("Ann Lee"), QStringLiteral("Room 4"),
+                                                   QStringLiteral("U-77"), quizName);
     return Globals::gCurTester;
 }
 

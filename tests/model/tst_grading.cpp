@@ -61,8 +61,8 @@ private Q_SLOTS:
         QTest::newRow("4 right") << 4 << "" << colours << 3 << "green\tred\tBLUE" << 3 << "-";
         QTest::newRow("4 part") << 4 << "" << colours << 5 << "blue\tRED\tpink" << 2 << "0:incorrect";
         QTest::newRow("4 all or nothing") << 4 << "" << colours << 1 << "blue\tRED" << 0 << "0:incorrect";
-        QTest::newRow("4 repeated answer") << 4 << "" << QStringList{"red", "blue"} << 2 << "red\tred" << 1
-                                           << "0:incorrect";
+        QTest::newRow("4 repeated answer")
+            << 4 << "" << QStringList{"red", "blue"} << 2 << "red\tred" << 1 << "0:incorrect";
         QTest::newRow("4 never above its points") << 4 << "" << colours << 2 << "red\tblue\tgreen" << 2 << "-";
         QTest::newRow("4 empty") << 4 << "" << colours << 3 << "" << 0 << "0:incorrect\tincorrect\tincorrect";
         QTest::newRow("4 time") << 4 << "" << colours << 3 << "*Time" << 0 << "0:incorrect\tincorrect\tincorrect";
@@ -109,13 +109,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("earned");
         QTest::addColumn<QString>("miss");
         // Items 1 to 3 (labels A, B, C) and a choice question after them whose right answer is 0.
-        QTest::newRow("items one by one") << "0[m]" << "1,2,3,0" << QStringList{"A", "", "c", "0"} << 3 << "2:*";
-        QTest::newRow("time") << "0[m]" << "1,2,3,0" << QStringList{"*Time", "*Time", "*Time", "*Time"} << 0
+        QTest::newRow("items one by one") << "0[m]"
+                                          << "1,2,3,0" << QStringList{"A", "", "c", "0"} << 3 << "2:*";
+        QTest::newRow("time") << "0[m]"
+                              << "1,2,3,0" << QStringList{"*Time", "*Time", "*Time", "*Time"} << 0
                               << "1:*Time|2:*Time|3:*Time|0:*Time";
-        QTest::newRow("take ends inside the group") << "0[m]" << "0,1,2" << QStringList{"0", "A", "x"} << 2
-                                                    << "2:x";
-        QTest::newRow("group cut short by a choice") << "0[m]" << "1,2,0" << QStringList{"A", "B", "0"} << 3
-                                                     << "-";
+        QTest::newRow("take ends inside the group") << "0[m]"
+                                                    << "0,1,2" << QStringList{"0", "A", "x"} << 2 << "2:x";
+        QTest::newRow("group cut short by a choice") << "0[m]"
+                                                     << "1,2,0" << QStringList{"A", "B", "0"} << 3 << "-";
     }
 
     void matchGroups()
@@ -149,9 +151,12 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("points"); // of the questions, all answered right but the last
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("percent");
-        QTest::newRow("85%") << QList<int>{17, 3} << "17 of 20" << "85%";
-        QTest::newRow("67%") << QList<int>{2, 1} << "2 of 3" << "67%";
-        QTest::newRow("nothing to earn") << QList<int>{0, 0} << "0 of 0" << "---";
+        QTest::newRow("85%") << QList<int>{17, 3} << "17 of 20"
+                             << "85%";
+        QTest::newRow("67%") << QList<int>{2, 1} << "2 of 3"
+                             << "67%";
+        QTest::newRow("nothing to earn") << QList<int>{0, 0} << "0 of 0"
+                                         << "---";
     }
 
     void scoreTexts()

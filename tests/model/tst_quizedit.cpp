@@ -228,9 +228,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("texts");
 
-        QTest::newRow("group at the start") << "[=]0" << 1 << "[=]0[=]" << "Q0 Q1 Q2 Q3 Q0 Q1 Q2";
-        QTest::newRow("group in the middle") << "0[]0" << 2 << "0[]0[]" << "Q0 Q1 Q2 Q3 Q1 Q2";
-        QTest::newRow("group at the end") << "0[=]" << 3 << "0[=][=]" << "Q0 Q1 Q2 Q3 Q1 Q2 Q3";
+        QTest::newRow("group at the start") << "[=]0" << 1 << "[=]0[=]"
+                                            << "Q0 Q1 Q2 Q3 Q0 Q1 Q2";
+        QTest::newRow("group in the middle") << "0[]0" << 2 << "0[]0[]"
+                                             << "Q0 Q1 Q2 Q3 Q1 Q2";
+        QTest::newRow("group at the end") << "0[=]" << 3 << "0[=][=]"
+                                          << "Q0 Q1 Q2 Q3 Q1 Q2 Q3";
     }
 
     void duplicateGroup()
@@ -257,12 +260,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("texts");
         QTest::addColumn<int>("current");
 
-        QTest::newRow("last item, extras move") << "0[=]" << 3 << "0[]" << "Q0 Q1 Q2" << 1;
-        QTest::newRow("first item") << "0[=]0" << 1 << "0[]0" << "Q0 Q2 Q3 Q4" << 1;
-        QTest::newRow("middle item") << "0[=]0" << 2 << "0[]0" << "Q0 Q1 Q3 Q4" << 1;
-        QTest::newRow("first item at index 0") << "[=]0" << 0 << "[]0" << "Q1 Q2 Q3" << 0;
-        QTest::newRow("second item at index 0") << "[=]0" << 1 << "[]0" << "Q0 Q2 Q3" << 0;
-        QTest::newRow("beyond the quiz") << "[=]" << 3 << "[=]" << "Q0 Q1 Q2" << 0;
+        QTest::newRow("last item, extras move") << "0[=]" << 3 << "0[]"
+                                                << "Q0 Q1 Q2" << 1;
+        QTest::newRow("first item") << "0[=]0" << 1 << "0[]0"
+                                    << "Q0 Q2 Q3 Q4" << 1;
+        QTest::newRow("middle item") << "0[=]0" << 2 << "0[]0"
+                                     << "Q0 Q1 Q3 Q4" << 1;
+        QTest::newRow("first item at index 0") << "[=]0" << 0 << "[]0"
+                                               << "Q1 Q2 Q3" << 0;
+        QTest::newRow("second item at index 0") << "[=]0" << 1 << "[]0"
+                                                << "Q0 Q2 Q3" << 0;
+        QTest::newRow("beyond the quiz") << "[=]" << 3 << "[=]"
+                                         << "Q0 Q1 Q2" << 0;
     }
 
     void deleteOneItem()
@@ -322,13 +331,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("lastRow");
         QTest::addColumn<int>("toAdd");
 
-        QTest::newRow("four items, two extras") << "0[==]0" << "a\tb" << 1 << 6 << 3 << 0;
-        QTest::newRow("four items, one extra") << "0[==]0" << "a" << 1 << 5 << 5 << 2;
-        QTest::newRow("four items, no extras") << "[==]" << "" << 0 << 4 << 3 << 0;
-        QTest::newRow("group 5 to 7, six rows") << "00000[=]0" << "" << 5 << 3 << 5 << 3;
-        QTest::newRow("group 5 to 7, three rows") << "00000[=]0" << "" << 5 << 3 << 2 << 0;
-        QTest::newRow("lost last marker at the end") << "00[==" << "" << 2 << 3 << 4 << 2;
-        QTest::newRow("lost last marker, group after") << "[=[=]0" << "" << 0 << 2 << 3 << 2;
+        QTest::newRow("four items, two extras") << "0[==]0"
+                                                << "a\tb" << 1 << 6 << 3 << 0;
+        QTest::newRow("four items, one extra") << "0[==]0"
+                                               << "a" << 1 << 5 << 5 << 2;
+        QTest::newRow("four items, no extras") << "[==]"
+                                               << "" << 0 << 4 << 3 << 0;
+        QTest::newRow("group 5 to 7, six rows") << "00000[=]0"
+                                                << "" << 5 << 3 << 5 << 3;
+        QTest::newRow("group 5 to 7, three rows") << "00000[=]0"
+                                                  << "" << 5 << 3 << 2 << 0;
+        QTest::newRow("lost last marker at the end") << "00[=="
+                                                     << "" << 2 << 3 << 4 << 2;
+        QTest::newRow("lost last marker, group after") << "[=[=]0"
+                                                       << "" << 0 << 2 << 3 << 2;
     }
 
     void groupSizeAndRoom()

@@ -114,7 +114,8 @@ private Q_SLOTS:
         QCOMPARE(quiz.readFromData(file.b, QStringLiteral("Gates.vdr2"), false), quint8(0));
         QCOMPARE(env.prompter.messages(), version > 191 && version < 300 ? QStringList{kNewer} : QStringList{});
 
-        const bool v151 = version >= 151, v163 = version >= 163 && version < 300, v173 = version >= 173 && version < 300;
+        const bool v151 = version >= 151, v163 = version >= 163 && version < 300,
+                   v173 = version >= 173 && version < 300;
         const qParams &p = quiz.myParams;
         QCOMPARE(quiz.quizName, QStringLiteral("Gates.vdr2"));
         QVERIFY(quiz.paramsSet);
@@ -149,7 +150,7 @@ private Q_SLOTS:
         const QuizBytes file = sampleFile(191, &ends);
         const QByteArray good = file.b;
         const qsizetype classesCount = file.marks.at(22); // after the four short texts
-        const qsizetype second = ends.at(1); // where the second record starts
+        const qsizetype second = ends.at(1);              // where the second record starts
 
         auto patched = [&](qsizetype at, const QByteArray &with) {
             QByteArray b = good;
@@ -159,8 +160,7 @@ private Q_SLOTS:
         const qsizetype firstCount = second + 1; // the byte count of the second record's field 0
         QTest::newRow("kind 11") << patched(second, QByteArray(1, 11)) << 1;
         QTest::newRow("kind 255") << patched(0 + ends.at(0), QByteArray(1, char(255))) << 0;
-        QTest::newRow("length past the end")
-            << patched(firstCount, QByteArray::fromHex("000001F4")) << 1;
+        QTest::newRow("length past the end") << patched(firstCount, QByteArray::fromHex("000001F4")) << 1;
         QTest::newRow("count 2^31") << patched(firstCount, QByteArray::fromHex("80000000")) << 1;
         QTest::newRow("count 2^31-1") << patched(firstCount, QByteArray::fromHex("7FFFFFFF")) << 1;
         QTest::newRow("count -1") << patched(firstCount, QByteArray::fromHex("FFFFFFFF")) << 1;
@@ -270,10 +270,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("written");
-        QTest::newRow("untitled asks") << "UNTITLED.vdr2" << false << "Plants" << "UNTITLED.vdr2" << "Plants.vdr2";
-        QTest::newRow("backslash") << "Untitled.vdr2" << false << "Term\\1" << "Untitled.vdr2" << "Term_1.vdr2";
-        QTest::newRow("capital extension") << "untitled" << false << "Rocks.VDR2" << "untitled" << "Rocks.VDR2";
-        QTest::newRow("save as") << "Birds.vdr2" << true << "Birds_copy.vdr2" << "Birds_copy.vdr2"
+        QTest::newRow("untitled asks") << "UNTITLED.vdr2" << false << "Plants"
+                                       << "UNTITLED.vdr2"
+                                       << "Plants.vdr2";
+        QTest::newRow("backslash") << "Untitled.vdr2" << false << "Term\\1"
+                                   << "Untitled.vdr2"
+                                   << "Term_1.vdr2";
+        QTest::newRow("capital extension") << "untitled" << false << "Rocks.VDR2"
+                                           << "untitled"
+                                           << "Rocks.VDR2";
+        QTest::newRow("save as") << "Birds.vdr2" << true << "Birds_copy.vdr2"
+                                 << "Birds_copy.vdr2"
                                  << "Birds_copy.vdr2";
     }
 
@@ -356,8 +363,7 @@ private Q_SLOTS:
         gone.curFileLocation = path("no such folder");
         gone.getMyData().append(question(0, QStringLiteral("Q")));
         QVERIFY(!gone.beginSave(false));
-        QCOMPARE(env.prompter.messages(),
-                 QStringList{"There was an error in getting the location of the quiz file."});
+        QCOMPARE(env.prompter.messages(), QStringList{"There was an error in getting the location of the quiz file."});
     }
 
     void openMessages()
@@ -366,8 +372,9 @@ private Q_SLOTS:
         writeAll(path("Old.vd9"), QByteArray(60, 0));
         vdrQuiz quiz(QStringLiteral("Untitled.vdr2"));
         QVERIFY(!quiz.openQuiz_setRead(path("Old.vd9"), false));
-        QCOMPARE(env.prompter.messages(),
-                 QStringList{"This is a pre-version 2016 file. It must be converted before opening with this version."});
+        QCOMPARE(
+            env.prompter.messages(),
+            QStringList{"This is a pre-version 2016 file. It must be converted before opening with this version."});
         QCOMPARE(quiz.getTotalQs(), qint64(-1));
         env.prompter.clear();
 

@@ -78,14 +78,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("replace");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("b beside bold runs") << "<b>bold</b> b text" << "b" << "x" << "xold x text";
-        QTest::newRow("par beside paragraphs") << "parade<br>a par" << "par" << "PAR" << "PARade\u2028a PAR";
-        QTest::newRow("a control word only") << "plain words" << "fonttbl" << "X" << "plain words";
-        QTest::newRow("accented, other case") << "caf\u00e9 <i>Caf\u00c9</i>" << "CAF\u00c9" << "tea" << "tea tea";
-        QTest::newRow("longer never finds itself") << "banana" << "a" << "aa" << "baanaanaa";
-        QTest::newRow("shorter skips nothing") << "aaaa" << "aa" << "a" << "aa";
-        QTest::newRow("replaced by nothing") << "a b c" << "b " << "" << "a c";
-        QTest::newRow("backslash and braces") << "x" << "x" << "\\b {y}" << "\\b {y}";
+        QTest::newRow("b beside bold runs") << "<b>bold</b> b text"
+                                            << "b"
+                                            << "x"
+                                            << "xold x text";
+        QTest::newRow("par beside paragraphs") << "parade<br>a par"
+                                               << "par"
+                                               << "PAR"
+                                               << "PARade\u2028a PAR";
+        QTest::newRow("a control word only") << "plain words"
+                                             << "fonttbl"
+                                             << "X"
+                                             << "plain words";
+        QTest::newRow("accented, other case") << "caf\u00e9 <i>Caf\u00c9</i>"
+                                              << "CAF\u00c9"
+                                              << "tea"
+                                              << "tea tea";
+        QTest::newRow("longer never finds itself") << "banana"
+                                                   << "a"
+                                                   << "aa"
+                                                   << "baanaanaa";
+        QTest::newRow("shorter skips nothing") << "aaaa"
+                                               << "aa"
+                                               << "a"
+                                               << "aa";
+        QTest::newRow("replaced by nothing") << "a b c"
+                                             << "b "
+                                             << ""
+                                             << "a c";
+        QTest::newRow("backslash and braces") << "x"
+                                              << "x"
+                                              << "\\b {y}"
+                                              << "\\b {y}";
     }
 
     void replaceShownTextOnly()
@@ -224,16 +248,17 @@ private Q_SLOTS:
         const QStringList done{QStringLiteral("Search is complete.")};
         QTest::newRow("limited to the question") << "x.x" << 0 << false << -1 << QList<qint64>{} << 0
                                                  << QStringList{QStringLiteral("End of question reached.")};
-        QTest::newRow("on to a later question") << "x...x." << 0 << true << -1 << QList<qint64>{4} << 4 << QStringList{};
+        QTest::newRow("on to a later question")
+            << "x...x." << 0 << true << -1 << QList<qint64>{4} << 4 << QStringList{};
         QTest::newRow("next question") << ".xx" << 1 << true << -1 << QList<qint64>{2} << 2 << QStringList{};
-        QTest::newRow("on the last, yes, from the top") << ".x.x" << 3 << true << int(Prompter::Action)
-                                                       << QList<qint64>{1} << 1 << QStringList{};
-        QTest::newRow("yes finds where it started") << "..x." << 2 << true << int(Prompter::Action)
-                                                   << QList<qint64>{2} << 2 << QStringList{};
-        QTest::newRow("yes, nothing at all") << "...." << 1 << true << int(Prompter::Action) << QList<qint64>{} << 1
-                                            << done;
-        QTest::newRow("no: back to the question shown") << "x.x." << 2 << true << int(Prompter::Cancel)
-                                                       << QList<qint64>{} << 2 << done;
+        QTest::newRow("on the last, yes, from the top")
+            << ".x.x" << 3 << true << int(Prompter::Action) << QList<qint64>{1} << 1 << QStringList{};
+        QTest::newRow("yes finds where it started")
+            << "..x." << 2 << true << int(Prompter::Action) << QList<qint64>{2} << 2 << QStringList{};
+        QTest::newRow("yes, nothing at all")
+            << "...." << 1 << true << int(Prompter::Action) << QList<qint64>{} << 1 << done;
+        QTest::newRow("no: back to the question shown")
+            << "x.x." << 2 << true << int(Prompter::Cancel) << QList<qint64>{} << 2 << done;
     }
 
     void walkThroughTheQuiz()
@@ -290,7 +315,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("word");
         QTest::addColumn<QByteArray>("address");
-        QTest::newRow("blanks and accents") << QStringLiteral("caf\u00e9 au lait") << QByteArray("dict:///caf%C3%A9%20au%20lait");
+        QTest::newRow("blanks and accents")
+            << QStringLiteral("caf\u00e9 au lait") << QByteArray("dict:///caf%C3%A9%20au%20lait");
         QTest::newRow("shell characters") << QStringLiteral("a/b; rm -rf ~ $(x) `y`")
                                           << QByteArray("dict:///a%2Fb%3B%20rm%20-rf%20~%20%24%28x%29%20%60y%60");
         QTest::newRow("no word: the dictionary alone") << QString() << QByteArray("dict:///");

@@ -18,11 +18,14 @@ namespace {
 QStringList setFlags(const qParams &p)
 {
     QStringList on;
-    const QList<QPair<const char *, bool>> fields{
-        {"allowExit", p.allowExit},     {"allowPreGradeRev", p.allowPreGradeRev},
-        {"allowSeeRev", p.allowSeeRev}, {"allowSeeScore", p.allowSeeScore},
-        {"enabled", p.enabled},         {"varyAns", p.varyAns},
-        {"lockPtsToDiff", p.lockPtsToDiff}, {"lockRangeTop", p.lockRangeTop}};
+    const QList<QPair<const char *, bool>> fields{{"allowExit", p.allowExit},
+                                                  {"allowPreGradeRev", p.allowPreGradeRev},
+                                                  {"allowSeeRev", p.allowSeeRev},
+                                                  {"allowSeeScore", p.allowSeeScore},
+                                                  {"enabled", p.enabled},
+                                                  {"varyAns", p.varyAns},
+                                                  {"lockPtsToDiff", p.lockPtsToDiff},
+                                                  {"lockRangeTop", p.lockRangeTop}};
     for (const auto &f : fields)
         if (f.second)
             on << QString::fromLatin1(f.first);
@@ -93,8 +96,8 @@ private Q_SLOTS:
 
         // With every field set, only the listed index reads and clears one.
         qParams &p = quiz.myParams;
-        p.allowExit = p.allowPreGradeRev = p.allowSeeRev = p.allowSeeScore = p.enabled = p.varyAns =
-            p.lockPtsToDiff = p.lockRangeTop = true;
+        p.allowExit = p.allowPreGradeRev = p.allowSeeRev = p.allowSeeScore = p.enabled = p.varyAns = p.lockPtsToDiff =
+            p.lockRangeTop = true;
         quiz.setBooleanParams(quint8(index), false);
         QCOMPARE(setFlags(quiz.myParams).size(), field.isEmpty() ? 8 : 7);
         QCOMPARE(quiz.getBooleanParams(quint8(index)), false);
@@ -231,9 +234,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("storedHigh");
         QTest::addColumn<qint64>("givenLow");
         QTest::addColumn<qint64>("givenHigh");
-        QTest::newRow("fraction cut") << "2.9" << "7" << qint64(2) << qint64(7) << qint64(2) << qint64(7);
-        QTest::newRow("empty and letters") << "" << "seven" << qint64(0) << qint64(0) << qint64(1) << qint64(1);
-        QTest::newRow("number then words") << " 4 stars" << "-3.5" << qint64(4) << qint64(-3) << qint64(4) << qint64(1);
+        QTest::newRow("fraction cut") << "2.9"
+                                      << "7" << qint64(2) << qint64(7) << qint64(2) << qint64(7);
+        QTest::newRow("empty and letters") << ""
+                                           << "seven" << qint64(0) << qint64(0) << qint64(1) << qint64(1);
+        QTest::newRow("number then words") << " 4 stars"
+                                           << "-3.5" << qint64(4) << qint64(-3) << qint64(4) << qint64(1);
     }
 
     void difficulty()
@@ -285,14 +291,13 @@ private Q_SLOTS:
         // Kinds 0 5 1 0 [ ] 8; categories 0 1 2 7 1 1 0; difficulties 3 0 3 1 2 2 0.
         QTest::newRow("no criteria") << QList<qint64>{} << QStringList{} << QList<qint64>{}
                                      << QList<qint64>{0, 1, 2, 3, 4, 5, 6};
-        QTest::newRow("single answer and essay") << QList<qint64>{0, 5} << QStringList{} << QList<qint64>{}
-                                                 << QList<qint64>{0, 1, 3};
+        QTest::newRow("single answer and essay")
+            << QList<qint64>{0, 5} << QStringList{} << QList<qint64>{} << QList<qint64>{0, 1, 3};
         QTest::newRow("no category") << QList<qint64>{} << QStringList{"No Category"} << QList<qint64>{}
                                      << QList<qint64>{3};
-        QTest::newRow("category, other case, repeated") << QList<qint64>{} << QStringList{"biology", "Biology"}
-                                                        << QList<qint64>{} << QList<qint64>{1, 4, 5};
-        QTest::newRow("never set is not 1") << QList<qint64>{} << QStringList{} << QList<qint64>{1}
-                                            << QList<qint64>{3};
+        QTest::newRow("category, other case, repeated")
+            << QList<qint64>{} << QStringList{"biology", "Biology"} << QList<qint64>{} << QList<qint64>{1, 4, 5};
+        QTest::newRow("never set is not 1") << QList<qint64>{} << QStringList{} << QList<qint64>{1} << QList<qint64>{3};
         QTest::newRow("all three") << QList<qint64>{2, 0} << QStringList{"Biology", "Physics"} << QList<qint64>{2, 0}
                                    << QList<qint64>{4, 5};
         QTest::newRow("none fits") << QList<qint64>{9} << QStringList{} << QList<qint64>{} << QList<qint64>{};
@@ -319,23 +324,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("message");
 
-        const QString empty = QStringLiteral("At least 1 question is empty. Be sure to correct before giving this test.");
+        const QString empty =
+            QStringLiteral("At least 1 question is empty. Be sure to correct before giving this test.");
         const QString answer = QStringLiteral("WARNING! At least 1 question does not have a correct answer set.");
         const QString points = QStringLiteral("At least 1 question does not have the proper number of points");
         const QString rank = QStringLiteral("The rank_order question must have at least 2 items.");
-        QTest::newRow("sound questions") << "0134" << "" << QString();
-        QTest::newRow("an essay of 0 points") << "05" << "points 1 0" << "\n" + points;
-        QTest::newRow("empty, then no answer: the later holds") << "00" << "text 0;answer 1" << answer + "\n";
-        QTest::newRow("no answer, then empty") << "00" << "answer 0;text 1" << empty + "\n";
-        QTest::newRow("an empty question skips its other checks") << "0" << "text 0;answer 0;points 0 0"
-                                                                   << empty + "\n";
-        QTest::newRow("matching item without text") << "[]" << "text 0" << QString();
-        QTest::newRow("kind 3 without answer field") << "3" << "field1 0" << answer + "\n";
-        QTest::newRow("both slots") << "40" << "field1 0;points 1 0" << answer + "\n" + points;
-        QTest::newRow("rank order of one item") << "0" << "kind 0 10;answer 0 one" << "\n" + rank;
-        QTest::newRow("rank order of two items") << "0" << "kind 0 10;answer 0 one\ttwo" << QString();
-        QTest::newRow("rank order of 0 points") << "0" << "kind 0 10;answer 0 a\tb;points 0 0" << QString();
-        QTest::newRow("survey without answer") << "7" << "answer 0;points 0 0" << QString();
+        QTest::newRow("sound questions") << "0134"
+                                         << "" << QString();
+        QTest::newRow("an essay of 0 points") << "05"
+                                              << "points 1 0"
+                                              << "\n" + points;
+        QTest::newRow("empty, then no answer: the later holds") << "00"
+                                                                << "text 0;answer 1" << answer + "\n";
+        QTest::newRow("no answer, then empty") << "00"
+                                               << "answer 0;text 1" << empty + "\n";
+        QTest::newRow("an empty question skips its other checks") << "0"
+                                                                  << "text 0;answer 0;points 0 0" << empty + "\n";
+        QTest::newRow("matching item without text") << "[]"
+                                                    << "text 0" << QString();
+        QTest::newRow("kind 3 without answer field") << "3"
+                                                     << "field1 0" << answer + "\n";
+        QTest::newRow("both slots") << "40"
+                                    << "field1 0;points 1 0" << answer + "\n" + points;
+        QTest::newRow("rank order of one item") << "0"
+                                                << "kind 0 10;answer 0 one"
+                                                << "\n" + rank;
+        QTest::newRow("rank order of two items") << "0"
+                                                 << "kind 0 10;answer 0 one\ttwo" << QString();
+        QTest::newRow("rank order of 0 points") << "0"
+                                                << "kind 0 10;answer 0 a\tb;points 0 0" << QString();
+        QTest::newRow("survey without answer") << "7"
+                                               << "answer 0;points 0 0" << QString();
     }
 
     void checkBeforeSaving()
@@ -390,8 +409,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("result");
         QTest::addColumn<QString>("message");
 
-        const QString corrupt = QStringLiteral("This quiz file appears to be corrupted. It will not display correctly.\n"
-                                               "Loading of the quiz has been stopped.");
+        const QString corrupt =
+            QStringLiteral("This quiz file appears to be corrupted. It will not display correctly.\n"
+                           "Loading of the quiz has been stopped.");
         QTest::newRow("whole file") << "" << false << true << QString();
         QTest::newRow("whole file appended") << "" << true << true << QString();
         QTest::newRow("cut short") << "cut" << false << false << corrupt;

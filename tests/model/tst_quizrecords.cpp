@@ -195,7 +195,7 @@ private Q_SLOTS:
         QByteArray written;
         QuizDataWriter out(written);
         params.saveTheParams(&out, 0);
-        QCOMPARE(written.size(), 43); // no password: its scrambled form is empty too
+        QCOMPARE(written.size(), 43);                         // no password: its scrambled form is empty too
         QCOMPARE(written.left(2), QByteArray("\x00\xBF", 2)); // version 191
     }
 
@@ -252,7 +252,10 @@ private Q_SLOTS:
         QCOMPARE(p.seqHi, quint16(4));
         QCOMPARE(p.randomTot, quint16(3));
 
-        const struct { int before, after; } rows[] = {{1, 9}, {12, 9}, {5, 5}};
+        const struct
+        {
+            int before, after;
+        } rows[] = {{1, 9}, {12, 9}, {5, 5}};
         for (const auto &row : rows) {
             p.seqHi = quint16(row.before);
             p.limitSeqHi(9);

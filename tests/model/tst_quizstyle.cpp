@@ -63,8 +63,8 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<bool>("bold");
         QTest::newRow("size 14, red") << "DejaVu Serif/False/False/False/14/&cFF0000" << 14 << QColor(Qt::red) << false;
-        QTest::newRow("size 13.9 is 13, bold") << "DejaVu Sans/true/False/False/13.9/&c0000FF" << 13
-                                               << QColor(Qt::blue) << true;
+        QTest::newRow("size 13.9 is 13, bold")
+            << "DejaVu Sans/true/False/False/13.9/&c0000FF" << 13 << QColor(Qt::blue) << true;
     }
 
     void oneStyleForEveryChoice()
@@ -87,10 +87,10 @@ private Q_SLOTS:
             for (int f = 0; f < 8; ++f)
                 if (f != 3 || i != 2)
                     q.setCurrentText(f, f == 4 && i == 5 ? QString()
-                                     : f == 7         ? QStringLiteral("plain %1").arg(f)
-                                                      : styled(QStringLiteral("<p align=center>a <b>bold</b> "
-                                                                              "<i><u>word</u></i> %1</p>")
-                                                                   .arg(f)));
+                                        : f == 7         ? QStringLiteral("plain %1").arg(f)
+                                                         : styled(QStringLiteral("<p align=center>a <b>bold</b> "
+                                                                                         "<i><u>word</u></i> %1</p>")
+                                                                      .arg(f)));
             q.setExplanation(styled(QStringLiteral("<b>why</b>")));
             QStringList fields;
             for (int f = 0; f < 8; ++f)

@@ -23,7 +23,10 @@ struct OldFile
     }
     OldFile &str(const QByteArray &s) { return raw(QByteArray(1, char(s.size())) + s); }
     OldFile &b64(const QByteArray &s) { return str(s.toBase64()); }
-    OldFile &counted(const QByteArray &s) { return raw(QByteArray(1, char(s.size() >> 8)) + char(s.size() & 0xff) + s); }
+    OldFile &counted(const QByteArray &s)
+    {
+        return raw(QByteArray(1, char(s.size() >> 8)) + char(s.size() & 0xff) + s);
+    }
     OldFile &raw(const QByteArray &b)
     {
         bytes += b;
@@ -40,8 +43,8 @@ struct OldFile
 OldFile scoreRecord(OldFile f, quint32 take, quint32 student, bool base64, const QByteArray &quiz)
 {
     f.u32(take).u32(student).u32(9);
-    for (const QByteArray &s : {quiz, QByteArray("Ann Lee"), QByteArray("Room 4"), QByteArray("3/9/24"),
-                                QByteArray("8 of 10")})
+    for (const QByteArray &s :
+         {quiz, QByteArray("Ann Lee"), QByteArray("Room 4"), QByteArray("3/9/24"), QByteArray("8 of 10")})
         base64 ? f.b64(s) : f.str(s);
     f.counted("2, 7");
     return f;
@@ -71,16 +74,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("full");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("last");
-        QTest::newRow("comma") << "Smith, John" << "John" << "Smith";
-        QTest::newRow("plain") << "John Smith" << "John" << "Smith";
-        QTest::newRow("three") << "Mary Ann Smith" << "Mary Ann" << "Smith";
-        QTest::newRow("Jr.") << "John Smith Jr." << "John" << "Smith Jr.";
-        QTest::newRow("iv") << "John Paul Smith iv" << "John Paul" << "Smith iv";
-        QTest::newRow("suffix before comma") << "Smith Jr., John" << "John" << "Smith Jr.";
-        QTest::newRow("third field dropped") << "Smith, John, Jr." << "John" << "Smith";
-        QTest::newRow("two words") << "John Jr." << "John" << "Jr.";
-        QTest::newRow("one word") << "Cher" << "Cher" << "";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("comma") << "Smith, John"
+                               << "John"
+                               << "Smith";
+        QTest::newRow("plain") << "John Smith"
+                               << "John"
+                               << "Smith";
+        QTest::newRow("three") << "Mary Ann Smith"
+                               << "Mary Ann"
+                               << "Smith";
+        QTest::newRow("Jr.") << "John Smith Jr."
+                             << "John"
+                             << "Smith Jr.";
+        QTest::newRow("iv") << "John Paul Smith iv"
+                            << "John Paul"
+                            << "Smith iv";
+        QTest::newRow("suffix before comma") << "Smith Jr., John"
+                                             << "John"
+                                             << "Smith Jr.";
+        QTest::newRow("third field dropped") << "Smith, John, Jr."
+                                             << "John"
+                                             << "Smith";
+        QTest::newRow("two words") << "John Jr."
+                                   << "John"
+                                   << "Jr.";
+        QTest::newRow("one word") << "Cher"
+                                  << "Cher"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void fullNamesAreSplit()
     {
@@ -108,10 +131,16 @@ private Q_SLOTS:
 
     void lengthsBeyondTheEndReadAsNothing()
     {
-        OldDataReader in(QByteArray("\x09" "abc" "\x00\xff" "x", 7));
+        OldDataReader in(QByteArray("\x09"
+                                    "abc"
+                                    "\x00\xff"
+                                    "x",
+                                    7));
         QVERIFY(!in.shortString()); // says 9 bytes, has 6
         QCOMPARE(in.bytesLeft(), 7);
-        OldDataReader counted(QByteArray("\xff\xff" "ab", 4));
+        OldDataReader counted(QByteArray("\xff\xff"
+                                         "ab",
+                                         4));
         QVERIFY(!counted.countedString());
         QVERIFY(counted.int16());
         QVERIFY(!counted.uint32());
@@ -192,7 +221,8 @@ private Q_SLOTS:
         OldFile cls;
         cls.str("Room 4").str("***");
         cls.i16(1).str("Ann Lee").str("").str("Room 4").str("");
-        cls.i16(2).str("Bob Ray").raw("\x40" "short");
+        cls.i16(2).str("Bob Ray").raw("\x40"
+                                      "short");
         cls.save("ClassData.vdd");
         OldFile scores = scoreRecord({}, 1, 1, true, "Unit");
         scores.u32(2).u32(2);

@@ -42,10 +42,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("deviation");
         QTest::addColumn<QString>("grades");
         QTest::addColumn<QStringList>("percents");
-        QTest::newRow("last takes") << false << qint64(3) << "85" << "80%" << "95%" << "70%" << "12.57"
+        QTest::newRow("last takes") << false << qint64(3) << "85"
+                                    << "80%"
+                                    << "95%"
+                                    << "70%"
+                                    << "12.57"
                                     << "A's = 1\nB's = 1\nC's = 1\nD's = 0\nF's = 0\n"
                                     << QStringList{"70.00%", "80.00%", "95.00%"};
-        QTest::newRow("every take") << true << qint64(5) << "72" << "70%" << "95%" << "30%" << "24.39"
+        QTest::newRow("every take") << true << qint64(5) << "72"
+                                    << "70%"
+                                    << "95%"
+                                    << "30%"
+                                    << "24.39"
                                     << "A's = 1\nB's = 1\nC's = 1\nD's = 1\nF's = 1\n"
                                     << QStringList{"30.00%", "60.00%", "70.00%", "80.00%", "95.00%"};
     }
@@ -113,9 +121,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("test");
         QTest::addColumn<QString>("className");
-        QTest::newRow("no such test") << "Nothing.vdr2" << "";
-        QTest::newRow("empty test name") << "" << "";
-        QTest::newRow("class without takes") << "Unit 3.vdr2" << "Room 9";
+        QTest::newRow("no such test") << "Nothing.vdr2"
+                                      << "";
+        QTest::newRow("empty test name") << ""
+                                         << "";
+        QTest::newRow("class without takes") << "Unit 3.vdr2"
+                                             << "Room 9";
     }
 
     void noTakes()
@@ -126,8 +137,8 @@ private Q_SLOTS:
         scoresCalculator calc(test, className);
         QCOMPARE(calc.getTakeCt(), qint64(0));
         QCOMPARE(calc.getTotalQuestions(), qint64(0));
-        for (const QString &s : {calc.getGroupAvgAsStr(), calc.calcMedian(), calc.getHiScore(), calc.getLoScore(),
-                                 calc.calcStdDev()})
+        for (const QString &s :
+             {calc.getGroupAvgAsStr(), calc.calcMedian(), calc.getHiScore(), calc.getLoScore(), calc.calcStdDev()})
             QCOMPARE(s, QStringLiteral("---"));
         QCOMPARE(calc.setGradeScale(), QStringLiteral("A's = 0\nB's = 0\nC's = 0\nD's = 0\nF's = 0\n"));
         QVERIFY(calc.getAllScoreData().isEmpty());
@@ -149,8 +160,8 @@ private Q_SLOTS:
     {
         const QString bullet = QString(QChar(0x95)) + " ";
         const QList<QPair<qint64, QString>> rows{
-            {3, "2"},         {12, "0,3,9^Nice"}, {3, "2"},        {3, "5"},    {12, "^"},
-            {12, "^" + bullet + "(no comment)"}, {12, "4^cut^here"}, {12, "11,-1,7"},
+            {3, "2"},           {12, "0,3,9^Nice"}, {3, "2"}, {3, "5"}, {12, "^"}, {12, "^" + bullet + "(no comment)"},
+            {12, "4^cut^here"}, {12, "11,-1,7"},
         };
         for (const auto &row : rows)
             DBCtrl::sv_InsertSurvey(row.first == 12 ? "Unit 3.vdr2" : "UNIT 3.VDR2", row.first, row.second);

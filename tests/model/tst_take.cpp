@@ -65,24 +65,54 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shuffled");  // the set of entries that follow, any order
         QTest::addColumn<QString>("fixedTail"); // the entries that must come last, in order
 
-        QTest::newRow("sequential") << "0123401234" << 0 << 2 << 5 << 0 << "" << "2,3,4,5" << "" << "";
-        QTest::newRow("sequential past the end") << "0123" << 0 << 2 << 9 << 0 << "" << "2,3" << "" << "";
-        QTest::newRow("random cut") << "0000000000" << 1 << 0 << 0 << 4 << "" << "" << "*5" << "";
+        QTest::newRow("sequential") << "0123401234" << 0 << 2 << 5 << 0 << ""
+                                    << "2,3,4,5"
+                                    << ""
+                                    << "";
+        QTest::newRow("sequential past the end") << "0123" << 0 << 2 << 9 << 0 << ""
+                                                 << "2,3"
+                                                 << ""
+                                                 << "";
+        QTest::newRow("random cut") << "0000000000" << 1 << 0 << 0 << 4 << ""
+                                    << ""
+                                    << "*5"
+                                    << "";
         QTest::newRow("random total past the quiz") << "0000000000" << 1 << 0 << 0 << 12 << ""
-                                                    << "" << "0,1,2,3,4,5,6,7,8,9" << "";
+                                                    << ""
+                                                    << "0,1,2,3,4,5,6,7,8,9"
+                                                    << "";
         QTest::newRow("random never gives surveys early") << "0000000078" << 1 << 0 << 0 << 4 << ""
-                                                          << "" << "*5of0-7" << "";
+                                                          << ""
+                                                          << "*5of0-7"
+                                                          << "";
         QTest::newRow("random reaching the surveys") << "0000000078" << 1 << 0 << 0 << 9 << ""
-                                                     << "" << "0,1,2,3,4,5,6,7" << "8,9";
+                                                     << ""
+                                                     << "0,1,2,3,4,5,6,7"
+                                                     << "8,9";
         QTest::newRow("random with a match group") << "01[m]34R" << 1 << 0 << 0 << 7 << ""
-                                                   << "2,3,4" << "0,1,5,6" << "7";
-        QTest::newRow("match group and total") << "01[m]5" << 1 << 0 << 0 << 3 << "" << "2,3,4" << "*1of0,1,5"
+                                                   << "2,3,4"
+                                                   << "0,1,5,6"
+                                                   << "7";
+        QTest::newRow("match group and total") << "01[m]5" << 1 << 0 << 0 << 3 << ""
+                                               << "2,3,4"
+                                               << "*1of0,1,5"
                                                << "";
-        QTest::newRow("custom") << "01234" << 3 << 0 << 0 << 0 << "4,0,2" << "4,0,2" << "" << "";
+        QTest::newRow("custom") << "01234" << 3 << 0 << 0 << 0 << "4,0,2"
+                                << "4,0,2"
+                                << ""
+                                << "";
         QTest::newRow("custom drops what the quiz lacks") << "01234" << 3 << 0 << 0 << 0 << "4,9,-1,x,2"
-                                                          << "4,2" << "" << "";
-        QTest::newRow("empty custom") << "01234" << 3 << 0 << 0 << 0 << "" << "" << "" << "";
-        QTest::newRow("unknown give type") << "01234" << 5 << 0 << 0 << 0 << "" << "" << "" << "";
+                                                          << "4,2"
+                                                          << ""
+                                                          << "";
+        QTest::newRow("empty custom") << "01234" << 3 << 0 << 0 << 0 << ""
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("unknown give type") << "01234" << 5 << 0 << 0 << 0 << ""
+                                           << ""
+                                           << ""
+                                           << "";
     }
 
     void giveTypes()
@@ -119,8 +149,8 @@ private Q_SLOTS:
         QTest::newRow("per category") << 2 << QStringList{"1", "2"} << "0,1,2" << 2 << "";
         QTest::newRow("every count 0") << 2 << QStringList{"0", "0"} << "" << 2 << "";
         QTest::newRow("no counts: all at random") << 2 << QStringList{} << "0,1,2,3,4,5" << 1 << "";
-        QTest::newRow("a category without a count") << 2 << QStringList{"3"} << "0,1,2,3,4,5" << 1
-                                                    << "There was an error in adding categories.";
+        QTest::newRow("a category without a count")
+            << 2 << QStringList{"3"} << "0,1,2,3,4,5" << 1 << "There was an error in adding categories.";
         QTest::newRow("difficulty range") << 4 << QStringList{} << "3,4,5" << 4 << "";
         QTest::newRow("difficulty range without questions") << 40 << QStringList{} << "" << 4 << "";
     }
@@ -329,10 +359,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("parts");
-        QTest::newRow("kind 1") << "1" << "0,2" << QStringList{"0", "2"};
-        QTest::newRow("kind 4") << "4" << "red\tblue" << QStringList{"red", "blue"};
-        QTest::newRow("kind 3 keeps commas") << "3" << "a, b" << QStringList{"a, b"};
-        QTest::newRow("kind 8") << "8" << "1,3^fine" << QStringList{"1", "3^fine"};
+        QTest::newRow("kind 1") << "1"
+                                << "0,2" << QStringList{"0", "2"};
+        QTest::newRow("kind 4") << "4"
+                                << "red\tblue" << QStringList{"red", "blue"};
+        QTest::newRow("kind 3 keeps commas") << "3"
+                                             << "a, b" << QStringList{"a, b"};
+        QTest::newRow("kind 8") << "8"
+                                << "1,3^fine" << QStringList{"1", "3^fine"};
     }
 
     void answersSplitByKind()
@@ -412,9 +446,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("misses");
         QTest::addColumn<QString>("order");
-        QTest::newRow("essays left out") << "3,5,6" << "2,5";
-        QTest::newRow("lost questions dropped") << "1,99,0,x,2" << "0,1";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("essays left out") << "3,5,6"
+                                         << "2,5";
+        QTest::newRow("lost questions dropped") << "1,99,0,x,2"
+                                                << "0,1";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void missesOnlyRetake()

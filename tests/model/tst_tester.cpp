@@ -82,9 +82,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quiz");
         QTest::addColumn<qint64>("question");
         QTest::addColumn<QString>("file");
-        QTest::newRow("periods, commas, blanks") << qint64(12) << "Unit 3, Part 1.vdr2" << qint64(4)
-                                                 << "st#12_Q#5_Unit3Part1vdr2.vsy";
-        QTest::newRow("dotted name") << qint64(7) << "My.Quiz, Part B.vdr2" << qint64(0) << "st#7_Q#1_MyQuizPartBvdr2.vsy";
+        QTest::newRow("periods, commas, blanks")
+            << qint64(12) << "Unit 3, Part 1.vdr2" << qint64(4) << "st#12_Q#5_Unit3Part1vdr2.vsy";
+        QTest::newRow("dotted name") << qint64(7) << "My.Quiz, Part B.vdr2" << qint64(0)
+                                     << "st#7_Q#1_MyQuizPartBvdr2.vsy";
     }
 
     void essayFileNames()
@@ -161,17 +162,11 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(QDir(essayFolder()).filePath("st#12_Q#2_Unit3vdr2.vsy")));
 
         const QString date = QLocale().toString(QDate(2024, 3, 9), QLocale::ShortFormat);
-        const QStringList head{"Student: Ann Lee",
-                               "Student ID: U-77",
-                               "Student's Class: Room 4",
-                               "Quiz: Unit 3",
-                               "Date Taken: " + date,
-                               "",
-                               "Raw Score: 2 of 8",
-                               "Percent: 25%"};
-        QCOMPARE(t->getEmailBody("2").split('\n'),
-                 (head + QStringList{"Missed Questions from original order: 2", "Student Essay(s): ", "An essay.", "",
-                                     ""}));
+        const QStringList head{"Student: Ann Lee",  "Student ID: U-77",    "Student's Class: Room 4",
+                               "Quiz: Unit 3",      "Date Taken: " + date, "",
+                               "Raw Score: 2 of 8", "Percent: 25%"};
+        QCOMPARE(t->getEmailBody("2").split('\n'), (head + QStringList{"Missed Questions from original order: 2",
+                                                                       "Student Essay(s): ", "An essay.", "", ""}));
         // Graded again, the essay is listed twice; the body without essays has nine lines.
         quiz->gradeTheTest();
         QCOMPARE(t->getEmailBody("").split('\n'),

@@ -29,8 +29,12 @@ public:
                 [this](bool forward) { events << (forward ? "revArrowClicked(true)" : "revArrowClicked(false)"); });
         connect(panel, &MultCtr::setSelStyle, this,
                 [this](const QString &font, bool b, bool i, bool u, const QVariant &colour, qint64 size) {
-                    lastStyle = QStringList{font, b ? "B" : "", i ? "I" : "", u ? "U" : "",
-                                            colour.value<QColor>().name(), QString::number(size)};
+                    lastStyle = QStringList{font,
+                                            b ? "B" : "",
+                                            i ? "I" : "",
+                                            u ? "U" : "",
+                                            colour.value<QColor>().name(),
+                                            QString::number(size)};
                     events << QStringLiteral("setSelStyle");
                 });
     }

@@ -101,8 +101,8 @@ inline QString writeMovie(const QString &name)
     if (tool.isEmpty())
         return QString();
     const QString args = QStringLiteral("-q videotestsrc num-buffers=30 ! video/x-raw,width=160,height=120,"
-                                        "framerate=15/1 ! jpegenc ! avimux ! filesink location=")
-                         + pathOf(name);
+                                        "framerate=15/1 ! jpegenc ! avimux ! filesink location=") +
+                         pathOf(name);
     if (QProcess::execute(tool, QProcess::splitCommand(args)) != 0)
         return QString();
     return pathOf(name);

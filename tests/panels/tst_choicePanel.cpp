@@ -108,9 +108,9 @@ private Q_SLOTS:
         QTest::newRow("900x1000") << QSize(900, 1000) << true << 110 << 73
                                   << QList<int>{184, 276, 368, 460, 552, 644, 736} << QPoint(380, 928)
                                   << QPoint(390, 966) << 968 << 164;
-        QTest::newRow("751x731 halves first") << QSize(751, 731) << true << 80 << 53
-                                              << QList<int>{134, 201, 269, 336, 403, 470, 538} << QPoint(305, 659)
-                                              << QPoint(315, 697) << 699 << 114;
+        QTest::newRow("751x731 halves first")
+            << QSize(751, 731) << true << 80 << 53 << QList<int>{134, 201, 269, 336, 403, 470, 538} << QPoint(305, 659)
+            << QPoint(315, 697) << 699 << 114;
         QTest::newRow("built height records rows only")
             << QSize(900, 730) << false << 0 << 0 << QList<int>{134, 204, 274, 344, 414, 484, 554} << QPoint()
             << QPoint() << 0 << 0;
@@ -179,9 +179,9 @@ private Q_SLOTS:
     void setUpPerKind_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("buttons");   // answer buttons shown
-        QTest::addColumn<int>("fields");    // answer fields shown
-        QTest::addColumn<int>("prompts");   // prompts shown
+        QTest::addColumn<int>("buttons"); // answer buttons shown
+        QTest::addColumn<int>("fields");  // answer fields shown
+        QTest::addColumn<int>("prompts"); // prompts shown
         QTest::addColumn<QString>("prompt0");
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<bool>("rank");
@@ -324,8 +324,8 @@ private Q_SLOTS:
         QTest::newRow("no question") << QStringList{"", "a", "b"}
                                      << "Please delete this question or enter a question before continuing.";
         QTest::newRow("one answer") << QStringList{"Q", "a"} << "Each question must contain as least 2 answers";
-        QTest::newRow("two answers rule first") << QStringList{"Q", "a", "", "c"}
-                                                << "Each question must contain as least 2 answers";
+        QTest::newRow("two answers rule first")
+            << QStringList{"Q", "a", "", "c"} << "Each question must contain as least 2 answers";
         QTest::newRow("gap") << QStringList{"Q", "a", "b", "", "d"} << "Blank answers MUST appear at the bottom only.";
         QTest::newRow("gap low down") << QStringList{"Q", "a", "b", "c", "d", "e", "", "g"}
                                       << "Blank answers MUST appear at the bottom only.";
@@ -349,7 +349,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("points");
         QTest::addColumn<QString>("message");
         const QString none = "Please indicate a correct answer by clicking on the button beside the correct answer.";
-        QTest::newRow("kind 1 points 3 of 4") << 1 << 1 << 3 << "The points for this question must be set to '1' or '4'";
+        QTest::newRow("kind 1 points 3 of 4")
+            << 1 << 1 << 3 << "The points for this question must be set to '1' or '4'";
         QTest::newRow("kind 1 points 4") << 1 << 1 << 4 << "";
         QTest::newRow("kind 1 points 1") << 1 << 1 << 1 << "";
         QTest::newRow("kind 1 points 0") << 1 << 1 << 0 << "";

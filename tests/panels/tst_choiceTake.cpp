@@ -139,8 +139,8 @@ private Q_SLOTS:
         const QStringList three{"Name three animals", "cat", "cow", "dog"};
         QTest::newRow("short answer trimmed") << 3 << QStringList{"Pet?", "cat"} << QStringList{"  cat "} << "cat";
         QTest::newRow("short answer of blanks") << 3 << QStringList{"Pet?", "cat"} << QStringList{"   "} << "*Time";
-        QTest::newRow("required answers, blanks between") << 4 << three << QStringList{"  cat ", "   ", "dog"}
-                                                         << "cat\t\tdog";
+        QTest::newRow("required answers, blanks between")
+            << 4 << three << QStringList{"  cat ", "   ", "dog"} << "cat\t\tdog";
         QTest::newRow("required answers, an empty one") << 4 << three << QStringList{"cat", "", "dog"} << "cat\tdog";
         QTest::newRow("a tab typed inside an answer") << 4 << three << QStringList{"c\tat", "cow"} << "cat\tcow";
     }
@@ -381,7 +381,7 @@ private Q_SLOTS:
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->x(), panel->width() / 2 - bar->width() / 2);
         QVERIFY(!bar->showExplBtn()->isVisible()); // no explanation
-        QVERIFY(!bar->prevRevBtn()->isVisible()); // the first reviewed question
+        QVERIFY(!bar->prevRevBtn()->isVisible());  // the first reviewed question
         QCOMPARE(env->prompter.messages(), QStringList());
         // In a larger window the bar is centred again and keeps its distance from the bottom.
         const int below = panel->height() - bar->geometry().bottom();
@@ -497,20 +497,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("chosen");   // rows chosen after the keys, as letters
+        QTest::addColumn<QString>("chosen"); // rows chosen after the keys, as letters
         QTest::addColumn<int>("beeps");
         QTest::addColumn<int>("handedIn");
-        QTest::newRow("letters choose rows") << 0 << "b" << "B" << 0 << 0;
-        QTest::newRow("upper case too") << 0 << "D" << "D" << 0 << 0;
-        QTest::newRow("single answer keeps one") << 0 << "ac" << "C" << 0 << 0;
-        QTest::newRow("beyond the last answer") << 0 << "e" << "" << 1 << 0;
-        QTest::newRow("G of four answers") << 0 << "g" << "" << 1 << 0;
-        QTest::newRow("a digit") << 0 << "1" << "" << 1 << 0;
-        QTest::newRow("space without speech") << 0 << " " << "" << 1 << 0;
-        QTest::newRow("Return hands in") << 0 << "a\r" << "" << 0 << 1;
-        QTest::newRow("Enter hands in on revisit") << 2 << "b\x03" << "" << 0 << 1;
-        QTest::newRow("Return in the unanswered pass") << 4 << "c\r" << "" << 0 << 1;
-        QTest::newRow("Escape is only consumed") << 0 << "\x1b" << "" << 0 << 0;
+        QTest::newRow("letters choose rows") << 0 << "b"
+                                             << "B" << 0 << 0;
+        QTest::newRow("upper case too") << 0 << "D"
+                                        << "D" << 0 << 0;
+        QTest::newRow("single answer keeps one") << 0 << "ac"
+                                                 << "C" << 0 << 0;
+        QTest::newRow("beyond the last answer") << 0 << "e"
+                                                << "" << 1 << 0;
+        QTest::newRow("G of four answers") << 0 << "g"
+                                           << "" << 1 << 0;
+        QTest::newRow("a digit") << 0 << "1"
+                                 << "" << 1 << 0;
+        QTest::newRow("space without speech") << 0 << " "
+                                              << "" << 1 << 0;
+        QTest::newRow("Return hands in") << 0 << "a\r"
+                                         << "" << 0 << 1;
+        QTest::newRow("Enter hands in on revisit") << 2 << "b\x03"
+                                                   << "" << 0 << 1;
+        QTest::newRow("Return in the unanswered pass") << 4 << "c\r"
+                                                       << "" << 0 << 1;
+        QTest::newRow("Escape is only consumed") << 0 << "\x1b"
+                                                 << "" << 0 << 0;
     }
     void keys()
     {
@@ -564,10 +575,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("phrases");
         const QString p = ". \n";
         const QString question = "Question number 1" + p + "Capital of France?" + p;
-        const QString answers = "Answer A" + p + "Rome" + p + "Answer B" + p + "Paris" + p + "Answer C" + p + "Oslo" + p;
+        const QString answers =
+            "Answer A" + p + "Rome" + p + "Answer B" + p + "Paris" + p + "Answer C" + p + "Oslo" + p;
         QTest::newRow("first showing") << 0 << "" << QStringList{question + answers};
-        QTest::newRow("revisit with a choice") << 2 << "1" << QStringList{question + answers,
-                                                                        "You have selected: Paris" + p};
+        QTest::newRow("revisit with a choice")
+            << 2 << "1" << QStringList{question + answers, "You have selected: Paris" + p};
         QTest::newRow("revisit, nothing chosen") << 2 << "" << QStringList{question + answers};
         QTest::newRow("missed review") << 12 << "0" << QStringList{question, "A correct answer is: Paris" + p};
         QTest::newRow("whole review") << 13 << "0" << QStringList{question + answers};
@@ -598,16 +610,15 @@ private Q_SLOTS:
             Globals::r = std::make_shared<QRandomGenerator>(++seed);
             present(quiz, 0);
         } while (panel->answerOrder().mid(0, 3) != QList<qint64>{3, 1, 2} && seed < 500);
-        QCOMPARE(Speaker::instance().spoken().last(),
-                 "Question number 1" + p + "Q" + p + "Answer A" + p + "three" + p + "Answer B" + p + "one" + p
-                     + "Answer C" + p + "two" + p);
+        QCOMPARE(Speaker::instance().spoken().last(), "Question number 1" + p + "Q" + p + "Answer A" + p + "three" + p +
+                                                          "Answer B" + p + "one" + p + "Answer C" + p + "two" + p);
         QTest::keyClicks(panel->stlFocus(), "b");
         QCOMPARE(panel->btnValue(1), quint8(1));
         QTest::keyClick(panel->stlFocus(), Qt::Key_Space); // the space bar speaks again
         QVERIFY(Speaker::instance().spoken().last().startsWith("Question number 1"));
         present(quiz, 0, 1);
-        QCOMPARE(Speaker::instance().spoken().last(), "Question number 2" + p + "Essay" + p + "Point 1" + p + "Thesis"
-                                                            + p + "Point 2" + p + "Evidence" + p);
+        QCOMPARE(Speaker::instance().spoken().last(),
+                 "Question number 2" + p + "Essay" + p + "Point 1" + p + "Thesis" + p + "Point 2" + p + "Evidence" + p);
         give(*quiz, {"dog"}, 2);
         Speaker::instance().clearSpoken();
         present(quiz, 2, 2);
@@ -654,9 +665,9 @@ private Q_SLOTS:
     {
         if (env->prompter.messages().isEmpty())
             return panel->playSndBtn()->isVisible() && panel->playSndNotice()->isVisible();
-        const bool refused = env->prompter.messages().first().endsWith("was unable to open that sound")
-                             && panel->notFoundTxt()->text() == QLatin1String("Sound File Not Found")
-                             && !panel->playSndBtn()->isVisible();
+        const bool refused = env->prompter.messages().first().endsWith("was unable to open that sound") &&
+                             panel->notFoundTxt()->text() == QLatin1String("Sound File Not Found") &&
+                             !panel->playSndBtn()->isVisible();
         env->prompter.clear();
         return refused;
     }
@@ -681,7 +692,7 @@ private Q_SLOTS:
         QVERIFY(panel->media()->viewer() && panel->media()->viewer()->amIOpen());
         Q_EMIT panel->myThumbCtr()->hndlClick(panel->myThumbCtr()->myPic, MediaClip());
         QCOMPARE(events, QStringList{"resize"}); // the same window again
-        panel->checkOpenPicScrn(); // the host leaves the question
+        panel->checkOpenPicScrn();               // the host leaves the question
         QTRY_VERIFY(!panel->media()->viewer() || !panel->media()->viewer()->amIOpen());
 
         present(quiz, 0, 1); // a picture then a sound: the viewer at once, 1 of 2
@@ -709,9 +720,10 @@ private Q_SLOTS:
 
         quiz->getMyData()[3].setMediaAsArray(QString());
         present(quiz, 0, 3); // no media after a sound: everything hidden
-        for (QWidget *w : {static_cast<QWidget *>(panel->playSndBtn()), static_cast<QWidget *>(panel->playSndNotice()),
-                           static_cast<QWidget *>(panel->testPrevNextCtr()), static_cast<QWidget *>(panel->myThumbCtr()),
-                           static_cast<QWidget *>(panel->clickNoticeLbl()), static_cast<QWidget *>(panel->notFoundTxt())})
+        for (QWidget *w :
+             {static_cast<QWidget *>(panel->playSndBtn()), static_cast<QWidget *>(panel->playSndNotice()),
+              static_cast<QWidget *>(panel->testPrevNextCtr()), static_cast<QWidget *>(panel->myThumbCtr()),
+              static_cast<QWidget *>(panel->clickNoticeLbl()), static_cast<QWidget *>(panel->notFoundTxt())})
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
         QVERIFY(!panel->media()->soundHeld());
     }

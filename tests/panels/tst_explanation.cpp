@@ -74,7 +74,9 @@ private Q_SLOTS:
 
     void speaksWhenSpeechIsOn()
     {
-        { ExplShowScrn quiet(12); }
+        {
+            ExplShowScrn quiet(12);
+        }
         QVERIFY(Speaker::instance().spoken().isEmpty());
         Globals::gSpeechOn = true;
         ExplShowScrn w(12);

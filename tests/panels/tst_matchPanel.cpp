@@ -73,7 +73,8 @@ class TestMatchPanel : public PanelTest
     QLineEdit *editor() const { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
     void clickCell(MatchList *list, int row, int column)
     {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, column)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, column)).center());
     }
     // The shown label of the answer stored under the given label.
     QString shownLabelOf(const QString &stored) const
@@ -134,10 +135,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("two letters") << "ab" << "incorrect input" << "";
-        QTest::newRow("digit") << "1" << "Incorrect input" << "";
-        QTest::newRow("letter and digit") << "a1" << "incorrect input" << "";
-        QTest::newRow("one letter twice") << "cc" << "" << "CC";
+        QTest::newRow("two letters") << "ab"
+                                     << "incorrect input"
+                                     << "";
+        QTest::newRow("digit") << "1"
+                               << "Incorrect input"
+                               << "";
+        QTest::newRow("letter and digit") << "a1"
+                                          << "incorrect input"
+                                          << "";
+        QTest::newRow("one letter twice") << "cc"
+                                          << ""
+                                          << "CC";
     }
     void labelCellChecks()
     {
@@ -159,8 +168,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("answers");
         QTest::addColumn<QString>("message");
         QTest::newRow("sound") << QStringList{"A", "B", "C"} << 3 << "";
-        QTest::newRow("one question") << QStringList{"A"} << 3
-                                      << "Please delete this match group or enter at least 2 questions before continuing.";
+        QTest::newRow("one question")
+            << QStringList{"A"} << 3
+            << "Please delete this match group or enter at least 2 questions before continuing.";
         QTest::newRow("one question, no label") << QStringList{""} << 3 << "Question 1 has an empty answer.";
         QTest::newRow("invalid then empty") << QStringList{"A", "BB", ""} << 3 << "Question 3 has an empty answer.";
         QTest::newRow("empty then invalid") << QStringList{"A", "", "D"} << 3 << "Question 2 has an empty answer.";
@@ -322,9 +332,10 @@ private Q_SLOTS:
         // The group is read once, numbered from the take position.
         const QStringList spoken = Speaker::instance().spoken();
         QCOMPARE(spoken.size(), 3);
-        QCOMPARE(spoken.at(0), "Question number 2" + gPause + "1) France" + gPause + "The correct answer is Paris" + gPause);
-        QCOMPARE(spoken.at(2), "Question number 4" + gPause + "3) Spain" + gPause + "The correct answer is Madrid" + gPause);
-
+        QCOMPARE(spoken.at(0),
+                 "Question number 2" + gPause + "1) France" + gPause + "The correct answer is Paris" + gPause);
+        QCOMPARE(spoken.at(2),
+                 "Question number 4" + gPause + "3) Spain" + gPause + "The correct answer is Madrid" + gPause);
 
         QSignalSpy arrow(panel.get(), &MatchCtr::revArrowClicked);
         QSignalSpy entered(panel.get(), &MatchCtr::hndlEnterClicked);

@@ -27,7 +27,8 @@ class TestMediaManager : public PanelTest
         connect(&m, &mediaManager::reportTotals, this,
                 [this](qint64 t, qint64 c) { log << QStringLiteral("totals:%1,%2").arg(t).arg(c); });
         connect(&m, &mediaManager::doReinit, this, [this] { log << QStringLiteral("reinit"); });
-        connect(&m, &mediaManager::displayCancel, this, [this](quint8 k) { log << QStringLiteral("cancel:%1").arg(k); });
+        connect(&m, &mediaManager::displayCancel, this,
+                [this](quint8 k) { log << QStringLiteral("cancel:%1").arg(k); });
     }
 
     static QString stored() { return Globals::gCurQuiz->getMediaNames(); }
@@ -57,21 +58,20 @@ private Q_SLOTS:
         const QString none;
         QTest::newRow("empty list") << "" << 12 << QStringList{"totals:0,0"} << none;
         QTest::newRow("review-only alone, taking") << "x.png^^" << 4 << QStringList{"totals:0,0"} << none;
-        QTest::newRow("review-only alone, review") << "x.png^^" << 13
-                                                   << QStringList{"pic:x.png:1:200x100", "totals:1,1"} << none;
-        QTest::newRow("review-only dropped below 11") << "x.png^^\ty.png" << 4
-                                                      << QStringList{"pic:y.png:0:200x100", "totals:1,1"} << none;
-        QTest::newRow("review-only kept from 11") << "x.png^^\ty.png" << 11
-                                                  << QStringList{"pic:x.png:1:200x100", "totals:2,1"} << none;
-        QTest::newRow("one caret is no mark") << "x.png^" << 0 << QStringList{"pic:x.png:0:200x100", "totals:1,1"}
-                                              << none;
+        QTest::newRow("review-only alone, review")
+            << "x.png^^" << 13 << QStringList{"pic:x.png:1:200x100", "totals:1,1"} << none;
+        QTest::newRow("review-only dropped below 11")
+            << "x.png^^\ty.png" << 4 << QStringList{"pic:y.png:0:200x100", "totals:1,1"} << none;
+        QTest::newRow("review-only kept from 11")
+            << "x.png^^\ty.png" << 11 << QStringList{"pic:x.png:1:200x100", "totals:2,1"} << none;
+        QTest::newRow("one caret is no mark")
+            << "x.png^" << 0 << QStringList{"pic:x.png:0:200x100", "totals:1,1"} << none;
         QTest::newRow("three carets") << "x.png^^^" << 12 << QStringList{"pic:x.png:1:200x100", "totals:1,1"} << none;
         QTest::newRow("jpeg") << "photo.jpg" << 0 << QStringList{"pic:photo.jpg:0:120x90", "totals:1,1"} << none;
-        QTest::newRow("pdf first page") << "doc.pdf" << 0 << QStringList{"pic:doc.pdf:0:297x420", "totals:1,1"}
-                                        << none;
+        QTest::newRow("pdf first page") << "doc.pdf" << 0 << QStringList{"pic:doc.pdf:0:297x420", "totals:1,1"} << none;
         QTest::newRow("sound") << "s.wav" << 2 << QStringList{"snd:s.wav:0", "totals:1,1"} << none;
-        QTest::newRow("duplicates are items") << "a.png\ta.png" << 0
-                                              << QStringList{"pic:a.png:0:200x100", "totals:2,1"} << none;
+        QTest::newRow("duplicates are items")
+            << "a.png\ta.png" << 0 << QStringList{"pic:a.png:0:200x100", "totals:2,1"} << none;
         QTest::newRow("missing file") << "gone.png\ta.png" << 0 << QStringList{"cancel:4", "totals:2,1"} << none;
         QTest::newRow("empty item") << "\ta.png" << 0 << QStringList{"cancel:4", "totals:2,1"} << none;
         QTest::newRow("parent folder") << "../outside.png" << 0 << QStringList{"cancel:4", "totals:1,1"} << none;
@@ -112,7 +112,8 @@ private Q_SLOTS:
     {
         if (MediaFixture::writeMovie(QStringLiteral("m.avi")).isEmpty())
             QSKIP("gst-launch-1.0 (gstreamer1.0-tools) is needed to make the test movie");
-        MediaFixture::writeBytes(QStringLiteral("bad.avi"), QByteArray("RIFF\0\0\0\0AVI LIST", 16) + QByteArray(64, 'x'));
+        MediaFixture::writeBytes(QStringLiteral("bad.avi"),
+                                 QByteArray("RIFF\0\0\0\0AVI LIST", 16) + QByteArray(64, 'x'));
         mediaManager m;
         listen(m);
         MediaClip clip;
@@ -162,11 +163,10 @@ private Q_SLOTS:
                                        << QStringList{"reinit", "pic:b.png:0:200x100", "totals:2,2"} << "a.png\tb.png"
                                        << 2;
         QTest::newRow("first of three") << "a.png\tb.png\tc.png" << 0
-                                        << QStringList{"reinit", "pic:b.png:0:200x100", "totals:2,1"}
-                                        << "b.png\tc.png" << 1;
-        QTest::newRow("flags stay with their items") << "a.png\tb.png^^" << 0
-                                                     << QStringList{"reinit", "pic:b.png:1:200x100", "totals:1,1"}
-                                                     << "b.png^^" << 1;
+                                        << QStringList{"reinit", "pic:b.png:0:200x100", "totals:2,1"} << "b.png\tc.png"
+                                        << 1;
+        QTest::newRow("flags stay with their items")
+            << "a.png\tb.png^^" << 0 << QStringList{"reinit", "pic:b.png:1:200x100", "totals:1,1"} << "b.png^^" << 1;
     }
 
     void removing()

@@ -37,12 +37,12 @@ private Q_SLOTS:
         QTest::newRow("one screen, kept centred") << true << QList<QRect>{main} << QRect(20, 40, 1400, 840);
         QTest::newRow("two screens") << false << QList<QRect>{main, QRect(1440, 0, 1920, 1080)}
                                      << QRect(1450, 20, 1900, 1040);
-        QTest::newRow("two screens, kept centred") << true << QList<QRect>{main, QRect(1440, 0, 1920, 1080)}
-                                                   << QRect(20, 40, 1400, 840);
-        QTest::newRow("tall screen, kept centred") << true << QList<QRect>{QRect(0, 0, 800, 1280)}
-                                                   << QRect(20, 40, 760, 760);
-        QTest::newRow("narrow screen keeps the smallest size") << false << QList<QRect>{QRect(0, 0, 800, 600)}
-                                                               << QRect(0, 77, 64, 64);
+        QTest::newRow("two screens, kept centred")
+            << true << QList<QRect>{main, QRect(1440, 0, 1920, 1080)} << QRect(20, 40, 1400, 840);
+        QTest::newRow("tall screen, kept centred")
+            << true << QList<QRect>{QRect(0, 0, 800, 1280)} << QRect(20, 40, 760, 760);
+        QTest::newRow("narrow screen keeps the smallest size")
+            << false << QList<QRect>{QRect(0, 0, 800, 600)} << QRect(0, 77, 64, 64);
     }
 
     void placement()

@@ -28,7 +28,10 @@ class TestRankList : public PanelTest
     RankListBox *list() const { return rank->RankOrderLB(); }
     QPoint rowCentre(int row) const { return list()->visualItemRect(list()->item(row)).center(); }
     QLineEdit *editor() const { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
-    void clickPlusMinus(bool plus) { QTest::mouseClick(rank->rankPlusMinus(), Qt::LeftButton, {}, QPoint(plus ? 8 : 36, 10)); }
+    void clickPlusMinus(bool plus)
+    {
+        QTest::mouseClick(rank->rankPlusMinus(), Qt::LeftButton, {}, QPoint(plus ? 8 : 36, 10));
+    }
 
 private Q_SLOTS:
     void authorTypesTheItems()
@@ -147,13 +150,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("correct");
         QTest::addColumn<QString>("given");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("swapped pair") << "Red\tGreen\tBlue" << "Green\tRed\tBlue"
-                                      << QStringList{"**Red", "**Green", "Blue"};
-        QTest::newRow("short answer") << "a\tb\tc\td" << "x\tb" << QStringList{"**a", "b", "c", "d"};
-        QTest::newRow("letter case ignored") << "Red\tGreen\tBlue" << "red\tGREEN\tblue"
-                                             << QStringList{"Red", "Green", "Blue"};
-        QTest::newRow("longer answer") << "a\tb\tc" << "a\tc\tb\tz" << QStringList{"a", "**b", "**c"};
-        QTest::newRow("nothing given") << "a\tb\tc" << "" << QStringList{"a", "b", "c"};
+        QTest::newRow("swapped pair") << "Red\tGreen\tBlue"
+                                      << "Green\tRed\tBlue" << QStringList{"**Red", "**Green", "Blue"};
+        QTest::newRow("short answer") << "a\tb\tc\td"
+                                      << "x\tb" << QStringList{"**a", "b", "c", "d"};
+        QTest::newRow("letter case ignored") << "Red\tGreen\tBlue"
+                                             << "red\tGREEN\tblue" << QStringList{"Red", "Green", "Blue"};
+        QTest::newRow("longer answer") << "a\tb\tc"
+                                       << "a\tc\tb\tz" << QStringList{"a", "**b", "**c"};
+        QTest::newRow("nothing given") << "a\tb\tc"
+                                       << "" << QStringList{"a", "b", "c"};
     }
 
     void reviewMarksMisplacedItems()

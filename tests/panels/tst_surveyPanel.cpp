@@ -54,9 +54,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("comment");
         QTest::addColumn<QString>("answer");
         QTest::newRow("scale, third") << 7 << QList<int>{2} << QString() << "2";
-        QTest::newRow("choices with comment") << 8 << QList<int>{0, 3, 9} << "a, b^c" << "0,3,9^a, b^c";
+        QTest::newRow("choices with comment") << 8 << QList<int>{0, 3, 9} << "a, b^c"
+                                              << "0,3,9^a, b^c";
         QTest::newRow("choices, nothing") << 8 << QList<int>{} << QString() << "^";
-        QTest::newRow("choices, comment only") << 8 << QList<int>{} << " x\ny " << "^ x\ny ";
+        QTest::newRow("choices, comment only") << 8 << QList<int>{} << " x\ny "
+                                               << "^ x\ny ";
         QTest::newRow("comment, empty") << 9 << QList<int>{} << QString() << QStringLiteral("^\u0095 (no comment)");
         QTest::newRow("comment, fine") << 9 << QList<int>{} << "fine" << QStringLiteral("^\u0095 fine");
     }
@@ -291,8 +293,9 @@ private Q_SLOTS:
         for (int n = 5; n < 9; ++n)
             w.respEF(n)->setPlainText("keep " + QString::number(n));
         QTest::mouseClick(w.useDefaultBtn(), Qt::LeftButton);
-        const QStringList expected = {"5 - Excellent", "4 - Good", "3 - Medium/Moderate", "2 - Poor", "1 - Very Bad",
-                                      "keep 5", "keep 6", "keep 7", "keep 8", "Other: Please Explain..."};
+        const QStringList expected = {
+            "5 - Excellent", "4 - Good", "3 - Medium/Moderate",     "2 - Poor", "1 - Very Bad", "keep 5", "keep 6",
+            "keep 7",        "keep 8",   "Other: Please Explain..."};
         for (int n = 0; n < 10; ++n)
             QCOMPARE(w.respEF(n)->toPlainText(), expected[n]);
 

@@ -84,14 +84,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("display");
-        QTest::newRow("written by the dialog") << "http://example.org/a,2" << "example.org/a" << 1;
-        QTest::newRow("all of the above") << "http://example.org,4" << "example.org" << 3;
-        QTest::newRow("https") << "https://example.org,3" << "https://example.org" << 2;
-        QTest::newRow("no choice") << "http://example.org" << "example.org" << 0;
-        QTest::newRow("choice too high") << "http://example.org,7" << "example.org" << 0;
-        QTest::newRow("choice zero") << "http://example.org,0" << "example.org" << 0;
-        QTest::newRow("fraction") << "http://example.org,2.9" << "example.org" << 1;
-        QTest::newRow("empty") << "" << "" << 0;
+        QTest::newRow("written by the dialog") << "http://example.org/a,2"
+                                               << "example.org/a" << 1;
+        QTest::newRow("all of the above") << "http://example.org,4"
+                                          << "example.org" << 3;
+        QTest::newRow("https") << "https://example.org,3"
+                               << "https://example.org" << 2;
+        QTest::newRow("no choice") << "http://example.org"
+                                   << "example.org" << 0;
+        QTest::newRow("choice too high") << "http://example.org,7"
+                                         << "example.org" << 0;
+        QTest::newRow("choice zero") << "http://example.org,0"
+                                     << "example.org" << 0;
+        QTest::newRow("fraction") << "http://example.org,2.9"
+                                  << "example.org" << 1;
+        QTest::newRow("empty") << ""
+                               << "" << 0;
     }
 
     void setupReadsTheRecord()

@@ -19,8 +19,8 @@ private:
     static QString lookUpWithSecretTool(const QString &service, const QString &entry)
     {
         QProcess p;
-        p.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("server"), service,
-                                                QStringLiteral("user"), entry});
+        p.start(QStringLiteral("secret-tool"),
+                {QStringLiteral("lookup"), QStringLiteral("server"), service, QStringLiteral("user"), entry});
         p.waitForFinished(10000);
         return QString::fromUtf8(p.readAllStandardOutput());
     }

@@ -26,19 +26,30 @@ void TestErrors::cleansEncodedFrames_data()
     QTest::newRow("two-part owner keeps instance")
         << "LessonWnd.LessonWnd.nextBtn_Click%%o<LessonWnd.LessonWnd>o<RoundBtn>"
         << "Sub LessonWnd.LessonWnd.nextBtn_Click( LessonWnd.LessonWnd, RoundBtn )";
-    QTest::newRow("extension") << "TextKit.$padLeft%s%su4" << "Function TextKit.padLeft( extends string, uint32 ) as string";
-    QTest::newRow("assigns") << "Gauge.=Level%%o<Gauge>f8" << "Sub Gauge.Level( assigns double )";
-    QTest::newRow("paramarray") << "Roster.*addNames%%o<Roster>A1s" << "Sub Roster.addNames( paramarray string() )";
-    QTest::newRow("event") << "Board.#cellPicked%b%o<Board>i4i4" << "Event Board.cellPicked( int32, int32 ) as boolean";
-    QTest::newRow("no parameters") << "Clock.tick%%o<Clock>" << "Sub Clock.tick()";
+    QTest::newRow("extension") << "TextKit.$padLeft%s%su4"
+                               << "Function TextKit.padLeft( extends string, uint32 ) as string";
+    QTest::newRow("assigns") << "Gauge.=Level%%o<Gauge>f8"
+                             << "Sub Gauge.Level( assigns double )";
+    QTest::newRow("paramarray") << "Roster.*addNames%%o<Roster>A1s"
+                                << "Sub Roster.addNames( paramarray string() )";
+    QTest::newRow("event") << "Board.#cellPicked%b%o<Board>i4i4"
+                           << "Event Board.cellPicked( int32, int32 ) as boolean";
+    QTest::newRow("no parameters") << "Clock.tick%%o<Clock>"
+                                   << "Sub Clock.tick()";
     QTest::newRow("assigns and paramarray") << "Grid.=*cells%%o<Grid>A1i4"
                                             << "Sub Grid.cells( paramarray assigns int32() )";
-    QTest::newRow("start-up frame") << "_Main" << "";
-    QTest::newRow("interpreter main loop") << "Runtime._RuntimeRun" << "";
-    QTest::newRow("not a method frame") << "Clock.tick" << "";
-    QTest::newRow("return type with no word") << "Clock.tick%f9%o<Clock>" << "";
-    QTest::newRow("extension without parameters") << "Kit.$pad%%" << "";
-    QTest::newRow("array mark past the end") << "Kit.go%%A2" << "";
+    QTest::newRow("start-up frame") << "_Main"
+                                    << "";
+    QTest::newRow("interpreter main loop") << "Runtime._RuntimeRun"
+                                           << "";
+    QTest::newRow("not a method frame") << "Clock.tick"
+                                        << "";
+    QTest::newRow("return type with no word") << "Clock.tick%f9%o<Clock>"
+                                              << "";
+    QTest::newRow("extension without parameters") << "Kit.$pad%%"
+                                                  << "";
+    QTest::newRow("array mark past the end") << "Kit.go%%A2"
+                                             << "";
 }
 
 void TestErrors::cleansEncodedFrames()

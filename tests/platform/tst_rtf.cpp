@@ -37,9 +37,8 @@ QList<Run> runsOf(const QTextDocument &doc)
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             const QStringList fams = f.fontFamilies().toStringList();
-            runs.append({it.fragment().text(), fams.value(0), f.fontPointSize(),
-                         f.foreground().color().rgb(), f.fontWeight() >= QFont::Bold, f.fontItalic(),
-                         f.fontUnderline()});
+            runs.append({it.fragment().text(), fams.value(0), f.fontPointSize(), f.foreground().color().rgb(),
+                         f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline()});
         }
     }
     return runs;
@@ -126,9 +125,9 @@ void TestRtf::plainTextOfForeignRtf_data()
     QTest::addColumn<QString>("rtf");
     QTest::addColumn<QString>("expected");
 
-    const QString hdr = QStringLiteral(
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}"
-        "{\\f1\\froman\\fcharset0 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}\n");
+    const QString hdr =
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}"
+                       "{\\f1\\froman\\fcharset0 Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}\n");
 
     QTest::newRow("not rtf is unchanged") << QStringLiteral("just {text}\\") << QStringLiteral("just {text}\\");
     QTest::newRow("paragraphs, final mark adds nothing")
@@ -153,8 +152,7 @@ void TestRtf::plainTextOfForeignRtf_data()
         << hdr + "{\\uc2 \\u233\\'65\\'65x}\\u233\\'65y}" << QStringLiteral("\u00E9x\u00E9y");
     QTest::newRow("uc0 has no fallback") << hdr + "\\uc0\\u1046\\u1046 z}" << QStringLiteral("\u0416\u0416z");
     QTest::newRow("surrogate pair") << hdr + "\\u-10179?\\u-8704?!}" << QStringLiteral("\U0001F600!");
-    QTest::newRow("fallback skip ends at group")
-        << hdr + "{\\uc3\\u20013}abc}" << QStringLiteral("\u4E2Dabc");
+    QTest::newRow("fallback skip ends at group") << hdr + "{\\uc3\\u20013}abc}" << QStringLiteral("\u4E2Dabc");
     QTest::newRow("nested groups restore state") << hdr + "a{\\b b{\\i c}d}e}" << QStringLiteral("abcde");
     QTest::newRow("destinations are skipped")
         << QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}{\\s1 Heading 1;}}"
@@ -259,11 +257,13 @@ void TestRtf::styledRunsSurviveWriteAndRead()
     };
     c.insertText(QStringLiteral("Plain "), fmt(QStringLiteral("Lucida Grande"), 12, Qt::black, false, false, false));
     c.insertText(QStringLiteral("bold{}\\ "), fmt(QStringLiteral("Helvetica"), 14, Qt::red, true, false, false));
-    c.insertText(QStringLiteral("\u00FCber \u4E2D "), fmt(QStringLiteral("Courier"), 9.5, QColor(1, 2, 3), false, true, true));
+    c.insertText(QStringLiteral("\u00FCber \u4E2D "),
+                 fmt(QStringLiteral("Courier"), 9.5, QColor(1, 2, 3), false, true, true));
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
     c.insertBlock(centred);
-    c.insertText(QStringLiteral("semi;colon\tfont"), fmt(QStringLiteral("Odd;Name \u00E9"), 30, Qt::blue, true, true, true));
+    c.insertText(QStringLiteral("semi;colon\tfont"),
+                 fmt(QStringLiteral("Odd;Name \u00E9"), 30, Qt::blue, true, true, true));
     QTextBlockFormat justified;
     justified.setAlignment(Qt::AlignJustify);
     c.insertBlock(justified);
@@ -288,7 +288,8 @@ void TestRtf::styledRunsSurviveWriteAndRead()
              describe({{QStringLiteral("x"), Rtf::defaultFontFamily(), 12, qRgb(0, 0, 0)}}));
     bare.setDefaultFont(QFont(QStringLiteral("Palatino"), 15));
     Rtf::toDocument(Rtf::fromDocument(bare), bareBack);
-    QCOMPARE(describe(runsOf(bareBack)), describe({{QStringLiteral("x"), QStringLiteral("Palatino"), 15, qRgb(0, 0, 0)}}));
+    QCOMPARE(describe(runsOf(bareBack)),
+             describe({{QStringLiteral("x"), QStringLiteral("Palatino"), 15, qRgb(0, 0, 0)}}));
 }
 
 void TestRtf::writerIsStableAndSevenBit()
@@ -382,9 +383,10 @@ void TestRtf::picturesAreKeptByteForByte()
     bin += QString::fromLatin1(jpeg) + u'}';
     // As Word writes it: \shppict with the PNG (goal size in twips, scaled), a metafile fallback beside it.
     const QString rtf = QStringLiteral("{\\rtf1\\ansi a{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}}}\\pngblip"
-                                       "\\picw4\\pich3\\picwgoal600\\pichgoal450\\picscalex50\\picscaley200\n")
-        + QString::fromLatin1(png.toHex()) + QStringLiteral("}}{\\nonshppict{\\pict\\wmetafile8 0100ff}}b")
-        + bin + QStringLiteral("{\\pict\\pngblip 0102030405}c}");
+                                       "\\picw4\\pich3\\picwgoal600\\pichgoal450\\picscalex50\\picscaley200\n") +
+                        QString::fromLatin1(png.toHex()) +
+                        QStringLiteral("}}{\\nonshppict{\\pict\\wmetafile8 0100ff}}b") + bin +
+                        QStringLiteral("{\\pict\\pngblip 0102030405}c}");
 
     QTextDocument doc;
     QVERIFY(Rtf::toDocument(rtf, doc));
@@ -415,7 +417,8 @@ void TestRtf::picturesAreKeptByteForByte()
     QTextDocument madeBack;
     QVERIFY(Rtf::toDocument(Rtf::fromDocument(made), madeBack));
     const QTextImageFormat f = madeBack.begin().begin().fragment().charFormat().toImageFormat();
-    const QImage readBack = QImage::fromData(madeBack.resource(QTextDocument::ImageResource, QUrl(f.name())).toByteArray());
+    const QImage readBack =
+        QImage::fromData(madeBack.resource(QTextDocument::ImageResource, QUrl(f.name())).toByteArray());
     QCOMPARE(readBack.size(), QSize(7, 7));
     QCOMPARE(readBack.pixelColor(3, 3), QColor(Qt::green));
 }
@@ -431,7 +434,8 @@ void TestRtf::hostileInputIsBounded_data()
                                   << QStringLiteral("y");
     QTest::newRow("deep nesting never closed") << open + QString(500000, u'{') + "x" << QString();
     QTest::newRow("huge numbers") << open + "\\fs99999999999999999999\\f-99999999999999\\cf4294967296"
-                                            "\\uc99999999999\\u99999999999 a\\ucx}" << QString();
+                                            "\\uc99999999999\\u99999999999 a\\ucx}"
+                                  << QString();
     QTest::newRow("long parameter digits") << open + "\\b" + QString(100000, u'9') + " z}" << QStringLiteral("z");
     QTest::newRow("long control word") << open + "\\" + QString(100000, u'a') + " z}" << QStringLiteral("z");
     QTest::newRow("truncated hex") << open + "a\\'" << QStringLiteral("a");
@@ -445,10 +449,12 @@ void TestRtf::hostileInputIsBounded_data()
     QTest::newRow("huge bin in picture") << open + "{\\pict\\pngblip\\bin999999999999 ab}c}" << QString();
     QTest::newRow("picture claiming huge size")
         << open + "{\\pict\\pngblip\\picwgoal2147483647\\picscalex999999 89504e470d0a1a0a0000000d49484452"
-                  "7fffffff7fffffff0806000000}z}" << QStringLiteral("z");
+                  "7fffffff7fffffff0806000000}z}"
+        << QStringLiteral("z");
     QTest::newRow("many fonts and colours")
-        << open + "{\\fonttbl" + QStringLiteral("{\\f1 F;}").repeated(5000) + "}{\\colortbl"
-               + QStringLiteral("\\red1;").repeated(5000) + "}\\f1\\cf4999 q}" << QStringLiteral("q");
+        << open + "{\\fonttbl" + QStringLiteral("{\\f1 F;}").repeated(5000) + "}{\\colortbl" +
+               QStringLiteral("\\red1;").repeated(5000) + "}\\f1\\cf4999 q}"
+        << QStringLiteral("q");
     QTest::newRow("long font name") << open + "{\\fonttbl{\\f0 " + QString(100000, u'n') + ";}}w}"
                                     << QStringLiteral("w");
     QTest::newRow("nul and controls") << open + QString(QChar(0)) + "a\x01\x7f}" << QStringLiteral("a\x7f");

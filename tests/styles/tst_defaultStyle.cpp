@@ -70,12 +70,12 @@ void TestDefaultStyle::opensWithItsControls()
         QWidget *c;
         QRect r;
     } places[] = {
-        {w.StaticText1(), QRect(40, 28, 420, 40)}, {w.StaticText2(), QRect(364, 90, 88, 20)},
-        {w.FontMenu(), QRect(330, 113, 150, 20)},  {w.boldBtn(), QRect(44, 98, 32, 32)},
-        {w.italicBtn(), QRect(94, 98, 32, 32)},    {w.UlineBtn(), QRect(144, 98, 32, 32)},
+        {w.StaticText1(), QRect(40, 28, 420, 40)},  {w.StaticText2(), QRect(364, 90, 88, 20)},
+        {w.FontMenu(), QRect(330, 113, 150, 20)},   {w.boldBtn(), QRect(44, 98, 32, 32)},
+        {w.italicBtn(), QRect(94, 98, 32, 32)},     {w.UlineBtn(), QRect(144, 98, 32, 32)},
         {w.StaticText3(), QRect(209, 90, 100, 20)}, {w.sampleFld(), QRect(50, 177, 302, 22)},
-        {w.sizeMenu(), QRect(400, 177, 80, 20)},   {w.StaticText4(), QRect(400, 151, 80, 20)},
-        {w.defaultBtn(), QRect(50, 268, 120, 29)}, {w.saveBtn(), QRect(340, 268, 120, 29)},
+        {w.sizeMenu(), QRect(400, 177, 80, 20)},    {w.StaticText4(), QRect(400, 151, 80, 20)},
+        {w.defaultBtn(), QRect(50, 268, 120, 29)},  {w.saveBtn(), QRect(340, 268, 120, 29)},
         {w.colorCnv(), QRect(229, 113, 60, 20)},
     };
     for (const auto &p : places)
@@ -124,10 +124,14 @@ void TestDefaultStyle::showsTheStoredStyleWithoutChangingIt_data()
     QTest::addColumn<QString>("fontRow"); // empty: no row
     QTest::addColumn<QString>("sizeRow");
     QTest::addColumn<int>("points");
-    QTest::newRow("default, font not installed") << kDefault << "" << "12" << 12;
-    QTest::newRow("installed font, all styles") << "DejaVu Serif/True/True/True/36/&c0000FF" << "DejaVu Serif" << "36"
-                                                << 36;
-    QTest::newRow("size not offered") << "DejaVu Sans/False/true/False/13/&c00FF00" << "DejaVu Sans" << "" << 13;
+    QTest::newRow("default, font not installed") << kDefault << ""
+                                                 << "12" << 12;
+    QTest::newRow("installed font, all styles") << "DejaVu Serif/True/True/True/36/&c0000FF"
+                                                << "DejaVu Serif"
+                                                << "36" << 36;
+    QTest::newRow("size not offered") << "DejaVu Sans/False/true/False/13/&c00FF00"
+                                      << "DejaVu Sans"
+                                      << "" << 13;
 }
 
 void TestDefaultStyle::showsTheStoredStyleWithoutChangingIt()

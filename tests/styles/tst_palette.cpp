@@ -103,7 +103,7 @@ void TestPalette::clickedCellsHandTheirCharacterOn()
     specCharPallet p;
     p.show();
     QSignalSpy picked(&p, &specCharPallet::insertSpecChar);
-    p.whichSetMenu()->setCurrentIndex(1); // Latin-1 Supplement
+    p.whichSetMenu()->setCurrentIndex(1);            // Latin-1 Supplement
     QTest::mouseClick(p.palet(106), Qt::LeftButton); // U+00E9
     QTest::mouseClick(p.palet(2), Qt::LeftButton);   // U+0081, a control character, passed on all the same
     p.whichSetMenu()->setCurrentIndex(p.whichSetMenu()->findText(QStringLiteral("Supplemental Arrows-A")));

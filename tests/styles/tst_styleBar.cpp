@@ -43,11 +43,16 @@ void TestStyleBar::opensWithItsControlsAndTheTwelveMacros()
         QRect r;
         QString text;
     } expected[] = {
-        {bar->boldBtn(), QRect(46, 10, 22, 22), "B"},       {bar->plainBtn(), QRect(16, 10, 22, 22), "T"},
-        {bar->italicBtn(), QRect(76, 10, 22, 22), "I"},     {bar->uLineBtn(), QRect(106, 10, 22, 22), "U"},
-        {bar->StaticText1(), QRect(152, 11, 40, 20), "Font"}, {bar->fontMenu(), QRect(195, 11, 140, 20), ""},
-        {bar->StaticText2(), QRect(347, 10, 36, 20), "Size"}, {bar->sizeMenu(), QRect(388, 11, 64, 20), ""},
-        {bar->StaticText3(), QRect(474, 11, 40, 20), "Color"}, {bar->colorSel(), QRect(526, 10, 40, 20), ""},
+        {bar->boldBtn(), QRect(46, 10, 22, 22), "B"},
+        {bar->plainBtn(), QRect(16, 10, 22, 22), "T"},
+        {bar->italicBtn(), QRect(76, 10, 22, 22), "I"},
+        {bar->uLineBtn(), QRect(106, 10, 22, 22), "U"},
+        {bar->StaticText1(), QRect(152, 11, 40, 20), "Font"},
+        {bar->fontMenu(), QRect(195, 11, 140, 20), ""},
+        {bar->StaticText2(), QRect(347, 10, 36, 20), "Size"},
+        {bar->sizeMenu(), QRect(388, 11, 64, 20), ""},
+        {bar->StaticText3(), QRect(474, 11, 40, 20), "Color"},
+        {bar->colorSel(), QRect(526, 10, 40, 20), ""},
         {bar->specCharBtn(), QRect(600, 10, 64, 22), "All Chars"},
         {bar->smInstrFld(), QRect(676, 0, 219, 14), "Macro Characters : right-click to set"},
     };
@@ -98,10 +103,9 @@ void TestStyleBar::macroSetsThatAreNotTwelve_data()
     QTest::newRow("fourteen parts") << "a b c d e f g h i j k l m n"
                                     << QStringList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}
                                     << "a b c d e f g h i j k l m n";
-    QTest::newRow("two blanks shift the rest") << "a  c d e f g h i j k l m"
-                                               << QStringList{"a", "", "c", "d", "e", "f", "g", "h", "i", "j", "k",
-                                                              "l"}
-                                               << "a  c d e f g h i j k l m";
+    QTest::newRow("two blanks shift the rest")
+        << "a  c d e f g h i j k l m" << QStringList{"a", "", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}
+        << "a  c d e f g h i j k l m";
 }
 
 void TestStyleBar::macroSetsThatAreNotTwelve()
@@ -176,11 +180,16 @@ void TestStyleBar::showingASelectionRaisesNothing_data()
     QTest::addColumn<QString>("fontRow"); // empty: no row
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("sizeRow");
-    QTest::newRow("installed font, listed size") << "DejaVu Sans" << "DejaVu Sans" << 14 << "14";
-    QTest::newRow("name without blanks") << "DejaVuSans" << "DejaVu Sans" << 9 << "9";
-    QTest::newRow("name with a style word") << "DejaVuSans-Bold" << "DejaVu Sans" << 48 << "48";
-    QTest::newRow("font not installed, size not listed") << "Lucida Grande" << "" << 13 << "18";
-    QTest::newRow("size 0 keeps the menu") << "DejaVu Serif" << "DejaVu Serif" << 0 << "18";
+    QTest::newRow("installed font, listed size") << "DejaVu Sans"
+                                                 << "DejaVu Sans" << 14 << "14";
+    QTest::newRow("name without blanks") << "DejaVuSans"
+                                         << "DejaVu Sans" << 9 << "9";
+    QTest::newRow("name with a style word") << "DejaVuSans-Bold"
+                                            << "DejaVu Sans" << 48 << "48";
+    QTest::newRow("font not installed, size not listed") << "Lucida Grande"
+                                                         << "" << 13 << "18";
+    QTest::newRow("size 0 keeps the menu") << "DejaVu Serif"
+                                           << "DejaVu Serif" << 0 << "18";
 }
 
 void TestStyleBar::showingASelectionRaisesNothing()
@@ -349,16 +358,15 @@ void TestStyleBar::looksLikeTheBar()
 {
     RecordingHost host(1012);
     host.bar->setGeometry(0, 0, 1012, 40);
-    host.bar->setStyleCtrls(QStringLiteral("DejaVu Sans"), true, false, true, QVariant::fromValue(QColor(Qt::red)),
-                            12);
+    host.bar->setStyleCtrls(QStringLiteral("DejaVu Sans"), true, false, true, QVariant::fromValue(QColor(Qt::red)), 12);
     host.show();
     const QImage shot = host.grab().toImage();
     QVERIFY(shot.save(QStringLiteral("/tmp/styles_stylebar.png")));
     // The background picture fills the bar: its dark blue shows between the controls, top to bottom.
     for (const QPoint p : {QPoint(2, 2), QPoint(140, 37), QPoint(706, 30), QPoint(1010, 38)}) {
         const QColor c = shot.pixelColor(p);
-        QVERIFY2(c.blue() > c.red() && c.value() < 180, qPrintable(QStringLiteral("at %1,%2: %3")
-                                                                        .arg(p.x()).arg(p.y()).arg(c.name())));
+        QVERIFY2(c.blue() > c.red() && c.value() < 180,
+                 qPrintable(QStringLiteral("at %1,%2: %3").arg(p.x()).arg(p.y()).arg(c.name())));
     }
     QCOMPARE(shot.pixelColor(546, 20), QColor(Qt::red));
 }

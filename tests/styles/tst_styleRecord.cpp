@@ -30,25 +30,26 @@ void TestStyleRecord::recordReadsItsFields_data()
     QTest::addColumn<bool>("underline");
     QTest::addColumn<int>("size");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("default") << "Lucida Grande/False/False/False/12/&c000000" << "Lucida Grande" << false << false
-                             << false << 12 << QColor(Qt::black);
-    QTest::newRow("all on, any case") << "DejaVu Sans/True/true/TRUE/18/&cFF8000" << "DejaVu Sans" << true << true
-                                      << true << 18 << QColor(255, 128, 0);
-    QTest::newRow("other words are off") << "X/yes/1/on/9/&c00ff00" << "X" << false << false << false << 9
-                                         << QColor(0, 255, 0);
-    QTest::newRow("size with a fraction") << "X/False/False/False/12.75/&c000000" << "X" << false << false << false
-                                          << 12 << QColor(Qt::black);
-    QTest::newRow("size without a number") << "X/False/False/False/big/&c000000" << "X" << false << false << false
-                                           << 0 << QColor(Qt::black);
-    QTest::newRow("colour with alpha") << "X/False/False/False/12/&c0000FF00" << "X" << false << false << false << 12
-                                       << QColor(0, 0, 255);
-    QTest::newRow("colour not in the &c form") << "X/False/False/False/12/#ff0000" << "X" << false << false << false
-                                               << 12 << QColor(Qt::black);
-    QTest::newRow("colour with bad digits") << "X/False/False/False/12/&cGG0000" << "X" << false << false << false
-                                            << 12 << QColor(Qt::black);
-    QTest::newRow("four fields") << "Lucida Grande/True/False/False" << "Lucida Grande" << true << false << false << 0
-                                 << QColor(Qt::black);
-    QTest::newRow("empty") << "" << "" << false << false << false << 0 << QColor(Qt::black);
+    QTest::newRow("default") << "Lucida Grande/False/False/False/12/&c000000"
+                             << "Lucida Grande" << false << false << false << 12 << QColor(Qt::black);
+    QTest::newRow("all on, any case") << "DejaVu Sans/True/true/TRUE/18/&cFF8000"
+                                      << "DejaVu Sans" << true << true << true << 18 << QColor(255, 128, 0);
+    QTest::newRow("other words are off") << "X/yes/1/on/9/&c00ff00"
+                                         << "X" << false << false << false << 9 << QColor(0, 255, 0);
+    QTest::newRow("size with a fraction") << "X/False/False/False/12.75/&c000000"
+                                          << "X" << false << false << false << 12 << QColor(Qt::black);
+    QTest::newRow("size without a number") << "X/False/False/False/big/&c000000"
+                                           << "X" << false << false << false << 0 << QColor(Qt::black);
+    QTest::newRow("colour with alpha") << "X/False/False/False/12/&c0000FF00"
+                                       << "X" << false << false << false << 12 << QColor(0, 0, 255);
+    QTest::newRow("colour not in the &c form") << "X/False/False/False/12/#ff0000"
+                                               << "X" << false << false << false << 12 << QColor(Qt::black);
+    QTest::newRow("colour with bad digits") << "X/False/False/False/12/&cGG0000"
+                                            << "X" << false << false << false << 12 << QColor(Qt::black);
+    QTest::newRow("four fields") << "Lucida Grande/True/False/False"
+                                 << "Lucida Grande" << true << false << false << 0 << QColor(Qt::black);
+    QTest::newRow("empty") << ""
+                           << "" << false << false << false << 0 << QColor(Qt::black);
 }
 
 void TestStyleRecord::recordReadsItsFields()
@@ -131,7 +132,8 @@ void TestStyleRecord::shortMacroSetFallsBackToTheDefault_data()
     QTest::newRow("three parts") << "x y z" << def << def;
     QTest::newRow("eleven parts") << "a b c d e f g h i j k" << def << def;
     QTest::newRow("empty") << "" << def << def;
-    QTest::newRow("twelve parts, one empty") << "a  c d e f g h i j k l" << "a  c d e f g h i j k l"
+    QTest::newRow("twelve parts, one empty") << "a  c d e f g h i j k l"
+                                             << "a  c d e f g h i j k l"
                                              << "a  c d e f g h i j k l";
     QTest::newRow("fourteen parts keep the first twelve") << "a b c d e f g h i j k l m n"
                                                           << "a b c d e f g h i j k l"

@@ -3,8 +3,8 @@
 #include "platform/Fonts.h"
 #include "platform/SoundCues.h"
 
-#include <QGuiApplication>
 #include "platform/Speaker.h"
+#include <QGuiApplication>
 
 #include <QStandardPaths>
 

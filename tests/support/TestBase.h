@@ -48,14 +48,14 @@ void prepareTestProcess();
 // Gives the application the program's own default font, as the running program has.
 void prepareTestApplication();
 
-#define VENDREL_TEST_MAIN(TestClass, AppClass)                                                                 \
-    int main(int argc, char **argv)                                                                            \
-    {                                                                                                          \
-        prepareTestProcess();                                                                                  \
-        AppClass app(argc, argv);                                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                               \
-        prepareTestApplication();                                                                              \
-        TestClass tc;                                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                             \
-        return QTest::qExec(&tc, argc, argv);                                                                  \
+#define VENDREL_TEST_MAIN(TestClass, AppClass)                                                                         \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        prepareTestProcess();                                                                                          \
+        AppClass app(argc, argv);                                                                                      \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        prepareTestApplication();                                                                                      \
+        TestClass tc;                                                                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }

@@ -22,9 +22,12 @@ enum class EditCmd { None, Undo, Redo, Cut, Copy, Paste, Clear, SelectAll };
 EditCmd editCmd(const QString &key)
 {
     static const QHash<QString, EditCmd> cmds = {
-        {QStringLiteral("editundo"), EditCmd::Undo},   {QStringLiteral("editredo"), EditCmd::Redo},
-        {QStringLiteral("editcut"), EditCmd::Cut},     {QStringLiteral("editcopy"), EditCmd::Copy},
-        {QStringLiteral("editpaste"), EditCmd::Paste}, {QStringLiteral("editclear"), EditCmd::Clear},
+        {QStringLiteral("editundo"), EditCmd::Undo},
+        {QStringLiteral("editredo"), EditCmd::Redo},
+        {QStringLiteral("editcut"), EditCmd::Cut},
+        {QStringLiteral("editcopy"), EditCmd::Copy},
+        {QStringLiteral("editpaste"), EditCmd::Paste},
+        {QStringLiteral("editclear"), EditCmd::Clear},
         {QStringLiteral("editselectall"), EditCmd::SelectAll},
     };
     return cmds.value(key, EditCmd::None);
@@ -42,14 +45,22 @@ bool canDo(QLineEdit *f, EditCmd cmd)
     // A password field gives nothing away through the clipboard.
     const bool plain = f->echoMode() == QLineEdit::Normal;
     switch (cmd) {
-    case EditCmd::Undo: return writable && f->isUndoAvailable();
-    case EditCmd::Redo: return writable && f->isRedoAvailable();
-    case EditCmd::Cut: return writable && plain && f->hasSelectedText();
-    case EditCmd::Copy: return plain && f->hasSelectedText();
-    case EditCmd::Paste: return writable && clipboardHasText();
-    case EditCmd::Clear: return writable && f->hasSelectedText();
-    case EditCmd::SelectAll: return !f->text().isEmpty();
-    case EditCmd::None: break;
+    case EditCmd::Undo:
+        return writable && f->isUndoAvailable();
+    case EditCmd::Redo:
+        return writable && f->isRedoAvailable();
+    case EditCmd::Cut:
+        return writable && plain && f->hasSelectedText();
+    case EditCmd::Copy:
+        return plain && f->hasSelectedText();
+    case EditCmd::Paste:
+        return writable && clipboardHasText();
+    case EditCmd::Clear:
+        return writable && f->hasSelectedText();
+    case EditCmd::SelectAll:
+        return !f->text().isEmpty();
+    case EditCmd::None:
+        break;
     }
     return false;
 }
@@ -57,14 +68,29 @@ bool canDo(QLineEdit *f, EditCmd cmd)
 void doIt(QLineEdit *f, EditCmd cmd)
 {
     switch (cmd) {
-    case EditCmd::Undo: f->undo(); break;
-    case EditCmd::Redo: f->redo(); break;
-    case EditCmd::Cut: f->cut(); break;
-    case EditCmd::Copy: f->copy(); break;
-    case EditCmd::Paste: f->paste(); break;
-    case EditCmd::Clear: f->del(); break;
-    case EditCmd::SelectAll: f->selectAll(); break;
-    case EditCmd::None: break;
+    case EditCmd::Undo:
+        f->undo();
+        break;
+    case EditCmd::Redo:
+        f->redo();
+        break;
+    case EditCmd::Cut:
+        f->cut();
+        break;
+    case EditCmd::Copy:
+        f->copy();
+        break;
+    case EditCmd::Paste:
+        f->paste();
+        break;
+    case EditCmd::Clear:
+        f->del();
+        break;
+    case EditCmd::SelectAll:
+        f->selectAll();
+        break;
+    case EditCmd::None:
+        break;
     }
 }
 
@@ -75,14 +101,22 @@ template <class Edit> bool canDoText(Edit *f, EditCmd cmd)
     const bool selected = f->textCursor().hasSelection();
     const QTextDocument *doc = f->document();
     switch (cmd) {
-    case EditCmd::Undo: return writable && f->isUndoRedoEnabled() && doc->isUndoAvailable();
-    case EditCmd::Redo: return writable && f->isUndoRedoEnabled() && doc->isRedoAvailable();
-    case EditCmd::Cut: return writable && selected;
-    case EditCmd::Copy: return selected;
-    case EditCmd::Paste: return f->canPaste();
-    case EditCmd::Clear: return writable && selected;
-    case EditCmd::SelectAll: return !doc->isEmpty();
-    case EditCmd::None: break;
+    case EditCmd::Undo:
+        return writable && f->isUndoRedoEnabled() && doc->isUndoAvailable();
+    case EditCmd::Redo:
+        return writable && f->isUndoRedoEnabled() && doc->isRedoAvailable();
+    case EditCmd::Cut:
+        return writable && selected;
+    case EditCmd::Copy:
+        return selected;
+    case EditCmd::Paste:
+        return f->canPaste();
+    case EditCmd::Clear:
+        return writable && selected;
+    case EditCmd::SelectAll:
+        return !doc->isEmpty();
+    case EditCmd::None:
+        break;
     }
     return false;
 }
@@ -90,19 +124,32 @@ template <class Edit> bool canDoText(Edit *f, EditCmd cmd)
 template <class Edit> void doText(Edit *f, EditCmd cmd)
 {
     switch (cmd) {
-    case EditCmd::Undo: f->undo(); break;
-    case EditCmd::Redo: f->redo(); break;
-    case EditCmd::Cut: f->cut(); break;
-    case EditCmd::Copy: f->copy(); break;
-    case EditCmd::Paste: f->paste(); break;
+    case EditCmd::Undo:
+        f->undo();
+        break;
+    case EditCmd::Redo:
+        f->redo();
+        break;
+    case EditCmd::Cut:
+        f->cut();
+        break;
+    case EditCmd::Copy:
+        f->copy();
+        break;
+    case EditCmd::Paste:
+        f->paste();
+        break;
     case EditCmd::Clear: {
         QTextCursor c = f->textCursor();
         c.removeSelectedText();
         f->setTextCursor(c);
         break;
     }
-    case EditCmd::SelectAll: f->selectAll(); break;
-    case EditCmd::None: break;
+    case EditCmd::SelectAll:
+        f->selectAll();
+        break;
+    case EditCmd::None:
+        break;
     }
 }
 

@@ -34,9 +34,14 @@ Outcome runJob(QKeychain::Job *job, int timeoutMs, QString &error)
         return Outcome::Failed;
     }
     switch (code) {
-    case QKeychain::NoError: error.clear(); return Outcome::Done;
-    case QKeychain::EntryNotFound: error.clear(); return Outcome::NotFound;
-    default: return Outcome::Failed;
+    case QKeychain::NoError:
+        error.clear();
+        return Outcome::Done;
+    case QKeychain::EntryNotFound:
+        error.clear();
+        return Outcome::NotFound;
+    default:
+        return Outcome::Failed;
     }
 }
 
@@ -80,12 +85,17 @@ CredentialStore::Status CredentialStore::fetch(const QString &entry, QString &te
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(entry);
     QString secret;
-    QObject::connect(job, &QKeychain::Job::finished, job,
-                     [&secret](QKeychain::Job *j) { secret = static_cast<QKeychain::ReadPasswordJob *>(j)->textData(); });
+    QObject::connect(job, &QKeychain::Job::finished, job, [&secret](QKeychain::Job *j) {
+        secret = static_cast<QKeychain::ReadPasswordJob *>(j)->textData();
+    });
     switch (runJob(job, m_timeoutMs, m_lastError)) {
-    case Outcome::Done: text = secret; return Status::Ok;
-    case Outcome::NotFound: return Status::NotFound;
-    case Outcome::Failed: break;
+    case Outcome::Done:
+        text = secret;
+        return Status::Ok;
+    case Outcome::NotFound:
+        return Status::NotFound;
+    case Outcome::Failed:
+        break;
     }
     return Status::Unavailable;
 }

@@ -31,8 +31,8 @@ struct Defaults
         const QFont f = doc.defaultFont();
         const auto mask = f.resolveMask();
         family = (mask & (QFont::FamilyResolved | QFont::FamiliesResolved)) && !f.family().isEmpty()
-            ? f.family()
-            : defaultFontFamily();
+                     ? f.family()
+                     : defaultFontFamily();
         if ((mask & QFont::SizeResolved) && f.pointSizeF() > 0)
             halfPoints = qRound(f.pointSizeF() * 2);
     }
@@ -51,16 +51,14 @@ RtfRunStyle styleOf(const QTextCharFormat &f, const Defaults &d)
         s.family = families.constFirst();
     else
         s.family = d.family;
-    s.halfPoints = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0
-        ? halfPointsOf(f.fontPointSize())
-        : d.halfPoints;
+    s.halfPoints = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? halfPointsOf(f.fontPointSize())
+                                                                                      : d.halfPoints;
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
         s.color = f.foreground().color().rgb();
     s.bold = f.fontWeight() > QFont::Medium;
     s.italic = f.fontItalic();
     const QTextCharFormat::UnderlineStyle u = f.underlineStyle();
-    s.underline = f.fontUnderline()
-        || (u != QTextCharFormat::NoUnderline && u != QTextCharFormat::SpellCheckUnderline);
+    s.underline = f.fontUnderline() || (u != QTextCharFormat::NoUnderline && u != QTextCharFormat::SpellCheckUnderline);
     return s;
 }
 

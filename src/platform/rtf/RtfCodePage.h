@@ -18,10 +18,7 @@ public:
     // True when every byte is one character and decodeByte can be used.
     bool isSingleByte() const { return m_table != nullptr; }
     // The character for one byte of a single-byte code page.
-    QChar decodeByte(unsigned char byte) const
-    {
-        return byte < 0x80 ? QChar(byte) : QChar(m_table[byte - 0x80]);
-    }
+    QChar decodeByte(unsigned char byte) const { return byte < 0x80 ? QChar(byte) : QChar(m_table[byte - 0x80]); }
     // Appends the characters of bytes (which may hold multi-byte sequences) to out.
     void decode(const QByteArray &bytes, QString &out) const;
 

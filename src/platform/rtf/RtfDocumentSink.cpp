@@ -64,8 +64,7 @@ void RtfDocumentSink::text(QStringView t, const RtfState &st)
 
 void RtfDocumentSink::applyAlignment(const RtfState &st)
 {
-    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
-                                               Qt::AlignJustify};
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     QTextBlockFormat bf = m_cursor.blockFormat();
     bf.setAlignment(kAlign[st.align & 3]);
     m_cursor.setBlockFormat(bf);
@@ -109,9 +108,9 @@ void RtfDocumentSink::picture(const RtfPicture &pict, const RtfState &st)
 
     beginContent(st);
     flush();
-    const QString name = QStringLiteral("rtfimage:")
-        + QString::fromLatin1(QCryptographicHash::hash(pict.data, QCryptographicHash::Sha1).toHex())
-        + (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+    const QString name = QStringLiteral("rtfimage:") +
+                         QString::fromLatin1(QCryptographicHash::hash(pict.data, QCryptographicHash::Sha1).toHex()) +
+                         (png ? QStringLiteral(".png") : QStringLiteral(".jpg"));
     m_doc.addResource(QTextDocument::ImageResource, QUrl(name), pict.data);
     QTextImageFormat image;
     image.setName(name);

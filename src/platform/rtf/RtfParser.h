@@ -33,8 +33,7 @@ struct RtfPicture
 // It never allocates from a length written in the input: group nesting has a
 // fixed depth (deeper groups are skipped), \bin lengths are clamped to the
 // bytes that are there, and pictures and tables have a ceiling.
-template<class Sink>
-class RtfParser
+template <class Sink> class RtfParser
 {
 public:
     static constexpr int kMaxDepth = 128;
@@ -44,10 +43,7 @@ public:
     static constexpr int kMaxFontName = 256;
 
     // tables receives the font and colour tables as they are read.
-    RtfParser(QStringView input, Sink &sink, RtfTables &tables)
-        : m_in(input), m_sink(sink), m_tables(tables)
-    {
-    }
+    RtfParser(QStringView input, Sink &sink, RtfTables &tables) : m_in(input), m_sink(sink), m_tables(tables) {}
 
     // Reads the whole input and calls the sink's finish.
     void run()
@@ -254,7 +250,9 @@ private:
             return;
         }
         switch (c) {
-        case '\\': case '{': case '}':
+        case '\\':
+        case '{':
+        case '}':
             character(QChar(c));
             break;
         case '~':
@@ -269,7 +267,8 @@ private:
         case '\t':
             character(QChar(u'\t'));
             break;
-        case '\n': case '\r':
+        case '\n':
+        case '\r':
             paragraph();
             break;
         default:
@@ -303,15 +302,36 @@ private:
         case K::ShpPict:
         case K::Ud:
             break;
-        case K::Ansi: m_codePage = RtfCodePage::Windows1252; break;
-        case K::Mac: m_codePage = RtfCodePage::MacRoman; break;
-        case K::Pc: m_codePage = 437; break;
-        case K::Pca: m_codePage = 850; break;
-        case K::AnsiCpg: if (hasParam && param > 0) m_codePage = param; break;
-        case K::Deff: if (hasParam) m_tables.defaultFont = param; break;
-        case K::U: if (hasParam) unicode(param); break;
-        case K::Uc: m_state.uc = quint8(qBound(0, param, 16)); break;
-        case K::FontTable: setDestination(RtfDestination::FontTable); break;
+        case K::Ansi:
+            m_codePage = RtfCodePage::Windows1252;
+            break;
+        case K::Mac:
+            m_codePage = RtfCodePage::MacRoman;
+            break;
+        case K::Pc:
+            m_codePage = 437;
+            break;
+        case K::Pca:
+            m_codePage = 850;
+            break;
+        case K::AnsiCpg:
+            if (hasParam && param > 0)
+                m_codePage = param;
+            break;
+        case K::Deff:
+            if (hasParam)
+                m_tables.defaultFont = param;
+            break;
+        case K::U:
+            if (hasParam)
+                unicode(param);
+            break;
+        case K::Uc:
+            m_state.uc = quint8(qBound(0, param, 16));
+            break;
+        case K::FontTable:
+            setDestination(RtfDestination::FontTable);
+            break;
         case K::ColorTable:
             setDestination(Sink::kStyled ? RtfDestination::ColorTable : RtfDestination::Skip);
             break;
@@ -319,8 +339,12 @@ private:
             m_picture = RtfPicture();
             setDestination(Sink::kStyled ? RtfDestination::Picture : RtfDestination::Skip);
             break;
-        case K::SkipDestination: setDestination(RtfDestination::Skip); break;
-        case K::Bin: skipBinary(param); break;
+        case K::SkipDestination:
+            setDestination(RtfDestination::Skip);
+            break;
+        case K::Bin:
+            skipBinary(param);
+            break;
         case K::Plain:
             m_state.bold = m_state.italic = m_state.underline = false;
             m_state.font = -1;
@@ -328,10 +352,18 @@ private:
             m_state.color = 0;
             m_state.codePage = 0;
             break;
-        case K::B: m_state.bold = on; break;
-        case K::I: m_state.italic = on; break;
-        case K::Ul: m_state.underline = on; break;
-        case K::UlNone: m_state.underline = false; break;
+        case K::B:
+            m_state.bold = on;
+            break;
+        case K::I:
+            m_state.italic = on;
+            break;
+        case K::Ul:
+            m_state.underline = on;
+            break;
+        case K::UlNone:
+            m_state.underline = false;
+            break;
         case K::F:
             if (hasParam) {
                 flushBytes();
@@ -340,32 +372,86 @@ private:
                 m_state.codePage = f ? f->codePage : 0;
             }
             break;
-        case K::Fs: m_state.halfPoints = (hasParam && param > 0) ? qMin(param, 3276) : 24; break;
-        case K::Cf: m_state.color = qMax(0, param); break;
-        case K::Pard: m_state.align = 0; break;
-        case K::Ql: m_state.align = 0; break;
-        case K::Qc: m_state.align = 1; break;
-        case K::Qr: m_state.align = 2; break;
-        case K::Qj: m_state.align = 3; break;
-        case K::Par: paragraph(); break;
-        case K::Line: flushBytes(); if (m_state.dest == RtfDestination::Text) m_sink.lineBreak(m_state); break;
-        case K::Tab: case K::Cell: character(QChar(u'\t')); break;
-        case K::EmDash: character(QChar(0x2014)); break;
-        case K::EnDash: character(QChar(0x2013)); break;
-        case K::EmSpace: character(QChar(0x2003)); break;
-        case K::EnSpace: character(QChar(0x2002)); break;
-        case K::QmSpace: character(QChar(0x2005)); break;
-        case K::Bullet: character(QChar(0x2022)); break;
-        case K::LQuote: character(QChar(0x2018)); break;
-        case K::RQuote: character(QChar(0x2019)); break;
-        case K::LDblQuote: character(QChar(0x201C)); break;
-        case K::RDblQuote: character(QChar(0x201D)); break;
-        case K::Zwj: character(QChar(0x200D)); break;
-        case K::Zwnj: character(QChar(0x200C)); break;
-        case K::Zwbo: character(QChar(0x200B)); break;
-        case K::LtrMark: character(QChar(0x200E)); break;
-        case K::RtlMark: character(QChar(0x200F)); break;
-        default: break; // table, colour and picture words outside their tables
+        case K::Fs:
+            m_state.halfPoints = (hasParam && param > 0) ? qMin(param, 3276) : 24;
+            break;
+        case K::Cf:
+            m_state.color = qMax(0, param);
+            break;
+        case K::Pard:
+            m_state.align = 0;
+            break;
+        case K::Ql:
+            m_state.align = 0;
+            break;
+        case K::Qc:
+            m_state.align = 1;
+            break;
+        case K::Qr:
+            m_state.align = 2;
+            break;
+        case K::Qj:
+            m_state.align = 3;
+            break;
+        case K::Par:
+            paragraph();
+            break;
+        case K::Line:
+            flushBytes();
+            if (m_state.dest == RtfDestination::Text)
+                m_sink.lineBreak(m_state);
+            break;
+        case K::Tab:
+        case K::Cell:
+            character(QChar(u'\t'));
+            break;
+        case K::EmDash:
+            character(QChar(0x2014));
+            break;
+        case K::EnDash:
+            character(QChar(0x2013));
+            break;
+        case K::EmSpace:
+            character(QChar(0x2003));
+            break;
+        case K::EnSpace:
+            character(QChar(0x2002));
+            break;
+        case K::QmSpace:
+            character(QChar(0x2005));
+            break;
+        case K::Bullet:
+            character(QChar(0x2022));
+            break;
+        case K::LQuote:
+            character(QChar(0x2018));
+            break;
+        case K::RQuote:
+            character(QChar(0x2019));
+            break;
+        case K::LDblQuote:
+            character(QChar(0x201C));
+            break;
+        case K::RDblQuote:
+            character(QChar(0x201D));
+            break;
+        case K::Zwj:
+            character(QChar(0x200D));
+            break;
+        case K::Zwnj:
+            character(QChar(0x200C));
+            break;
+        case K::Zwbo:
+            character(QChar(0x200B));
+            break;
+        case K::LtrMark:
+            character(QChar(0x200E));
+            break;
+        case K::RtlMark:
+            character(QChar(0x200F));
+            break;
+        default:
+            break; // table, colour and picture words outside their tables
         }
     }
 
@@ -472,11 +558,23 @@ private:
     {
         const int v = qBound(0, param, 255);
         switch (kw) {
-        case RtfKeyword::Red: m_red = v; m_colorSet = true; break;
-        case RtfKeyword::Green: m_green = v; m_colorSet = true; break;
-        case RtfKeyword::Blue: m_blue = v; m_colorSet = true; break;
-        case RtfKeyword::SkipDestination: setDestination(RtfDestination::Skip); break;
-        default: break;
+        case RtfKeyword::Red:
+            m_red = v;
+            m_colorSet = true;
+            break;
+        case RtfKeyword::Green:
+            m_green = v;
+            m_colorSet = true;
+            break;
+        case RtfKeyword::Blue:
+            m_blue = v;
+            m_colorSet = true;
+            break;
+        case RtfKeyword::SkipDestination:
+            setDestination(RtfDestination::Skip);
+            break;
+        default:
+            break;
         }
     }
 
@@ -496,19 +594,36 @@ private:
     void pictureWord(RtfKeyword kw, bool hasParam, int param)
     {
         switch (kw) {
-        case RtfKeyword::PngBlip: m_picture.kind = RtfPicture::Png; break;
-        case RtfKeyword::JpegBlip: m_picture.kind = RtfPicture::Jpeg; break;
+        case RtfKeyword::PngBlip:
+            m_picture.kind = RtfPicture::Png;
+            break;
+        case RtfKeyword::JpegBlip:
+            m_picture.kind = RtfPicture::Jpeg;
+            break;
         case RtfKeyword::OtherBlip:
             m_picture.kind = RtfPicture::Other;
             setDestination(RtfDestination::Skip); // a format we cannot show: pass its data over
             break;
-        case RtfKeyword::PicWGoal: m_picture.goalWidth = qBound(0, param, 1 << 24); break;
-        case RtfKeyword::PicHGoal: m_picture.goalHeight = qBound(0, param, 1 << 24); break;
-        case RtfKeyword::PicScaleX: m_picture.scaleX = hasParam ? qBound(1, param, 10000) : 100; break;
-        case RtfKeyword::PicScaleY: m_picture.scaleY = hasParam ? qBound(1, param, 10000) : 100; break;
-        case RtfKeyword::Bin: skipBinary(param); break;
-        case RtfKeyword::SkipDestination: setDestination(RtfDestination::Skip); break;
-        default: break;
+        case RtfKeyword::PicWGoal:
+            m_picture.goalWidth = qBound(0, param, 1 << 24);
+            break;
+        case RtfKeyword::PicHGoal:
+            m_picture.goalHeight = qBound(0, param, 1 << 24);
+            break;
+        case RtfKeyword::PicScaleX:
+            m_picture.scaleX = hasParam ? qBound(1, param, 10000) : 100;
+            break;
+        case RtfKeyword::PicScaleY:
+            m_picture.scaleY = hasParam ? qBound(1, param, 10000) : 100;
+            break;
+        case RtfKeyword::Bin:
+            skipBinary(param);
+            break;
+        case RtfKeyword::SkipDestination:
+            setDestination(RtfDestination::Skip);
+            break;
+        default:
+            break;
         }
     }
 
@@ -566,11 +681,20 @@ private:
                 return;
         }
         switch (m_state.dest) {
-        case RtfDestination::Text: m_sink.text(text, m_state); break;
-        case RtfDestination::FontTable: fontNameText(text); break;
-        case RtfDestination::ColorTable: colorTableText(text); break;
-        case RtfDestination::Picture: pictureText(text); break;
-        case RtfDestination::Skip: break;
+        case RtfDestination::Text:
+            m_sink.text(text, m_state);
+            break;
+        case RtfDestination::FontTable:
+            fontNameText(text);
+            break;
+        case RtfDestination::ColorTable:
+            colorTableText(text);
+            break;
+        case RtfDestination::Picture:
+            pictureText(text);
+            break;
+        case RtfDestination::Skip:
+            break;
         }
     }
 

@@ -11,12 +11,12 @@ enum class RtfDestination : quint8 { Text, FontTable, ColorTable, Picture, Skip 
 // save and restore it, so it stays small and trivially copyable.
 struct RtfState
 {
-    int font = -1; // an \fN font number; -1 until one is named (the \deff font)
+    int font = -1;       // an \fN font number; -1 until one is named (the \deff font)
     int halfPoints = 24; // \fsN: the RTF default is 12 points
-    int color = 0; // \cfN colour table index; 0 is the automatic colour
-    int codePage = 0; // from the font's charset; 0 means the document's
-    quint8 uc = 1; // \ucN: fallback characters that follow each \uN
-    quint8 align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    int color = 0;       // \cfN colour table index; 0 is the automatic colour
+    int codePage = 0;    // from the font's charset; 0 means the document's
+    quint8 uc = 1;       // \ucN: fallback characters that follow each \uN
+    quint8 align = 0;    // 0 left, 1 centre, 2 right, 3 justified
     RtfDestination dest = RtfDestination::Text;
     bool bold = false;
     bool italic = false;
@@ -25,8 +25,8 @@ struct RtfState
     // True when the two give text the same look.
     bool sameCharacterStyle(const RtfState &o) const
     {
-        return font == o.font && halfPoints == o.halfPoints && color == o.color && bold == o.bold
-            && italic == o.italic && underline == o.underline;
+        return font == o.font && halfPoints == o.halfPoints && color == o.color && bold == o.bold &&
+               italic == o.italic && underline == o.underline;
     }
 };
 

@@ -104,16 +104,34 @@ void RtfWriter::appendEscaped(QString &out, QStringView text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case '\\': out += QLatin1StringView("\\\\"); continue;
-        case '{': out += QLatin1StringView("\\{"); continue;
-        case '}': out += QLatin1StringView("\\}"); continue;
-        case '\t': out += QLatin1StringView("\\tab "); continue;
-        case 0x2028: out += QLatin1StringView("\\line "); continue;
-        case 0x00A0: out += QLatin1StringView("\\~"); continue;
-        case 0x00AD: out += QLatin1StringView("\\-"); continue;
-        case 0x2011: out += QLatin1StringView("\\_"); continue;
-        case 0xFFFC: continue; // an object's place holder carries no text
-        default: break;
+        case '\\':
+            out += QLatin1StringView("\\\\");
+            continue;
+        case '{':
+            out += QLatin1StringView("\\{");
+            continue;
+        case '}':
+            out += QLatin1StringView("\\}");
+            continue;
+        case '\t':
+            out += QLatin1StringView("\\tab ");
+            continue;
+        case 0x2028:
+            out += QLatin1StringView("\\line ");
+            continue;
+        case 0x00A0:
+            out += QLatin1StringView("\\~");
+            continue;
+        case 0x00AD:
+            out += QLatin1StringView("\\-");
+            continue;
+        case 0x2011:
+            out += QLatin1StringView("\\_");
+            continue;
+        case 0xFFFC:
+            continue; // an object's place holder carries no text
+        default:
+            break;
         }
         if (u < 0x20)
             continue;

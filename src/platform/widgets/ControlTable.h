@@ -30,8 +30,8 @@ struct ControlSpec
     std::function<QWidget *(QWidget *parent)> create;
     QRect geometry;
     unsigned locks = Lock::TopLeft;
-    QString text;          // set through the control's "text" (or "plainText") property
-    int fontSize = 0;      // points; 0 keeps the system size
+    QString text;     // set through the control's "text" (or "plainText") property
+    int fontSize = 0; // points; 0 keeps the system size
     bool bold = false;
     bool visible = true;
     bool enabled = true;

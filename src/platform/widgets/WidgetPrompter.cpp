@@ -16,8 +16,8 @@ QWidget *WidgetPrompter::activeWindow()
 
 void WidgetPrompter::showMessage(bool caution, const QString &message, const QString &explanation)
 {
-    QMessageBox box(caution ? QMessageBox::Warning : QMessageBox::Information, QString(), message,
-                    QMessageBox::Ok, activeWindow());
+    QMessageBox box(caution ? QMessageBox::Warning : QMessageBox::Information, QString(), message, QMessageBox::Ok,
+                    activeWindow());
     box.setInformativeText(explanation);
     box.exec();
 }
@@ -29,8 +29,7 @@ Prompter::Answer WidgetPrompter::ask(const Question &q)
     box.setInformativeText(q.explanation);
     QPushButton *action = box.addButton(q.action, QMessageBox::AcceptRole);
     QPushButton *cancel = q.cancel.isEmpty() ? nullptr : box.addButton(q.cancel, QMessageBox::RejectRole);
-    QPushButton *alternate =
-        q.alternate.isEmpty() ? nullptr : box.addButton(q.alternate, QMessageBox::DestructiveRole);
+    QPushButton *alternate = q.alternate.isEmpty() ? nullptr : box.addButton(q.alternate, QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
     if (cancel)
         box.setEscapeButton(cancel);
@@ -47,8 +46,7 @@ void WidgetPrompter::alert(const QString &text)
     QMessageBox::warning(activeWindow(), QString(), text);
 }
 
-QString WidgetPrompter::openFile(const QString &title, const QString &, const QString &folder,
-                                 const QString &filter)
+QString WidgetPrompter::openFile(const QString &title, const QString &, const QString &folder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(activeWindow(), title, folder, filter);
 }

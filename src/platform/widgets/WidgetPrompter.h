@@ -15,8 +15,8 @@ public:
     void alert(const QString &text) override;
     QString openFile(const QString &title, const QString &prompt, const QString &folder,
                      const QString &filter) override;
-    QString saveFile(const QString &title, const QString &prompt, const QString &folder,
-                     const QString &suggestedName, const QString &filter) override;
+    QString saveFile(const QString &title, const QString &prompt, const QString &folder, const QString &suggestedName,
+                     const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) override;
     bool pageSetup(QString &setupText) override;
     void beep() override;
