@@ -104,7 +104,8 @@ StartScrn::StartScrn()
         {"Canvas1", make<Canvas>(), QRect(130, 14, 740, 84)},
         {"practModeBox", make<nwsCheckBox>(), QRect(140, 555, 258, 28)},
         {"soundOnBox", make<nwsCheckBox>(), QRect(140, 609, 258, 28)},
-        {"gradeEssayBtn", make<newCnvBtn>(), QRect(670, 657, 160, 29)},
+        // Hidden until the opening checks have counted the essays: no empty button flashes up.
+        {"gradeEssayBtn", make<newCnvBtn>(), QRect(670, 657, 160, 29), Lock::TopLeft, none, 0, false, false},
         {"Separator1", makeSeparator, QRect(50, 534, 440, 4)},
         {"startBtn7", makeStartBtn(7), kStartBtnPlaces[7]},
         {"downloadSamplesBtn", make<newCnvBtn>(), QRect(140, 657, 258, 29)},
@@ -339,7 +340,7 @@ void StartScrn::Canvas1_Paint(QPainter &g)
 
 void StartScrn::Canvas1_MouseUp()
 {
-    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
     if (mods & Qt::ShiftModifier) {
         // Taking over the older edition's data replaces the data there is now.
         if (!m_targets.olderEditionFound || !m_targets.olderEditionTransfer)
