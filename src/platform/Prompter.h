@@ -20,6 +20,13 @@ public:
         QString cancel;    // empty: no cancel button
         QString alternate; // empty: no third button
         bool caution = false;
+        // What Escape and the window's close box answer: the choice that keeps
+        // data, whichever button carries it.
+        Answer escape = Cancel;
+
+        // The answer Escape gives: escape, or the nearest button the question has
+        // when that one is not shown (a question without cancel escapes to Action).
+        Answer escapeAnswer() const;
     };
 
     virtual ~Prompter();

@@ -34,8 +34,10 @@ void ScriptedPrompter::showMessage(bool caution, const QString &message, const Q
 Prompter::Answer ScriptedPrompter::ask(const Question &q)
 {
     m_shown.append({QStringLiteral("question"), q.message, q.explanation, q.caution});
-    if (!m_answers.isEmpty())
-        return m_answers.takeFirst();
+    if (!m_answers.isEmpty()) {
+        const Reply r = m_answers.takeFirst();
+        return r.escape ? q.escapeAnswer() : r.answer;
+    }
     if (m_mode == Strict)
         m_unexpected << QStringLiteral("question: ") + q.message;
     return q.cancel.isEmpty() ? Action : Cancel;

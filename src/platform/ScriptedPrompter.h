@@ -24,7 +24,10 @@ public:
 
     explicit ScriptedPrompter(Mode mode = Strict);
 
-    void queueAnswer(Answer a) { m_answers.append(a); }
+    void queueAnswer(Answer a) { m_answers.append({a, false}); }
+    // Queues Escape (or the close box) as the next question's answer: the
+    // question's own escape answer is returned.
+    void queueEscape() { m_answers.append({Cancel, true}); }
     void queuePath(const QString &path) { m_paths.append(path); }
     void queuePageSetup(const QString &setupText, bool confirm = true);
 
@@ -48,8 +51,14 @@ public:
 private:
     QString nextPath(const QString &kind, const QString &title);
 
+    struct Reply
+    {
+        Answer answer;
+        bool escape;
+    };
+
     Mode m_mode;
-    QList<Answer> m_answers;
+    QList<Reply> m_answers;
     QStringList m_paths;
     QList<QPair<QString, bool>> m_pageSetups;
     QList<Shown> m_shown;

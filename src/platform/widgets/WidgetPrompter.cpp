@@ -31,14 +31,17 @@ Prompter::Answer WidgetPrompter::ask(const Question &q)
     QPushButton *cancel = q.cancel.isEmpty() ? nullptr : box.addButton(q.cancel, QMessageBox::RejectRole);
     QPushButton *alternate = q.alternate.isEmpty() ? nullptr : box.addButton(q.alternate, QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
-    if (cancel)
-        box.setEscapeButton(cancel);
+    // Escape and the close box press the button that keeps data, never a destructive one.
+    const Answer escape = q.escapeAnswer();
+    box.setEscapeButton(escape == Alternate ? alternate : escape == Cancel ? cancel : action);
     box.exec();
     if (box.clickedButton() == action)
         return Action;
     if (alternate && box.clickedButton() == alternate)
         return Alternate;
-    return cancel ? Cancel : Action;
+    if (cancel && box.clickedButton() == cancel)
+        return Cancel;
+    return escape;
 }
 
 void WidgetPrompter::alert(const QString &text)
