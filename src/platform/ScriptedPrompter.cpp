@@ -16,6 +16,18 @@ QStringList ScriptedPrompter::messages() const
     return out;
 }
 
+QStringList ScriptedPrompter::leftOver() const
+{
+    QStringList out;
+    for (const Reply &r : m_answers)
+        out << QStringLiteral("answer to: ") + (r.expected.isEmpty() ? QStringLiteral("a question") : r.expected);
+    for (const QString &p : m_paths)
+        out << QStringLiteral("path: ") + p;
+    for (const auto &s : m_pageSetups)
+        out << QStringLiteral("page setup: ") + s.first;
+    return out;
+}
+
 void ScriptedPrompter::clear()
 {
     m_answers.clear();
@@ -36,11 +48,17 @@ Prompter::Answer ScriptedPrompter::ask(const Question &q)
     m_shown.append({QStringLiteral("question"), q.message, q.explanation, q.caution});
     if (!m_answers.isEmpty()) {
         const Reply r = m_answers.takeFirst();
-        return r.escape ? q.escapeAnswer() : r.answer;
+        if (r.expected.isEmpty() || r.expected == q.message)
+            return r.escape ? q.escapeAnswer() : r.answer;
+        if (m_mode == Strict) {
+            m_unexpected << QStringLiteral("question: ") + q.message + QStringLiteral(" (the answer was for: ") +
+                                r.expected + u')';
+        }
+        return q.escapeAnswer();
     }
     if (m_mode == Strict)
         m_unexpected << QStringLiteral("question: ") + q.message;
-    return q.cancel.isEmpty() ? Action : Cancel;
+    return q.escapeAnswer();
 }
 
 void ScriptedPrompter::alert(const QString &text)

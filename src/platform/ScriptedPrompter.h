@@ -7,8 +7,10 @@
 
 // A prompter for tests: it records every message and answers questions and
 // dialogs from queues the test fills beforehand. In Strict mode a dialog with
-// no queued answer is recorded as unexpected (the test base fails on it)
-// and answered with Cancel or an empty path, so nothing ever blocks.
+// no queued answer, or a question other than the one its answer was queued
+// for, is recorded as unexpected (the test base fails on it) and answered with
+// Cancel or an empty path, so nothing ever blocks; answers still queued when
+// the test ends fail it too (leftOver).
 class ScriptedPrompter : public Prompter
 {
 public:
@@ -24,16 +26,21 @@ public:
 
     explicit ScriptedPrompter(Mode mode = Strict);
 
-    void queueAnswer(Answer a) { m_answers.append({a, false}); }
+    void queueAnswer(Answer a) { m_answers.append({a, false, QString()}); }
+    // Queues the answer of the next question, which must ask expectedQuestion.
+    void queueAnswer(Answer a, const QString &expectedQuestion) { m_answers.append({a, false, expectedQuestion}); }
     // Queues Escape (or the close box) as the next question's answer: the
     // question's own escape answer is returned.
-    void queueEscape() { m_answers.append({Cancel, true}); }
+    void queueEscape() { m_answers.append({Cancel, true, QString()}); }
+    void queueEscape(const QString &expectedQuestion) { m_answers.append({Cancel, true, expectedQuestion}); }
     void queuePath(const QString &path) { m_paths.append(path); }
     void queuePageSetup(const QString &setupText, bool confirm = true);
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList messages() const; // headlines of the message boxes shown, in order
     const QStringList &unexpected() const { return m_unexpected; }
+    // The answers queued and not used, one line each (empty when all were used).
+    QStringList leftOver() const;
     int beeps() const { return m_beeps; }
     void clear();
 
@@ -55,6 +62,7 @@ private:
     {
         Answer answer;
         bool escape;
+        QString expected; // empty: any question
     };
 
     Mode m_mode;
