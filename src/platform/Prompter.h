@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The one seam through which the model and the windows show messages and ask
 // questions. The running program installs a widget prompter; tests install a
@@ -43,6 +46,8 @@ public:
     virtual QString saveFile(const QString &title, const QString &prompt, const QString &folder,
                              const QString &suggestedName, const QString &filter) = 0;
     virtual QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) = 0;
+    // Shows the colour chooser with prompt, starting on start; the chosen colour, or nothing when cancelled.
+    virtual std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) = 0;
     // Shows the page-setup dialog; on confirmation replaces setupText and returns true.
     virtual bool pageSetup(QString &setupText) = 0;
     // The system beep (a sound cue of ours, as most Linux desktops keep it silent).

@@ -25,6 +25,8 @@ QStringList ScriptedPrompter::leftOver() const
         out << QStringLiteral("path: ") + p;
     for (const auto &s : m_pageSetups)
         out << QStringLiteral("page setup: ") + s.first;
+    for (const auto &c : m_colours)
+        out << QStringLiteral("colour: ") + (c ? c->name() : QStringLiteral("cancel"));
     return out;
 }
 
@@ -33,6 +35,7 @@ void ScriptedPrompter::clear()
     m_answers.clear();
     m_paths.clear();
     m_pageSetups.clear();
+    m_colours.clear();
     m_shown.clear();
     m_unexpected.clear();
     m_beeps = 0;
@@ -104,4 +107,14 @@ bool ScriptedPrompter::pageSetup(QString &setupText)
     if (confirm)
         setupText = text;
     return confirm;
+}
+
+std::optional<QColor> ScriptedPrompter::chooseColor(const QString &prompt, const QColor &start)
+{
+    m_shown.append({QStringLiteral("color"), prompt, QString(), false, start.name()});
+    if (!m_colours.isEmpty())
+        return m_colours.takeFirst();
+    if (m_mode == Strict)
+        m_unexpected << QStringLiteral("colour chooser: ") + prompt;
+    return std::nullopt;
 }

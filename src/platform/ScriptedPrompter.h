@@ -18,10 +18,11 @@ public:
 
     struct Shown
     {
-        QString kind; // "message", "question", "alert", "open", "save", "folder", "pagesetup"
+        QString kind; // "message", "question", "alert", "open", "save", "folder", "pagesetup", "color"
         QString text;
         QString explanation;
         bool caution = false;
+        QString detail; // the colour chooser's start colour (#rrggbb)
     };
 
     explicit ScriptedPrompter(Mode mode = Strict);
@@ -35,6 +36,8 @@ public:
     void queueEscape(const QString &expectedQuestion) { m_answers.append({Cancel, true, expectedQuestion}); }
     void queuePath(const QString &path) { m_paths.append(path); }
     void queuePageSetup(const QString &setupText, bool confirm = true);
+    // Queues the colour chooser's next answer: a colour, or nothing for Cancel.
+    void queueColor(std::optional<QColor> colour) { m_colours.append(colour); }
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList messages() const; // headlines of the message boxes shown, in order
@@ -52,6 +55,7 @@ public:
     QString saveFile(const QString &title, const QString &prompt, const QString &folder, const QString &suggestedName,
                      const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) override;
+    std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) override;
     bool pageSetup(QString &setupText) override;
     void beep() override { ++m_beeps; }
 
@@ -69,6 +73,7 @@ private:
     QList<Reply> m_answers;
     QStringList m_paths;
     QList<QPair<QString, bool>> m_pageSetups;
+    QList<std::optional<QColor>> m_colours;
     QList<Shown> m_shown;
     QStringList m_unexpected;
     int m_beeps = 0;

@@ -3,6 +3,7 @@
 #include "platform/SoundCues.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -64,6 +65,14 @@ QString WidgetPrompter::saveFile(const QString &title, const QString &, const QS
 QString WidgetPrompter::chooseFolder(const QString &title, const QString &, const QString &folder)
 {
     return QFileDialog::getExistingDirectory(activeWindow(), title, folder);
+}
+
+std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const QColor &start)
+{
+    const QColor c = QColorDialog::getColor(start, activeWindow(), prompt);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
 }
 
 bool WidgetPrompter::pageSetup(QString &setupText)

@@ -18,6 +18,7 @@ public:
     QString saveFile(const QString &title, const QString &prompt, const QString &folder, const QString &suggestedName,
                      const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) override;
+    std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) override;
     bool pageSetup(QString &setupText) override;
     void beep() override;
 
