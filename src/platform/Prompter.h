@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class PrintJob;
 
 // The one seam through which the model and the windows show messages and ask
 // questions. The running program installs a widget prompter; tests install a
@@ -48,6 +51,9 @@ public:
     virtual QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) = 0;
     // Shows the colour chooser with prompt, starting on start; the chosen colour, or nothing when cancelled.
     virtual std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) = 0;
+    // Shows the print dialog for a job named title on the printer and page of setupText (a page-setup
+    // text; empty: the default ones), offering a page range when asked; the job, or null when cancelled.
+    virtual std::unique_ptr<PrintJob> print(const QString &title, const QString &setupText, bool pageRange) = 0;
     // Shows the page-setup dialog; on confirmation replaces setupText and returns true.
     virtual bool pageSetup(QString &setupText) = 0;
     // The system beep (a sound cue of ours, as most Linux desktops keep it silent).

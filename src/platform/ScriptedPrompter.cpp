@@ -1,6 +1,12 @@
 #include "platform/ScriptedPrompter.h"
+#include "platform/PdfPrintJob.h"
 
 ScriptedPrompter::ScriptedPrompter(Mode mode) : m_mode(mode) {}
+
+void ScriptedPrompter::queuePrint(const QString &pdfPath, int fromPage, int toPage)
+{
+    m_prints.append({pdfPath, fromPage, toPage});
+}
 
 void ScriptedPrompter::queuePageSetup(const QString &setupText, bool confirm)
 {
@@ -27,6 +33,8 @@ QStringList ScriptedPrompter::leftOver() const
         out << QStringLiteral("page setup: ") + s.first;
     for (const auto &c : m_colours)
         out << QStringLiteral("colour: ") + (c ? c->name() : QStringLiteral("cancel"));
+    for (const Print &p : m_prints)
+        out << QStringLiteral("print: ") + (p.path.isEmpty() ? QStringLiteral("cancel") : p.path);
     return out;
 }
 
@@ -36,6 +44,7 @@ void ScriptedPrompter::clear()
     m_paths.clear();
     m_pageSetups.clear();
     m_colours.clear();
+    m_prints.clear();
     m_shown.clear();
     m_unexpected.clear();
     m_beeps = 0;
@@ -117,4 +126,18 @@ std::optional<QColor> ScriptedPrompter::chooseColor(const QString &prompt, const
     if (m_mode == Strict)
         m_unexpected << QStringLiteral("colour chooser: ") + prompt;
     return std::nullopt;
+}
+
+std::unique_ptr<PrintJob> ScriptedPrompter::print(const QString &title, const QString &setupText, bool)
+{
+    m_shown.append({QStringLiteral("print"), title, QString(), false, setupText});
+    if (m_prints.isEmpty()) {
+        if (m_mode == Strict)
+            m_unexpected << QStringLiteral("print dialog: ") + title;
+        return nullptr;
+    }
+    const Print p = m_prints.takeFirst();
+    if (p.path.isEmpty())
+        return nullptr;
+    return std::make_unique<PdfPrintJob>(p.path, title, setupText, p.from, p.to);
 }

@@ -18,11 +18,11 @@ public:
 
     struct Shown
     {
-        QString kind; // "message", "question", "alert", "open", "save", "folder", "pagesetup", "color"
+        QString kind; // "message", "question", "alert", "open", "save", "folder", "pagesetup", "color", "print"
         QString text;
         QString explanation;
         bool caution = false;
-        QString detail; // the colour chooser's start colour (#rrggbb)
+        QString detail; // the colour chooser's start colour (#rrggbb), the print dialog's page-setup text
     };
 
     explicit ScriptedPrompter(Mode mode = Strict);
@@ -38,6 +38,10 @@ public:
     void queuePageSetup(const QString &setupText, bool confirm = true);
     // Queues the colour chooser's next answer: a colour, or nothing for Cancel.
     void queueColor(std::optional<QColor> colour) { m_colours.append(colour); }
+    // Queues the print dialog's next answer: print to the PDF file pdfPath, pages fromPage
+    // to toPage (both 0: all); queuePrintCancel queues Cancel.
+    void queuePrint(const QString &pdfPath, int fromPage = 0, int toPage = 0);
+    void queuePrintCancel() { queuePrint(QString()); }
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList messages() const; // headlines of the message boxes shown, in order
@@ -56,6 +60,7 @@ public:
                      const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) override;
     std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) override;
+    std::unique_ptr<PrintJob> print(const QString &title, const QString &setupText, bool pageRange) override;
     bool pageSetup(QString &setupText) override;
     void beep() override { ++m_beeps; }
 
@@ -74,6 +79,13 @@ private:
     QStringList m_paths;
     QList<QPair<QString, bool>> m_pageSetups;
     QList<std::optional<QColor>> m_colours;
+    struct Print
+    {
+        QString path; // empty: Cancel
+        int from;
+        int to;
+    };
+    QList<Print> m_prints;
     QList<Shown> m_shown;
     QStringList m_unexpected;
     int m_beeps = 0;

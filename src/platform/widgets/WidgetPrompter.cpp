@@ -1,14 +1,29 @@
 #include "platform/widgets/WidgetPrompter.h"
 #include "platform/PageSetup.h"
 #include "platform/SoundCues.h"
+#include "platform/widgets/PrinterJob.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+namespace {
+// Puts the printer and page of a page-setup text on printer; an unreadable text changes nothing.
+void applySetup(QPrinter &printer, const QString &setupText)
+{
+    PageSetup::Setup s;
+    if (!PageSetup::fromText(setupText, s))
+        return;
+    if (!s.printerName.isEmpty())
+        printer.setPrinterName(s.printerName);
+    printer.setPageLayout(s.layout);
+}
+} // namespace
 
 QWidget *WidgetPrompter::activeWindow()
 {
@@ -75,15 +90,22 @@ std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const Q
     return c;
 }
 
+std::unique_ptr<PrintJob> WidgetPrompter::print(const QString &title, const QString &setupText, bool pageRange)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(title);
+    applySetup(*printer, setupText);
+    QPrintDialog dlg(printer.get(), activeWindow());
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
+    if (dlg.exec() != QDialog::Accepted)
+        return nullptr;
+    return std::make_unique<PrinterJob>(std::move(printer));
+}
+
 bool WidgetPrompter::pageSetup(QString &setupText)
 {
     QPrinter printer;
-    PageSetup::Setup s;
-    if (PageSetup::fromText(setupText, s)) {
-        if (!s.printerName.isEmpty())
-            printer.setPrinterName(s.printerName);
-        printer.setPageLayout(s.layout);
-    }
+    applySetup(printer, setupText);
     QPageSetupDialog dlg(&printer, nullptr);
     if (dlg.exec() != QDialog::Accepted)
         return false;
