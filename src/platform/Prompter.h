@@ -48,7 +48,9 @@ public:
                              const QString &filter) = 0;
     virtual QString saveFile(const QString &title, const QString &prompt, const QString &folder,
                              const QString &suggestedName, const QString &filter) = 0;
-    virtual QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) = 0;
+    // actionCaption is the text of the button that chooses (empty: the dialog's own).
+    virtual QString chooseFolder(const QString &title, const QString &prompt, const QString &folder,
+                                 const QString &actionCaption = QString()) = 0;
     // Shows the colour chooser with prompt, starting on start; the chosen colour, or nothing when cancelled.
     virtual std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) = 0;
     // Shows the print dialog for a job named title on the printer and page of setupText (a page-setup

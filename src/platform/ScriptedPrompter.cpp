@@ -78,9 +78,9 @@ void ScriptedPrompter::alert(const QString &text)
     m_shown.append({QStringLiteral("alert"), text, QString(), true});
 }
 
-QString ScriptedPrompter::nextPath(const QString &kind, const QString &title)
+QString ScriptedPrompter::nextPath(const QString &kind, const QString &title, const QString &detail)
 {
-    m_shown.append({kind, title, QString(), false});
+    m_shown.append({kind, title, QString(), false, detail});
     if (!m_paths.isEmpty())
         return m_paths.takeFirst();
     if (m_mode == Strict)
@@ -99,9 +99,10 @@ QString ScriptedPrompter::saveFile(const QString &title, const QString &, const 
     return nextPath(QStringLiteral("save"), title);
 }
 
-QString ScriptedPrompter::chooseFolder(const QString &title, const QString &, const QString &)
+QString ScriptedPrompter::chooseFolder(const QString &title, const QString &, const QString &,
+                                       const QString &actionCaption)
 {
-    return nextPath(QStringLiteral("folder"), title);
+    return nextPath(QStringLiteral("folder"), title, actionCaption);
 }
 
 bool ScriptedPrompter::pageSetup(QString &setupText)

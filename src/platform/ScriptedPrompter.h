@@ -22,7 +22,9 @@ public:
         QString text;
         QString explanation;
         bool caution = false;
-        QString detail; // the colour chooser's start colour (#rrggbb), the print dialog's page-setup text
+        // The colour chooser's start colour (#rrggbb), the print dialog's page-setup text,
+        // the folder chooser's action caption.
+        QString detail;
     };
 
     explicit ScriptedPrompter(Mode mode = Strict);
@@ -58,14 +60,15 @@ public:
                      const QString &filter) override;
     QString saveFile(const QString &title, const QString &prompt, const QString &folder, const QString &suggestedName,
                      const QString &filter) override;
-    QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) override;
+    QString chooseFolder(const QString &title, const QString &prompt, const QString &folder,
+                         const QString &actionCaption = QString()) override;
     std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) override;
     std::unique_ptr<PrintJob> print(const QString &title, const QString &setupText, bool pageRange) override;
     bool pageSetup(QString &setupText) override;
     void beep() override { ++m_beeps; }
 
 private:
-    QString nextPath(const QString &kind, const QString &title);
+    QString nextPath(const QString &kind, const QString &title, const QString &detail = QString());
 
     struct Reply
     {

@@ -77,9 +77,17 @@ QString WidgetPrompter::saveFile(const QString &title, const QString &, const QS
     return QFileDialog::getSaveFileName(activeWindow(), title, start, filter);
 }
 
-QString WidgetPrompter::chooseFolder(const QString &title, const QString &, const QString &folder)
+QString WidgetPrompter::chooseFolder(const QString &title, const QString &, const QString &folder,
+                                     const QString &actionCaption)
 {
-    return QFileDialog::getExistingDirectory(activeWindow(), title, folder);
+    QFileDialog dlg(activeWindow(), title, folder);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!actionCaption.isEmpty())
+        dlg.setLabelText(QFileDialog::Accept, actionCaption);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
 }
 
 std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const QColor &start)
