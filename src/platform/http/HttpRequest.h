@@ -41,7 +41,7 @@ public:
 Q_SIGNALS:
     // Emitted once, when the request succeeded or failed.
     void finished(const HttpResult &result);
-    // Bytes received so far, and the whole (-1 when the server did not say).
+    // A download's bytes received so far, and the whole (-1 when the server did not say).
     void progress(qint64 received, qint64 total);
 
 private:
