@@ -162,6 +162,18 @@ private Q_SLOTS:
         env->prompter.clear();
     }
 
+    // A label cell left open with a wrong label when the panel goes: the closing editor
+    // must not reach back into the panel being destroyed, so nothing is shown.
+    void destroyedWhileACellIsEdited()
+    {
+        fillEditor({"1) x", "2) y"}, {"", ""}, {"p", "q", "r"});
+        clickCell(ques(), 0, 0);
+        QVERIFY(ques()->cellEditor());
+        QTest::keyClicks(editor(), "1");
+        panel.reset();
+        QCOMPARE(env->prompter.messages(), QStringList());
+    }
+
     void entryCheck_data()
     {
         QTest::addColumn<QStringList>("labels");
