@@ -28,9 +28,10 @@ QString vdrQuiz::quizFileName(const QString &name)
     QString n = name;
     n.replace(u'/', u'_');
     n.replace(u'\\', u'_');
-    if (!n.endsWith(kExt, Qt::CaseInsensitive))
-        n += kExt;
-    return n;
+    // A name that is only the extension would be a hidden file: it is as good as no name.
+    if (Globals::gRemoveSuffix(n, kExt).isEmpty())
+        n.clear();
+    return Globals::gAddExt(n, kExt);
 }
 
 void vdrQuiz::writeRecords(QuizDataWriter &out) const
@@ -64,7 +65,7 @@ bool vdrQuiz::beginSave(bool saveAs)
     try {
         if (hasEmptyQ())
             return false;
-        const QString bare = Globals::gStripFileExt(quizName);
+        const QString bare = Globals::gStripFileExt(quizFileName(quizName));
         QString target;
         if (bare.compare(QLatin1String("Untitled"), Qt::CaseInsensitive) == 0 || saveAs) {
             const QString suggested = saveAs ? bare + QStringLiteral("_copy") + kExt : quizName;
@@ -227,8 +228,7 @@ bool vdrQuiz::openQuiz_setRead(const QString &path, bool append)
 
 QString vdrQuiz::getCurQuizPath()
 {
-    if (!quizName.endsWith(kExt, Qt::CaseInsensitive))
-        quizName += kExt;
+    quizName = quizFileName(quizName);
     if (curFileLocation.isEmpty())
         return QString();
     return QDir(curFileLocation).filePath(quizName);

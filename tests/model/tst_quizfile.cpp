@@ -276,6 +276,9 @@ private Q_SLOTS:
         QTest::newRow("backslash") << "Untitled.vdr2" << false << "Term\\1"
                                    << "Untitled.vdr2"
                                    << "Term_1.vdr2";
+        QTest::newRow("no name asks") << "" << false << "Plants"
+                                      << ""
+                                      << "Plants.vdr2";
         QTest::newRow("capital extension") << "untitled" << false << "Rocks.VDR2"
                                            << "untitled"
                                            << "Rocks.VDR2";
