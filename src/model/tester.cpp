@@ -55,8 +55,12 @@ void tester::addToPoints(qint64 points)
 
 QString tester::essayFileName(qint64 question) const
 {
+    QString quiz = Globals::Remove(quizName, QStringLiteral("., "));
+    // Path separators go too, whatever the name's length, so the file always lies in the essays folder.
+    quiz.remove(u'/');
+    quiz.remove(u'\\');
     return QStringLiteral("st#") + QString::number(ID) + QStringLiteral("_Q#") + QString::number(question + 1) +
-           QLatin1Char('_') + Globals::Remove(quizName, QStringLiteral("., ")) + kEssayExt;
+           QLatin1Char('_') + quiz + kEssayExt;
 }
 
 QByteArray tester::essayFileData(const QString &essay, qint64 question, qint64 points) const
