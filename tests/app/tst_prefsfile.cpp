@@ -378,6 +378,27 @@ private Q_SLOTS:
         QVERIFY(!p.prefFileDirty);
     }
 
+    // Whatever the writer writes reads back: a macro set of 17 MiB is not taken for damage.
+    void largeFileReadsBack()
+    {
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        TestEnvironment env;
+        const QString macros(17 * 1024 * 1024, QLatin1Char('m'));
+        {
+            vdrPrefs p;
+            p.prMacroSet = macros;
+            p.saveLocalSettingsFile();
+        }
+        QVERIFY(QFileInfo(vdrPrefs::settingsFilePath()).size() > 17 * 1024 * 1024);
+        App::instance().SetStartUpMsg(QString(), true);
+        vdrPrefs back;
+        QCOMPARE(App::instance().GetStartUpMsg(), QString());
+        QVERIFY(back.prMacroSet == macros);
+        QVERIFY(!QFileInfo::exists(vdrPrefs::settingsFilePath() + ".damaged"));
+        QVERIFY(env.prompter.shown().isEmpty());
+    }
+
     void writeFailureIsReported()
     {
         TestEnvironment env;
