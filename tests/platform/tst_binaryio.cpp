@@ -71,22 +71,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<ByteCount>("count");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("8-bit past the end") << ByteCount::U8
-                                            << QByteArray("\x05"
-                                                          "abcd");
-        QTest::newRow("16-bit past the end") << ByteCount::U16
-                                             << QByteArray("\xFF\xFF"
-                                                           "ab");
-        QTest::newRow("signed 16-bit negative") << ByteCount::S16
-                                                << QByteArray("\x80\x00"
-                                                              "ab");
-        QTest::newRow("32-bit far past the end") << ByteCount::S32
-                                                 << QByteArray("\x7F\xFF\xFF\xFF"
-                                                               "ab");
-        QTest::newRow("32-bit negative") << ByteCount::S32
-                                         << QByteArray("\xFF\xFF\xFF\xFE"
-                                                       "ab");
-        QTest::newRow("the count itself cut") << ByteCount::S32 << QByteArray("\x00\x00", 2);
+        // The bytes in hexadecimal: the count, then what follows it.
+        const struct
+        {
+            const char *name;
+            ByteCount count;
+            const char *hex;
+        } rows[] = {
+            {"8-bit past the end", ByteCount::U8, "05 61626364"},
+            {"16-bit past the end", ByteCount::U16, "FFFF 6162"},
+            {"signed 16-bit negative", ByteCount::S16, "8000 6162"},
+            {"32-bit far past the end", ByteCount::S32, "7FFFFFFF 6162"},
+            {"32-bit negative", ByteCount::S32, "FFFFFFFE 6162"},
+            {"the count itself cut", ByteCount::S32, "0000"},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.name) << row.count << QByteArray::fromHex(QByteArray(row.hex).replace(' ', ""));
     }
     // A count that does not fit fails the reader at once and for good, through a device too.
     void damagedCounts()
