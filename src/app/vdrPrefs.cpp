@@ -500,7 +500,7 @@ void vdrPrefs::saveLocalSettingsFile()
     const QString path = settingsFilePath();
     BinaryWriter out;
     writeSettingsFile(out);
-    // A field too long for its count is never written cut: the file on disk stays as it was.
+    // Bytes too long for their count fail the writer rather than being stored cut: the file stays as it was.
     bool ok = !out.failed() && !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath());
     if (ok) {
         QSaveFile file(path);
