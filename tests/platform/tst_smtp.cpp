@@ -114,6 +114,11 @@ MailMessage resultsMessage(const QString &subject, const QString &body)
     return m;
 }
 
+MailMessage unitResults()
+{
+    return resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%"));
+}
+
 // Waits for the client's report; fails the test when none or more than one comes.
 SmtpResult waitForResult(SmtpClient &client, int milliseconds = 15000)
 {
@@ -126,6 +131,14 @@ SmtpResult waitForResult(SmtpClient &client, int milliseconds = 15000)
     if (spy.count() != 1)
         qWarning("more than one report from the SMTP client");
     return spy.first().first().value<SmtpResult>();
+}
+
+// Sends unitResults() alone and waits for the report.
+SmtpResult sendUnitResults(SmtpClient &client)
+{
+    client.appendMessage(unitResults());
+    client.send();
+    return waitForResult(client);
 }
 
 } // namespace
@@ -264,13 +277,31 @@ private Q_SLOTS:
         QVERIFY(peer.port());
         auto client = clientFor(peer, true);
         client->setSecurity(SmtpClient::Security::ImplicitTls);
-        client->appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
-        client->send();
-        QCOMPARE(waitForResult(*client).outcome, Outcome::Sent);
+        QCOMPARE(sendUnitResults(*client).outcome, Outcome::Sent);
         const QList<QJsonObject> messages = peer.records(QStringLiteral("message"));
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages.first().value(QStringLiteral("tls")).toBool());
         QCOMPARE(messages.first().value(QStringLiteral("login")).toString(), kSender);
+    }
+
+    // A message appended while a send is under way goes too, in that send or a
+    // next one the client starts itself.
+    void sendsMessageAppendedDuringSend()
+    {
+        SmtpPeer peer(tlsArguments("starttls"));
+        QVERIFY(peer.port());
+        auto client = clientFor(peer, false);
+        QSignalSpy reports(client.get(), &SmtpClient::finished);
+        client->appendMessage(unitResults());
+        client->send();
+        client->appendMessage(resultsMessage(QStringLiteral("Unit 4 results"), QString()));
+        client->send();
+        QTRY_VERIFY_WITH_TIMEOUT(!client->isSending() && !reports.isEmpty(), 15000);
+        for (const QList<QVariant> &report : std::as_const(reports))
+            QCOMPARE(report.first().value<SmtpResult>().outcome, Outcome::Sent);
+        const QList<QJsonObject> messages = peer.records(QStringLiteral("message"));
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages.at(1).value(QStringLiteral("subject")).toString(), QStringLiteral("Unit 4 results"));
     }
 
     // Without a login the mail goes over a plain connection when the server has
@@ -281,9 +312,7 @@ private Q_SLOTS:
         QVERIFY(peer.port());
         auto client = clientFor(peer, false);
         client->setPassword(kPassword);
-        client->appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
-        client->send();
-        QCOMPARE(waitForResult(*client).outcome, Outcome::Sent);
+        QCOMPARE(sendUnitResults(*client).outcome, Outcome::Sent);
         const QList<QJsonObject> messages = peer.records(QStringLiteral("message"));
         QCOMPARE(messages.size(), 1);
         QVERIFY(!messages.first().value(QStringLiteral("tls")).toBool());
@@ -326,9 +355,7 @@ private Q_SLOTS:
             client->setCaFile(QString());
         if (tls == QStringLiteral("implicit"))
             client->setSecurity(SmtpClient::Security::ImplicitTls);
-        client->appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
-        client->send();
-        const SmtpResult result = waitForResult(*client);
+        const SmtpResult result = sendUnitResults(*client);
         QCOMPARE(result.outcome, Outcome::Failed);
         QCOMPARE(result.text, reason);
         QVERIFY(peer.records(QStringLiteral("login")).isEmpty());
@@ -361,11 +388,10 @@ private Q_SLOTS:
         QVERIFY(peer.port());
         auto client = clientFor(peer, true);
         client->setPassword(password);
-        client->appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
+        client->appendMessage(unitResults());
         client->appendMessage(resultsMessage(QStringLiteral("Unit 4 results"), QStringLiteral("Percent: 80%")));
         client->send();
         const SmtpResult result = waitForResult(*client);
-        QCOMPARE(result.text, text);
         QCOMPARE(result.outcome, Outcome::ServerError);
         QCOMPARE(result.serverCode, code);
         QCOMPARE(result.text, text);
@@ -390,7 +416,7 @@ private Q_SLOTS:
         auto client = clientFor(peer, false);
         client->setConnectTimeout(connectMs);
         client->setSendTimeout(sendMs);
-        client->appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
+        client->appendMessage(unitResults());
         QElapsedTimer t;
         t.start();
         client->send();
@@ -411,9 +437,7 @@ private Q_SLOTS:
         SmtpClient client;
         client.setServer(QStringLiteral("127.0.0.1"));
         client.setPort(port);
-        client.appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
-        client.send();
-        const SmtpResult result = waitForResult(client);
+        const SmtpResult result = sendUnitResults(client);
         QCOMPARE(result.outcome, Outcome::Failed);
         QCOMPARE(result.text, QStringLiteral("The mail server could not be reached."));
     }
@@ -426,7 +450,7 @@ private Q_SLOTS:
         auto client = clientFor(peer, false);
         client->setConnectTimeout(30000);
         client->setSendTimeout(30000);
-        client->appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
+        client->appendMessage(unitResults());
         client->send();
         QTest::qWait(300);
         QVERIFY(client->isSending());
@@ -441,9 +465,7 @@ private Q_SLOTS:
         // The client sends again afterwards.
         SmtpPeer second({});
         client->setPort(second.port());
-        client->appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
-        client->send();
-        QCOMPARE(waitForResult(*client).outcome, Outcome::Sent);
+        QCOMPARE(sendUnitResults(*client).outcome, Outcome::Sent);
         QCOMPARE(second.records(QStringLiteral("message")).size(), 1);
     }
 
@@ -455,7 +477,7 @@ private Q_SLOTS:
         auto client = clientFor(peer, false);
         client->setConnectTimeout(30000);
         client->setSendTimeout(30000);
-        client->appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
+        client->appendMessage(unitResults());
         bool reported = false;
         connect(client.get(), &SmtpClient::finished, this, [&reported] { reported = true; });
         client->send();
@@ -512,7 +534,7 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(QString, reason);
-        MailMessage m = resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%"));
+        MailMessage m = unitResults();
         if (field == QStringLiteral("subject"))
             m.setSubject(value);
         else if (field == QStringLiteral("sender"))
@@ -581,9 +603,7 @@ private Q_SLOTS:
         SmtpClient client;
         client.setServer(server);
         client.setPort(quint16(port));
-        client.appendMessage(resultsMessage(QStringLiteral("Unit 3 results"), QStringLiteral("Percent: 90%")));
-        client.send();
-        const SmtpResult result = waitForResult(client);
+        const SmtpResult result = sendUnitResults(client);
         QCOMPARE(result.outcome, Outcome::Failed);
         QCOMPARE(result.text, reason);
     }

@@ -45,7 +45,7 @@ bool mailIsOwnHeader(const QString &name)
     return own.contains(name, Qt::CaseInsensitive);
 }
 
-const QByteArray kCrlf = QByteArrayLiteral("\r\n");
+const QByteArray kMailCrlf = QByteArrayLiteral("\r\n");
 
 } // namespace
 
@@ -98,7 +98,7 @@ QByteArray MailMessage::encodedHeaderText(const QString &text)
         if (chunk.isEmpty())
             return;
         if (!out.isEmpty())
-            out += kCrlf + ' ';
+            out += kMailCrlf + ' ';
         out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
         chunk.clear();
     };
@@ -134,13 +134,13 @@ QByteArray MailMessage::quotedPrintable(const QString &text)
             else
                 piece = '=' + QByteArray(1, char(c)).toHex().toUpper();
             if (width + piece.size() > 75) {
-                out += '=' + kCrlf; // a soft line break, gone when decoded
+                out += '=' + kMailCrlf; // a soft line break, gone when decoded
                 width = 0;
             }
             out += piece;
             width += piece.size();
         }
-        out += kCrlf;
+        out += kMailCrlf;
     }
     return out;
 }
@@ -149,23 +149,23 @@ QByteArray MailMessage::toWire(const QDateTime &date) const
 {
     const QString domain = m_sender.section(QLatin1Char('@'), 1);
     QByteArray out;
-    out += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + kCrlf;
-    out += "From: " + m_sender.toLatin1() + kCrlf;
-    out += "To: " + m_recipients.join(QStringLiteral(",\r\n ")).toLatin1() + kCrlf;
-    out += "Subject: " + encodedHeaderText(m_subject) + kCrlf;
+    out += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + kMailCrlf;
+    out += "From: " + m_sender.toLatin1() + kMailCrlf;
+    out += "To: " + m_recipients.join(QStringLiteral(",\r\n ")).toLatin1() + kMailCrlf;
+    out += "Subject: " + encodedHeaderText(m_subject) + kMailCrlf;
     out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@' + domain.toLatin1() +
-           '>' + kCrlf;
-    out += "MIME-Version: 1.0" + kCrlf;
-    out += "Content-Type: text/plain; charset=UTF-8" + kCrlf;
-    out += "Content-Transfer-Encoding: quoted-printable" + kCrlf;
+           '>' + kMailCrlf;
+    out += "MIME-Version: 1.0" + kMailCrlf;
+    out += "Content-Type: text/plain; charset=UTF-8" + kMailCrlf;
+    out += "Content-Transfer-Encoding: quoted-printable" + kMailCrlf;
     bool hasMailer = false;
     for (const auto &[name, value] : m_headers) {
         hasMailer = hasMailer || name.compare(QStringLiteral("X-Mailer"), Qt::CaseInsensitive) == 0;
-        out += name.toLatin1() + ": " + encodedHeaderText(value) + kCrlf;
+        out += name.toLatin1() + ": " + encodedHeaderText(value) + kMailCrlf;
     }
     if (!hasMailer)
-        out += "X-Mailer: Vendrel Notification" + kCrlf;
-    out += kCrlf;
+        out += "X-Mailer: Vendrel Notification" + kMailCrlf;
+    out += kMailCrlf;
     out += quotedPrintable(m_body);
     return out;
 }

@@ -56,8 +56,9 @@ public:
     // Starts sending the outgoing list and returns at once; finished() follows.
     // During a send it only makes sure that messages appended since go as well.
     void send();
-    // Abandons the send under way and empties the list: the send's one report is
-    // then Cancelled, even when the server had already taken a message.
+    // Empties the list and abandons the send under way, whose one report is then
+    // Cancelled, even when the server had already taken a message. Without a
+    // send under way nothing is reported.
     void cancel();
     // True from send() until its finished() report.
     bool isSending() const { return m_sending; }
