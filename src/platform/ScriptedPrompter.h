@@ -9,8 +9,8 @@
 // dialogs from queues the test fills beforehand. In Strict mode a dialog with
 // no queued answer, or a question other than the one its answer was queued
 // for, is recorded as unexpected (the test base fails on it) and answered with
-// Cancel or an empty path, so nothing ever blocks; answers still queued when
-// the test ends fail it too (leftOver).
+// the question's escape answer, an empty path or Cancel, so nothing ever
+// blocks; answers still queued when the test ends fail it too (leftOver).
 class ScriptedPrompter : public Prompter
 {
 public:
