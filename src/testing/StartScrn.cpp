@@ -18,7 +18,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <cmath>
@@ -477,58 +476,45 @@ void StartScrn::downloadSamplesBtn_MouseUp()
 
 void StartScrn::sendUpdateRequest()
 {
-    // TODO: the HTTP request
+    // One check per request; it goes when its outcome has been handled.
+    auto *check = new VersionCheck(App::instance().curAppVersion, this);
+    connect(check, &VersionCheck::finished, this, [this, check](const VersionCheck::Result &result) {
+        check->deleteLater();
+        checkVersSocket_Finished(result);
+    });
+    check->start();
 }
 
-void StartScrn::reportUpdateFailure(const QString &text)
+void StartScrn::checkVersSocket_Finished(const VersionCheck::Result &result)
 {
-    if (userSelectedUpgrade)
-        Prompter::instance().alert(text);
-}
-
-void StartScrn::checkVersSocket_PageReceived(int status, const QByteArray &content)
-{
-    const QString failed = QStringLiteral("An error occurred while checking version. Type: ") + QString::number(status);
-    if (status < 200 || status > 299) {
-        reportUpdateFailure(failed);
-        return;
-    }
-    QStringList lines = QString::fromUtf8(content).split(u'\n');
-    for (QString &line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    // Line 0 begins with the newest version on the scale of curAppVersion; a
-    // number too large for a version is refused, never wrapped.
-    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d{1,9})(?:\\.\\d*)?(?!\\d)"));
-    const QRegularExpressionMatch m = leading.match(lines.value(0));
-    const qint64 newest = m.hasMatch() ? m.captured(1).toLongLong() : -1;
-    if (newest < 0 || newest > 0xFFFF) {
-        reportUpdateFailure(failed);
-        return;
-    }
-    const App &app = App::instance();
-    const quint16 skipped = gPrefs ? gPrefs->prSkippedVersion : 0;
-    if (newest > app.curAppVersion && newest != skipped) {
-        if (m_targets.newVersion)
-            m_targets.newVersion(lines);
-        else if (userSelectedUpgrade)
-            Prompter::instance().alert(QStringLiteral("Vendrel v. ") + QString::number(double(newest) / 10.0, 'f', 1) +
-                                       QStringLiteral(" is now available"));
-        return;
-    }
-    if (userSelectedUpgrade)
-        Prompter::instance().alert(QStringLiteral("You have the latest version."));
-}
-
-void StartScrn::checkVersSocket_Error(int code, const QString &)
-{
-    if (!userSelectedUpgrade)
-        return;
-    if (code == 103)
-        Prompter::instance().alert(QStringLiteral("ERROR: No internet connection found."));
-    else
+    // The check at opening says nothing unless there is something new.
+    const bool report = userSelectedUpgrade;
+    if (result.outcome == VersionCheck::Result::Failed) {
+        if (!report)
+            return;
+        if (result.noConnection()) {
+            Prompter::instance().alert(QStringLiteral("ERROR: No internet connection found."));
+            return;
+        }
+        // A reply that came but holds no version is reported with its status,
+        // never as "the latest version".
+        const int code = result.failure == VersionCheck::Result::NotAVersion ? result.http.status : result.code();
         Prompter::instance().alert(QStringLiteral("An error occurred while checking version. Type: ") +
                                    QString::number(code));
+        return;
+    }
+    const quint16 skipped = gPrefs ? gPrefs->prSkippedVersion : 0;
+    if (result.outcome == VersionCheck::Result::Newer && result.newest != skipped) {
+        if (m_targets.newVersion)
+            m_targets.newVersion(result.lines);
+        else if (report) // until there is a new-version window, say which version there is
+            Prompter::instance().alert(QStringLiteral("Vendrel v. %1.%2 is now available")
+                                           .arg(result.newest / 10, 4, 10, QLatin1Char('0'))
+                                           .arg(result.newest % 10));
+        return;
+    }
+    if (report)
+        Prompter::instance().alert(QStringLiteral("You have the latest version."));
 }
 
 // ---- Menus -------------------------------------------------------------------------------

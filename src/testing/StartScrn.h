@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/VendrelWindow.h"
+#include "platform/http/VersionCheck.h"
 
 #include <QStringList>
 
@@ -78,10 +79,6 @@ public:
     // Sends the update check; its outcome arrives later on this window.
     void sendUpdateRequest();
 
-    // The update check's outcomes (also reached by tests that supply the reply).
-    void checkVersSocket_PageReceived(int status, const QByteArray &content);
-    void checkVersSocket_Error(int code, const QString &description);
-
 protected:
     void paintContent(QPainter &g) override;
     bool event(QEvent *e) override;
@@ -101,6 +98,7 @@ private Q_SLOTS:
     void soundOnBox_MouseUp();
     void gradeEssayBtn_MouseUp();
     void quitStatusTimer_Action();
+    void checkVersSocket_Finished(const VersionCheck::Result &result);
     void downloadSamplesBtn_Open();
     void downloadSamplesBtn_MouseUp();
 
@@ -113,11 +111,9 @@ private:
     void AddMenuHandlers();
     // What a start button opens; empty for a window not built yet.
     std::function<void()> buttonTarget(int index) const;
-    void reportUpdateFailure(const QString &text);
 
     Targets m_targets;
     MenuBar1 *m_menuBar;
     QTimer *m_startTimer;
     QTimer *m_quitStatusTimer;
-    QObject *m_updateCheck = nullptr;
 };

@@ -91,6 +91,8 @@ void WindowTest::init()
     NamedMenuBar::setQuitProgram([this] { ++programEnds; });
     app.showErrorReport = [this](const QString &report) { errorReports << report; };
 
+    // No test reaches past this machine: the server's address is a port nothing listens on.
+    qputenv("VENDREL_SERVER_URL", "http://127.0.0.1:9");
     app.Event_Open();
     // Closing a test's last window must not end the test program.
     qApp->setQuitOnLastWindowClosed(false);

@@ -1,4 +1,6 @@
 #include "support/WindowTest.h"
+// The web peers of the HTTP layer's own tests (tests/platform).
+#include "platform/WebServers.h"
 
 #include "app/App.h"
 #include "app/Globals.h"
@@ -69,6 +71,9 @@ class TestStartScrn : public WindowTest
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_web.start(), "python3 -m http.server did not start"); }
+    void cleanupTestCase() { m_web.stop(); }
+
     void windowAsBuilt();
     void resizingKeepsControlsInPlace();
     void accessorKeepsOneWindow();
@@ -93,6 +98,9 @@ private Q_SLOTS:
     void titleCanvas_data();
     void titleCanvas();
 
+    void updateCheck_data();
+    void updateCheck();
+
     void menuCommands();
     void pageSetupCancelKeepsSetup();
 
@@ -100,6 +108,7 @@ protected:
     void setUpTest() override { App::instance().isNewLaunch = false; }
 
 private:
+    WebServers::PythonServer m_web;
     // Answers the next administrator password prompt as told; records what it showed.
     void answerPrompt(Answer a, bool *warned = nullptr, bool *boxOffered = nullptr);
     StartScrn *openWindow(Opened *o = nullptr);
@@ -616,6 +625,87 @@ void TestStartScrn::titleCanvas()
         answerPrompt(Answer(answer));
     click(s->Canvas1(), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(o.log, opened);
+}
+
+void TestStartScrn::updateCheck_data()
+{
+    QTest::addColumn<QString>("server");   // "web": the test's http.server; "none": nothing listens; "unknown"
+    QTest::addColumn<QByteArray>("reply"); // the update information file; empty: there is none (404)
+    QTest::addColumn<bool>("asked");       // from the Help menu; otherwise the check at opening
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<bool>("versionWindow"); // a new-version window is there to open
+    QTest::addColumn<QString>("said");       // the alert shown; empty: none
+    QTest::addColumn<bool>("newVersionShown");
+
+    const QByteArray newer = "20200\nPictures in the answers\n&&\nhttp://example.org/Vendrel\n";
+    const QString latest = QStringLiteral("You have the latest version.");
+    const QString failed = QStringLiteral("An error occurred while checking version. Type: ");
+    QTest::newRow("newer, asked") << "web" << newer << true << 0 << true << QString() << true;
+    QTest::newRow("newer, at opening") << "web" << newer << false << 0 << true << QString() << true;
+    QTest::newRow("newer, skipped") << "web" << newer << true << 20200 << true << latest << false;
+    QTest::newRow("newer, no window yet")
+        << "web" << newer << true << 0 << false << "Vendrel v. 2020.0 is now available" << false;
+    QTest::newRow("same, asked") << "web" << QByteArray("20191\n") << true << 0 << true << latest << false;
+    QTest::newRow("same, at opening") << "web" << QByteArray("20191\n") << false << 0 << true << QString() << false;
+    QTest::newRow("older, CR LF") << "web" << QByteArray("20150\r\nx\r\n") << true << 0 << true << latest << false;
+    QTest::newRow("not a number, asked") << "web" << QByteArray("<html>moved</html>\n") << true << 0 << true
+                                         << failed + "200" << false;
+    QTest::newRow("not a number, at opening")
+        << "web" << QByteArray("abc\n") << false << 0 << true << QString() << false;
+    QTest::newRow("too large for a version")
+        << "web" << QByteArray("70000\n") << true << 0 << true << failed + "200" << false;
+    QTest::newRow("404, asked") << "web" << QByteArray() << true << 0 << true << failed + "404" << false;
+    QTest::newRow("404, at opening") << "web" << QByteArray() << false << 0 << true << QString() << false;
+    QTest::newRow("no server, asked") << "none" << QByteArray() << true << 0 << true << failed + "1" << false;
+    QTest::newRow("no server, at opening") << "none" << QByteArray() << false << 0 << true << QString() << false;
+    QTest::newRow("no connection, asked")
+        << "unknown" << QByteArray() << true << 0 << true << "ERROR: No internet connection found." << false;
+}
+
+void TestStartScrn::updateCheck()
+{
+    QFETCH(QString, server);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, asked);
+    QFETCH(int, skipped);
+    QFETCH(bool, versionWindow);
+    QFETCH(QString, said);
+    QFETCH(bool, newVersionShown);
+
+    QFile::remove(m_web.root() + "/VDR/vdrNewVersInfo.txt");
+    if (!reply.isEmpty())
+        m_web.put("VDR/vdrNewVersInfo.txt", reply);
+    const QString url = server == "web"    ? m_web.url().toString()
+                        : server == "none" ? QStringLiteral("http://127.0.0.1:%1").arg(WebServers::freePort())
+                                           : QStringLiteral("http://vendrel-server.invalid");
+    qputenv("VENDREL_SERVER_URL", url.toUtf8());
+    gPrefs->prSkippedVersion = quint16(skipped);
+    App::instance().isNewLaunch = !asked;
+
+    Opened o;
+    StartScrn::targets() = recordingTargets(o);
+    if (!versionWindow)
+        StartScrn::targets().newVersion = nullptr;
+    StartScrn *s = openWindow();
+    QVERIFY(s);
+    QTRY_VERIFY(!s->startTimer()->isActive());
+    if (asked) {
+        chooseMenu(s, QStringLiteral("HelpCheckForUpgrade"));
+        QVERIFY(!s->findChildren<VersionCheck *>().isEmpty());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(s->findChildren<VersionCheck *>().isEmpty(), 20000);
+
+    QStringList alerts;
+    for (const ScriptedPrompter::Shown &shown : env->prompter.shown())
+        if (shown.kind == "alert")
+            alerts << shown.text;
+    QCOMPARE(alerts, said.isEmpty() ? QStringList() : QStringList{said});
+    const QStringList shownVersion = o.log.filter("newVersion");
+    QCOMPARE(shownVersion.size(), newVersionShown ? 1 : 0);
+    if (newVersionShown) // every line handed on, line 0 included
+        QCOMPARE(shownVersion.first(),
+                 QStringLiteral("newVersion 20200|Pictures in the answers|&&|http://example.org/Vendrel|"));
+    QCOMPARE(s->userSelectedUpgrade, asked);
 }
 
 void TestStartScrn::menuCommands()
