@@ -17,7 +17,8 @@
 // (and closes it, so nothing hangs); an exception that reaches the event loop
 // fails it too. Links are recorded, never opened; the program's end is recorded,
 // never carried out; the web server's address is a local port nothing listens
-// on, unless a test points it (VENDREL_SERVER_URL) at a server of its own. Derived tests use setUpTest/tearDownTest, not init/cleanup.
+// on, unless a test points it (VENDREL_SERVER_URL) at a server of its own. Derived tests use setUpTest/tearDownTest,
+// not init/cleanup.
 class WindowTest : public QObject
 {
     Q_OBJECT
