@@ -203,6 +203,10 @@ void StartScrn::setBtnCaptions()
 void StartScrn::Event_Activate()
 {
     startBtn(7)->setVisible(gPrefs && gPrefs->prAllowAddName);
+    // Quit chosen in a window over this one (the help window) that left it open:
+    // the program ends now rather than when some later start window is built.
+    if (!m_quitStatusTimer->isActive())
+        quitStatusTimer_Action();
 }
 
 bool StartScrn::event(QEvent *e)

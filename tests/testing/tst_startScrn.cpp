@@ -354,6 +354,7 @@ void TestStartScrn::pointerHighlightAndPress()
     QCOMPARE(s->inWhichBtn, 3);
     QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(b->grab().toImage() != plain);
+    screenshot(b, QStringLiteral("StartScrn-highlighted-button"));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(b, &leave);
     QCOMPARE(s->inWhichBtn, -1);
@@ -589,6 +590,14 @@ void TestStartScrn::quitTimer()
     s = StartScrn::instance();
     QTRY_VERIFY(!s->quitStatusTimer()->isActive());
     QCOMPARE(programEnds, 1);
+
+    // Quit chosen in a window that leaves the start window open beneath it: the
+    // program ends when the start window is active again, not at some later one.
+    app.quitFromSecondaryScrn = true;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(s, &activate);
+    QCOMPARE(programEnds, 2);
+    QVERIFY(!app.quitFromSecondaryScrn);
 }
 
 void TestStartScrn::titleCanvas_data()
