@@ -245,6 +245,7 @@ void HtmlFieldTest::hoverShowsLink()
 
 void HtmlFieldTest::screenshot()
 {
+    field->resize(420, 520);
     field->Render("<html>\n<head><title>Getting Started</title></head>\n<body>\n"
                   "<h1>Getting Started</h1>\n<p>Welcome to the <b>quiz editor</b>. A quiz is a list of\n"
                   "<i>questions</i>; each has <font color=#C00000>points</font> and a category.</p>\n"
