@@ -110,9 +110,13 @@ void WindowTest::cleanup()
     for (QWidget *w : QApplication::topLevelWidgets())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Deleting one window can take others with it (windows it owns): each is held weakly.
+    QList<QPointer<QWidget>> left;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<VendrelWindow *>(w))
-            delete w;
+        left << w;
+    for (const QPointer<QWidget> &w : std::as_const(left))
+        if (w && qobject_cast<VendrelWindow *>(w.data()))
+            delete w.data();
     m_watchdog.stop();
     App::instance().showErrorReport = nullptr;
 

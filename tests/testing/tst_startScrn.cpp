@@ -242,11 +242,12 @@ void TestStartScrn::accessorKeepsOneWindow()
 
 void TestStartScrn::laterWindowsStayDisabled()
 {
-    // No window the start window opens is there yet: nothing pretends to open one.
+    // Of the windows the start window opens only the quiz editor is there yet:
+    // nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
     for (int i = 0; i < 8; ++i)
-        QVERIFY2(!s->startBtn(i)->isEnabled(), qPrintable(QString::number(i)));
+        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 1), qPrintable(QString::number(i)));
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})
@@ -255,7 +256,7 @@ void TestStartScrn::laterWindowsStayDisabled()
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
     gPrefs->prPassWord = kAdmin;
-    click(s->startBtn(1)); // disabled: no prompt, nothing opens
+    click(s->startBtn(2)); // disabled: no prompt, nothing opens
     QVERIFY(s->isVisible());
 }
 
