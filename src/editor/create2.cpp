@@ -13,6 +13,7 @@
 #include "panels/ExplCtr.h"
 #include "panels/MatchCtr.h"
 #include "panels/MatchInstrCtr.h"
+#include "panels/MatchList.h"
 #include "panels/MultCtr.h"
 #include "panels/PanelPictures.h"
 #include "panels/RankSubCtr.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextCursor>
@@ -814,7 +816,7 @@ void create2::getCurrentQ()
             mult->getAnsArray(quiz.getCorAnsArray());
         break;
     case 2:
-        // The match group's loader comes with the editor's matching steps.
+        getMatchQ();
         ptsPrompt()->setText(QStringLiteral("Points per item"));
         break;
     case 7:
@@ -830,6 +832,7 @@ void create2::getCurrentQ()
         break;
     }
     m_storing = false;
+    fitPtsPrompt();
     ExplBtn()->value = !quiz.getExplData().isEmpty();
     ExplBtn()->update();
     setURLBtn();
@@ -845,6 +848,102 @@ void create2::getCurrentQ()
     const bool hasSet = QCatMenu()->findText(kEditSet) < 0;
     QCatMenu()->setCurrentIndex(hasSet && cat >= 0 && cat < QCatMenu()->count() ? int(cat) : 0);
     prohibitSet = false;
+}
+
+void create2::fitPtsPrompt()
+{
+    // "Points per item" does not fit the prompt's one line beside the field: it
+    // takes two lines in the room between the lock and the field.
+    const bool longText = ptsPrompt()->text().size() > 8;
+    ptsPrompt()->setWordWrap(longText);
+    place(QStringLiteral("ptsPrompt"),
+          longText ? editorColumnPlace(831, 521, 54, 34) : editorColumnPlace(841, 529, 34, 20));
+}
+
+void create2::getMatchQ()
+{
+    vdrQuiz &quiz = *gCurQuiz;
+    quiz.decMatchCount(false);
+    const qint64 first = quiz.curQNum;
+    quiz.incMatchCount(false);
+    const qint64 last = quiz.curQNum;
+    MatchList *q = MatchTab()->QuesList();
+    MatchList *a = MatchTab()->AnsList();
+    MatchTab()->clearAll();
+    for (qint64 j = first; j <= last; ++j) {
+        quiz.curQNum = j;
+        const QStringList key = quiz.getCorAnsArray();
+        const QString label = quiz.getMyData(j).CorAns().isEmpty() ? QString() : key.value(0);
+        q->addRow(label, quiz.getQuizFldText(0, false));
+        const QString answer = quiz.getQuizFldText(1, false);
+        if (!answer.isEmpty())
+            a->addRow(MatchCtr::createAnsStr(a->rowCount()), answer);
+        if (j == first) {
+            myMatchInstr()->SetInstrFld(quiz.getQuizFldText(5, false), true);
+        } else if (j == last) {
+            const QString extra = quiz.getQuizFldText(2, false);
+            if (!extra.isEmpty())
+                for (const QString &part : extra.split(QLatin1Char('\t')))
+                    a->addRow(MatchCtr::createAnsStr(a->rowCount()), part);
+        }
+    }
+    quiz.curQNum = first;
+}
+
+void create2::setMatchQ()
+{
+    vdrQuiz &quiz = *gCurQuiz;
+    MatchList *q = MatchTab()->QuesList();
+    MatchList *a = MatchTab()->AnsList();
+    q->endEdit();
+    a->endEdit();
+    const int rows = q->rowCount(), answers = a->rowCount();
+    if (rows == 0)
+        return;
+    const int added = quiz.wereMatchQsAdded(quint16(rows - 1));
+    if (added > 0) {
+        const qint64 here = quiz.curQNum;
+        for (int i = 0; i < added; ++i)
+            quiz.insertQues(-1);
+        quiz.curQNum = here;
+    }
+    const quint8 points = limitPts(PtsFld()->text(), 99, 1);
+    const quint8 difficulty = limitPts(diffFld()->text(), 10, 1);
+    const int row = QCatMenu()->currentIndex();
+    const quint8 category = QCatMenu()->findText(kEditSet) < 0 && row > 0 ? quint8(row) : 0;
+    const quint8 kind = quint8(qMax(0, QTypeMenu()->currentIndex()));
+    for (int j = 0; j < rows; ++j) {
+        quiz.setQuizFlds(0, q->cellText(j, 1));
+        quiz.setQuizFlds(1, j < answers ? a->cellText(j, 1) : QString());
+        quiz.setCorAns(q->cellText(j, 0));
+        quiz.setQuesPts(points);
+        quiz.setQuesCat(category);
+        quiz.setQuesType(kind);
+        quiz.setQuesDiff(difficulty);
+        bool written;
+        const bool lastRow = j == rows - 1;
+        if (j == 0)
+            quiz.setQuizFlds(5, myMatchInstr()->InstrFld()->toPlainText());
+        if (lastRow) {
+            // A group of one row is its own first and last item.
+            written = quiz.setQuizFlds(3, j == 0 ? QStringLiteral("First Match") : QStringLiteral("Last Match"));
+            QStringList extra;
+            for (int k = rows; k < answers; ++k)
+                extra << a->cellText(k, 1);
+            written = quiz.setQuizFlds(2, extra.join(QLatin1Char('\t'))) && written;
+        } else {
+            written = quiz.setQuizFlds(3, j == 0 ? QStringLiteral("First Match") : QString());
+            if (quiz.isLastQ())
+                quiz.newQues();
+            else
+                quiz.changeCt(1);
+        }
+        if (!written) {
+            gShowMsg(true, QStringLiteral("There was an error writing the data."),
+                     QStringLiteral("All or part of the question was not saved."));
+            return;
+        }
+    }
 }
 
 void create2::getSurveyQ()
@@ -920,7 +1019,7 @@ void create2::setCurQuestion()
         setMultiQ();
         break;
     case 2:
-        // The match group's storer comes with the editor's matching steps.
+        setMatchQ();
         break;
     case 3:
     case 4:

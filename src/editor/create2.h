@@ -175,6 +175,9 @@ private:
     void setMultiQ();
     void setSA_EssayQ();
     void setRankQ();
+    void fitPtsPrompt();
+    void getMatchQ();
+    void setMatchQ();
     void getSurveyQ();
     void setSurveyQ();
 

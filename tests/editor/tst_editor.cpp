@@ -11,6 +11,7 @@
 #include "panels/ExplCtr.h"
 #include "panels/MatchCtr.h"
 #include "panels/MatchInstrCtr.h"
+#include "panels/MatchList.h"
 #include "panels/MultCtr.h"
 #include "panels/RankSubCtr.h"
 #include "panels/SurveyCtr.h"
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -145,6 +147,7 @@ private Q_SLOTS:
     void userOpensAndClosesTheEditor();
     void kindsShownAndStored_data();
     void kindsShownAndStored();
+    void matchGroupShownAndStored();
     void shortAnswerKeepsStylesAndLosesTrailingBlanks();
     void pointsAndDifficultySteppers();
     void digitFilterForKeysAndPastes();
@@ -329,6 +332,78 @@ void TestEditor::kindsShownAndStored()
     e->displayNextQuestion();
     e->setCurQuestion();
     QCOMPARE(storedOf(*gCurQuiz, 0), first);
+}
+
+void TestEditor::matchGroupShownAndStored()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Match.vdr2"));
+    quiz->setParamsDefault();
+    quiz->newQues();
+    quiz->setQuizFlds(0, QStringLiteral("Before the group"));
+    const QStringList items[3] = {{"Paris", "France", "", "First Match", "", "Match the capitals"},
+                                  {"Rome", "Italy", "", "", "", ""},
+                                  {"Oslo", "Norway", "Spain\tPeru", "Last Match", "", ""}};
+    const char *keys[3] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        quiz->newQues();
+        quiz->setQuesType(2);
+        for (int f = 0; f < items[i].size(); ++f)
+            quiz->setQuizFlds(quint8(f), items[i][f]);
+        quiz->setCorAns(QString::fromLatin1(keys[i]));
+        quiz->setQuesPts(2);
+        quiz->setQuesDiff(3);
+    }
+    quiz->newQues();
+    quiz->setQuizFlds(0, QStringLiteral("After the group"));
+    quiz->curQNum = 2; // inside the group: it is shown from its first item
+    gCurQuiz = quiz;
+    e->setUpCatMenu();
+    e->displayNextQuestion();
+    QCOMPARE(gCurQuiz->curQNum, 1);
+    QCOMPARE(e->ptsPrompt()->text(), QStringLiteral("Points per item"));
+    MatchCtr *m = e->MatchTab();
+    QCOMPARE(m->QuesList()->rowCount(), 3);
+    QCOMPARE(m->AnsList()->rowCount(), 5);
+    QCOMPARE(m->QuesList()->cellText(1, 0), QStringLiteral("b"));
+    QCOMPARE(m->QuesList()->cellText(2, 1), QStringLiteral("Oslo"));
+    QCOMPARE(m->AnsList()->cellText(4, 1), QStringLiteral("Peru"));
+    QCOMPARE(e->myMatchInstr()->InstrFld()->toPlainText(), QStringLiteral("Match the capitals"));
+    QCOMPARE(e->PtsFld()->text(), QStringLiteral("2"));
+
+    Stored before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = storedOf(*gCurQuiz, i + 1);
+    e->setCurQuestion();
+    QCOMPARE(gCurQuiz->curQNum, 3); // storing leaves the group's last item current
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(storedOf(*gCurQuiz, i + 1), before[i]);
+
+    // A row added on screen becomes a record of the group; what follows moves down.
+    gCurQuiz->curQNum = 1;
+    m->QuesList()->addRow(QStringLiteral("d"), QStringLiteral("Lima"));
+    e->setCurQuestion();
+    QCOMPARE(gCurQuiz->getTotalQs(), 5);
+    QCOMPARE(gCurQuiz->getQuizFldTextByIndex(4, 0, true), QStringLiteral("Lima"));
+    QCOMPARE(gCurQuiz->getQuizFldTextByIndex(4, 1, true), QStringLiteral("Spain"));
+    QCOMPARE(gCurQuiz->getQuizFldTextByIndex(4, 2, true), QStringLiteral("Peru"));
+    QCOMPARE(gCurQuiz->getQuizFldTextByIndex(4, 3, true), QStringLiteral("Last Match"));
+    QCOMPARE(gCurQuiz->getQuizFldTextByIndex(3, 3, true), QString());
+    QCOMPARE(gCurQuiz->getQuizFldTextByIndex(5, 0, true), QStringLiteral("After the group"));
+
+    // Through the quiz file and back, the group reads as it was stored.
+    const QString path = env->home() + QStringLiteral("/Match.vdr2");
+    env->prompter.queuePath(path);
+    QVERIFY(gCurQuiz->beginSave(true));
+    auto reopened = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
+    QVERIFY(reopened->openQuiz_setRead(path, false));
+    reopened->curQNum = 1;
+    gCurQuiz = reopened;
+    e->displayNextQuestion();
+    QCOMPARE(m->QuesList()->rowCount(), 4);
+    QCOMPARE(m->AnsList()->rowCount(), 5);
+    QCOMPARE(m->QuesList()->cellText(3, 0), QStringLiteral("d"));
 }
 
 void TestEditor::shortAnswerKeepsStylesAndLosesTrailingBlanks()
@@ -589,7 +664,8 @@ void TestEditor::screenshots()
         {styled("Which planet is", "largest", "?"), styled("Mars", ""), styled("Jupiter", ""), styled("Venus", "")},
         "0,1,0,x,x,x,x", 2, 3);
     screenshot(e, QStringLiteral("editor-choice"));
-    putQuestion(e, 2, {styled("Paris", ""), "France", "", "First Match"}, "a", 1, 1);
+    putQuestion(e, 2, {"Paris", "France", "Spain\tPeru", "First Match", "", "Match each city with its country."}, "a",
+                1, 1);
     screenshot(e, QStringLiteral("editor-matching"));
     QVERIFY(e->MatchTab()->isVisible() && e->myMatchInstr()->isVisible() && !e->myStyleCtr()->isVisible());
     QCOMPARE(e->ptsPrompt()->text(), QStringLiteral("Points per item"));
