@@ -1,12 +1,12 @@
 // The question import of a large text (5,000 questions, about 1 MB) into an empty
 // quiz, and its start-over, beside the floor of merely splitting the same text
 // into its lines.
+#include "../BestOf.h"
 #include "model/QuestionImporter.h"
 #include "model/vdrQuiz.h"
 #include "platform/Prompter.h"
 #include "platform/ScriptedPrompter.h"
 
-#include <QElapsedTimer>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int kQuestions = 5000;
-constexpr int kRuns = 3;
 constexpr double kGoalMs = 2000;
 
 // Questions of four answers, one or two of them marked, with the usual line beginnings.
@@ -35,19 +34,6 @@ QString importText()
     }
     return text;
 }
-
-double bestMs(const std::function<void()> &prepare, const std::function<void()> &run)
-{
-    double best = 1e18;
-    for (int i = 0; i < kRuns; ++i) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -61,7 +47,7 @@ int main(int argc, char **argv)
                                QStringLiteral("False"),       QStringLiteral("14"),    QStringLiteral("&c000000")};
 
     qsizetype lines = 0;
-    const double splitMs = bestMs([] {}, [&] { lines = text.split(u'\n').size(); });
+    const double splitMs = Bench::bestMs([] {}, [&] { lines = text.split(u'\n').size(); });
 
     std::shared_ptr<vdrQuiz> quiz;
     std::unique_ptr<QuestionImporter> importer;
@@ -72,11 +58,11 @@ int main(int argc, char **argv)
         importer->myEOL = QStringLiteral("\n");
         importer->curSelQType = 1;
     };
-    const double importMs = bestMs(prepare, [&] { ok = importer->importLoop(text) && ok; });
+    const double importMs = Bench::bestMs(prepare, [&] { ok = importer->importLoop(text) && ok; });
     const bool imported = ok && quiz->getTotalQs() == kQuestions - 1 && quiz->getMyData(2).QType() == 1 &&
                           quiz->getQuizFldTextByIndex(kQuestions - 1, 4, true) ==
                               QStringLiteral("Answer d of question %1, caf\u00e9").arg(kQuestions);
-    const double startOverMs = bestMs(
+    const double startOverMs = Bench::bestMs(
         [&] {
             prepare();
             importer->importLoop(text);
