@@ -13,8 +13,8 @@
 #include <optional>
 
 class QIODevice;
-class QuizDataReader;
-class QuizDataWriter;
+class BinaryReader;
+class BinaryWriter;
 class tester;
 
 // One quiz in memory: its questions in stored order, its parameters, its
@@ -284,7 +284,7 @@ public:
     // Rewrites the text fields of every choice-panel question in the preferences' default style.
     virtual void setUniversalStyle();
 
-    // The name of the temporary file a save writes beside its target.
+    // The fixed temporary name earlier saves wrote through; a save removes a file left under it.
     static QString tempFileName() { return QStringLiteral("Tmp12Quiz"); }
     // name as a quiz file name: "/" and "\" become "_", ".vdr2" is added when missing, and a name
     // that is empty or only the extension becomes "Untitled.vdr2".
@@ -417,6 +417,6 @@ private:
     qData &current();
     const qData &current() const;
     bool isTargetType() const;
-    void writeRecords(QuizDataWriter &out) const;
-    quint8 readFrom(QuizDataReader &in, const QString &fileName, bool totalsOnly);
+    void writeRecords(BinaryWriter &out) const;
+    quint8 readFrom(BinaryReader &in, const QString &fileName, bool totalsOnly);
 };
