@@ -2,10 +2,9 @@
 // end, into an empty quiz, one with a blank last question and one with a filled
 // one. A run that fails leaves the quiz as it was, and start-over after a run
 // that succeeded gives it back byte for byte.
+#include "SilentPrompter.h"
 #include "model/QuestionImporter.h"
 #include "model/vdrQuiz.h"
-#include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
 
 #include <cstddef>
@@ -13,10 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    static const bool installed = (Prompter::install(&prompter), true);
-    (void)installed;
-    prompter.clear(); // the messages of earlier inputs are no record to keep
+    SilentPrompter::installOnce();
     if (size < 2)
         return 0;
 
