@@ -350,6 +350,10 @@ void TestPagedText::keysMoveSelectTypeAndUndo()
     QVERIFY(!c.hasSelection());
     QCOMPARE(c.position(), c.block().position());
 
+    QTest::keyClick(ta.get(), Qt::Key_Tab);
+    QCOMPARE(c.block().text(), QStringLiteral("\tgamma delta"));
+    QVERIFY(ta->hasFocus());
+    QTest::keyClick(ta.get(), Qt::Key_Backspace);
     QTest::keyClicks(ta.get(), QStringLiteral("new "));
     QCOMPARE(c.block().text(), QStringLiteral("new gamma delta"));
     QTest::keyClick(ta.get(), Qt::Key_Backspace);
@@ -363,7 +367,7 @@ void TestPagedText::keysMoveSelectTypeAndUndo()
         ta->undo();
     QCOMPARE(ta->getDoc()->textDocument()->toPlainText(), QStringLiteral("alpha beta\ngamma delta\nepsilon"));
     QTest::keyClick(ta.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(ta->getDoc()->textDocument()->findBlockByNumber(1).text(), QStringLiteral("new gamma delta"));
+    QCOMPARE(ta->getDoc()->textDocument()->findBlockByNumber(1).text(), QStringLiteral("\tgamma delta"));
 
     // A read-only control moves and selects but does not change.
     ta->setReadOnly(true);
@@ -371,7 +375,7 @@ void TestPagedText::keysMoveSelectTypeAndUndo()
     QVERIFY(c.hasSelection());
     QTest::keyClicks(ta.get(), QStringLiteral("x"));
     QTest::keyClick(ta.get(), Qt::Key_Delete);
-    QCOMPARE(ta->getDoc()->textDocument()->toPlainText(), QStringLiteral("alpha beta\nnew gamma delta\nepsilon"));
+    QCOMPARE(ta->getDoc()->textDocument()->toPlainText(), QStringLiteral("alpha beta\n\tgamma delta\nepsilon"));
 }
 
 void TestPagedText::mouseDragSelects()
@@ -607,6 +611,21 @@ void TestPagedText::postPageDrawOncePerPaintedPage()
     QVERIFY(!drawn.drawn.isEmpty());
     QCOMPARE(drawn.drawn.constLast().page, ta->pageCount() - 1);
     QVERIFY(drawn.drawn.constFirst().page > 0);
+
+    // Out of page view the document is one sheet, drawn once, at scale 1.
+    ta->setDisplayScale(1);
+    ta->setPageViewMode(false);
+    QVERIFY(!ta->isPageViewMode());
+    QCOMPARE(ta->pageCount(), 1);
+    ta->verticalScrollBar()->setValue(0);
+    drawn.drawn.clear();
+    ta->viewport()->repaint();
+    QCOMPARE(drawn.drawn.size(), 1);
+    QCOMPARE(drawn.drawn.constFirst().page, 0);
+    QCOMPARE(drawn.drawn.constFirst().scale, 1.0);
+    QVERIFY(ta->pageRect(0).height() > 400 * 14);
+    ta->setPageViewMode(true);
+    QVERIFY(ta->pageCount() >= 5);
 }
 
 void TestPagedText::printsToPdf()

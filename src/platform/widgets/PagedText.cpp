@@ -900,6 +900,11 @@ bool PagedText::event(QEvent *e)
     return QAbstractScrollArea::event(e);
 }
 
+bool PagedText::focusNextPrevChild(bool next)
+{
+    return m_readOnly ? QAbstractScrollArea::focusNextPrevChild(next) : false;
+}
+
 void PagedText::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)

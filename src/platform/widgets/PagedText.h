@@ -158,6 +158,8 @@ protected:
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void timerEvent(QTimerEvent *e) override;
+    // Tab types a tab while the text can be edited.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     double pageWidthPx() const;

@@ -4,6 +4,7 @@
 #include "platform/widgets/PgPicture.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -77,14 +78,19 @@ void copyImageResources(const QTextDocument &from, QTextDocument &to)
 
 } // namespace
 
-PgDocument::PgDocument(PagedText *view) : QObject(view), m_view(view), m_doc(new QTextDocument(this))
+PgDocument::PgDocument(PagedText *view)
+    : QObject(view), m_view(view), m_doc(new QTextDocument(this)), m_piece(new QTextDocument(this))
 {
+    m_piece->setUndoRedoEnabled(false);
     m_doc->documentLayout()->setPaintDevice(layoutDevice());
     // Positions from the fonts' design, so the pages print as they are laid out.
     m_doc->setUseDesignMetrics(true);
     QFont font(Rtf::defaultFontFamily());
     font.setPointSizeF(Rtf::defaultPointSize);
     m_doc->setDefaultFont(font);
+    QTextOption tabs = m_doc->defaultTextOption();
+    tabs.setTabStopDistance(0.5 * kPointsPerInch);
+    m_doc->setDefaultTextOption(tabs);
     m_cursor = QTextCursor(m_doc);
     m_batch = QTextCursor(m_doc);
     QTextFrameFormat f = m_doc->rootFrame()->frameFormat();
@@ -240,8 +246,7 @@ void PgDocument::insertFragmentOf(const QString &rtf)
     // Read into a document of its own, then inserted whole: its last paragraph
     // joins the text after the insertion point, so the breaks inserted are the
     // paragraphs read less one (each paragraph end of a styled text's lines).
-    QTextDocument piece;
-    piece.setUndoRedoEnabled(false);
+    QTextDocument &piece = *m_piece;
     Rtf::toDocument(rtf, piece);
     if (piece.isEmpty() && piece.blockCount() == 1)
         return;
@@ -282,7 +287,14 @@ void PgDocument::insertPicture(const PgPicture &picture)
     if (picture.image().isNull())
         return;
     Unrecorded u(m_doc);
-    const QUrl name(QStringLiteral("pgpicture:%1.png").arg(++m_pictures));
+    // Named by content: a rebuilt document that shows the same picture again
+    // holds it once, as the document keeps every picture it was ever given.
+    const QImage &image = picture.image();
+    const QByteArray bits(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    const QUrl name(QStringLiteral("pgpicture:%1x%2-%3.png")
+                        .arg(image.width())
+                        .arg(image.height())
+                        .arg(QString::fromLatin1(QCryptographicHash::hash(bits, QCryptographicHash::Sha1).toHex())));
     m_doc->addResource(QTextDocument::ImageResource, name, picture.image());
     QTextImageFormat f;
     f.setName(name.toString());

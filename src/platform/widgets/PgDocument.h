@@ -101,10 +101,10 @@ private:
 
     PagedText *m_view;
     QTextDocument *m_doc;
+    QTextDocument *m_piece; // where inserted RTF is read, before it goes in whole
     QTextCursor m_cursor;
     QTextCursor m_batch;
     std::optional<Rtf::PageGeometry> m_printing;
     bool m_paged = true;
     bool m_batchUndo = false;
-    int m_pictures = 0;
 };
