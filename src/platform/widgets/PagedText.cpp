@@ -163,9 +163,10 @@ bool PagedText::convertDisplayToPageCoordinates(QPoint point, int &page, int &pa
     return pageCount() > 0;
 }
 
-QRectF PagedText::docCaretRect() const
+QRectF PagedText::docCaretRect(int position) const
 {
-    const QTextCursor &c = m_doc->cursor();
+    QTextCursor c(m_doc->textDocument());
+    c.setPosition(qBound(0, position, m_doc->textDocument()->characterCount() - 1));
     const QTextBlock block = c.block();
     const QTextLayout *layout = block.layout();
     if (!layout)
@@ -193,6 +194,11 @@ QRect PagedText::viewportRectOfDoc(const QRectF &r) const
     return QRectF(sheetLeft() + r.left() * m_scale, sheetTop(page) + y * m_scale, std::max(1.0, r.width() * m_scale),
                   r.height() * m_scale)
         .toAlignedRect();
+}
+
+QRectF PagedText::docCaretRect() const
+{
+    return docCaretRect(m_doc->cursor().position());
 }
 
 QRect PagedText::caretRect() const
@@ -641,15 +647,9 @@ void PagedText::selectSegment(const PgInsertionOffset &start, const PgInsertionO
 void PagedText::scrollToSelection()
 {
     const QTextCursor &c = m_doc->cursor();
-    if (c.hasSelection()) {
-        // The start first, so that a selection taller than the view shows its beginning.
-        QTextCursor startOnly = c;
-        startOnly.setPosition(c.selectionStart());
-        QTextCursor keep = c;
-        m_doc->cursor() = startOnly;
-        ensureVisible(viewportRectOfDoc(docCaretRect()));
-        m_doc->cursor() = keep;
-    }
+    // The start first, so that a selection taller than the view shows its beginning.
+    if (c.hasSelection())
+        ensureVisible(viewportRectOfDoc(docCaretRect(c.selectionStart())));
     ensureVisible(viewportRectOfDoc(docCaretRect()));
 }
 

@@ -167,6 +167,7 @@ private:
     int sheetLeft() const;
     int sheetTop(int page) const;
     int pageAtY(int y) const;
+    QRectF docCaretRect(int position) const;
     QRectF docCaretRect() const;
     QRect viewportRectOfDoc(const QRectF &docRect) const;
     void drawPage(QPainter &g, const QTextDocument &doc, int page, bool withCaret) const;

@@ -206,23 +206,8 @@ void PgDocument::endBatch()
     m_doc->setUndoRedoEnabled(m_batchUndo);
 }
 
-void PgDocument::setText(const QString &text)
-{
-    Unrecorded u(m_doc);
-    m_cursor.beginEditBlock();
-    m_cursor.select(QTextCursor::Document);
-    m_cursor.removeSelectedText();
-    m_cursor.setBlockFormat(QTextBlockFormat());
-    m_cursor.setBlockCharFormat(QTextCharFormat());
-    QString plain = text;
-    plain.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
-    plain.replace(u'\r', u'\n');
-    m_cursor.insertText(plain, QTextCharFormat());
-    m_cursor.endEditBlock();
-    Q_EMIT cursorMoved();
-}
-
-void PgDocument::deleteAll()
+// Replaces everything with text, in the default paragraph and character style.
+void PgDocument::replaceAll(const QString &text)
 {
     Unrecorded u(m_doc);
     m_cursor.beginEditBlock();
@@ -231,8 +216,23 @@ void PgDocument::deleteAll()
     m_cursor.setBlockFormat(QTextBlockFormat());
     m_cursor.setBlockCharFormat(QTextCharFormat());
     m_cursor.setCharFormat(QTextCharFormat());
+    if (!text.isEmpty())
+        m_cursor.insertText(text, QTextCharFormat());
     m_cursor.endEditBlock();
     Q_EMIT cursorMoved();
+}
+
+void PgDocument::setText(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    plain.replace(u'\r', u'\n');
+    replaceAll(plain);
+}
+
+void PgDocument::deleteAll()
+{
+    replaceAll(QString());
 }
 
 void PgDocument::insertFragmentOf(const QString &rtf)

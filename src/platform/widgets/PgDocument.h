@@ -97,6 +97,7 @@ Q_SIGNALS:
 
 private:
     void syncPageSize();
+    void replaceAll(const QString &text);
     void insertFragmentOf(const QString &rtf);
 
     PagedText *m_view;
