@@ -6,6 +6,7 @@
 #include "platform/widgets/PgPage.h"
 #include "platform/widgets/PgPicture.h"
 #include "platform/widgets/PgPrintJob.h"
+#include "platform/widgets/PgScrollbar.h"
 #include "platform/widgets/PgUndoManager.h"
 #include "platform/widgets/PgUtilities.h"
 
@@ -280,6 +281,12 @@ void TestPagedText::clicksPlaceTheCaretOnEveryPage()
 {
     auto ta = shown(numberedLines(120));
     QVERIFY(ta);
+    // The window's own scroll bar, handed over: the control ranges it.
+    auto *bar = new PgScrollbar(Qt::Vertical);
+    ta->setVerticalScrollbar(bar);
+    QCOMPARE(ta->verticalScrollBar(), bar);
+    QCOMPARE(bar->pageStep(), ta->viewport()->height());
+    QVERIFY(bar->maximum() >= (ta->pageCount() - 1) * 792);
     const QTextDocument *doc = ta->getDoc()->textDocument();
     const int lastOnFirst = [&] {
         int n = 0;
@@ -310,6 +317,8 @@ void TestPagedText::clicksPlaceTheCaretOnEveryPage()
         clickAt(*ta, c.pos);
         QVERIFY2(ta->getDoc()->cursor().position() == c.pos, c.what);
         QVERIFY2(!ta->getDoc()->isSelected(), c.what);
+        if (c.pos == firstOnSecond.position() + 3)
+            QVERIFY(bar->value() > 0);
     }
 
     // The page under the pointer and the text position under it, in the control's coordinates.
@@ -368,6 +377,19 @@ void TestPagedText::keysMoveSelectTypeAndUndo()
     QCOMPARE(ta->getDoc()->textDocument()->toPlainText(), QStringLiteral("alpha beta\ngamma delta\nepsilon"));
     QTest::keyClick(ta.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(ta->getDoc()->textDocument()->findBlockByNumber(1).text(), QStringLiteral("\tgamma delta"));
+
+    // Copied and pasted through the clipboard with its styles.
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    ta->changeBoldStyle();
+    QTest::keyClick(ta.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(ta.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(ta.get(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(ta->getDoc()->textDocument()->lastBlock().text().endsWith(QLatin1StringView("epsilonalpha")));
+    QTest::keyClick(ta.get(), Qt::Key_Left, Qt::ShiftModifier);
+    QVERIFY(ta->selectionBold());
+    ta->undo();
+    QCOMPARE(ta->getDoc()->textDocument()->lastBlock().text(), QStringLiteral("epsilon"));
 
     // A read-only control moves and selects but does not change.
     ta->setReadOnly(true);
