@@ -709,6 +709,27 @@ void TestPagedText::printsToPdf()
             QVERIFY(texts.constLast().contains(QLatin1StringView("Line 300\n")));
         }
     }
+
+    // What is selected on screen prints as plain text: no highlight on paper.
+    ta.getDoc()->selectSegment(PgInsertionOffset(ta.getDoc()->textDocument(), 0, 0),
+                               PgInsertionOffset(ta.getDoc()->textDocument(), 20, 0));
+    const QString pdf = dir.filePath(QStringLiteral("selected.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    {
+        PgPrintJob job(printer);
+        QVERIFY(ta.print(job, paper(QPageSize::Letter), 1, 1));
+    }
+    toolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf,
+                                            dir.filePath(QStringLiteral("selected"))});
+    const QImage sheet(dir.filePath(QStringLiteral("selected-1.png")));
+    QVERIFY(!sheet.isNull());
+    int coloured = 0;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            coloured += sheet.pixelColor(x, y).saturation() > 60;
+    QCOMPARE(coloured, 0);
 }
 
 void TestPagedText::printsOnTheSetupsPaperAndRestores()
@@ -769,6 +790,12 @@ void TestPagedText::screenshot()
     const QString dirPath = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
     QDir().mkpath(dirPath);
     QVERIFY(ta->grab().save(dirPath + QStringLiteral("/pagedText.png")));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dirPath + QStringLiteral("/pagedText.pdf"));
+    printer.setPageLayout(paper(QPageSize::Letter));
+    PgPrintJob job(printer);
+    QVERIFY(ta->print(job, paper(QPageSize::Letter), 1, 2));
 }
 
 VENDREL_TEST_MAIN(TestPagedText, QApplication)

@@ -334,7 +334,7 @@ void PagedText::setShowMarginGuides(bool on, const QColor &color)
 
 // ---- drawing
 
-void PagedText::drawPage(QPainter &g, const QTextDocument &doc, int page, bool withCaret) const
+void PagedText::drawPage(QPainter &g, const QTextDocument &doc, int page, bool onScreen, bool withCaret) const
 {
     const QSizeF size = doc.pageSize();
     const double h = size.height() > 0 ? size.height() : sheetHeightPx() / m_scale;
@@ -346,7 +346,7 @@ void PagedText::drawPage(QPainter &g, const QTextDocument &doc, int page, bool w
     ctx.clip = view;
     ctx.palette = palette();
     ctx.palette.setColor(QPalette::Text, Qt::black);
-    if (&doc == m_doc->textDocument()) {
+    if (onScreen) {
         const QTextCursor &c = m_doc->cursor();
         if (withCaret)
             ctx.cursorPosition = c.position();
@@ -388,7 +388,7 @@ void PagedText::paintEvent(QPaintEvent *e)
                               (m_doc->isPaged() ? m_doc->getMarginHeight() * k : sheetH - (m.top + m.bottom) * k)));
         }
         g.scale(m_scale, m_scale);
-        drawPage(g, doc, m_doc->isPaged() ? page : 0, caret);
+        drawPage(g, doc, m_doc->isPaged() ? page : 0, true, caret);
         g.restore();
         g.save();
         g.translate(sheet.topLeft());
@@ -453,7 +453,7 @@ bool PagedText::print(PgPrintJob &job, const QPageLayout &setup, int first, int 
         painter.save();
         painter.translate(origin);
         painter.scale(sx, sy);
-        drawPage(painter, *doc, page, false);
+        drawPage(painter, *doc, page, false, false);
         painter.restore();
         painter.save();
         painter.translate(origin);

@@ -170,7 +170,8 @@ private:
     QRectF docCaretRect(int position) const;
     QRectF docCaretRect() const;
     QRect viewportRectOfDoc(const QRectF &docRect) const;
-    void drawPage(QPainter &g, const QTextDocument &doc, int page, bool withCaret) const;
+    // Draws a page of doc; on screen with the selection and, when asked, the caret.
+    void drawPage(QPainter &g, const QTextDocument &doc, int page, bool onScreen, bool withCaret) const;
     void updateScrollBars();
     void ensureVisible(const QRect &r);
     void cursorChanged();
