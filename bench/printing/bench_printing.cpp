@@ -6,6 +6,7 @@
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
 #include "platform/widgets/PgPrintJob.h"
+#include "platform/widgets/PrinterJob.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -157,12 +158,13 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     double printMs = 0;
     {
-        QPrinter printer(QPrinter::HighResolution);
-        pdfPrinter(printer, dir.filePath(QStringLiteral("kit.pdf")));
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        pdfPrinter(*printer, dir.filePath(QStringLiteral("kit.pdf")));
+        PrinterJob target(std::move(printer));
         t.restart();
         {
-            PgPrintJob job(printer);
-            ta.print(job, printer.pageLayout(), -1, -1);
+            PgPrintJob job(target);
+            ta.print(job, target.pageLayout(), -1, -1);
         }
         printMs = msSince(t);
     }

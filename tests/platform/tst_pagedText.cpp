@@ -1,5 +1,7 @@
 #include "support/TestBase.h"
 
+#include "platform/PageSetup.h"
+#include "platform/PdfPrintJob.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
@@ -15,8 +17,8 @@
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,6 +31,15 @@ namespace {
 QPageLayout paper(QPageSize::PageSizeId id)
 {
     return QPageLayout(QPageSize(id), QPageLayout::Portrait, QMarginsF());
+}
+
+// A job that prints to a PDF file on paper of that size, with the printable area inside margins (points).
+std::unique_ptr<PdfPrintJob> pdfJob(const QString &path, QPageSize::PageSizeId id, int from = 0, int to = 0,
+                                    const QMarginsF &margins = QMarginsF())
+{
+    PageSetup::Setup setup;
+    setup.layout = QPageLayout(QPageSize(id), QPageLayout::Portrait, margins, QPageLayout::Point);
+    return std::make_unique<PdfPrintJob>(path, QStringLiteral("test"), PageSetup::toText(setup), from, to);
 }
 
 // n one-line paragraphs "Line 1" ... "Line n".
@@ -679,18 +690,10 @@ void TestPagedText::printsToPdf()
     };
     for (const Run &run : runs) {
         const QString pdf = dir.filePath(QString::fromLatin1(run.name) + QStringLiteral(".pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(300);
-        printer.setPageLayout(paper(QPageSize::Letter));
-        if (run.fromPage > 0) {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(run.fromPage, run.toPage);
-        }
+        const auto target = pdfJob(pdf, QPageSize::Letter, run.fromPage, run.toPage);
         PageRecorder drawn(ta);
         {
-            PgPrintJob job(printer);
+            PgPrintJob job(*target);
             QVERIFY(job.isActive());
             for (int copy = 0; copy < run.copies; ++copy)
                 QVERIFY(ta.print(job, paper(QPageSize::Letter), run.first, run.last));
@@ -702,7 +705,7 @@ void TestPagedText::printsToPdf()
             QVERIFY2(texts.at(i).contains(QStringLiteral("Page %1\n").arg(run.expected.at(i))), run.name);
             QVERIFY(drawn.drawn.at(i).printing);
             QCOMPARE(drawn.drawn.at(i).page + 1, run.expected.at(i));
-            QCOMPARE(drawn.drawn.at(i).scale, 300 / 72.0);
+            QCOMPARE(drawn.drawn.at(i).scale, target->resolution() / 72.0);
         }
         if (run.expected.constFirst() == 1) {
             QVERIFY(texts.constFirst().contains(QLatin1StringView("Line 1\n")));
@@ -714,11 +717,9 @@ void TestPagedText::printsToPdf()
     ta.getDoc()->selectSegment(PgInsertionOffset(ta.getDoc()->textDocument(), 0, 0),
                                PgInsertionOffset(ta.getDoc()->textDocument(), 20, 0));
     const QString pdf = dir.filePath(QStringLiteral("selected.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
     {
-        PgPrintJob job(printer);
+        const auto target = pdfJob(pdf, QPageSize::Letter);
+        PgPrintJob job(*target);
         QVERIFY(ta.print(job, paper(QPageSize::Letter), 1, 1));
     }
     toolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), pdf,
@@ -743,13 +744,9 @@ void TestPagedText::printsOnTheSetupsPaperAndRestores()
             [&](QPainter &, const PgPage &, bool, double) { heightsSeen << ta.getDoc()->getPageHeight(); });
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("legal.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setResolution(300);
-    printer.setPageLayout(paper(QPageSize::Legal));
     {
-        PgPrintJob job(printer);
+        const auto target = pdfJob(pdf, QPageSize::Legal);
+        PgPrintJob job(*target);
         QVERIFY(ta.print(job, paper(QPageSize::Legal), -1, -1));
     }
     const QStringList texts = pdfTextByPage(pdf);
@@ -763,6 +760,36 @@ void TestPagedText::printsOnTheSetupsPaperAndRestores()
         at = joined.indexOf(QStringLiteral("Line %1\n").arg(i), at);
         QVERIFY2(at >= 0, qPrintable(QString::number(i)));
     }
+    // The text stands where the document's margins put it on the paper,
+    // whatever printable area the job has; so does the footer.
+    QList<QString> places;
+    for (const QMarginsF &area : {QMarginsF(), QMarginsF(18, 36, 18, 36)}) {
+        const QString path = dir.filePath(QStringLiteral("area%1.pdf").arg(area.top()));
+        {
+            const auto target = pdfJob(path, QPageSize::Letter, 0, 0, area);
+            PgPrintJob job(*target);
+            drawFooters(ta);
+            QVERIFY(ta.print(job, paper(QPageSize::Letter), 1, 1));
+            disconnect(&ta, &PagedText::PostPageDraw, &ta, nullptr);
+        }
+        const QString boxes =
+            toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>(Line|Page)</word>"));
+        QStringList found;
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            found << QStringLiteral("%1 %2,%3")
+                         .arg(m.captured(3))
+                         .arg(qRound(m.captured(1).toDouble()))
+                         .arg(qRound(m.captured(2).toDouble()));
+        }
+        QVERIFY(found.size() > 10);
+        QVERIFY2(found.constFirst().startsWith(QLatin1StringView("Line 36,")), qPrintable(found.constFirst()));
+        places << found.join(u';');
+    }
+    QCOMPARE(places.at(1), places.at(0));
+
     // The view keeps its own page.
     QCOMPARE(ta.getDoc()->getPageHeight(), 11.0);
     QCOMPARE(ta.pageCount(), letterPages);
@@ -790,11 +817,8 @@ void TestPagedText::screenshot()
     const QString dirPath = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
     QDir().mkpath(dirPath);
     QVERIFY(ta->grab().save(dirPath + QStringLiteral("/pagedText.png")));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dirPath + QStringLiteral("/pagedText.pdf"));
-    printer.setPageLayout(paper(QPageSize::Letter));
-    PgPrintJob job(printer);
+    const auto target = pdfJob(dirPath + QStringLiteral("/pagedText.pdf"), QPageSize::Letter);
+    PgPrintJob job(*target);
     QVERIFY(ta->print(job, paper(QPageSize::Letter), 1, 2));
 }
 

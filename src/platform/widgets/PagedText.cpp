@@ -1,5 +1,6 @@
 #include "platform/widgets/PagedText.h"
 
+#include "platform/PrintJob.h"
 #include "platform/widgets/PgDocument.h"
 #include "platform/widgets/PgPage.h"
 #include "platform/widgets/PgPrintJob.h"
@@ -13,7 +14,6 @@
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBlock>
@@ -404,7 +404,7 @@ bool PagedText::print(PgPrintJob &job, const QPageLayout &setup, int first, int 
 {
     if (!job.isActive())
         return false;
-    QPrinter &printer = job.printer();
+    PrintJob &target = job.job();
     const QRectF paper = setup.fullRect(QPageLayout::Inch);
     Rtf::PageGeometry g = m_doc->geometry();
     g.width = paper.width();
@@ -427,22 +427,16 @@ bool PagedText::print(PgPrintJob &job, const QPageLayout &setup, int first, int 
     int from = first;
     int to = last;
     if (first < 0 || last < 0) {
-        from = 1;
-        to = pages;
-        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-            from = printer.fromPage();
-            to = printer.toPage() > 0 ? printer.toPage() : pages;
-        }
+        from = target.fromPage() > 0 ? target.fromPage() : 1;
+        to = target.toPage() > 0 ? target.toPage() : pages;
     }
     from = std::max(1, from);
     to = std::min(pages, to);
 
     m_doc->beginPrinting(g);
-    const double sx = printer.logicalDpiX() / kPoints;
-    const double sy = printer.logicalDpiY() / kPoints;
-    // The painter starts at the printable area; the pages are drawn from the paper's corner.
-    const QPointF origin =
-        printer.paperRect(QPrinter::DevicePixel).topLeft() - printer.pageRect(QPrinter::DevicePixel).topLeft();
+    // The job paints in points from its printable area; the pages are drawn from the paper's corner.
+    const QPointF area = target.pageLayout().paintRect(QPageLayout::Point).topLeft();
+    const double scale = target.resolution() / kPoints;
     QPainter &painter = job.painter();
     bool ok = true;
     for (int page = from - 1; page < to; ++page) {
@@ -451,13 +445,13 @@ bool PagedText::print(PgPrintJob &job, const QPageLayout &setup, int first, int 
             break;
         }
         painter.save();
-        painter.translate(origin);
-        painter.scale(sx, sy);
+        painter.translate(-area);
         drawPage(painter, *doc, page, false, false);
         painter.restore();
         painter.save();
-        painter.translate(origin);
-        Q_EMIT PostPageDraw(painter, PgPage(page), true, sx);
+        painter.scale(1 / scale, 1 / scale);
+        painter.translate(-area * scale);
+        Q_EMIT PostPageDraw(painter, PgPage(page), true, scale);
         painter.restore();
     }
     m_doc->endPrinting();

@@ -52,7 +52,8 @@ public:
     void selectAll();
     // Prints pages first to last (from 1; -1 for both takes the print dialog's
     // range) into the job, laid out on the paper of setup for this call; raises
-    // PostPageDraw after each page. False when the job is not active.
+    // PostPageDraw after each page with a painter in the job's device pixels from
+    // the paper's corner. False when the job is not active or a page failed.
     bool print(PgPrintJob &job, const QPageLayout &setup, int first, int last);
     // Page view (the default) shows pages; otherwise the document is one sheet as wide as a page.
     bool isPageViewMode() const;

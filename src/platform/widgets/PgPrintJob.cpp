@@ -1,10 +1,10 @@
 #include "platform/widgets/PgPrintJob.h"
 
-#include <QPrinter>
+#include "platform/PrintJob.h"
 
-PgPrintJob::PgPrintJob(QPrinter &printer) : m_printer(printer)
+PgPrintJob::PgPrintJob(PrintJob &job) : m_job(job)
 {
-    m_painter.begin(&printer);
+    m_job.begin(m_painter);
 }
 
 PgPrintJob::~PgPrintJob()
@@ -17,7 +17,7 @@ bool PgPrintJob::beginPage()
 {
     if (!m_painter.isActive())
         return false;
-    if (m_pages > 0 && !m_printer.newPage())
+    if (m_pages > 0 && !m_job.newPage())
         return false;
     ++m_pages;
     return true;
