@@ -1,6 +1,7 @@
 #include "app/SqlBackup.h"
 #include "app/SqlDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -12,8 +13,8 @@ constexpr int kPagesPerStep = 1024;
 // After this many restarts (a writer changed the source mid-copy) the rest is
 // copied under one lock, so that a busy database still gets its backup.
 constexpr int kRestartsBeforeOneStep = 3;
-// Steps that may find the source locked in a row (each waits the busy timeout).
-constexpr int kBusyStepsAllowed = 30;
+// How long the source may stay locked by writers before the copy gives up.
+constexpr qint64 kBusyMsAllowed = 60000;
 
 int backupPages(sqlite3 *to, sqlite3 *from, const std::atomic<bool> *stop)
 {
@@ -22,7 +23,7 @@ int backupPages(sqlite3 *to, sqlite3 *from, const std::atomic<bool> *stop)
         return sqlite3_errcode(to);
     int rc = SQLITE_OK;
     int restarts = 0;
-    int busySteps = 0;
+    QElapsedTimer busy;
     int lastRemaining = -1;
     for (;;) {
         if (stop && stop->load(std::memory_order_relaxed)) {
@@ -33,14 +34,16 @@ int backupPages(sqlite3 *to, sqlite3 *from, const std::atomic<bool> *stop)
         if (rc == SQLITE_DONE)
             break;
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            if (++busySteps > kBusyStepsAllowed)
+            if (!busy.isValid())
+                busy.start();
+            else if (busy.elapsed() > kBusyMsAllowed)
                 break;
             sqlite3_sleep(10);
             continue;
         }
         if (rc != SQLITE_OK)
             break;
-        busySteps = 0;
+        busy.invalidate();
         const int remaining = sqlite3_backup_remaining(backup);
         if (lastRemaining >= 0 && remaining > lastRemaining)
             ++restarts;
