@@ -9,7 +9,7 @@
 namespace {
 
 // Pages copied under one read lock; between two steps a writer can commit.
-constexpr int kPagesPerStep = 1024;
+constexpr int kPagesPerStep = 4096;
 // After this many restarts (a writer changed the source mid-copy) the rest is
 // copied under one lock, so that a busy database still gets its backup.
 constexpr int kRestartsBeforeOneStep = 3;
@@ -67,9 +67,12 @@ int copyDatabase(const QString &source, const QString &destination, const std::a
         SqlDatabase from;
         if (!from.open(source, false) && !from.open(source, false, true))
             return from.errorCode() ? from.errorCode() : SQLITE_CANTOPEN;
+        // A copy that fails is removed, so its own journal and syncs would buy nothing.
         SqlDatabase to;
         if (!to.open(destination, true))
             rc = to.errorCode() ? to.errorCode() : SQLITE_CANTOPEN;
+        else if (!to.exec("PRAGMA journal_mode = OFF") || !to.exec("PRAGMA synchronous = OFF"))
+            rc = to.errorCode();
         else
             rc = backupPages(to.handle(), from.handle(), stop);
     }

@@ -317,7 +317,7 @@ private Q_SLOTS:
         SqlDatabase &db = DBCtrl::VDRData();
         QVERIFY(db.exec("CREATE TABLE filler (n INTEGER, x BLOB)"));
         QVERIFY(db.begin());
-        for (int i = 0; i < 4000; ++i)
+        for (int i = 0; i < 10000; ++i)
             QVERIFY(db.prepare("INSERT INTO filler VALUES (?, randomblob(4000))").bind(1, i).exec());
         QVERIFY(db.commit());
 
@@ -328,7 +328,7 @@ private Q_SLOTS:
         thread.startRun(start.job);
         int writes = 0;
         while (done.isEmpty()) {
-            QVERIFY2(db.prepare("INSERT INTO filler VALUES (?, randomblob(4000))").bind(1, 4000 + writes).exec(),
+            QVERIFY2(db.prepare("INSERT INTO filler VALUES (?, randomblob(4000))").bind(1, 10000 + writes).exec(),
                      qPrintable(db.errorMessage()));
             ++writes;
             // The program writes a take at a time, never without a pause.
@@ -338,8 +338,8 @@ private Q_SLOTS:
         const QString copy = backupFolder() + "/VDR_Data/VDRData.rdb";
         QCOMPARE(DbFixture::sqlite("PRAGMA integrity_check", copy), "ok");
         const int rows = DbFixture::sqlite("SELECT count(*) FROM filler", copy).toInt();
-        QVERIFY2(rows >= 4000 && rows <= 4000 + writes, qPrintable(QString::number(rows)));
-        QCOMPARE(DbFixture::sqlite("SELECT count(*) FROM filler"), QString::number(4000 + writes));
+        QVERIFY2(rows >= 10000 && rows <= 10000 + writes, qPrintable(QString::number(rows)));
+        QCOMPARE(DbFixture::sqlite("SELECT count(*) FROM filler"), QString::number(10000 + writes));
     }
 
     // Destroying the thread during a run stops it between items and waits: the older
