@@ -78,7 +78,7 @@ int fuCopyBytes(int in, int out)
         return errno;
     }
     if (!kernelCopy) {
-        // copy_file_range fails before copying anything for the errors above.
+        // Goes on from where the kernel's copy stopped: both files' offsets have moved with it.
         std::vector<char> buffer(size_t(1) << 20);
         for (;;) {
             const ssize_t n = ::read(in, buffer.data(), buffer.size());
@@ -234,6 +234,20 @@ qint64 fuRemoveItem(const fs::path &path, bool goOnAfterErrors)
     return ec.value();
 }
 
+// Renames from to the new name to, never over an existing item: 0 or errno (EEXIST when to exists).
+int fuRenameNoReplace(const fs::path &from, const fs::path &to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without the flag: the backup folder is ours alone, so a look first is enough.
+    std::error_code ec;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found)
+        return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 // Puts the finished copy at built in place of target, whose earlier copy (if any)
 // is then deleted: empty, or the failure's text. built is gone either way.
 QString fuInstall(const fs::path &built, const fs::path &target, const QString &name, QRandomGenerator &random)
@@ -257,11 +271,7 @@ QString fuInstall(const fs::path &built, const fs::path &target, const QString &
         // A file system without the exchange: move the earlier copy aside, then the new one in.
         int error = 0;
         old = fuMakeTemporary(
-            target.parent_path(), random,
-            [&target](const fs::path &p) {
-                return ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-            },
-            error);
+            target.parent_path(), random, [&target](const fs::path &p) { return fuRenameNoReplace(target, p); }, error);
         if (old.empty()) {
             fuRemoveItem(built, true);
             return fuDeleteErrorText(name, error);
@@ -326,7 +336,7 @@ QString copyFileOrFolder(const QString &source, const QString &destination, cons
     }
     if (!failure.isEmpty()) {
         fuRemoveItem(built, true);
-        return failure;
+        return fuStopped(context) ? FileUtilities::stoppedText() : failure;
     }
     failure = fuInstall(built, folder / from.filename(), name, *random);
     if (!failure.isEmpty())

@@ -9,14 +9,14 @@
 namespace {
 
 // Pages copied under one read lock; between two steps a writer can commit.
-constexpr int kPagesPerStep = 4096;
+constexpr int kSbPagesPerStep = 4096;
 // After this many restarts (a writer changed the source mid-copy) the rest is
 // copied under one lock, so that a busy database still gets its backup.
-constexpr int kRestartsBeforeOneStep = 3;
+constexpr int kSbRestartsBeforeOneStep = 3;
 // How long the source may stay locked by writers before the copy gives up.
-constexpr qint64 kBusyMsAllowed = 60000;
+constexpr qint64 kSbBusyMsAllowed = 60000;
 
-int backupPages(sqlite3 *to, sqlite3 *from, const std::atomic<bool> *stop)
+int sbBackupPages(sqlite3 *to, sqlite3 *from, const std::atomic<bool> *stop)
 {
     sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
     if (!backup)
@@ -30,13 +30,13 @@ int backupPages(sqlite3 *to, sqlite3 *from, const std::atomic<bool> *stop)
             rc = SQLITE_INTERRUPT;
             break;
         }
-        rc = sqlite3_backup_step(backup, restarts >= kRestartsBeforeOneStep ? -1 : kPagesPerStep);
+        rc = sqlite3_backup_step(backup, restarts >= kSbRestartsBeforeOneStep ? -1 : kSbPagesPerStep);
         if (rc == SQLITE_DONE)
             break;
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             if (!busy.isValid())
                 busy.start();
-            else if (busy.elapsed() > kBusyMsAllowed)
+            else if (busy.elapsed() > kSbBusyMsAllowed)
                 break;
             sqlite3_sleep(10);
             continue;
@@ -74,7 +74,7 @@ int copyDatabase(const QString &source, const QString &destination, const std::a
         else if (!to.exec("PRAGMA journal_mode = OFF") || !to.exec("PRAGMA synchronous = OFF"))
             rc = to.errorCode();
         else
-            rc = backupPages(to.handle(), from.handle(), stop);
+            rc = sbBackupPages(to.handle(), from.handle(), stop);
     }
     if (rc != SQLITE_OK)
         QFile::remove(destination);
