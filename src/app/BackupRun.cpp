@@ -4,8 +4,11 @@
 #include "app/vdrPrefs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <climits>
 
 namespace {
 
@@ -110,11 +113,14 @@ Start prepare(const vdrPrefs &prefs)
         return start;
     }
     const QString backupFolder = QDir(location).filePath(backupFolderName());
-    if (!QFileInfo(backupFolder).exists() && !QDir().mkdir(backupFolder) && !QFileInfo(backupFolder).isDir()) {
+    if (QFile::encodeName(backupFolder).size() >= PATH_MAX) {
         start.message = QStringLiteral("There was an error creating the backup location.");
         start.explanation = QStringLiteral("Error: 101");
         return start;
     }
+    // A folder that cannot be made shows in the run's results, one line per folder.
+    if (!QFileInfo(backupFolder).exists())
+        QDir().mkdir(backupFolder);
     start.ready = true;
     start.job.destination = backupFolder;
     start.job.items = chosenItems(prefs.prBUItems, prefs);
