@@ -217,6 +217,16 @@ private Q_SLOTS:
         QCOMPARE(entryNames(backupFolder()), (QStringList{"Pictures_Movies_Sounds", "Quizzes", "VDR_Data"}));
     }
 
+    void backupFolderThatIsNoFolderFailsEachCopy()
+    {
+        makeStorage(env->home() + "/Backups");
+        writeFile(backupFolder(), "a file in the way");
+        const QString failed = "Unable to create a folder at the copy destination.";
+        QCOMPARE(runBackup(), (QStringList{failed, failed, failed}));
+        QVERIFY(prefs().prBULast > 0);
+        QCOMPARE(entryNames(env->home() + "/Backups"), QStringList{"Vendrel_Backup"});
+    }
+
     void linksAreCopiedAsLinksNeverFollowed()
     {
         makeStorage(env->home() + "/Backups");
