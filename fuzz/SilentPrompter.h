@@ -14,7 +14,12 @@ public:
     {
         return {};
     }
-    QString chooseFolder(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &, const QString &, const QString & = QString()) override
+    {
+        return {};
+    }
+    std::optional<QColor> chooseColor(const QString &, const QColor &) override { return std::nullopt; }
+    std::unique_ptr<PrintJob> print(const QString &, const QString &, bool) override { return nullptr; }
     bool pageSetup(QString &) override { return false; }
     void beep() override {}
 
