@@ -1217,30 +1217,22 @@ void create2::QCatMenu_Change(int row)
 
 void create2::initPts(bool reset)
 {
-    const bool locked = gCurQuiz && gCurQuiz->getBooleanParams(8);
-    if (SurveyTab()->isVisibleTo(this)) {
-        PtsFld()->setText(QStringLiteral("0"));
-        PtsFld()->setReadOnly(true);
-        PtsUpDown()->setEnabled(false);
-        return;
-    }
-    PtsFld()->setText(reset || !gCurQuiz ? QStringLiteral("1") : QString::number(gCurQuiz->getQuesPts()));
-    PtsFld()->setReadOnly(false);
     // While points follow the difficulty, their stepper stays off.
-    PtsUpDown()->setEnabled(!locked);
+    const bool locked = gCurQuiz && gCurQuiz->getBooleanParams(8);
+    initStepField(PtsFld(), PtsUpDown(), reset, gCurQuiz ? gCurQuiz->getQuesPts() : 1, !locked);
 }
 
 void create2::initDiff(bool reset)
 {
-    if (SurveyTab()->isVisibleTo(this)) {
-        diffFld()->setText(QStringLiteral("0"));
-        diffFld()->setReadOnly(true);
-        DiffUpDown()->setEnabled(false);
-        return;
-    }
-    diffFld()->setText(reset || !gCurQuiz ? QStringLiteral("1") : QString::number(gCurQuiz->getQuesDiff()));
-    diffFld()->setReadOnly(false);
-    DiffUpDown()->setEnabled(true);
+    initStepField(diffFld(), DiffUpDown(), reset, gCurQuiz ? gCurQuiz->getQuesDiff() : 1, true);
+}
+
+void create2::initStepField(QLineEdit *field, UpDownArrows *stepper, bool reset, qint64 stored, bool stepperOn)
+{
+    const bool survey = SurveyTab()->isVisibleTo(this);
+    field->setText(survey ? QStringLiteral("0") : reset ? QStringLiteral("1") : QString::number(stored));
+    field->setReadOnly(survey);
+    stepper->setEnabled(!survey && stepperOn);
 }
 
 bool create2::eventFilter(QObject *watched, QEvent *event)

@@ -169,6 +169,8 @@ private:
     void Event_Open();
     bool Event_CancelClose();
     void Event_Close();
+    // Shows "0" read-only for a survey question, else "1" (reset) or the stored value.
+    void initStepField(QLineEdit *field, UpDownArrows *stepper, bool reset, qint64 stored, bool stepperOn);
     // True to refuse the key (anything but a digit, with a beep).
     bool digitKeyDown(const QString &key);
     void setTitleFromQuiz();

@@ -124,6 +124,23 @@ private:
         e->setUpCatMenu();
         e->displayNextQuestion();
     }
+    // Saves the quiz as name through the model's save, reads the file into a new quiz
+    // and shows its question at index; false when either step failed.
+    bool saveAndReopen(create2 *e, const QString &name, qint64 index)
+    {
+        const QString path = env->home() + u'/' + name;
+        env->prompter.queuePath(path);
+        if (!gCurQuiz->beginSave(true))
+            return false;
+        auto reopened = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
+        if (!reopened->openQuiz_setRead(path, false))
+            return false;
+        reopened->curQNum = index;
+        gCurQuiz = reopened;
+        e->setUpCatMenu();
+        e->displayNextQuestion();
+        return true;
+    }
     // Changes a test leaves behind are not asked about when the harness closes the windows.
     void tearDownTest() override
     {
@@ -321,15 +338,7 @@ void TestEditor::kindsShownAndStored()
     QCOMPARE(first.points, survey ? 0 : 5);
     QCOMPARE(first.difficulty, survey ? 0 : 7);
 
-    const QString path = env->home() + QStringLiteral("/Kinds.vdr2");
-    env->prompter.queuePath(path);
-    QVERIFY(gCurQuiz->beginSave(true));
-    auto reopened = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
-    QVERIFY(reopened->openQuiz_setRead(path, false));
-    reopened->curQNum = 0;
-    gCurQuiz = reopened;
-    e->setUpCatMenu();
-    e->displayNextQuestion();
+    QVERIFY(saveAndReopen(e, QStringLiteral("Kinds.vdr2"), 0));
     e->setCurQuestion();
     QCOMPARE(storedOf(*gCurQuiz, 0), first);
 }
@@ -393,14 +402,7 @@ void TestEditor::matchGroupShownAndStored()
     QCOMPARE(gCurQuiz->getQuizFldTextByIndex(5, 0, true), QStringLiteral("After the group"));
 
     // Through the quiz file and back, the group reads as it was stored.
-    const QString path = env->home() + QStringLiteral("/Match.vdr2");
-    env->prompter.queuePath(path);
-    QVERIFY(gCurQuiz->beginSave(true));
-    auto reopened = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
-    QVERIFY(reopened->openQuiz_setRead(path, false));
-    reopened->curQNum = 1;
-    gCurQuiz = reopened;
-    e->displayNextQuestion();
+    QVERIFY(saveAndReopen(e, QStringLiteral("Match.vdr2"), 1));
     QCOMPARE(m->QuesList()->rowCount(), 4);
     QCOMPARE(m->AnsList()->rowCount(), 5);
     QCOMPARE(m->QuesList()->cellText(3, 0), QStringLiteral("d"));
