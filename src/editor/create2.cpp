@@ -1243,6 +1243,9 @@ bool create2::eventFilter(QObject *watched, QEvent *event)
         // (a paste is checked by the field's validator).
         if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
             return false;
+        // Tab moves the focus on, so the keyboard never stays caught in the field.
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            return false;
         const QString key = Keys::keyText(k);
         if (key.isEmpty())
             return false;

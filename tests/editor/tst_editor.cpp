@@ -493,6 +493,12 @@ void TestEditor::digitFilterForKeysAndPastes()
     QTest::keyClick(diff, Qt::Key_Backspace);
     QCOMPARE(diff->text(), QStringLiteral("1"));
     QCOMPARE(env->prompter.beeps(), beeps + 2);
+    QTest::keyClick(diff, Qt::Key_Return);
+    QCOMPARE(env->prompter.beeps(), beeps + 3);
+    // Tab is no key for the field: it moves the focus on, without a beep.
+    QTest::keyClick(diff, Qt::Key_Tab);
+    QVERIFY(!diff->hasFocus());
+    QCOMPARE(env->prompter.beeps(), beeps + 3);
 
     // A paste goes through the same rule: letters beep and change nothing, digits go in.
     e->questionDirty = e->quizDirty = false;
@@ -500,7 +506,7 @@ void TestEditor::digitFilterForKeysAndPastes()
     diff->selectAll();
     diff->paste();
     QCOMPARE(diff->text(), QStringLiteral("1"));
-    QCOMPARE(env->prompter.beeps(), beeps + 3);
+    QCOMPARE(env->prompter.beeps(), beeps + 4);
     QVERIFY(!e->questionDirty);
     QGuiApplication::clipboard()->setText(QStringLiteral("8"));
     diff->selectAll();
