@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEventLoop>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -34,6 +35,15 @@ inline std::function<QWidget *(QWidget *)> makeLabel(Qt::Alignment align = Qt::A
         }
         return label;
     };
+}
+
+// Shows the window (a modal one) and returns once it has closed and gone.
+inline void showAndWait(QWidget *window)
+{
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    loop.exec();
 }
 
 } // namespace ScoresControls

@@ -6,7 +6,6 @@
 #include "scores/ScoresControls.h"
 
 #include <QEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,11 +60,8 @@ bool SetScaleScrn::edit(QWidget *parent)
     auto *w = new SetScaleScrn(parent);
     bool stored = false;
     w->m_storedOut = &stored;
-    QEventLoop loop;
-    connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
     w->MyScaleFld(0)->setFocus();
-    loop.exec();
+    ScoresControls::showAndWait(w);
     return stored;
 }
 

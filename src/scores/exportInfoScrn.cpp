@@ -4,7 +4,6 @@
 #include "scores/ScoresControls.h"
 
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -48,10 +47,7 @@ std::optional<exportInfoScrn::Flags> exportInfoScrn::getExData(QWidget *parent)
     auto *w = new exportInfoScrn(parent);
     std::optional<Flags> result;
     w->m_out = &result;
-    QEventLoop loop;
-    connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
-    loop.exec();
+    ScoresControls::showAndWait(w);
     return result;
 }
 
