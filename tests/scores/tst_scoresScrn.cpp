@@ -9,6 +9,7 @@
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
 #include "platform/widgets/Canvas.h"
+#include "scores/TestListing.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 #include "testing/StartScrn.h"
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void windowAsBuilt();
     void testList();
     void testListWithoutScoresOrFolder();
+    void listingRules_data();
+    void listingRules();
     void selectionNamesTheTest_data();
     void selectionNamesTheTest();
     void tabs();
@@ -183,6 +186,32 @@ void TestScoresScrn::testListWithoutScoresOrFolder()
     click(w->showTestsBtn(1));
     click(w->showTestsBtn(0));
     QCOMPARE(w->TestList()->ListCount(), 0);
+}
+
+void TestScoresScrn::listingRules_data()
+{
+    QTest::addColumn<QStringList>("scores");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("onlyCurrent");
+    QTest::addColumn<QStringList>("rows");
+    // "A-1.vdr2" sorts before "A.vdr2" ('-' before '.'), though "A" is shorter than "A-1".
+    QTest::newRow("sorted with the extension")
+        << QStringList{"A.vdr2", "A-1.vdr2", "b.vdr2"} << QStringList() << false << QStringList{"A-1", "A", "b"};
+    QTest::newRow("five takes of one test, two of another")
+        << QStringList{"X.vdr2", "X.vdr2", "Y.vdr2", "X.vdr2", "Y.vdr2", "X.vdr2", "X.vdr2"} << QStringList() << false
+        << QStringList{"X", "Y"};
+    QTest::newRow("only current, spelled as on disk")
+        << QStringList{"Algebra.vdr2", "ALGEBRA.vdr2"} << QStringList{"ALGEBRA.vdr2"} << true << QStringList{"ALGEBRA"};
+    QTest::newRow("only current, empty folder") << QStringList{"X.vdr2"} << QStringList() << true << QStringList();
+}
+
+void TestScoresScrn::listingRules()
+{
+    QFETCH(QStringList, scores);
+    QFETCH(QStringList, files);
+    QFETCH(bool, onlyCurrent);
+    QFETCH(QStringList, rows);
+    QCOMPARE(TestListing::rows(scores, files, onlyCurrent), rows);
 }
 
 void TestScoresScrn::selectionNamesTheTest_data()
