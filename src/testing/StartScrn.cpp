@@ -11,6 +11,7 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
+#include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 
 #include <QDirIterator>
@@ -72,6 +73,7 @@ StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
     t.editor = [] { create2::instance()->show(); };
+    t.scoresByTest = [] { scoresScrn2::instance()->show(); };
     return t;
 }
 

@@ -242,12 +242,12 @@ void TestStartScrn::accessorKeepsOneWindow()
 
 void TestStartScrn::laterWindowsStayDisabled()
 {
-    // Of the windows the start window opens only the quiz editor is there yet:
-    // nothing pretends to open the others.
+    // Of the windows the start window opens only the quiz editor (1) and
+    // "See Scores By Test" (3) are there yet: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
     for (int i = 0; i < 8; ++i)
-        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 1), qPrintable(QString::number(i)));
+        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 1 || i == 3), qPrintable(QString::number(i)));
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})
