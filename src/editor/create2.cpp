@@ -1249,6 +1249,11 @@ bool create2::eventFilter(QObject *watched, QEvent *event)
         const QString key = Keys::keyText(k);
         if (key.isEmpty())
             return false;
+        // A survey question's "0" takes no keys at all.
+        if (static_cast<QLineEdit *>(watched)->isReadOnly()) {
+            Prompter::instance().beep();
+            return true;
+        }
         return digitKeyDown(key);
     }
     return VendrelWindow::eventFilter(watched, event);

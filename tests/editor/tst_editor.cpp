@@ -560,6 +560,10 @@ void TestEditor::surveyFieldsLocked()
     QCOMPARE(e->diffFld()->text(), QStringLiteral("0"));
     QVERIFY(e->PtsFld()->isReadOnly() && e->diffFld()->isReadOnly());
     QVERIFY(!e->PtsUpDown()->isEnabled() && !e->DiffUpDown()->isEnabled());
+    e->PtsFld()->setFocus();
+    QTest::keyClick(e->PtsFld(), Qt::Key_5);
+    QCOMPARE(e->PtsFld()->text(), QStringLiteral("0"));
+    QVERIFY(!e->questionDirty);
     e->initPts(true);
     e->initDiff(true);
     QCOMPARE(e->PtsFld()->text(), QStringLiteral("0"));
