@@ -67,9 +67,15 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 }
 } // namespace
 
+StartScrn::Targets StartScrn::programTargets()
+{
+    // None of the windows the start window opens is built yet.
+    return Targets();
+}
+
 StartScrn::Targets &StartScrn::targets()
 {
-    static Targets t;
+    static Targets t = programTargets();
     return t;
 }
 

@@ -47,7 +47,9 @@ public:
         std::function<bool()> olderEditionFound;                  // data of the older sandboxed edition exists
         std::function<void()> olderEditionTransfer;               // asks, then takes that data over
     };
-    // The targets every new start window uses (tests replace them).
+    // The program's own targets: the windows built so far (each window adds its line).
+    static Targets programTargets();
+    // The targets every new start window uses: programTargets() unless a test replaced them.
     static Targets &targets();
 
     // The start window: the open one, or a new one, built and shown, when none is open.

@@ -85,7 +85,7 @@ void WindowTest::init()
     gPrinterSettings.clear();
     gCurQuiz.reset();
     gCurTester.reset();
-    StartScrn::targets() = StartScrn::Targets();
+    StartScrn::targets() = StartScrn::programTargets();
     StartScrn::makeHub();
     VendrelWindow::setEndProgram([this] { ++programEnds; });
     NamedMenuBar::setQuitProgram([this] { ++programEnds; });

@@ -564,7 +564,7 @@ void TestStartScrn::openingChecks()
     QCOMPARE(o.log.size(), 3);
 
     // Without a welcome window, the start-up message goes in the program's message box.
-    StartScrn::targets() = StartScrn::Targets();
+    StartScrn::targets().welcome = nullptr;
     app.isNewLaunch = true;
     QVERIFY(s->close());
     s = StartScrn::instance();
@@ -734,6 +734,8 @@ void TestStartScrn::menuCommands()
     chooseMenu(s, QStringLiteral("EditPreferences"));
     QCOMPARE(o.log, (QStringList{"about", "backup", "help 0", "help 0", "emailSettings", "preferences"}));
     QVERIFY(s->isVisible());
+    chooseMenu(s, QStringLiteral("FileQuit"));
+    QCOMPARE(programEnds, 1);
     // The items the start window leaves to the bar: no handler of its own.
     for (const char *item : {"FileClose", "FilePrint", "FileImportNames", "FileExportNames"})
         QVERIFY2(!menuEnabled(s, QString::fromLatin1(item)), item);
