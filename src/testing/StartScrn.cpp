@@ -10,6 +10,8 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
+#include "roster/AddSingleNmScrn.h"
+#include "roster/NameScrn2.h"
 #include "testing/StartButton.h"
 
 #include <QDirIterator>
@@ -69,8 +71,10 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 
 StartScrn::Targets StartScrn::programTargets()
 {
-    // None of the windows the start window opens is built yet.
-    return Targets();
+    Targets t;
+    t.names = [] { NameScrn2::instance()->show(); };
+    t.addName = [] { AddSingleNmScrn::showModal(); };
+    return t;
 }
 
 StartScrn::Targets &StartScrn::targets()
