@@ -110,9 +110,13 @@ void WindowTest::cleanup()
     for (QWidget *w : QApplication::topLevelWidgets())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A window deleted here takes its own top-level children (its menus) with it.
+    QList<QPointer<QWidget>> left;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<VendrelWindow *>(w))
-            delete w;
+        left.append(w);
+    for (const QPointer<QWidget> &w : left)
+        if (w && qobject_cast<VendrelWindow *>(w.data()))
+            delete w.data();
     m_watchdog.stop();
     App::instance().showErrorReport = nullptr;
 

@@ -242,11 +242,13 @@ void TestStartScrn::accessorKeepsOneWindow()
 
 void TestStartScrn::laterWindowsStayDisabled()
 {
-    // No window the start window opens is there yet: nothing pretends to open one.
+    // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    for (int i = 0; i < 8; ++i)
-        QVERIFY2(!s->startBtn(i)->isEnabled(), qPrintable(QString::number(i)));
+    for (int i = 0; i < 8; ++i) {
+        const bool built = i == 2 || i == 7; // the names window and the add-one-student dialog
+        QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
+    }
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})
