@@ -60,6 +60,8 @@ QImage getStudentPicByID(qint64 studentNumber);
 QString getStudentPWbyID(qint64 studentNumber);
 // True when the class has a student whose "First Last" equals fullName, ignoring case.
 bool checkForDuplName(const QString &fullName, const QString &className);
+// Asks whether to store a student whose name the class already holds: true for "Continue to Save".
+bool askAddDuplicate(const QString &first, const QString &last, const QString &className);
 // Adds a student after asking about a name already in the class: the new number, or 0.
 qint64 hndlAddName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
                    const QString &className, const QImage &picture);

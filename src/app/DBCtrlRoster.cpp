@@ -16,10 +16,11 @@ namespace {
 // Every column of a student but the picture: listings never read picture bytes.
 #define STUDENT_COLUMNS_NO_PICTURE "Serial, StID, StClass, FName, LName, UniqueID, PW"
 
-// The picture stored for a student added without one.
-QImage placeholderPicture()
+// The picture stored for a student added without one, as stored (encoded once).
+const QByteArray &placeholderPng()
 {
-    return Resources::picture(QStringLiteral("nopic2"));
+    static const QByteArray png = PictureData::toPng(Resources::picture(QStringLiteral("nopic2")));
+    return png;
 }
 
 SqlStatement studentByNumber(const char *sql, qint64 studentNumber)
@@ -181,22 +182,24 @@ bool checkForDuplName(const QString &fullName, const QString &className)
     return false;
 }
 
+bool askAddDuplicate(const QString &first, const QString &last, const QString &className)
+{
+    Prompter::Question q;
+    q.message = QStringLiteral("The name ") + first + QLatin1Char(' ') + last +
+                QStringLiteral(" already exists in the ") + className + QStringLiteral(" Class. ") +
+                QStringLiteral("It is advised that you change this name before adding to this class.");
+    q.explanation = QStringLiteral("Click <Cancel> to go back and change the Name. ");
+    q.action = QStringLiteral("Cancel");
+    q.cancel = QStringLiteral("Continue to Save");
+    q.escape = Prompter::Action; // Escape goes back to change the name, never saves
+    return Prompter::instance().ask(q) != Prompter::Action;
+}
+
 qint64 hndlAddName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
                    const QString &className, const QImage &picture)
 {
-    const QString fullName = first + QLatin1Char(' ') + last;
-    if (checkForDuplName(fullName, className)) {
-        Prompter::Question q;
-        q.message = QStringLiteral("The name ") + fullName + QStringLiteral(" already exists in the ") + className +
-                    QStringLiteral(" Class. ") +
-                    QStringLiteral("It is advised that you change this name before adding to this class.");
-        q.explanation = QStringLiteral("Click <Cancel> to go back and change the Name. ");
-        q.action = QStringLiteral("Cancel");
-        q.cancel = QStringLiteral("Continue to Save");
-        q.escape = Prompter::Action; // Escape goes back to change the name, never saves
-        if (Prompter::instance().ask(q) == Prompter::Action)
-            return 0;
-    }
+    if (checkForDuplName(first + QLatin1Char(' ') + last, className) && !askAddDuplicate(first, last, className))
+        return 0;
     return insertName(first, last, uniqueID, password, className, picture);
 }
 
@@ -236,7 +239,7 @@ qint64 insertName(const QString &first, const QString &last, const QString &uniq
         .bind(":last", last)
         .bind(":uid", uniqueID)
         .bind(":pw", StudentPassword::hash(password))
-        .bind(":pic", PictureData::toPng(picture.isNull() ? placeholderPicture() : picture));
+        .bind(":pic", picture.isNull() ? placeholderPng() : PictureData::toPng(picture));
     if (!Query::change(st))
         return 0;
     if (own && !db.commit()) {

@@ -11,8 +11,9 @@ namespace StudentPassword {
 namespace {
 
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
-// Enough to make guessing slow, few enough that importing a class with passwords stays quick.
-constexpr int kIterations = 20000;
+// Enough to make guessing slow; QPasswordDigestor takes about 2 ms per 1,000, so a
+// class of 30 with passwords still imports in under a second.
+constexpr int kIterations = 10000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 

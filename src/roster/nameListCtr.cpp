@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTreeWidgetItem>
 
@@ -383,16 +384,30 @@ void nameListCtr::importNames()
         qint64 number;
     };
     QList<Added> added;
+    // The names the class holds, read once: the duplicate test of every line looks here.
+    QSet<QString> names;
+    auto key = [](const QString &first, const QString &last) {
+        return (first + QLatin1Char(' ') + last).toCaseFolded();
+    };
+    if (const std::optional<RecordSet> rows = DBCtrl::getStudNamesByClass(className))
+        for (RecordSet rs = *rows; !rs.atEnd(); rs.moveNext())
+            names.insert(key(rs.text(QStringLiteral("FName")), rs.text(QStringLiteral("LName"))));
     // One transaction for the whole file: a large class is stored at once, and a
     // database failure keeps none of it.
     const bool stored = DBCtrl::inOneTransaction([&] {
         for (const QString &line : read.lines) {
             const RosterFile::Student s = RosterFile::parseLine(line);
-            const qint64 n = DBCtrl::hndlAddName(s.first, s.last, s.uniqueID, s.password, className, QImage());
-            if (n > 0)
-                added.append({s, n});
-            else if (!DBCtrl::VDRData().inTransaction())
-                return; // a failure rolled the file back
+            const QString name = key(s.first, s.last);
+            if (names.contains(name) && !DBCtrl::askAddDuplicate(s.first, s.last, className))
+                continue;
+            const qint64 n = DBCtrl::insertName(s.first, s.last, s.uniqueID, s.password, className, QImage());
+            if (n <= 0) {
+                if (!DBCtrl::VDRData().inTransaction())
+                    return; // a failure rolled the file back
+                continue;
+            }
+            names.insert(name);
+            added.append({s, n});
         }
     });
     if (!stored)
