@@ -24,8 +24,6 @@ using namespace Globals;
 
 namespace {
 
-constexpr int kTagRole = Qt::UserRole;
-
 std::function<QWidget *(QWidget *)> makeList(int columns, const QStringList &headings, const QString &widths,
                                              QAbstractItemView::SelectionMode mode)
 {
@@ -126,16 +124,15 @@ void nameListCtr::fillNameList()
         for (RecordSet rs = *rows; !rs.atEnd(); rs.moveNext()) {
             list->AddRow({rs.text(QStringLiteral("FName")), rs.text(QStringLiteral("LName")),
                           rs.text(QStringLiteral("UniqueID"))});
-            list->topLevelItem(list->ListCount() - 1)
-                ->setData(0, kTagRole, rs.field(QStringLiteral("StID")).toLongLong());
+            list->setRowTag(list->ListCount() - 1, rs.field(QStringLiteral("StID")).toLongLong());
         }
     nameList_Change();
 }
 
 qint64 nameListCtr::studentNumber(int row) const
 {
-    const QTreeWidgetItem *item = nameList()->topLevelItem(row);
-    return item ? item->data(0, kTagRole).toLongLong() : -1;
+    const QVariant tag = nameList()->RowTag(row);
+    return tag.isValid() ? tag.toLongLong() : -1;
 }
 
 QList<int> nameListCtr::selectedStudentRows() const
@@ -281,7 +278,7 @@ void nameListCtr::addName(const QString &first, const QString &last, const QStri
     {
         const QSignalBlocker quiet(list);
         list->AddRow({first, last, uniqueID});
-        list->topLevelItem(list->ListCount() - 1)->setData(0, kTagRole, number);
+        list->setRowTag(list->ListCount() - 1, number);
     }
     const bool hadSelection = !list->selectedItems().isEmpty();
     {

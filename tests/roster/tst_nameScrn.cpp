@@ -485,7 +485,7 @@ void TestNameScrn::importRoster()
     QCOMPARE(list->ListCount(), 2);
     QCOMPARE(list->Cell(1, 2), QStringLiteral("1234"));
     QVERIFY(list->selectedItems().isEmpty());
-    const qint64 bob = list->topLevelItem(1)->data(0, Qt::UserRole).toLongLong();
+    const qint64 bob = list->RowTag(1).toLongLong();
     QVERIFY(DBCtrl::checkStudentPassword(bob, QStringLiteral("pw")));
     QVERIFY(StudentPassword::isHash(
         sqlite(QStringLiteral("SELECT PW FROM StudentData WHERE StID = %1").arg(bob)).value(0)));
