@@ -85,6 +85,7 @@ void WindowTest::init()
     gPrinterSettings.clear();
     gCurQuiz.reset();
     gCurTester.reset();
+    setClock({});
     StartScrn::targets() = StartScrn::programTargets();
     StartScrn::makeHub();
     VendrelWindow::setEndProgram([this] { ++programEnds; });

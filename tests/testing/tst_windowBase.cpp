@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "testing/StartScrn.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void oneAtATime();
     void closingShowsTheStartWindow();
     void quitFromAWindowThatRefuses();
+    void linksAreRecorded();
 
 protected:
     void setUpTest() override { App::instance().isNewLaunch = false; }
@@ -219,6 +221,15 @@ void TestWindowBase::quitFromAWindowThatRefuses()
     QVERIFY(topWindow("StartScrn"));
     QTRY_COMPARE(programEnds, 1); // the new start window's quit timer
     QVERIFY(!app.quitFromSecondaryScrn);
+}
+
+void TestWindowBase::linksAreRecorded()
+{
+    // Nothing a window test opens reaches the desktop's browser or mail program.
+    QVERIFY(QDesktopServices::openUrl(QUrl("https://example.org/help")));
+    QVERIFY(QDesktopServices::openUrl(QUrl("mailto:teacher@example.org")));
+    QCOMPARE(LinkRecorder::instance().opened(),
+             (QList<QUrl>{QUrl("https://example.org/help"), QUrl("mailto:teacher@example.org")}));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestWindowBase)
