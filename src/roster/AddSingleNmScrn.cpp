@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "platform/Keys.h"
 #include "platform/Prompter.h"
+#include "roster/RosterLabel.h"
 #include "roster/RosterPictures.h"
 
 #include <QComboBox>
@@ -19,29 +20,6 @@ using namespace Globals;
 
 namespace {
 QPointer<AddSingleNmScrn> g_addSingle;
-
-QWidget *makeClassPrompt(QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignCenter);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0x41, 0x75, 0xBD));
-    l->setPalette(p);
-    return l;
-}
-
-QWidget *makeRedNotice(QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0xFF, 0x0A, 0x06));
-    l->setPalette(p);
-    return l;
-}
 
 std::function<QWidget *(QWidget *)> dialogNameField(const char *placeholder)
 {
@@ -89,11 +67,13 @@ AddSingleNmScrn::AddSingleNmScrn()
       }())
 {
     buildControls({
-        {"Label1", makeClassPrompt, QRect(105, 20, 220, 20), Lock::TopLeft, QStringLiteral("Select A Class To Join")},
+        {"Label1", rosterLabel(QColor(0x41, 0x75, 0xBD), Qt::AlignCenter), QRect(105, 20, 220, 20), Lock::TopLeft,
+         QStringLiteral("Select A Class To Join")},
         {"classSelector", make<QComboBox>(), QRect(105, 42, 220, 20)},
         {"FNameFld", dialogNameField("First Name"), QRect(69, 85, 140, 22)},
         {"LNameFld", dialogNameField("Last Name"), QRect(216, 85, 140, 22)},
-        {"noticeLbl", makeRedNotice, QRect(49, 150, 331, 42)},
+        {"noticeLbl", rosterLabel(QColor(0xFF, 0x0A, 0x06), Qt::AlignHCenter | Qt::AlignTop, true),
+         QRect(49, 150, 331, 42)},
         {"addBtn", dialogButton(true), QRect(293, 217, 80, 20), Lock::TopLeft, QStringLiteral("OK")},
         {"closeBtn", dialogButton(false), QRect(180, 217, 80, 20), Lock::TopLeft, QStringLiteral("Cancel")},
     });

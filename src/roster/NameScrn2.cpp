@@ -13,6 +13,7 @@
 #include "platform/Prompter.h"
 #include "platform/widgets/Canvas.h"
 #include "roster/PhotoCanvas.h"
+#include "roster/RosterLabel.h"
 #include "roster/RosterPhoto.h"
 #include "roster/RosterPictures.h"
 #include "roster/nameListCtr.h"
@@ -54,27 +55,6 @@ auto plainField()
     return formField([](QLineEdit *) {});
 }
 
-QWidget *makeNotice(QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignCenter);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0xD9, 0x0F, 0x21));
-    l->setPalette(p);
-    return l;
-}
-
-QWidget *makePhotoLabel(QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignCenter);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(p);
-    return l;
-}
 } // namespace
 
 NameScrn2 *NameScrn2::instance()
@@ -102,14 +82,15 @@ NameScrn2::NameScrn2()
         {"actionBtn", make<newCnvBtn>(), QRect(963, 561, 160, 39), kTopRight, none, 0, false, false},
         {"cancelBtn", make<newCnvBtn>(), QRect(963, 620, 160, 39), kTopRight},
         {"curStudTitle1", make<Canvas>(), QRect(911, 20, 262, 38), kTopRight},
-        {"enterNotice", makeNotice, QRect(911, 60, 262, 20), kTopRight,
+        {"enterNotice", rosterLabel(QColor(0xD9, 0x0F, 0x21), Qt::AlignCenter), QRect(911, 60, 262, 20), kTopRight,
          QStringLiteral("Please enter your information."), 0, false, false},
         {"FNameFld", plainField(), QRect(911, 82, 130, 22), kTopRight},
         {"FNameLbl", make<nwsLabel>(), QRect(926, 104, 100, 22), kTopRight},
         {"LNameFld", plainField(), QRect(1045, 82, 130, 22), kTopRight},
         {"LNameLbl", make<nwsLabel>(), QRect(1060, 104, 100, 22), kTopRight},
         {"photoCnv", make<PhotoCanvas>(), QRect(985, 296, 116, 140), kTopRight},
-        {"photoLbl", makePhotoLabel, QRect(993, 275, 100, 16), kTopRight, QStringLiteral("Photo"), 10},
+        {"photoLbl", rosterLabel(Qt::black, Qt::AlignCenter), QRect(993, 275, 100, 16), kTopRight,
+         QStringLiteral("Photo"), 10},
         {"picPlus_Minus", make<PlusMinusContainer>(), QRect(1056, 440, 45, 22), kTopRight},
         {"pwFld", formField([](QLineEdit *f) { f->setEchoMode(QLineEdit::Password); }), QRect(993, 210, 100, 22),
          kTopRight},
