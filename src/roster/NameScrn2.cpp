@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -374,7 +375,13 @@ void NameScrn2::photoCnv_Paint(QPainter &g)
     g.setPen(Qt::black);
     g.drawRect(0, 0, W - 1, H - 1);
     g.setPen(QColor(0xAA, 0xAA, 0xAA));
-    g.drawText(QPointF(8, 60), QStringLiteral("Drop image here."));
+    const QString hint = QStringLiteral("Drop image here.");
+    // A wide system font would run past the frame: step it down until the hint fits.
+    QFont f = g.font();
+    for (int px = 13; px > 8 && QFontMetrics(f).horizontalAdvance(hint) > W - 12; --px)
+        f.setPixelSize(px);
+    g.setFont(f);
+    g.drawText(QPointF(8, 60), hint);
 }
 
 void NameScrn2::setPhoto(const QImage &photo)

@@ -112,6 +112,14 @@ void TestNameScrn::opensFromTheStartWindow()
     QVERIFY(!w->enterNotice()->isVisible());
     QCOMPARE(w->cancelBtn()->myCaption, QStringLiteral("Close Screen"));
     screenshot(w, QStringLiteral("names-window"));
+    // Grown, the pane widens and the form keeps its distance from the right edge.
+    w->resize(w->size() + QSize(260, 100));
+    QTRY_COMPARE(w->myNameListCtr()->geometry(), QRect(40, 20, 814 + 260, 734 + 100));
+    QCOMPARE(w->actionBtn()->geometry(), QRect(963 + 260, 561, 160, 39));
+    QCOMPARE(w->myNameListCtr()->nameList()->geometry(), QRect(330, 0, 484 + 260, 710 + 100));
+    QCOMPARE(w->myNameListCtr()->classList()->geometry(), QRect(0, 0, 300, 810));
+    QCOMPARE(w->myNameListCtr()->NameAddDelete()->geometry(), QRect(330, 810, 45, 22));
+    screenshot(w, QStringLiteral("names-window-grown"));
 
     // "Close Screen" brings the start window back; "Add My Own Name" opens the dialog.
     click(w->cancelBtn());
