@@ -12,6 +12,7 @@
 #include "platform/Speaker.h"
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
+#include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 
 #include <QDirIterator>
@@ -74,6 +75,7 @@ StartScrn::Targets StartScrn::programTargets()
     Targets t;
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };
+    t.scoresByTest = [] { scoresScrn2::instance()->show(); };
     return t;
 }
 
