@@ -11,6 +11,8 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
+#include "roster/AddSingleNmScrn.h"
+#include "roster/NameScrn2.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 
@@ -73,6 +75,8 @@ StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
     t.editor = [] { create2::instance()->show(); };
+    t.names = [] { NameScrn2::instance()->show(); };
+    t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
     return t;
 }
