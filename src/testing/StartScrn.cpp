@@ -6,6 +6,7 @@
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "maintenance/checkVersScrn.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
@@ -69,8 +70,9 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 
 StartScrn::Targets StartScrn::programTargets()
 {
-    // None of the windows the start window opens is built yet.
-    return Targets();
+    Targets t;
+    t.newVersion = [](const QStringList &lines) { (new checkVersScrn(lines))->show(); };
+    return t;
 }
 
 StartScrn::Targets &StartScrn::targets()
@@ -517,10 +519,6 @@ void StartScrn::checkVersSocket_Finished(const VersionCheck::Result &result)
     if (result.outcome == VersionCheck::Result::Newer && result.newest != skipped) {
         if (m_targets.newVersion)
             m_targets.newVersion(result.lines);
-        else if (report) // until there is a new-version window, say which version there is
-            Prompter::instance().alert(QStringLiteral("Vendrel v. %1.%2 is now available")
-                                           .arg(result.newest / 10, 4, 10, QLatin1Char('0'))
-                                           .arg(result.newest % 10));
         return;
     }
     if (report)
