@@ -75,6 +75,7 @@ private Q_SLOTS:
     void download_data();
     void download();
     void transferCutShort();
+    void closingAbandonsTheTransfer();
     void progressAndKeys();
 
 protected:
@@ -248,6 +249,27 @@ void TestCheckVersScrn::transferCutShort()
     QCOMPARE(messages(env->prompter),
              QStringList{"The download did not complete. / The connection ended before the whole file arrived."});
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A window closed while its transfer waits on the server leaves nothing behind.
+void TestCheckVersScrn::closingAbandonsTheTransfer()
+{
+    WebServers::RawServer raw("HTTP/1.1 200 OK\r\nContent-Length: 90000\r\n\r\n" + kInstaller.left(1000), false);
+    qputenv("VENDREL_SERVER_URL", raw.url().toString().toUtf8());
+    QTemporaryDir folder;
+    checkVersScrn *w =
+        windowFor(QStringLiteral("20200\nA\n&&\n%1/Installer\n%2\n").arg(raw.url().toString(), sha256(kInstaller)));
+    QVERIFY(w);
+    env->prompter.queuePath(folder.path());
+    click(w->downloadBtn());
+    QTRY_VERIFY(raw.connections() == 1);
+    QTRY_VERIFY(w->DownloadProgress()->value() > 0);
+    QPointer<checkVersScrn> gone = w;
+    w->close();
+    QTRY_VERIFY(!gone);
+    QTest::qWait(100);
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(messages(env->prompter).isEmpty());
 }
 
 void TestCheckVersScrn::progressAndKeys()
