@@ -314,6 +314,8 @@ void checkVersScrn::Downloader_DownloadComplete(const HttpResult &result)
             why = QStringLiteral("The server answered with status %1.").arg(result.status);
         else if (result.error == HttpResult::Incomplete)
             why = QStringLiteral("The connection ended before the whole file arrived.");
+        else if (result.error == HttpResult::Refused || result.error == HttpResult::RedirectRefused)
+            why = QStringLiteral("The installer is not on the program's web server, so it was not fetched.");
         else if (result.error == HttpResult::FileError)
             why = QStringLiteral("The file could not be written.");
         else

@@ -184,6 +184,9 @@ void TestCheckVersScrn::download_data()
                                        "match, so it was not kept.";
     QTest::newRow("404") << "Missing" << right << false << "DOWNLOAD FAILED"
                          << "The download did not complete. / The server answered with status 404.";
+    QTest::newRow("another host") << "@localhost" << right << false << "DOWNLOAD FAILED"
+                                  << "The download did not complete. / The installer is not on the program's web "
+                                     "server, so it was not fetched.";
     QTest::newRow("chooser cancelled") << "Installer" << right << true << "" << QString();
 }
 
@@ -195,6 +198,12 @@ void TestCheckVersScrn::download()
     QFETCH(QString, label);
     QFETCH(QString, message);
     m_web.put("Installer", kInstaller);
+    // "@host": the installer named on another host of the same port.
+    QUrl base = m_web.url();
+    if (served.startsWith('@')) {
+        base.setHost(served.mid(1));
+        served = QStringLiteral("Installer");
+    }
     QTemporaryDir folder;
     const QString target = folder.filePath(served);
     // A file already there under the name stays whole unless the new one is good.
@@ -204,7 +213,7 @@ void TestCheckVersScrn::download()
     old.close();
 
     checkVersScrn *w =
-        windowFor(QStringLiteral("20200\nFaster printing\n&&\n%1/%2\n%3\n").arg(m_web.url().toString(), served, hash));
+        windowFor(QStringLiteral("20200\nFaster printing\n&&\n%1/%2\n%3\n").arg(base.toString(), served, hash));
     QVERIFY(w);
     env->prompter.queuePath(cancelChooser ? QString() : folder.path());
     click(w->downloadBtn());
