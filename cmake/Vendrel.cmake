@@ -92,6 +92,7 @@ function(vendrel_tests folder)
     target_precompile_headers(${folder}_fixtures REUSE_FROM ${support})
     set(common ${folder}_fixtures)
   endif()
+  set(executables "")
   foreach(t IN LISTS tests)
     get_filename_component(name ${t} NAME_WE)
     set(target ${folder}_${name})
@@ -109,5 +110,12 @@ function(vendrel_tests folder)
     set_tests_properties(${folder}/${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false"
       TIMEOUT 300)
+    list(APPEND executables $<TARGET_FILE:${target}>)
   endforeach()
+  if(VT_NO_WIDGETS)
+    # Keeps the layering honest: nothing these tests link may pull in widgets.
+    add_test(NAME ${folder}/linksNoWidgets
+             COMMAND sh -c "for f; do if ldd \"$f\" | grep -E 'libQt6(Widgets|PrintSupport)'; then echo \"$f\"; exit 1; fi; done"
+                     sh ${executables})
+  endif()
 endfunction()
