@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void initTestCase() { Globals::initPicts(); }
     void everyControl();
     void prompts();
+    void screenshotsAreChecked();
 
 private:
     TestEnvironment env;
@@ -137,6 +139,25 @@ void GalleryTest::prompts()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     VERIFY_SCREENSHOT(progressScrn::instance(), QStringLiteral("busy"));
     progressScrn::closeBusy();
+}
+
+// A picture only counts when this run wrote it and it shows something.
+void GalleryTest::screenshotsAreChecked()
+{
+    QWidget blank;
+    blank.setFixedSize(40, 30);
+    blank.setAutoFillBackground(true);
+    QVERIFY(saveScreenshot(&blank, QStringLiteral("blank")).endsWith(QStringLiteral(" is blank")));
+
+    const QString path = QStringLiteral(VENDREL_BINARY_DIR "/screenshots/stale.png");
+    QImage stale(10, 10, QImage::Format_RGB32);
+    stale.fill(Qt::red);
+    stale.setPixelColor(0, 0, Qt::blue);
+    QVERIFY(stale.save(path));
+    QLabel shown(QStringLiteral("Text"));
+    shown.setFixedSize(60, 20);
+    VERIFY_SCREENSHOT(&shown, QStringLiteral("stale"));
+    QCOMPARE(QImage(path).size(), QSize(60, 20));
 }
 
 VENDREL_TEST_MAIN(GalleryTest, QApplication)
