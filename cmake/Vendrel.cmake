@@ -108,7 +108,7 @@ function(vendrel_tests folder)
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     add_test(NAME ${folder}/${name} COMMAND ${target})
     set_tests_properties(${folder}/${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false;${VENDREL_SANITIZER_ENV}"
       TIMEOUT 300)
     list(APPEND executables $<TARGET_FILE:${target}>)
   endforeach()
