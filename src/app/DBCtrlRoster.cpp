@@ -135,6 +135,7 @@ qint64 hndlAddName(const QString &first, const QString &last, const QString &uni
         q.explanation = QStringLiteral("Click <Cancel> to go back and change the Name. ");
         q.action = QStringLiteral("Cancel");
         q.cancel = QStringLiteral("Continue to Save");
+        q.escape = Prompter::Action; // Escape goes back to change the name, never saves
         if (Prompter::instance().ask(q) == Prompter::Action)
             return 0;
     }

@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/SoundCues.h"
+#include "platform/mail/MailMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -199,9 +200,7 @@ quint8 gGetMediaTypeOfFile(const QString &path)
 
 bool gIsEmailValid(const QString &address)
 {
-    const QRegularExpression re(
-        QStringLiteral("^\\w+((-\\w+)|(\\.\\w+))*\\@[A-Za-z0-9]+((\\.|-)[A-Za-z0-9]+)*\\.[A-Za-z0-9]+$"));
-    return re.match(address).hasMatch();
+    return MailMessage::isValidAddress(address);
 }
 
 bool gCreateNewFolder(const QString &path)

@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
-#include "app/SettingsReader.h"
-#include "app/SettingsWriter.h"
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
 #include "platform/credentials/CredentialStore.h"
 
 #include <QDir>
@@ -24,14 +24,24 @@ const QString kOlderFileName = QStringLiteral("VendrelDB.prefs");
 const QString kUnreadable = QStringLiteral("Unable to read a valid Preferences file. Please reset the Preferences.");
 // Files older than this version keep the passwords and e-mail names scrambled rather than in Base64.
 constexpr quint16 kBase64Version = 20132;
-// A settings file is a few kilobytes; anything this large is not one.
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 constexpr int kMaxRecentFiles = 6;
 
 QString storageRoot()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return base.isEmpty() ? QString() : base + QStringLiteral("/NWS");
+}
+
+// A short text holding the Base64 of text; a long text is cut so that its Base64 fits.
+void writeShortBase64(BinaryWriter &out, const QString &text)
+{
+    QByteArray plain = text.toUtf8();
+    QByteArray encoded = BinaryWriter::base64Lines(plain);
+    while (encoded.size() > 255) {
+        plain = BinaryWriter::cutUtf8(plain, plain.size() - 1);
+        encoded = BinaryWriter::base64Lines(plain);
+    }
+    out.writeBytes(ByteCount::U8, encoded);
 }
 
 // The root's child of the given name, created when missing: the start-up line, or empty.
@@ -289,28 +299,27 @@ QString vdrPrefs::olderSettingsFilePath()
     return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + kOlderFileName;
 }
 
-bool vdrPrefs::readFileBytes(const QString &path, QByteArray &bytes) const
+// The file is read through the device, field by field, so its size alone never
+// decides: every count is checked against the bytes the file holds.
+bool vdrPrefs::readSettingsFile(const QString &path, bool older, bool &opened)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    opened = file.open(QIODevice::ReadOnly);
+    if (!opened)
         return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    BinaryReader in(&file, file.size());
+    const bool read = older ? readV13Prefs(in) : readCurrentPrefs(in);
+    return read && file.error() == QFileDevice::NoError;
 }
 
 void vdrPrefs::lookForSettingsFile()
 {
     const QString current = settingsFilePath();
     const QString older = olderSettingsFilePath();
-    QByteArray bytes;
 
     if (!current.isEmpty() && QFileInfo::exists(current)) {
-        bool ok = readFileBytes(current, bytes);
-        if (ok) {
-            SettingsReader in(bytes);
-            ok = readCurrentPrefs(in);
-        }
-        if (ok) {
+        bool opened = false;
+        if (readSettingsFile(current, false, opened)) {
             // A password still in the file leaves it at once, now that the keyring holds it.
             if (takeSecretsAfterReading(prPassWord, prEmailPW))
                 saveLocalSettingsFile();
@@ -330,13 +339,8 @@ void vdrPrefs::lookForSettingsFile()
 
     if (!older.isEmpty() && QFileInfo::exists(older)) {
         // The older file is read once and never changed; its passwords move to the keyring.
-        const bool opened = readFileBytes(older, bytes);
-        bool ok = opened;
-        if (ok) {
-            SettingsReader in(bytes);
-            ok = readV13Prefs(in);
-        }
-        if (ok) {
+        bool opened = false;
+        if (readSettingsFile(older, true, opened)) {
             takeSecretsAfterReading(prPassWord, prEmailPW);
         } else {
             startFromDefaults();
@@ -381,29 +385,29 @@ void vdrPrefs::keepDamagedFile(const QString &path)
                                      "use until they are saved."));
 }
 
-bool vdrPrefs::readCurrentPrefs(SettingsReader &in)
+bool vdrPrefs::readCurrentPrefs(BinaryReader &in)
 {
     return readPrefs(in, false);
 }
 
-bool vdrPrefs::readV13Prefs(SettingsReader &in)
+bool vdrPrefs::readV13Prefs(BinaryReader &in)
 {
     return readPrefs(in, true);
 }
 
-bool vdrPrefs::readPrefs(SettingsReader &in, bool older)
+bool vdrPrefs::readPrefs(BinaryReader &in, bool older)
 {
     const quint16 version = in.readU16();
     prAllowAddName = in.readBool();
-    prAutoSelTest = QString::fromUtf8(in.decodeBase64(in.readBytes32()));
+    prAutoSelTest = QString::fromUtf8(in.decodeBase64Lines(in.readBytes(ByteCount::S32)));
     if (older)
-        in.skipBytes32();
+        in.skipBytes(ByteCount::S32);
     prDefStyle = in.readShortText();
     prGrScale = in.readShortText();
-    const QByteArray passWord = in.readShortBytes();
-    const QByteArray server = in.readShortBytes();
-    const QByteArray user = in.readShortBytes();
-    const QByteArray emailPW = in.readShortBytes();
+    const QByteArray passWord = in.readBytes(ByteCount::U8);
+    const QByteArray server = in.readBytes(ByteCount::U8);
+    const QByteArray user = in.readBytes(ByteCount::U8);
+    const QByteArray emailPW = in.readBytes(ByteCount::U8);
     if (version < kBase64Version) {
         prPassWord = unscrambleStr(QString::fromUtf8(passWord));
         prEmailServer = unscrambleStr(QString::fromUtf8(server));
@@ -411,36 +415,36 @@ bool vdrPrefs::readPrefs(SettingsReader &in, bool older)
         prEmailPW = unscrambleStr(QString::fromUtf8(emailPW));
         prefFileDirty = true; // written again in the present form
     } else {
-        prPassWord = QString::fromUtf8(in.decodeBase64(passWord));
-        prEmailServer = QString::fromUtf8(in.decodeBase64(server));
-        prEmailUser = QString::fromUtf8(in.decodeBase64(user));
-        prEmailPW = QString::fromUtf8(in.decodeBase64(emailPW));
+        prPassWord = QString::fromUtf8(in.decodeBase64Lines(passWord));
+        prEmailServer = QString::fromUtf8(in.decodeBase64Lines(server));
+        prEmailUser = QString::fromUtf8(in.decodeBase64Lines(user));
+        prEmailPW = QString::fromUtf8(in.decodeBase64Lines(emailPW));
     }
     prEmailPort = in.readU16();
     prEmailAuth = in.readBool();
-    prUL_DLInfo = in.readText16();
+    prUL_DLInfo = in.readText(ByteCount::S16);
     if (older)
         in.readBool();
     prKeepWndCtr = in.readBool();
     prShowFullScreen = in.readBool();
     prShowAllTakes = in.readBool();
-    const QString recent = in.readText16();
+    const QString recent = in.readText(ByteCount::S16);
     prRecentFiles = recent.isEmpty() ? QStringList() : recent.split(QLatin1Char('\t'));
     prInitialDate = in.readF64();
     prMuteSound = in.readBool();
     prReqPracticePW = in.readBool();
-    if (!in.ok())
+    if (in.failed())
         return false;
 
     if (in.atEnd())
         initMacroSet();
     else
-        prMacroSet = in.readText32();
+        prMacroSet = in.readText(ByteCount::S32);
     if (!in.atEnd()) {
-        prBULocation = QString::fromUtf8(in.decodeBase64(in.readBytes32()));
+        prBULocation = QString::fromUtf8(in.decodeBase64Lines(in.readBytes(ByteCount::S32)));
         prBUFreq = in.readF64();
         prBULast = in.readF64();
-        prBUItems = in.readI16();
+        prBUItems = in.readS16();
     }
     if (!in.atEnd())
         prSkippedVersion = in.readU16();
@@ -452,39 +456,39 @@ bool vdrPrefs::readPrefs(SettingsReader &in, bool older)
     settings = prDefStyle.split(QLatin1Char('/'));
     while (settings.size() < 6) // callers index all six parts
         settings << QString();
-    return in.ok();
+    return !in.failed();
 }
 
-void vdrPrefs::writeSettingsFile(SettingsWriter &out)
+void vdrPrefs::writeSettingsFile(BinaryWriter &out)
 {
     storeSecret(adminPasswordEntry(), prPassWord, m_keptPassWord);
     storeSecret(emailPasswordEntry(), prEmailPW, m_keptEmailPW);
 
     out.writeU16(App::instance().curAppVersion);
     out.writeBool(prAllowAddName);
-    out.writeBytes32(SettingsWriter::base64Lines(prAutoSelTest.toUtf8()));
+    out.writeBytes(ByteCount::S32, BinaryWriter::base64Lines(prAutoSelTest.toUtf8()));
     out.writeShortText(prDefStyle);
     out.writeShortText(prGrScale);
     out.writeShortText(QString()); // the administrator password lives in the keyring
-    out.writeShortBase64(prEmailServer);
-    out.writeShortBase64(prEmailUser);
+    writeShortBase64(out, prEmailServer);
+    writeShortBase64(out, prEmailUser);
     out.writeShortText(QString()); // so does the e-mail password
     out.writeU16(prEmailPort);
     out.writeBool(prEmailAuth);
-    out.writeText16(prUL_DLInfo);
+    out.writeText(ByteCount::S16, prUL_DLInfo);
     out.writeBool(prKeepWndCtr);
     out.writeBool(prShowFullScreen);
     out.writeBool(prShowAllTakes);
-    out.writeText16(prRecentFiles.join(QLatin1Char('\t')));
+    out.writeText(ByteCount::S16, prRecentFiles.join(QLatin1Char('\t')));
     getInitialDate();
     out.writeF64(prInitialDate);
     out.writeBool(prMuteSound);
     out.writeBool(prReqPracticePW);
-    out.writeText32(prMacroSet);
-    out.writeBytes32(SettingsWriter::base64Lines(prBULocation.toUtf8()));
+    out.writeText(ByteCount::S32, prMacroSet);
+    out.writeBytes(ByteCount::S32, BinaryWriter::base64Lines(prBULocation.toUtf8()));
     out.writeF64(prBUFreq);
     out.writeF64(prBULast);
-    out.writeI16(qint16(prBUItems));
+    out.writeS16(qint16(prBUItems));
     out.writeU16(prSkippedVersion);
     out.writeBool(prHideCats);
     out.writeBool(prNoShowCDCInstr);
@@ -494,9 +498,10 @@ void vdrPrefs::writeSettingsFile(SettingsWriter &out)
 void vdrPrefs::saveLocalSettingsFile()
 {
     const QString path = settingsFilePath();
-    SettingsWriter out;
+    BinaryWriter out;
     writeSettingsFile(out);
-    bool ok = !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath());
+    // Bytes too long for their count fail the writer rather than being stored cut: the file stays as it was.
+    bool ok = !out.failed() && !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath());
     if (ok) {
         QSaveFile file(path);
         ok = file.open(QIODevice::WriteOnly) && file.write(out.bytes()) == out.bytes().size() && file.commit();

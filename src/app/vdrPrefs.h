@@ -5,8 +5,8 @@
 
 #include <optional>
 
-class SettingsReader;
-class SettingsWriter;
+class BinaryReader;
+class BinaryWriter;
 
 // Every user preference of the program, the settings file that keeps them and the
 // storage folders. The two passwords live in the desktop's keyring, never in the file.
@@ -103,11 +103,11 @@ public:
     // Loads the settings at start-up: the current file, else the older one, else defaults.
     void lookForSettingsFile();
     // Stores the passwords in the keyring, writes the fields and clears prefFileDirty.
-    void writeSettingsFile(SettingsWriter &out);
+    void writeSettingsFile(BinaryWriter &out);
     // Reads the current layout; false when the bytes are cut short or damaged.
-    bool readCurrentPrefs(SettingsReader &in);
+    bool readCurrentPrefs(BinaryReader &in);
     // Reads the older layout; false when the bytes are cut short or damaged.
-    bool readV13Prefs(SettingsReader &in);
+    bool readV13Prefs(BinaryReader &in);
     // Takes the storage root, creating it when missing; empty when there is no data folder.
     QString setDefaultStorageFol();
 
@@ -121,8 +121,8 @@ public:
     static double todaySeconds();
 
 private:
-    bool readPrefs(SettingsReader &in, bool older);
-    bool readFileBytes(const QString &path, QByteArray &bytes) const;
+    bool readPrefs(BinaryReader &in, bool older);
+    bool readSettingsFile(const QString &path, bool older, bool &opened);
     void startFromDefaults();
     void keepDamagedFile(const QString &path);
     bool takeSecretsAfterReading(const QString &readPassWord, const QString &readEmailPW);

@@ -1,7 +1,7 @@
 #include "controls/printingLB.h"
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
-#include "platform/PageSetup.h"
+#include "platform/PrintJob.h"
 #include "platform/Prompter.h"
 
 #include <QApplication>
@@ -9,8 +9,6 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -18,15 +16,6 @@
 #include <climits>
 
 namespace {
-printingLB::PrintChooser g_chooser;
-
-bool dialogChooser(QPrinter &printer)
-{
-    QPrintDialog dlg(&printer, nullptr);
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    return dlg.exec() == QDialog::Accepted;
-}
-
 // The number an entry of the width setting begins with ("40%" gives 40); 0 when none.
 double leadingDecimal(const QString &entry)
 {
@@ -55,11 +44,6 @@ printingLB::printingLB(QWidget *parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     header()->setStretchLastSection(false);
-}
-
-void printingLB::setPrintChooser(PrintChooser chooser)
-{
-    g_chooser = std::move(chooser);
 }
 
 void printingLB::setColumnCount(int columns)
@@ -163,21 +147,15 @@ void printingLB::printMe(const QString &title, int)
     QString setupText;
     if (!Globals::gGetPrinterSetup(setupText))
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    PageSetup::Setup setup;
-    if (PageSetup::fromText(setupText, setup)) {
-        if (!setup.printerName.isEmpty())
-            printer.setPrinterName(setup.printerName);
-        printer.setPageLayout(setup.layout);
-    }
-    if (!(g_chooser ? g_chooser(printer) : dialogChooser(printer)))
+    const std::unique_ptr<PrintJob> job = Prompter::instance().print(title, setupText, true);
+    if (!job)
         return;
 
-    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+    const QRectF area = job->pageRect();
     const int W = int(area.width()), H = int(area.height());
     const QList<QPair<int, int>> cols = printColumns(W);
     // A range of 0 to 0 is the print dialog's "all pages".
-    int first = printer.fromPage(), last = printer.toPage();
+    int first = job->fromPage(), last = job->toPage();
     if (first <= 0 && last <= 0) {
         first = 1;
         last = INT_MAX;
@@ -185,13 +163,11 @@ void printingLB::printMe(const QString &title, int)
     first = qMax(1, first);
 
     QPainter g;
-    if (!g.begin(&printer)) {
+    if (!job->begin(g)) {
         Globals::gShowMsg(true, QStringLiteral("The list could not be printed."),
                           QStringLiteral("The printer could not be started."));
         return;
     }
-    // One unit is one point from the printable area's top-left corner.
-    g.scale(printer.resolution() / 72.0, printer.resolution() / 72.0);
     QFont f = QApplication::font();
     f.setPixelSize(12);
     g.setFont(f);
@@ -217,7 +193,7 @@ void printingLB::printMe(const QString &title, int)
         // The page ends when the last row no longer fits; no sheet is started without a row for it.
         if (y > H) {
             if (first <= p && p < last) {
-                printer.newPage();
+                job->newPage();
             } else if (p == last) {
                 break;
             }

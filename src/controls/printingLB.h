@@ -2,10 +2,7 @@
 
 #include <QTreeWidget>
 
-#include <functional>
-
 class QPainter;
-class QPrinter;
 
 // The program's multi-column list: rows striped light blue, and the list put
 // on paper (title, date, headings, then rows in columns, sheet after sheet)
@@ -43,10 +40,6 @@ public:
 
     // The left edges and printed widths of the columns for a printable width.
     QList<QPair<int, int>> printColumns(int printableWidth) const;
-
-    // Chooses the printer and page range; false when cancelled. Tests replace the print dialog here.
-    using PrintChooser = std::function<bool(QPrinter &printer)>;
-    static void setPrintChooser(PrintChooser chooser);
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -7,10 +7,13 @@
 #include "model/recoverClassData.h"
 #include "model/recoverScoresData.h"
 #include "model/recoverSurveyData.h"
+#include "platform/BinaryReader.h"
+#include "platform/rtf/RtfCodePage.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace PrevVersData {
 
@@ -58,6 +61,29 @@ void reportCutShort(const QString &fileName)
     Globals::gShowMsg(
         false, QStringLiteral("The end of the previous version's ") + fileName + QStringLiteral(" file is damaged."),
         QStringLiteral("Everything before the damage was recovered."));
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    // The previous version's platform wrote its text in Mac Roman.
+    QString roman;
+    roman.reserve(bytes.size());
+    RtfCodePage(RtfCodePage::MacRoman).decode(bytes, roman);
+    return roman;
+}
+
+QString readShortString(BinaryReader &in)
+{
+    return decodeText(in.readBytes(ByteCount::U8));
+}
+
+QString readCountedString(BinaryReader &in)
+{
+    return decodeText(in.readBytes(ByteCount::U16));
 }
 
 void recoverPrevVersData()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 
+class BinaryReader;
 class SqlStatement;
 
 // The one-time recovery of the previous version's classes, students, scores and
@@ -22,5 +24,12 @@ int insertRows(const char *sql, qsizetype count, const std::function<void(SqlSta
 
 // Tells that the old file ends inside a record; the records before it were read.
 void reportCutShort(const QString &fileName);
+
+// The text of old bytes: UTF-8 when they are valid UTF-8, otherwise Mac Roman.
+QString decodeText(const QByteArray &bytes);
+// The old files' short string: one count byte and the text's bytes.
+QString readShortString(BinaryReader &in);
+// The old files' counted string: an unsigned 16-bit count and the text's bytes.
+QString readCountedString(BinaryReader &in);
 
 } // namespace PrevVersData

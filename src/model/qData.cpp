@@ -1,8 +1,8 @@
 #include "model/qData.h"
 
-#include "model/QuizDataReader.h"
-#include "model/QuizDataWriter.h"
 #include "model/StyledFind.h"
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
 #include "platform/Errors.h"
 #include "platform/rtf/Rtf.h"
 
@@ -66,7 +66,7 @@ void qData::ClearCurData()
 // The record's layout: kind; text fields 0 to 7, correct answers, media names and
 // explanation as long texts; points; category; from version 151 the web address;
 // from 173 to 299 the difficulty as a signed byte.
-bool qData::readAQuestion(QuizDataReader *in, qint64 fileVersion)
+bool qData::readAQuestion(BinaryReader *in, qint64 fileVersion)
 {
     if (!in)
         return false;
@@ -87,7 +87,7 @@ bool qData::readAQuestion(QuizDataReader *in, qint64 fileVersion)
     return !in->failed();
 }
 
-bool qData::saveAQuestion(QuizDataWriter *out) const
+bool qData::saveAQuestion(BinaryWriter *out) const
 {
     if (!out)
         return false;

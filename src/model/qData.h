@@ -6,8 +6,8 @@
 #include <array>
 
 class QTextDocument;
-class QuizDataReader;
-class QuizDataWriter;
+class BinaryReader;
+class BinaryWriter;
 
 // One question of a quiz: its kind, eight styled text fields, correct answers,
 // media names, explanation, points, category, web address and difficulty.
@@ -39,9 +39,9 @@ public:
     void setCurrentText(qint64 index, const QString &text);
     // Reads one question record written under the given quiz file version.
     // False when in is null or the record is damaged (a count past the end, a kind above 10).
-    bool readAQuestion(QuizDataReader *in, qint64 fileVersion);
+    bool readAQuestion(BinaryReader *in, qint64 fileVersion);
     // Appends one question record in the current layout; false when out is null.
-    bool saveAQuestion(QuizDataWriter *out) const;
+    bool saveAQuestion(BinaryWriter *out) const;
     // Text field index as stored (RTF or a marker; OutOfBoundsException outside 0 to 7).
     QString getQorA(quint8 index) const;
     // The media names joined by one tab.

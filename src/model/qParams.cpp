@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
-#include "model/QuizDataReader.h"
-#include "model/QuizDataWriter.h"
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
 
 namespace {
 const QLatin1Char kTab('\t');
@@ -63,7 +63,7 @@ void qParams::limitRndHi(qint64 n)
 // the custom order (163 to 299), the difficulty fields (173 to 299) and the
 // range-top flag (191 to 299). Versions from 300 end with a dropped flag and,
 // from 310, the custom order.
-quint16 qParams::readTheParams(QuizDataReader *in)
+quint16 qParams::readTheParams(BinaryReader *in)
 {
     if (!in)
         return 0;
@@ -115,7 +115,7 @@ quint16 qParams::readTheParams(QuizDataReader *in)
     return totalRecs;
 }
 
-quint16 qParams::readTotRecsOnly(QuizDataReader *in)
+quint16 qParams::readTotRecsOnly(BinaryReader *in)
 {
     if (!in)
         return 0;
@@ -125,7 +125,7 @@ quint16 qParams::readTotRecsOnly(QuizDataReader *in)
     return count;
 }
 
-bool qParams::saveTheParams(QuizDataWriter *out, quint16 lastIndex) const
+bool qParams::saveTheParams(BinaryWriter *out, quint16 lastIndex) const
 {
     if (!out)
         return false;

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-class QuizDataReader;
-class QuizDataWriter;
+class BinaryReader;
+class BinaryWriter;
 
 // How a quiz is given: which questions, the yes/no options of a take, the time
 // limits, the notice, the results address, the classes that may not take it and
@@ -48,11 +48,11 @@ public:
 
     // Reads a whole parameters block into the fields and returns its record count (0 for no stream).
     // A file of a newer version below 300 is read with a caution; a damaged block fails in.
-    quint16 readTheParams(QuizDataReader *in);
+    quint16 readTheParams(BinaryReader *in);
     // Sets seqHi to lastIndex when it is 0 and lowers randomTot to lastIndex when above it.
     void CheckHiTotals(quint16 lastIndex);
     // Appends the parameters block, storing lastIndex as the record count; false for no stream.
-    bool saveTheParams(QuizDataWriter *out, quint16 lastIndex) const;
+    bool saveTheParams(BinaryWriter *out, quint16 lastIndex) const;
     // The defaults of a new quiz (see the field comments for those it leaves).
     void init();
     // seqHi = n when n is below it or when it is below 2.
@@ -60,7 +60,7 @@ public:
     // randomTot = n when n is below it or when it is below 2.
     void limitRndHi(qint64 n);
     // Reads past a parameters block keeping only its version; returns its record count.
-    quint16 readTotRecsOnly(QuizDataReader *in);
+    quint16 readTotRecsOnly(BinaryReader *in);
     quint16 getFileVers() const { return fileVersion; }
 
 private:

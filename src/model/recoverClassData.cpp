@@ -2,8 +2,8 @@
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/SqlStatement.h"
-#include "model/OldDataReader.h"
 #include "model/PrevVersData.h"
+#include "platform/BinaryReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,40 +25,47 @@ void recoverClassData::loadData()
         ClassNm.append(QStringLiteral("Default Class"));
         return;
     }
-    auto unreadable = [] {
-        gShowMsg(false, QStringLiteral("Unable to read the previous Class and Names data file. '"),
-                 QStringLiteral("You can still create new data"));
-    };
     if (!file.open(QIODevice::ReadOnly)) {
-        unreadable();
+        reportUnreadable();
         return;
     }
-    OldDataReader in(file.readAll());
+    BinaryReader in(&file, file.size());
+    readRecords(in);
+}
+
+void recoverClassData::reportUnreadable()
+{
+    gShowMsg(false, QStringLiteral("Unable to read the previous Class and Names data file. '"),
+             QStringLiteral("You can still create new data"));
+}
+
+void recoverClassData::readRecords(BinaryReader &in)
+{
     while (!in.atEnd()) {
-        const std::optional<QString> name = in.shortString();
-        if (!name) {
-            unreadable();
+        const QString name = PrevVersData::readShortString(in);
+        if (in.failed()) {
+            reportUnreadable();
             return;
         }
-        if (name->isEmpty() || *name == QLatin1String("***"))
+        if (name.isEmpty() || name == QLatin1String("***"))
             break;
-        ClassNm.append(*name);
+        ClassNm.append(name);
     }
     while (!in.atEnd()) {
-        const std::optional<qint16> id = in.int16();
-        const std::optional<QString> full = id ? in.shortString() : std::nullopt;
-        const std::optional<QString> pw = full ? in.shortString() : std::nullopt;
-        const std::optional<QString> cls = pw ? in.shortString() : std::nullopt;
-        const std::optional<QString> num = cls ? in.shortString() : std::nullopt;
-        if (!num) {
-            unreadable(); // a record cut short: the students before it are kept
+        const qint16 id = in.readS16();
+        const QString full = PrevVersData::readShortString(in);
+        const QString pw = PrevVersData::readShortString(in);
+        const QString cls = PrevVersData::readShortString(in);
+        const QString num = PrevVersData::readShortString(in);
+        if (in.failed()) {
+            reportUnreadable(); // a record cut short: the students before it are kept
             return;
         }
-        StudID.append(*id);
-        StudName.append(*full);
-        StudPW.append(unscrambleStr(*pw));
-        StudClass.append(*cls);
-        StudNum.append(*num);
+        StudID.append(id);
+        StudName.append(full);
+        StudPW.append(unscrambleStr(pw));
+        StudClass.append(cls);
+        StudNum.append(num);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class BinaryReader;
+
 // The previous version's classes and students ("ClassData.vdd"), read when the
 // object is made and written into the database on request.
 class recoverClassData
@@ -16,6 +18,9 @@ public:
 
     // Reads the class file into the lists; a folder without it gives the class "Default Class".
     void loadData();
+    // Reads the class names, then the students, of a class file's bytes into the lists;
+    // bytes cut short are reported, and the records before them kept.
+    void readRecords(BinaryReader &in);
     // Adds the classes, then the students: the rows written, or -1 after a database error.
     int writeDataToDB();
 
@@ -31,4 +36,7 @@ public:
     QStringList StudPW; // plain
     QStringList StudClass;
     QStringList StudNum;
+
+private:
+    static void reportUnreadable();
 };

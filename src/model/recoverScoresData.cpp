@@ -1,8 +1,8 @@
 #include "model/recoverScoresData.h"
 #include "app/Globals.h"
 #include "app/SqlStatement.h"
-#include "model/OldDataReader.h"
 #include "model/PrevVersData.h"
+#include "platform/BinaryReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,8 +26,10 @@ recoverScoresData::recoverScoresData(const QString &folder) : scoresFol(folder)
 void recoverScoresData::acquireData()
 {
     QFile file(scoresFile);
-    if (file.open(QIODevice::ReadOnly))
-        readRecords(file.readAll(), true);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    BinaryReader in(&file, file.size());
+    readRecords(in, true);
 }
 
 void recoverScoresData::acquireUnscramData(const QString &path)
@@ -37,34 +39,40 @@ void recoverScoresData::acquireUnscramData(const QString &path)
         respondToErrors(2, QStringLiteral("ScoresData"));
         return;
     }
-    readRecords(file.readAll(), false);
+    BinaryReader in(&file, file.size());
+    readRecords(in, false);
 }
 
-void recoverScoresData::readRecords(const QByteArray &bytes, bool base64)
+void recoverScoresData::readRecords(BinaryReader &in, bool base64)
 {
-    OldDataReader in(bytes);
-    auto text = [&in, base64] { return base64 ? in.shortBase64String() : in.shortString(); };
+    // The newer file keeps its texts in Base64; a text that is not Base64 is taken as it is.
+    auto text = [&in, base64] {
+        const QByteArray bytes = in.readBytes(ByteCount::U8);
+        if (!base64)
+            return PrevVersData::decodeText(bytes);
+        const QByteArray::FromBase64Result decoded =
+            QByteArray::fromBase64Encoding(bytes, QByteArray::AbortOnBase64DecodingErrors);
+        return PrevVersData::decodeText(decoded ? decoded.decoded : bytes);
+    };
     while (!in.atEnd()) {
-        const std::optional<quint32> take = in.uint32(), student = in.uint32(), total = in.uint32();
-        std::optional<QString> fields[5];
-        bool whole = take && student && total;
-        for (auto &f : fields)
-            if (whole && !(f = text()))
-                whole = false;
-        const std::optional<QString> missed = whole ? in.countedString() : std::nullopt;
-        if (!missed) {
+        const quint32 take = in.readU32(), student = in.readU32(), total = in.readU32();
+        QString fields[5];
+        for (QString &f : fields)
+            f = text();
+        const QString missed = PrevVersData::readCountedString(in);
+        if (in.failed()) {
             PrevVersData::reportCutShort(QStringLiteral("ScoresData"));
             return;
         }
-        takeIDList.append(*take);
-        stIDList.append(*student);
-        quizTotalList.append(*total);
-        quizNameList.append(*fields[0]);
-        stNameList.append(*fields[1]);
-        classList.append(*fields[2]);
-        dateList.append(*fields[3]);
-        rawList.append(*fields[4]);
-        missedList.append(*missed);
+        takeIDList.append(take);
+        stIDList.append(student);
+        quizTotalList.append(total);
+        quizNameList.append(fields[0]);
+        stNameList.append(fields[1]);
+        classList.append(fields[2]);
+        dateList.append(fields[3]);
+        rawList.append(fields[4]);
+        missedList.append(missed);
     }
 }
 

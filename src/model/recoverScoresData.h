@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class BinaryReader;
+
 // The previous version's scores: "ScoresData11.vdd" (its texts in Base64), or
 // else the older "ScoresData.vdd", read when the object is made.
 class recoverScoresData
@@ -16,6 +18,9 @@ public:
 
     // Adds one ScoreData row per take read: the rows written, or -1 after a database error.
     int writeAllScoresToDB();
+    // Reads the takes of a score file's bytes into the lists (base64: the newer file's
+    // texts); bytes cut short are reported, and the takes before them kept.
+    void readRecords(BinaryReader &in, bool base64);
 
     QString scoresFol;
     QString scoresFile;
@@ -27,5 +32,4 @@ private:
     void acquireData();
     // Reads the given older score file.
     void acquireUnscramData(const QString &path);
-    void readRecords(const QByteArray &bytes, bool base64);
 };

@@ -1,7 +1,7 @@
 #include "model/recoverSurveyData.h"
 #include "app/SqlStatement.h"
-#include "model/OldDataReader.h"
 #include "model/PrevVersData.h"
+#include "platform/BinaryReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,18 +19,23 @@ void recoverSurveyData::acquireSurvData()
     QFile file(QDir(surveyF).filePath(QStringLiteral("SurveyData.vdd")));
     if (!file.open(QIODevice::ReadOnly))
         return;
-    OldDataReader in(file.readAll());
+    BinaryReader in(&file, file.size());
+    readRecords(in);
+}
+
+void recoverSurveyData::readRecords(BinaryReader &in)
+{
     while (!in.atEnd()) {
-        const std::optional<QString> test = in.shortString();
-        const std::optional<quint32> question = test ? in.uint32() : std::nullopt;
-        const std::optional<QString> answer = question ? in.countedString() : std::nullopt;
-        if (!answer) {
+        const QString test = PrevVersData::readShortString(in);
+        const quint32 question = in.readU32();
+        const QString answer = PrevVersData::readCountedString(in);
+        if (in.failed()) {
             PrevVersData::reportCutShort(QStringLiteral("SurveyData"));
             return;
         }
-        survTestName.append(*test);
-        survQuesNum.append(*question);
-        survAnsMade.append(*answer);
+        survTestName.append(test);
+        survQuesNum.append(question);
+        survAnsMade.append(answer);
     }
 }
 

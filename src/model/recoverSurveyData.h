@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class BinaryReader;
+
 // The previous version's survey answers ("SurveyData.vdd"), read when the object is made.
 class recoverSurveyData
 {
@@ -15,6 +17,9 @@ public:
 
     // Adds one SurveyData row per answer read: the rows written, or -1 after a database error.
     int writeSurvDataToDB();
+    // Reads the answers of a survey file's bytes into the lists; bytes cut short are
+    // reported, and the answers before them kept.
+    void readRecords(BinaryReader &in);
 
     QString surveyF;
     QStringList survTestName;

@@ -3,8 +3,8 @@
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "model/ModelFolders.h"
-#include "model/QuizDataWriter.h"
 #include "model/vdrQuiz.h"
+#include "platform/BinaryWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,24 +13,10 @@
 namespace {
 const QString kEssayFolder = QStringLiteral("Essays");
 const QString kEssayExt = QStringLiteral(".vsy");
-constexpr qsizetype kBase64Line = 76;
 
 QString shortDate(const QDateTime &when)
 {
     return QLocale().toString(when.date(), QLocale::ShortFormat);
-}
-
-QByteArray base64Lines(const QByteArray &bytes)
-{
-    const QByteArray flat = bytes.toBase64();
-    QByteArray out;
-    out.reserve(flat.size() + flat.size() / kBase64Line);
-    for (qsizetype i = 0; i < flat.size(); i += kBase64Line) {
-        if (i > 0)
-            out.append('\n');
-        out.append(flat.mid(i, kBase64Line));
-    }
-    return out;
 }
 } // namespace
 
@@ -55,14 +41,18 @@ void tester::addToPoints(qint64 points)
 
 QString tester::essayFileName(qint64 question) const
 {
+    QString quiz = Globals::Remove(quizName, QStringLiteral("., "));
+    // Path separators go too, whatever the name's length, so the file always lies in the essays folder.
+    quiz.remove(u'/');
+    quiz.remove(u'\\');
     return QStringLiteral("st#") + QString::number(ID) + QStringLiteral("_Q#") + QString::number(question + 1) +
-           QLatin1Char('_') + Globals::Remove(quizName, QStringLiteral("., ")) + kEssayExt;
+           QLatin1Char('_') + quiz + kEssayExt;
 }
 
 QByteArray tester::essayFileData(const QString &essay, qint64 question, qint64 points) const
 {
     QByteArray bytes;
-    QuizDataWriter out(bytes);
+    BinaryWriter out(bytes);
     out.writeS16(qint16(ID & 0xFFFF));
     out.writeS16(qint16(points & 0xFFFF));
     out.writeS16(qint16(question & 0xFFFF));
@@ -70,7 +60,7 @@ QByteArray tester::essayFileData(const QString &essay, qint64 question, qint64 p
     out.writeShortText(stClass);
     out.writeShortText(quizName);
     out.writeShortText(shortDate(Globals::gToday()));
-    out.writeLongText(QString::fromLatin1(base64Lines(essay.toUtf8())));
+    out.writeLongText(QString::fromLatin1(BinaryWriter::base64Lines(essay.toUtf8())));
     return bytes;
 }
 

@@ -52,7 +52,8 @@ public:
     // -1 after a failed insert, 0 when the take numbers could not be read.
     qint64 insertScore(const vdrQuiz &quiz, const QString &missList) const;
 
-    // The essay file name of this taker's answer to the question at index.
+    // The essay file name of this taker's answer to the question at index: the quiz name
+    // without its periods, commas, blanks and path separators.
     QString essayFileName(qint64 question) const;
     // The bytes of an essay file: identity, points, question index, date and the text in Base64.
     QByteArray essayFileData(const QString &essay, qint64 question, qint64 points) const;

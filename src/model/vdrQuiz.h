@@ -13,8 +13,8 @@
 #include <optional>
 
 class QIODevice;
-class QuizDataReader;
-class QuizDataWriter;
+class BinaryReader;
+class BinaryWriter;
 class tester;
 
 // One quiz in memory: its questions in stored order, its parameters, its
@@ -96,7 +96,7 @@ public:
     // Reads the quiz file at path, reporting its faults. False for a previous-version file and
     // for a file that could not be read whole; the quiz then has no folder and no partial append.
     virtual bool openQuiz_setRead(const QString &path, bool append);
-    // The quiz file inside curFileLocation (adding ".vdr2" to quizName when missing); empty with no folder.
+    // The quiz file inside curFileLocation, quizName first made a file name by quizFileName; empty with no folder.
     virtual QString getCurQuizPath();
     // True (after a caution naming it) when a question's text field 0 is empty.
     virtual bool hasEmptyQ();
@@ -284,9 +284,10 @@ public:
     // Rewrites the text fields of every choice-panel question in the preferences' default style.
     virtual void setUniversalStyle();
 
-    // The name of the temporary file a save writes beside its target.
+    // The fixed temporary name earlier saves wrote through; a save removes a file left under it.
     static QString tempFileName() { return QStringLiteral("Tmp12Quiz"); }
-    // name as a quiz file name: "/" and "\" become "_", and ".vdr2" is added when missing.
+    // name as a quiz file name: "/" and "\" become "_", ".vdr2" is added when missing, and a name
+    // that is empty or only the extension becomes "Untitled.vdr2".
     static QString quizFileName(const QString &name);
 
     // ==== Taking: take order, take position, paused takes, grading ====
@@ -416,6 +417,6 @@ private:
     qData &current();
     const qData &current() const;
     bool isTargetType() const;
-    void writeRecords(QuizDataWriter &out) const;
-    quint8 readFrom(QuizDataReader &in, const QString &fileName, bool totalsOnly);
+    void writeRecords(BinaryWriter &out) const;
+    quint8 readFrom(BinaryReader &in, const QString &fileName, bool totalsOnly);
 };

@@ -5,16 +5,16 @@
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
 #include "model/ModelFolders.h"
-#include "model/QuizDataReader.h"
-#include "model/QuizDataWriter.h"
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
 #include "platform/Errors.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -28,12 +28,13 @@ QString vdrQuiz::quizFileName(const QString &name)
     QString n = name;
     n.replace(u'/', u'_');
     n.replace(u'\\', u'_');
-    if (!n.endsWith(kExt, Qt::CaseInsensitive))
-        n += kExt;
-    return n;
+    // A name that is only the extension would be a hidden file: it is as good as no name.
+    if (Globals::gRemoveSuffix(n, kExt).isEmpty())
+        n.clear();
+    return Globals::gAddExt(n, kExt);
 }
 
-void vdrQuiz::writeRecords(QuizDataWriter &out) const
+void vdrQuiz::writeRecords(BinaryWriter &out) const
 {
     myParams.saveTheParams(&out, quint16(getTotalQs() & 0xFFFF));
     for (const qData &q : myData) {
@@ -45,7 +46,7 @@ void vdrQuiz::writeRecords(QuizDataWriter &out) const
 QByteArray vdrQuiz::fileData() const
 {
     QByteArray bytes;
-    QuizDataWriter out(bytes);
+    BinaryWriter out(bytes);
     writeRecords(out);
     return bytes;
 }
@@ -54,7 +55,7 @@ bool vdrQuiz::writeFileData(QIODevice *out) const
 {
     if (!out)
         return false;
-    QuizDataWriter writer(out);
+    BinaryWriter writer(out);
     writeRecords(writer);
     return writer.finish();
 }
@@ -64,7 +65,7 @@ bool vdrQuiz::beginSave(bool saveAs)
     try {
         if (hasEmptyQ())
             return false;
-        const QString bare = Globals::gStripFileExt(quizName);
+        const QString bare = Globals::gStripFileExt(quizFileName(quizName));
         QString target;
         if (bare.compare(QLatin1String("Untitled"), Qt::CaseInsensitive) == 0 || saveAs) {
             const QString suggested = saveAs ? bare + QStringLiteral("_copy") + kExt : quizName;
@@ -93,9 +94,12 @@ bool vdrQuiz::beginSave(bool saveAs)
     }
 }
 
-// The whole file is written beside the target as "Tmp12Quiz", flushed to the disk,
-// and renamed over the target in one step: at every moment the target holds
-// either the old quiz or the new one, complete. Write failures are thrown to
+// The whole file is written to a temporary file of this save's own beside the
+// target (made new under a name no other save uses, never through a link),
+// flushed to the disk and renamed over the target in one step: at every moment
+// the target holds either the old quiz or the new one, complete. The temporary
+// name ends in random letters rather than ".vdr2", so a file left by a save that
+// was killed is never listed or opened as a quiz. Write failures are thrown to
 // beginSave, which names the quiz file.
 bool vdrQuiz::saveFile(const QString &target)
 {
@@ -108,9 +112,8 @@ bool vdrQuiz::saveFile(const QString &target)
                           QString());
         return false;
     }
-    const QString tempPath = QDir(folder).filePath(tempFileName());
-    QFile temp(tempPath);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QSaveFile file(targetInfo.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly)) {
         Globals::gShowMsg(true, QStringLiteral("There was an error when saving the quiz file."),
                           QStringLiteral("The file was not saved."));
         return false;
@@ -120,19 +123,13 @@ bool vdrQuiz::saveFile(const QString &target)
         myParams.categorySet = myCurCats.getSetName();
         myParams.myCatsToGive = myCurCats.getNumGiveByCatAsString();
     }
-    const bool written = writeFileData(&temp) && temp.flush() && ::fsync(temp.handle()) == 0;
-    temp.close();
-    if (!written || temp.error() != QFileDevice::NoError) {
-        QFile::remove(tempPath);
-        throw VendrelError(QStringLiteral("writing ") + tempPath + QStringLiteral(" failed"));
-    }
-    if (targetInfo.exists())
-        QFile::setPermissions(tempPath, QFile::permissions(targetInfo.absoluteFilePath()));
-    if (std::rename(QFile::encodeName(tempPath).constData(),
-                    QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(tempPath);
+    // An uncommitted QSaveFile removes its temporary file: a failed save leaves nothing behind.
+    if (!writeFileData(&file) || !file.flush() || ::fsync(file.handle()) != 0)
+        throw VendrelError(QStringLiteral("writing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));
+    if (!file.commit())
         throw VendrelError(QStringLiteral("replacing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));
-    }
+    // Earlier saves wrote through one fixed name; a file they left there is of no use.
+    QFile::remove(QDir(folder).filePath(tempFileName()));
     curFileLocation = folder;
     return true;
 }
@@ -147,17 +144,17 @@ quint8 vdrQuiz::readFile(const QString &path, bool totalsOnly)
     const QString name = QFileInfo(path).fileName();
     if (f.size() > kLargestFile)
         return Damaged;
-    QuizDataReader in(&f, f.size());
+    BinaryReader in(&f, f.size());
     return readFrom(in, name, totalsOnly);
 }
 
 quint8 vdrQuiz::readFromData(QByteArrayView data, const QString &fileName, bool totalsOnly)
 {
-    QuizDataReader in(data);
+    BinaryReader in(QByteArray::fromRawData(data.data(), data.size()));
     return readFrom(in, fileName, totalsOnly);
 }
 
-quint8 vdrQuiz::readFrom(QuizDataReader &in, const QString &fileName, bool totalsOnly)
+quint8 vdrQuiz::readFrom(BinaryReader &in, const QString &fileName, bool totalsOnly)
 {
     if (totalsOnly) {
         myParams.readTotRecsOnly(&in);
@@ -227,8 +224,7 @@ bool vdrQuiz::openQuiz_setRead(const QString &path, bool append)
 
 QString vdrQuiz::getCurQuizPath()
 {
-    if (!quizName.endsWith(kExt, Qt::CaseInsensitive))
-        quizName += kExt;
+    quizName = quizFileName(quizName);
     if (curFileLocation.isEmpty())
         return QString();
     return QDir(curFileLocation).filePath(quizName);

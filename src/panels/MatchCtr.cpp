@@ -148,7 +148,15 @@ MatchCtr::MatchCtr(QWidget *parent) : QWidget(parent)
     connect(m_mediaMgr, &mediaManager::displayCancel, this, [this] { setListRooms(m_quesRoom, kRoomBelow); });
 }
 
-MatchCtr::~MatchCtr() = default;
+MatchCtr::~MatchCtr()
+{
+    // Destroying the children closes an open cell editor and moves the focus; none of
+    // that may run the panel's handlers once its own members are gone.
+    for (MatchList *list : {QuesList(), AnsList()})
+        list->clearHooks();
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 // ---- Control accessors ------------------------------------------------------
 

@@ -70,6 +70,15 @@ MatchList::MatchList(QWidget *parent) : QTableWidget(0, 2, parent)
     viewport()->setMouseTracking(true);
 }
 
+void MatchList::clearHooks()
+{
+    cellClick = nullptr;
+    cellKey = nullptr;
+    cellGotFocus = nullptr;
+    cellLostFocus = nullptr;
+    mouseMoved = nullptr;
+}
+
 void MatchList::setHeadings(const QString &first, const QString &second)
 {
     setHorizontalHeaderLabels({first, second});

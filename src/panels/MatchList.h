@@ -21,6 +21,8 @@ public:
     std::function<void(int row, int column)> cellGotFocus;
     std::function<void(int row, int column)> cellLostFocus;
     std::function<void(int x, int y)> mouseMoved;
+    // Drops every hook, so nothing reaches the owner any more (its teardown calls it).
+    void clearHooks();
 
     // Sets the two headings.
     void setHeadings(const QString &first, const QString &second);

@@ -7,6 +7,15 @@ Prompter *g_installed = nullptr;
 
 Prompter::~Prompter() = default;
 
+Prompter::Answer Prompter::Question::escapeAnswer() const
+{
+    if (escape == Alternate && !alternate.isEmpty())
+        return Alternate;
+    if (escape != Action && !cancel.isEmpty())
+        return Cancel;
+    return Action;
+}
+
 Prompter &Prompter::instance()
 {
     if (!g_installed) {

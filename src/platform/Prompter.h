@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class PrintJob;
 
 // The one seam through which the model and the windows show messages and ask
 // questions. The running program installs a widget prompter; tests install a
@@ -20,6 +26,13 @@ public:
         QString cancel;    // empty: no cancel button
         QString alternate; // empty: no third button
         bool caution = false;
+        // What Escape and the window's close box answer: the choice that keeps
+        // data, whichever button carries it.
+        Answer escape = Cancel;
+
+        // The answer Escape gives: escape, or the nearest button the question has
+        // when that one is not shown (a question without cancel escapes to Action).
+        Answer escapeAnswer() const;
     };
 
     virtual ~Prompter();
@@ -35,7 +48,14 @@ public:
                              const QString &filter) = 0;
     virtual QString saveFile(const QString &title, const QString &prompt, const QString &folder,
                              const QString &suggestedName, const QString &filter) = 0;
-    virtual QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) = 0;
+    // actionCaption is the text of the button that chooses (empty: the dialog's own).
+    virtual QString chooseFolder(const QString &title, const QString &prompt, const QString &folder,
+                                 const QString &actionCaption = QString()) = 0;
+    // Shows the colour chooser with prompt, starting on start; the chosen colour, or nothing when cancelled.
+    virtual std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) = 0;
+    // Shows the print dialog for a job named title on the printer and page of setupText (a page-setup
+    // text; empty: the default ones), offering a page range when asked; the job, or null when cancelled.
+    virtual std::unique_ptr<PrintJob> print(const QString &title, const QString &setupText, bool pageRange) = 0;
     // Shows the page-setup dialog; on confirmation replaces setupText and returns true.
     virtual bool pageSetup(QString &setupText) = 0;
     // The system beep (a sound cue of ours, as most Linux desktops keep it silent).

@@ -1,6 +1,12 @@
 #include "platform/ScriptedPrompter.h"
+#include "platform/PdfPrintJob.h"
 
 ScriptedPrompter::ScriptedPrompter(Mode mode) : m_mode(mode) {}
+
+void ScriptedPrompter::queuePrint(const QString &pdfPath, int fromPage, int toPage)
+{
+    m_prints.append({pdfPath, fromPage, toPage});
+}
 
 void ScriptedPrompter::queuePageSetup(const QString &setupText, bool confirm)
 {
@@ -16,11 +22,29 @@ QStringList ScriptedPrompter::messages() const
     return out;
 }
 
+QStringList ScriptedPrompter::leftOver() const
+{
+    QStringList out;
+    for (const Reply &r : m_answers)
+        out << QStringLiteral("answer to: ") + (r.expected.isEmpty() ? QStringLiteral("a question") : r.expected);
+    for (const QString &p : m_paths)
+        out << QStringLiteral("path: ") + p;
+    for (const auto &s : m_pageSetups)
+        out << QStringLiteral("page setup: ") + s.first;
+    for (const auto &c : m_colours)
+        out << QStringLiteral("colour: ") + (c ? c->name() : QStringLiteral("cancel"));
+    for (const Print &p : m_prints)
+        out << QStringLiteral("print: ") + (p.path.isEmpty() ? QStringLiteral("cancel") : p.path);
+    return out;
+}
+
 void ScriptedPrompter::clear()
 {
     m_answers.clear();
     m_paths.clear();
     m_pageSetups.clear();
+    m_colours.clear();
+    m_prints.clear();
     m_shown.clear();
     m_unexpected.clear();
     m_beeps = 0;
@@ -34,11 +58,19 @@ void ScriptedPrompter::showMessage(bool caution, const QString &message, const Q
 Prompter::Answer ScriptedPrompter::ask(const Question &q)
 {
     m_shown.append({QStringLiteral("question"), q.message, q.explanation, q.caution});
-    if (!m_answers.isEmpty())
-        return m_answers.takeFirst();
+    if (!m_answers.isEmpty()) {
+        const Reply r = m_answers.takeFirst();
+        if (r.expected.isEmpty() || r.expected == q.message)
+            return r.escape ? q.escapeAnswer() : r.answer;
+        if (m_mode == Strict) {
+            m_unexpected << QStringLiteral("question: ") + q.message + QStringLiteral(" (the answer was for: ") +
+                                r.expected + u')';
+        }
+        return q.escapeAnswer();
+    }
     if (m_mode == Strict)
         m_unexpected << QStringLiteral("question: ") + q.message;
-    return q.cancel.isEmpty() ? Action : Cancel;
+    return q.escapeAnswer();
 }
 
 void ScriptedPrompter::alert(const QString &text)
@@ -46,9 +78,9 @@ void ScriptedPrompter::alert(const QString &text)
     m_shown.append({QStringLiteral("alert"), text, QString(), true});
 }
 
-QString ScriptedPrompter::nextPath(const QString &kind, const QString &title)
+QString ScriptedPrompter::nextPath(const QString &kind, const QString &title, const QString &detail)
 {
-    m_shown.append({kind, title, QString(), false});
+    m_shown.append({kind, title, QString(), false, detail});
     if (!m_paths.isEmpty())
         return m_paths.takeFirst();
     if (m_mode == Strict)
@@ -67,9 +99,10 @@ QString ScriptedPrompter::saveFile(const QString &title, const QString &, const 
     return nextPath(QStringLiteral("save"), title);
 }
 
-QString ScriptedPrompter::chooseFolder(const QString &title, const QString &, const QString &)
+QString ScriptedPrompter::chooseFolder(const QString &title, const QString &, const QString &,
+                                       const QString &actionCaption)
 {
-    return nextPath(QStringLiteral("folder"), title);
+    return nextPath(QStringLiteral("folder"), title, actionCaption);
 }
 
 bool ScriptedPrompter::pageSetup(QString &setupText)
@@ -84,4 +117,28 @@ bool ScriptedPrompter::pageSetup(QString &setupText)
     if (confirm)
         setupText = text;
     return confirm;
+}
+
+std::optional<QColor> ScriptedPrompter::chooseColor(const QString &prompt, const QColor &start)
+{
+    m_shown.append({QStringLiteral("color"), prompt, QString(), false, start.name()});
+    if (!m_colours.isEmpty())
+        return m_colours.takeFirst();
+    if (m_mode == Strict)
+        m_unexpected << QStringLiteral("colour chooser: ") + prompt;
+    return std::nullopt;
+}
+
+std::unique_ptr<PrintJob> ScriptedPrompter::print(const QString &title, const QString &setupText, bool)
+{
+    m_shown.append({QStringLiteral("print"), title, QString(), false, setupText});
+    if (m_prints.isEmpty()) {
+        if (m_mode == Strict)
+            m_unexpected << QStringLiteral("print dialog: ") + title;
+        return nullptr;
+    }
+    const Print p = m_prints.takeFirst();
+    if (p.path.isEmpty())
+        return nullptr;
+    return std::make_unique<PdfPrintJob>(p.path, title, setupText, p.from, p.to);
 }

@@ -2,9 +2,9 @@
 #include "app/Globals.h"
 #include "app/MacroSet.h"
 #include "app/vdrPrefs.h"
+#include "platform/Prompter.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ControlTable.h"
-#include "styles/ColorChooser.h"
 #include "styles/MacroButton.h"
 #include "styles/StylePictures.h"
 
@@ -283,7 +283,8 @@ void StyleCtr::colorSel_MouseUp(int, int)
 {
     if (prohibitAction)
         return;
-    const std::optional<QColor> chosen = ColorChooser::choose(QStringLiteral("Choose a Text Color"), Qt::white, this);
+    const std::optional<QColor> chosen =
+        Prompter::instance().chooseColor(QStringLiteral("Choose a Text Color"), Qt::white);
     if (!chosen)
         return;
     curColor = *chosen;

@@ -4,9 +4,9 @@
 #include "app/vdrPrefs.h"
 #include "controls/newCnvBtn.h"
 #include "platform/Fonts.h"
+#include "platform/Prompter.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ControlTable.h"
-#include "styles/ColorChooser.h"
 #include "styles/StylePictures.h"
 
 #include <QApplication>
@@ -305,7 +305,8 @@ void setStyleScrn::sizeMenu_Change()
 
 void setStyleScrn::colorCnv_MouseUp(int, int)
 {
-    const std::optional<QColor> chosen = ColorChooser::choose(QStringLiteral("Choose a Text Color"), Qt::white, this);
+    const std::optional<QColor> chosen =
+        Prompter::instance().chooseColor(QStringLiteral("Choose a Text Color"), Qt::white);
     if (!chosen)
         return; // cancelled: the colour stays what it was
     curColor = *chosen;

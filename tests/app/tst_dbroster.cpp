@@ -119,6 +119,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("added");
         QTest::newRow("Cancel") << int(Prompter::Action) << false;
         QTest::newRow("Continue to Save") << int(Prompter::Cancel) << true;
+        QTest::newRow("Escape") << -1 << false; // Escape never saves the duplicate
     }
     void duplicateNamesAreFoundAndAskedAbout()
     {
@@ -129,7 +130,10 @@ private Q_SLOTS:
         QVERIFY(DBCtrl::checkForDuplName("mary ann o'NEIL", "Room 4"));
         QVERIFY(!DBCtrl::checkForDuplName("Mary Ann O'Neil", "Room 5"));
         QCOMPARE(DBCtrl::hndlAddName("Bo", "Li", "", "", "Room 4", QImage()), qint64(2)); // no question
-        env.prompter.queueAnswer(Prompter::Answer(answer));
+        if (answer < 0)
+            env.prompter.queueEscape();
+        else
+            env.prompter.queueAnswer(Prompter::Answer(answer));
         QCOMPARE(DBCtrl::hndlAddName("MARY ANN", "o'neil", "", "", "Room 4", QImage()), added ? qint64(3) : 0);
         QCOMPARE(env.prompter.shown().size(), 1);
         const auto q = env.prompter.shown().first();

@@ -2,8 +2,8 @@
 
 #include "PrefsFixture.h"
 #include "app/Globals.h"
-#include "app/SettingsReader.h"
-#include "app/SettingsWriter.h"
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
 #include "support/TestBase.h"
 
 #include <QFileInfo>
@@ -27,7 +27,7 @@ Fields richFields()
     Fields f;
     f.allowAddName = false;
     // Longer than one Base64 line, so the stored text holds line breaks.
-    f.autoSelTest = SettingsWriter::base64Lines(
+    f.autoSelTest = BinaryWriter::base64Lines(
         QStringLiteral("/home/teacher/.local/share/NWS/Quizzes/Biologie — Zellen und Gewebe/Kapitel 3.vdr2").toUtf8());
     f.defStyle = "DejaVu Sans/True/False/True/14/&c1f2e3d";
     f.grScale = "93, 85, 77, 70";
@@ -41,7 +41,7 @@ Fields richFields()
     f.initialDate = 1700000000.5;
     f.mute = f.reqPracticePW = true;
     f.macroSet = "α β γ D E F G H I J K L";
-    f.buLocation = SettingsWriter::base64Lines(QByteArray("/media/usb/Vendrel backups"));
+    f.buLocation = BinaryWriter::base64Lines(QByteArray("/media/usb/Vendrel backups"));
     f.buFreq = 86400;
     f.buLast = 1700100000;
     f.buItems = -5;
@@ -129,7 +129,7 @@ private Q_SLOTS:
         const QByteArray file = build(f, lastField);
 
         vdrPrefs p{vdrPrefs::NoLoad{}};
-        SettingsReader in(file);
+        BinaryReader in(file);
         QVERIFY(p.readCurrentPrefs(in));
         QCOMPARE(p.prAutoSelTest, QStringLiteral("/home/teacher/.local/share/NWS/Quizzes/Biologie — Zellen und "
                                                  "Gewebe/Kapitel 3.vdr2"));
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(p.prHideCats, lastField >= 26);
         QCOMPARE(p.prNoShowCDCInstr, lastField >= 27);
 
-        SettingsWriter out;
+        BinaryWriter out;
         p.writeSettingsFile(out);
         if (lastField == 27)
             QCOMPARE(out.bytes(), file);
@@ -167,11 +167,11 @@ private Q_SLOTS:
         p.prRecentFiles.clear();
         p.prDefStyle = QString(300, QChar(0x00E9)); // 600 bytes: cut to whole characters
         p.prEmailServer = QString(400, QLatin1Char('s'));
-        SettingsWriter out;
+        BinaryWriter out;
         p.writeSettingsFile(out);
 
         vdrPrefs q{vdrPrefs::NoLoad{}};
-        SettingsReader in(out.bytes());
+        BinaryReader in(out.bytes());
         QVERIFY(q.readCurrentPrefs(in));
         QVERIFY(q.prRecentFiles.isEmpty());
         QCOMPARE(q.prDefStyle, QString(127, QChar(0x00E9)));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QFETCH(bool, dirty);
         const Fields f = withNames(Fields(), version, "Admin-Pass", "mail.example.org", "me@example.org", "Mail-Pass");
         vdrPrefs p{vdrPrefs::NoLoad{}};
-        SettingsReader in(build(f));
+        BinaryReader in(build(f));
         QVERIFY(p.readCurrentPrefs(in));
         QCOMPARE(p.prPassWord, QStringLiteral("Admin-Pass"));
         QCOMPARE(p.prEmailServer, QStringLiteral("mail.example.org"));
@@ -204,9 +204,9 @@ private Q_SLOTS:
     void crLfInsideBase64()
     {
         Fields f;
-        f.autoSelTest = SettingsWriter::base64Lines(QByteArray(200, 'q')).replace("\n", "\r\n");
+        f.autoSelTest = BinaryWriter::base64Lines(QByteArray(200, 'q')).replace("\n", "\r\n");
         vdrPrefs p{vdrPrefs::NoLoad{}};
-        SettingsReader in(build(f));
+        BinaryReader in(build(f));
         QVERIFY(p.readCurrentPrefs(in));
         QCOMPARE(p.prAutoSelTest, QString(200, QLatin1Char('q')));
     }
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(p.prBUItems, 111);
         QVERIFY(p.prRecentFiles.isEmpty());
         vdrPrefs check{vdrPrefs::NoLoad{}};
-        SettingsReader in(readBytes(path));
+        BinaryReader in(readBytes(path));
         QVERIFY(check.readCurrentPrefs(in));
         // The keyring still holds, and the object still knows, the password.
         QCOMPARE(p.prPassWord, QStringLiteral("kept-secret"));
@@ -376,6 +376,27 @@ private Q_SLOTS:
         const QByteArray file = readBytes(vdrPrefs::settingsFilePath());
         QCOMPARE(file.at(passwordOffsets(file).first), '\0');
         QVERIFY(!p.prefFileDirty);
+    }
+
+    // Whatever the writer writes reads back: a macro set of 17 MiB is not taken for damage.
+    void largeFileReadsBack()
+    {
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        TestEnvironment env;
+        const QString macros(17 * 1024 * 1024, QLatin1Char('m'));
+        {
+            vdrPrefs p;
+            p.prMacroSet = macros;
+            p.saveLocalSettingsFile();
+        }
+        QVERIFY(QFileInfo(vdrPrefs::settingsFilePath()).size() > 17 * 1024 * 1024);
+        App::instance().SetStartUpMsg(QString(), true);
+        vdrPrefs back;
+        QCOMPARE(App::instance().GetStartUpMsg(), QString());
+        QVERIFY(back.prMacroSet == macros);
+        QVERIFY(!QFileInfo::exists(vdrPrefs::settingsFilePath() + ".damaged"));
+        QVERIFY(env.prompter.shown().isEmpty());
     }
 
     void writeFailureIsReported()

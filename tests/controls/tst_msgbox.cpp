@@ -30,6 +30,8 @@ private Q_SLOTS:
     void closeButtonClosesAndBeepsOnOpen();
     void speaksWhenSpeechIsOn();
     void gShowMsgShowsTheProgramsBox();
+    void questionEscapeAndCloseGiveTheEscapeAnswer_data();
+    void questionEscapeAndCloseGiveTheEscapeAnswer();
 
 private:
     // A message of exactly n lines, one short line each, so wrapping never adds any.
@@ -142,6 +144,62 @@ void TestMsgBox::gShowMsgShowsTheProgramsBox()
     });
     gShowMsg(false, QStringLiteral("Hello"), QStringLiteral("There"));
     Prompter::install(kept);
+    QVERIFY(sawBox);
+}
+
+void TestMsgBox::questionEscapeAndCloseGiveTheEscapeAnswer_data()
+{
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("alternate");
+    QTest::addColumn<int>("escape");
+    QTest::addColumn<bool>("closeBox"); // the window's close instead of the Escape key
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Escape: Cancel") << "Cancel"
+                                    << "" << int(Prompter::Cancel) << false << int(Prompter::Cancel);
+    QTest::newRow("close box: Cancel") << "Cancel"
+                                       << "" << int(Prompter::Cancel) << true << int(Prompter::Cancel);
+    QTest::newRow("Escape: the action keeps data") << "Continue to Save"
+                                                   << "" << int(Prompter::Action) << false << int(Prompter::Action);
+    QTest::newRow("close box: the action keeps data") << "Continue to Save"
+                                                      << "" << int(Prompter::Action) << true << int(Prompter::Action);
+    QTest::newRow("Escape: the third button")
+        << "Delete"
+        << "Keep" << int(Prompter::Alternate) << false << int(Prompter::Alternate);
+    QTest::newRow("no cancel button") << ""
+                                      << "" << int(Prompter::Cancel) << false << int(Prompter::Action);
+}
+
+void TestMsgBox::questionEscapeAndCloseGiveTheEscapeAnswer()
+{
+    QFETCH(QString, cancel);
+    QFETCH(QString, alternate);
+    QFETCH(int, escape);
+    QFETCH(bool, closeBox);
+    QFETCH(int, answer);
+    MsgBoxPrompter real;
+    Prompter::Question q;
+    q.message = QStringLiteral("Really?");
+    q.action = QStringLiteral("Go");
+    q.cancel = cancel;
+    q.alternate = alternate;
+    q.escape = Prompter::Answer(escape);
+    bool sawBox = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        sawBox = box != nullptr;
+        if (!box)
+            return;
+        if (closeBox)
+            box->close();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+        // A box that refused to close must not hang the test.
+        QTimer::singleShot(100, [] {
+            if (QWidget *still = QApplication::activeModalWidget())
+                still->hide();
+        });
+    });
+    QCOMPARE(int(real.ask(q)), answer);
     QVERIFY(sawBox);
 }
 

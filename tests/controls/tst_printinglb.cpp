@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QPageSize>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -116,7 +115,6 @@ void PrintingListTest::init()
 void PrintingListTest::cleanup()
 {
     delete list;
-    printingLB::setPrintChooser({});
     env.checkNoUnexpectedDialogs();
 }
 
@@ -128,12 +126,7 @@ void PrintingListTest::fill(int rows)
 
 QString PrintingListTest::printTo(int from, int to)
 {
-    printingLB::setPrintChooser([=, this](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath);
-        printer.setFromTo(from, to);
-        return true;
-    });
+    env.prompter.queuePrint(pdfPath, from, to);
     if (Globals::gPrinterSettings.isEmpty())
         env.prompter.queuePageSetup(letterSetup());
     list->printMe(QStringLiteral("Class List"), 0);
@@ -243,19 +236,16 @@ void PrintingListTest::printCancelled()
 {
     fill(3);
     env.prompter.queuePageSetup(letterSetup(), false); // page setup cancelled
-    bool asked = false;
-    printingLB::setPrintChooser([&](QPrinter &) { return asked = true; });
     list->printMe(QStringLiteral("Class List"));
-    QVERIFY(!asked);
+    QCOMPARE(env.prompter.shown().size(), 1); // no print dialog after it
     QVERIFY(Globals::gPrinterSettings.isEmpty());
 
     env.prompter.queuePageSetup(letterSetup());
-    printingLB::setPrintChooser([&](QPrinter &printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath);
-        return false; // print dialog cancelled
-    });
+    env.prompter.queuePrintCancel();
     list->printMe(QStringLiteral("Class List"));
+    QCOMPARE(env.prompter.shown().last().kind, QStringLiteral("print"));
+    QCOMPARE(env.prompter.shown().last().text, QStringLiteral("Class List"));
+    QCOMPARE(env.prompter.shown().last().detail, letterSetup());
     QVERIFY(!QFile::exists(pdfPath));
     QVERIFY(env.prompter.messages().isEmpty());
 }

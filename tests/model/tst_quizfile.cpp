@@ -1,6 +1,7 @@
 #include "QuizBytes.h"
 #include "support/TestBase.h"
 
+#include "app/FileTypes1.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "model/vdrQuiz.h"
@@ -11,7 +12,11 @@
 #include <QSaveFile>
 
 #include <csignal>
+#include <latch>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 const QString kCorrupt = QStringLiteral("This quiz file appears to be corrupted. It will not display correctly.");
@@ -276,6 +281,9 @@ private Q_SLOTS:
         QTest::newRow("backslash") << "Untitled.vdr2" << false << "Term\\1"
                                    << "Untitled.vdr2"
                                    << "Term_1.vdr2";
+        QTest::newRow("no name asks") << "" << false << "Plants"
+                                      << ""
+                                      << "Plants.vdr2";
         QTest::newRow("capital extension") << "untitled" << false << "Rocks.VDR2"
                                            << "untitled"
                                            << "Rocks.VDR2";
@@ -364,6 +372,102 @@ private Q_SLOTS:
         gone.getMyData().append(question(0, QStringLiteral("Q")));
         QVERIFY(!gone.beginSave(false));
         QCOMPARE(env.prompter.messages(), QStringList{"There was an error in getting the location of the quiz file."});
+    }
+
+    // Two saves of different quizzes into one folder at the same moment: each file
+    // holds its own quiz (or its save says it failed), and no temporary file stays.
+    void simultaneousSavesKeepTheirOwnQuiz()
+    {
+        TestEnvironment env;
+        QTemporaryDir dir;
+        vdrQuiz quizzes[2] = {vdrQuiz(QStringLiteral("First.vdr2")), vdrQuiz(QStringLiteral("Second.vdr2"))};
+        for (int k = 0; k < 2; ++k) {
+            quizzes[k].curFileLocation = dir.path();
+            // Large enough that the two writes overlap.
+            for (int i = 0; i < 20; ++i)
+                quizzes[k].getMyData().append(question(0, QString(8000, QLatin1Char(k ? 'b' : 'a'))));
+        }
+        for (int round = 0; round < 100; ++round) {
+            for (const vdrQuiz &q : quizzes)
+                QFile::remove(dir.filePath(q.quizName));
+            std::latch start(2);
+            bool saved[2] = {false, false};
+            auto save = [&](int k) {
+                start.arrive_and_wait();
+                saved[k] = quizzes[k].beginSave(false);
+            };
+            std::thread first(save, 0), second(save, 1);
+            first.join();
+            second.join();
+            for (int k = 0; k < 2; ++k)
+                if (saved[k])
+                    QVERIFY2(readAll(dir.filePath(quizzes[k].quizName)) == quizzes[k].fileData(),
+                             qPrintable(QStringLiteral("round %1: %2").arg(round).arg(quizzes[k].quizName)));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{"First.vdr2", "Second.vdr2"}));
+    }
+
+    // A link planted under a temporary name is never written through.
+    void plantedLinkIsNotFollowed()
+    {
+        TestEnvironment env;
+        QTemporaryDir dir, outside;
+        const QString victim = outside.filePath("victim");
+        writeAll(victim, "keep me");
+        QVERIFY(QFile::link(victim, dir.filePath(vdrQuiz::tempFileName())));
+        vdrQuiz quiz(QStringLiteral("Linked.vdr2"));
+        quiz.curFileLocation = dir.path();
+        quiz.getMyData().append(question(0, QStringLiteral("Q")));
+        QVERIFY(quiz.beginSave(false));
+        QCOMPARE(readAll(victim), QByteArray("keep me"));
+        const QFileInfo saved(dir.filePath("Linked.vdr2"));
+        QVERIFY(saved.isFile() && !saved.isSymLink());
+        QCOMPARE(readAll(saved.filePath()), quiz.fileData());
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files), QStringList{"victim"});
+    }
+
+    // A save killed half-way leaves the old quiz whole, and no temporary file that
+    // the open dialog or a type check would take for a quiz.
+    void killedSaveLeavesNoQuiz()
+    {
+        TestEnvironment env;
+        QTemporaryDir dir;
+        vdrQuiz old(QStringLiteral("Killed.vdr2"));
+        old.curFileLocation = dir.path();
+        old.getMyData().append(question(0, QStringLiteral("The old quiz")));
+        QVERIFY(old.beginSave(false));
+        const QByteArray before = readAll(dir.filePath("Killed.vdr2"));
+
+        vdrQuiz big(QStringLiteral("Killed.vdr2"));
+        big.curFileLocation = dir.path();
+        for (int i = 0; i < 40; ++i)
+            big.getMyData().append(question(0, QString(8000, QLatin1Char('k'))));
+        const pid_t child = fork();
+        if (child == 0) {
+            // The file-size limit kills the save in the middle of its writes.
+            rlimit none{0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+            rlimit small{64 * 1024, RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &small);
+            std::signal(SIGXFSZ, SIG_DFL);
+            big.beginSave(false);
+            _exit(0);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+
+        QCOMPARE(readAll(dir.filePath("Killed.vdr2")), before);
+        // Where the file system has unnamed temporary files nothing at all is left.
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QVERIFY(left.contains("Killed.vdr2") && left.size() <= 2);
+        const QString filter = FileTypes1::dialogFilter(QStringLiteral("quizFile12"));
+        const QStringList patterns = filter.mid(filter.indexOf('(') + 1).chopped(1).split(' ');
+        QCOMPARE(QDir(dir.path()).entryList(patterns, QDir::Files | QDir::Hidden), QStringList{"Killed.vdr2"});
+        for (const QString &name : left)
+            QCOMPARE(FileTypes1::isOfType(dir.filePath(name), QStringLiteral("QuizFile12")), name == "Killed.vdr2");
     }
 
     void openMessages()

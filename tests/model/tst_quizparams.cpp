@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -462,14 +463,40 @@ private Q_SLOTS:
         }
     }
 
+    // The quiz's file is always a child of its folder, named by the one file-name rule.
+    void currentQuizPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no extension") << "Spelling"
+                                      << "Spelling.vdr2";
+        QTest::newRow("extension") << "Spelling.vdr2"
+                                   << "Spelling.vdr2";
+        QTest::newRow("capital extension") << "Rocks.VDR2"
+                                           << "Rocks.VDR2";
+        QTest::newRow("parent folder") << "../x.vdr2"
+                                       << ".._x.vdr2";
+        QTest::newRow("absolute") << "/etc/x.vdr2"
+                                  << "_etc_x.vdr2";
+        QTest::newRow("backslash") << "Term\\1"
+                                   << "Term_1.vdr2";
+        QTest::newRow("empty") << ""
+                               << "Untitled.vdr2";
+        QTest::newRow("only the extension") << ".vdr2"
+                                            << "Untitled.vdr2";
+    }
     void currentQuizPath()
     {
-        vdrQuiz quiz(QStringLiteral("Spelling"));
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        vdrQuiz quiz(name);
         QVERIFY(quiz.getCurQuizPath().isEmpty());
-        QCOMPARE(quiz.quizName, QStringLiteral("Spelling.vdr2"));
+        QCOMPARE(quiz.quizName, file);
         quiz.curFileLocation = m_dir.path();
-        QCOMPARE(quiz.getCurQuizPath(), m_dir.filePath(QStringLiteral("Spelling.vdr2")));
-        QCOMPARE(quiz.getCurQuizPath(), m_dir.filePath(QStringLiteral("Spelling.vdr2")));
+        const QString path = quiz.getCurQuizPath();
+        QCOMPARE(path, m_dir.filePath(file));
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
+        QCOMPARE(quiz.getCurQuizPath(), path);
     }
 
     void newQuizDefaults()

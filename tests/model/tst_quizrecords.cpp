@@ -2,10 +2,10 @@
 #include "support/TestBase.h"
 
 #include "app/Globals.h"
-#include "model/QuizDataReader.h"
-#include "model/QuizDataWriter.h"
 #include "model/qData.h"
 #include "model/qParams.h"
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
 #include "platform/Errors.h"
 
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QuizBytes expected;
         appendQuestion(expected, 191, s);
 
-        QuizDataReader in(expected.b);
+        BinaryReader in(expected.b);
         qData q;
         QVERIFY(q.readAQuestion(&in, 191));
         QVERIFY(in.atEnd());
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(q.QDiff(), qint64(-56));
 
         QByteArray written;
-        QuizDataWriter out(written);
+        BinaryWriter out(written);
         QVERIFY(q.saveAQuestion(&out));
         QCOMPARE(written, expected.b);
     }
@@ -83,7 +83,7 @@ private Q_SLOTS:
 
         // An empty record: the kind, twelve byte counts, points, category, difficulty.
         QByteArray empty;
-        QuizDataWriter out(empty);
+        BinaryWriter out(empty);
         q.saveAQuestion(&out);
         QCOMPARE(empty.size(), 52);
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         appendQuestion(bytes, version, s);
         bytes.u8(0x2A); // the next record's first byte
 
-        QuizDataReader in(bytes.b);
+        BinaryReader in(bytes.b);
         qData q;
         QVERIFY(q.readAQuestion(&in, version));
         QCOMPARE(in.bytesLeft(), qsizetype(1));
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QuizBytes expected;
         appendParams(expected, 191, p);
 
-        QuizDataReader in(expected.b);
+        BinaryReader in(expected.b);
         qParams params;
         QCOMPARE(params.readTheParams(&in), quint16(1));
         QVERIFY(in.atEnd() && !in.failed());
@@ -183,7 +183,7 @@ private Q_SLOTS:
 
         seedScrambler();
         QByteArray written;
-        QuizDataWriter out(written);
+        BinaryWriter out(written);
         QVERIFY(params.saveTheParams(&out, 1));
         QCOMPARE(written, expected.b);
         QVERIFY(!params.saveTheParams(nullptr, 1));
@@ -193,7 +193,7 @@ private Q_SLOTS:
     {
         qParams params;
         QByteArray written;
-        QuizDataWriter out(written);
+        BinaryWriter out(written);
         params.saveTheParams(&out, 0);
         QCOMPARE(written.size(), 43);                         // no password: its scrambled form is empty too
         QCOMPARE(written.left(2), QByteArray("\x00\xBF", 2)); // version 191
@@ -214,12 +214,12 @@ private Q_SLOTS:
         params.lockRangeTop = true;
         params.diffRangeHi = 70000;
         QByteArray written;
-        QuizDataWriter out(written);
+        BinaryWriter out(written);
         params.saveTheParams(&out, 4);
         QCOMPARE(quint8(written.at(23)), quint8(254)); // the notice's byte count
 
         qParams back;
-        QuizDataReader in(written);
+        BinaryReader in(written);
         QCOMPARE(back.readTheParams(&in), quint16(4));
         QVERIFY(in.atEnd() && !in.failed());
         QCOMPARE(back.notice, params.notice.left(128 + 63)); // 128 + 63 * 2 = 254 bytes
@@ -276,7 +276,7 @@ private Q_SLOTS:
         qParams p;
         p.init();
         p.notice = QStringLiteral("mine");
-        QuizDataReader in(bytes.b);
+        BinaryReader in(bytes.b);
         QCOMPARE(p.readTotRecsOnly(&in), quint16(6));
         QVERIFY(in.atEnd());
         QCOMPARE(p.getFileVers(), quint16(173));

@@ -1,8 +1,8 @@
 #include "../app/DbFixture.h"
 #include "app/App.h"
-#include "model/OldDataReader.h"
 #include "model/PrevVersData.h"
 #include "model/recoverClassData.h"
+#include "platform/BinaryReader.h"
 #include "support/TestBase.h"
 
 #include <QGuiApplication>
@@ -126,24 +126,23 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(OldDataReader::decodeText(bytes), text);
+        QCOMPARE(PrevVersData::decodeText(bytes), text);
     }
 
     void lengthsBeyondTheEndReadAsNothing()
     {
-        OldDataReader in(QByteArray("\x09"
-                                    "abc"
-                                    "\x00\xff"
-                                    "x",
-                                    7));
-        QVERIFY(!in.shortString()); // says 9 bytes, has 6
-        QCOMPARE(in.bytesLeft(), 7);
-        OldDataReader counted(QByteArray("\xff\xff"
-                                         "ab",
-                                         4));
-        QVERIFY(!counted.countedString());
-        QVERIFY(counted.int16());
-        QVERIFY(!counted.uint32());
+        BinaryReader in(QByteArray("\x09"
+                                   "abc"
+                                   "\x00\xff"
+                                   "x",
+                                   7));
+        QCOMPARE(PrevVersData::readShortString(in), QString()); // says 9 bytes, has 6
+        QVERIFY(in.failed());
+        BinaryReader counted(QByteArray("\xff\xff"
+                                        "ab",
+                                        4));
+        QCOMPARE(PrevVersData::readCountedString(counted), QString());
+        QVERIFY(counted.failed());
     }
 
     void oldFilesAreImportedOnceWithTheirFields()

@@ -31,9 +31,11 @@ class TestStatistics : public TakeTest
     Q_OBJECT
 private Q_SLOTS:
     // The worked example: each student's last take counts unless every take is asked for.
+    // A fourth student's take, when given, makes the count even.
     void workedExample_data()
     {
         QTest::addColumn<bool>("allTakes");
+        QTest::addColumn<QString>("extra");
         QTest::addColumn<qint64>("takes");
         QTest::addColumn<QString>("mean");
         QTest::addColumn<QString>("median");
@@ -42,20 +44,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("deviation");
         QTest::addColumn<QString>("grades");
         QTest::addColumn<QStringList>("percents");
-        QTest::newRow("last takes") << false << qint64(3) << "85"
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("last takes") << false << "" << qint64(3) << "85"
                                     << "80%"
                                     << "95%"
                                     << "70%"
                                     << "12.57"
                                     << "A's = 1\nB's = 1\nC's = 1\nD's = 0\nF's = 0\n"
-                                    << QStringList{"70.00%", "80.00%", "95.00%"};
-        QTest::newRow("every take") << true << qint64(5) << "72"
+                                    << QStringList{"70.00%", "80.00%", "95.00%"} << QStringList{"1", "2", "3"};
+        QTest::newRow("every take") << true << "" << qint64(5) << "72"
                                     << "70%"
                                     << "95%"
                                     << "30%"
                                     << "24.39"
                                     << "A's = 1\nB's = 1\nC's = 1\nD's = 1\nF's = 1\n"
-                                    << QStringList{"30.00%", "60.00%", "70.00%", "80.00%", "95.00%"};
+                                    << QStringList{"30.00%", "60.00%", "70.00%", "80.00%", "95.00%"}
+                                    << QStringList{"1", "2", "1", "2", "3"};
+        // 70, 71, 80 and 95: the mean of the middle two, 75.5, loses its half.
+        QTest::newRow("even count") << false << "71 of 100" << qint64(4) << "75"
+                                    << "75%"
+                                    << "95%"
+                                    << "70%"
+                                    << "11.58"
+                                    << "A's = 1\nB's = 1\nC's = 2\nD's = 0\nF's = 0\n"
+                                    << QStringList{"70.00%", "71.00%", "80.00%", "95.00%"}
+                                    << QStringList{"1", "2", "3", "4"};
     }
 
     void workedExample()
@@ -68,6 +81,9 @@ private Q_SLOTS:
         storeTake(2, "8 of 10");
         storeTake(3, "19 of 20", "Room 5", "Unit 3.vdr2", 14);
         storeTake(3, "1 of 1", "Room 5", "Other.vdr2");
+        QFETCH(QString, extra);
+        if (!extra.isEmpty())
+            storeTake(4, extra);
         scoresCalculator calc("Unit 3.vdr2", "");
         QTEST(calc.getTakeCt(), "takes");
         QTEST(calc.getGroupAvgAsStr(), "mean");
@@ -83,7 +99,7 @@ private Q_SLOTS:
         QTEST(percents, "percents");
         // The remaining takes keep their stored order.
         const QStringList ids = column(calc.getAllScoreData(), 4);
-        QCOMPARE(ids, (allTakes ? QStringList{"1", "2", "1", "2", "3"} : QStringList{"1", "2", "3"}));
+        QTEST(ids, "ids");
         QCOMPARE(calc.getListsOfMisses().size(), ids.size());
         QCOMPARE(calc.getAllNamesInGroup().size(), ids.size());
     }

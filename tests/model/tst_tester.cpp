@@ -86,6 +86,9 @@ private Q_SLOTS:
             << qint64(12) << "Unit 3, Part 1.vdr2" << qint64(4) << "st#12_Q#5_Unit3Part1vdr2.vsy";
         QTest::newRow("dotted name") << qint64(7) << "My.Quiz, Part B.vdr2" << qint64(0)
                                      << "st#7_Q#1_MyQuizPartBvdr2.vsy";
+        QTest::newRow("slash") << qint64(12) << "Unit 3/Part 1.vdr2" << qint64(4) << "st#12_Q#5_Unit3Part1vdr2.vsy";
+        QTest::newRow("backslash") << qint64(7) << "..\\Term\\1.vdr2" << qint64(0) << "st#7_Q#1_Term1vdr2.vsy";
+        QTest::newRow("only a slash") << qint64(3) << "/" << qint64(0) << "st#3_Q#1_.vsy";
     }
 
     void essayFileNames()
@@ -127,6 +130,15 @@ private Q_SLOTS:
         const EssayFile l = readEssay(QDir(essayFolder()).filePath("st#70000_Q#1_qvdr2.vsy"));
         QCOMPARE(l.student, qint16(70000 & 0xFFFF));
         QCOMPARE(l.name, QString(127, QChar(0xE9)));
+    }
+
+    // A quiz name holding a path separator still gives a file in the essays folder.
+    void essayOfANameWithASeparatorIsSaved()
+    {
+        tester t(12, "Ann Lee", "Room 4", "U-77", "Term 2/Unit 3.vdr2");
+        t.addEssay("kept", 0, 1);
+        QCOMPARE(env->prompter.messages(), QStringList());
+        QCOMPARE(readEssay(QDir(essayFolder()).filePath("st#12_Q#1_Term2Unit3vdr2.vsy")).essay, QStringLiteral("kept"));
     }
 
     void essayWithoutAFolderIsKept()

@@ -2,8 +2,10 @@
 #include "app/Globals.h"
 #include "controls/PlusMinusContainer.h"
 #include "controls/newCnvBtn.h"
+#include "model/tester.h"
 #include "model/vdrQuiz.h"
 #include "panels/MatchCtr.h"
+#include "panels/MatchGroupStore.h"
 #include "panels/MatchInstrCtr.h"
 #include "panels/MatchLabels.h"
 #include "panels/MatchList.h"
@@ -162,6 +164,18 @@ private Q_SLOTS:
         env->prompter.clear();
     }
 
+    // A label cell left open with a wrong label when the panel goes: the closing editor
+    // must not reach back into the panel being destroyed, so nothing is shown.
+    void destroyedWhileACellIsEdited()
+    {
+        fillEditor({"1) x", "2) y"}, {"", ""}, {"p", "q", "r"});
+        clickCell(ques(), 0, 0);
+        QVERIFY(ques()->cellEditor());
+        QTest::keyClicks(editor(), "1");
+        panel.reset();
+        QCOMPARE(env->prompter.messages(), QStringList());
+    }
+
     void entryCheck_data()
     {
         QTest::addColumn<QStringList>("labels");
@@ -310,6 +324,47 @@ private Q_SLOTS:
         QCOMPARE(ques()->cellText(1, 0), QString());
         QCOMPARE(ques()->cellText(2, 0), shownLabelOf("A"));
         QCOMPARE(gCurQuiz->takeCurNum, 1);
+    }
+
+    // A group whose first two items share an answer, stored by the editor and taken:
+    // each answer is offered once, and the right answers earn every point.
+    void sharedAnswerTakenAndGraded()
+    {
+        auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Animals.vdr2"));
+        env->prompter.clear(); // the new quiz's note that it has no category folder here
+        MatchGroupRows rows;
+        rows.questions = {"1) cat", "2) lion", "3) wolf"};
+        rows.labels = {"A", "A", "B"};
+        rows.answers = {"feline", "canine", "bird"};
+        rows.store(*quiz, 0);
+        quiz->myParams.seqHi = 2;
+        quiz->initForTake();
+        gCurQuiz = quiz;
+        gIsTesting = true;
+
+        panel->setTestQues(0);
+        QStringList offered;
+        for (int k = 0; k < ans()->rowCount(); ++k)
+            offered << ans()->cellText(k, 1);
+        offered.sort();
+        QCOMPARE(offered, QStringList({"bird", "canine", "feline"}));
+        auto rowOf = [this](const QString &text) {
+            for (int k = 0; k < ans()->rowCount(); ++k)
+                if (ans()->cellText(k, 1) == text)
+                    return k;
+            return -1;
+        };
+        for (const QString &right : {"feline", "feline", "canine"})
+            clickCell(ans(), rowOf(right), 1);
+        QTest::mouseClick(panel->acceptBtn(), Qt::LeftButton);
+        QCOMPARE(env->prompter.shown().size(), 0);
+        QCOMPARE(givenFor(0), QString("A"));
+        QCOMPARE(givenFor(1), QString("A"));
+        QCOMPARE(givenFor(2), QString("B"));
+
+        tester taker;
+        quiz->gradeTheTest(taker);
+        QCOMPARE(taker.getPtsEarned(), qint64(3));
     }
 
     void reviewMarksTheMissedItems()

@@ -1,11 +1,10 @@
 #pragma once
 
-// What the style tests share: fresh preferences in gPrefs, a colour chooser
-// that answers from a queue, and a host that records the style bar's events.
+// What the style tests share: fresh preferences in gPrefs, the colour chooser's
+// requests as the prompter saw them, and a host that records the style bar's events.
 
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
-#include "styles/ColorChooser.h"
 #include "styles/StyleCtr.h"
 #include "support/TestBase.h"
 
@@ -15,8 +14,6 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
-
-#include <optional>
 
 namespace StyleTestKit {
 
@@ -49,32 +46,15 @@ private Q_SLOTS:
     }
 };
 
-// Stands in for the colour dialog: answers queued replies (nothing = cancel) and
-// notes every request; a request with no reply queued is a fault of the test.
-class ScriptedColors
+// The colour chooser's requests the prompter saw, each "prompt start-colour".
+inline QStringList colourRequests(const ScriptedPrompter &prompter)
 {
-public:
-    ScriptedColors()
-    {
-        ColorChooser::setChooser([this](const QString &prompt, const QColor &start, QWidget *) {
-            prompts << prompt;
-            starts << start;
-            if (replies.isEmpty()) {
-                unexpected = true;
-                return std::optional<QColor>();
-            }
-            return replies.takeFirst();
-        });
-    }
-    ~ScriptedColors() { ColorChooser::setChooser({}); }
-
-    void queue(std::optional<QColor> reply) { replies << reply; }
-
-    QList<std::optional<QColor>> replies;
-    QStringList prompts;
-    QList<QColor> starts;
-    bool unexpected = false;
-};
+    QStringList out;
+    for (const ScriptedPrompter::Shown &s : prompter.shown())
+        if (s.kind == QLatin1String("color"))
+            out << s.text + u' ' + s.detail;
+    return out;
+}
 
 // A window that embeds a style bar at the given width and writes down each event it raises.
 class RecordingHost : public QWidget

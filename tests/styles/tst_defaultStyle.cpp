@@ -203,12 +203,11 @@ void TestDefaultStyle::controlsWriteTheirFieldAtOnce()
 
 void TestDefaultStyle::colourChooserConfirmAndCancel()
 {
-    ScriptedColors colours;
     vdrPrefs &prefs = *Globals::gPrefs;
     setStyleScrn w;
     openAndSettle(w);
 
-    colours.queue(QColor(Qt::red));
+    env->prompter.queueColor(QColor(Qt::red));
     QTest::mouseClick(w.colorCnv(), Qt::LeftButton);
     QCOMPARE(prefs.getSettings().at(5), QStringLiteral("&cFF0000"));
     QCOMPARE(w.curColor, QColor(Qt::red));
@@ -216,26 +215,24 @@ void TestDefaultStyle::colourChooserConfirmAndCancel()
     QCOMPARE(colourAt(w.colorCnv(), QPoint(30, 10)), QColor(Qt::red));
 
     // Cancelling keeps what was chosen before.
-    colours.queue(std::nullopt);
+    env->prompter.queueColor(std::nullopt);
     QTest::mouseClick(w.colorCnv(), Qt::LeftButton);
     QCOMPARE(prefs.getSettings().at(5), QStringLiteral("&cFF0000"));
     QCOMPARE(w.curColor, QColor(Qt::red));
     QCOMPARE(sampleStyle(w).foreground().color(), QColor(Qt::red));
 
-    QCOMPARE(colours.prompts, (QStringList{"Choose a Text Color", "Choose a Text Color"}));
-    QCOMPARE(colours.starts, (QList<QColor>{Qt::white, Qt::white}));
-    QVERIFY(!colours.unexpected);
+    QCOMPARE(colourRequests(env->prompter),
+             (QStringList{"Choose a Text Color #ffffff", "Choose a Text Color #ffffff"}));
 }
 
 void TestDefaultStyle::useDefaultsThenSave()
 {
-    ScriptedColors colours;
     vdrPrefs &prefs = *Globals::gPrefs;
     prefs.prDefStyle = QStringLiteral("DejaVu Sans/True/True/False/24/&c00FF00");
     prefs.settings = StyleRecord::split(prefs.prDefStyle);
     setStyleScrn w;
     openAndSettle(w);
-    colours.queue(QColor(Qt::blue));
+    env->prompter.queueColor(QColor(Qt::blue));
     QTest::mouseClick(w.colorCnv(), Qt::LeftButton);
     QTest::mouseClick(w.UlineBtn(), Qt::LeftButton);
 

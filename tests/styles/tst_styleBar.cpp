@@ -220,24 +220,22 @@ void TestStyleBar::showingASelectionRaisesNothing()
 
 void TestStyleBar::colourWellAsksTheChooser()
 {
-    ScriptedColors colours;
     RecordingHost host;
     StyleCtr *bar = host.bar;
     bar->setStyleCtrls(QString(), false, false, false, QVariant::fromValue(QColor(Qt::green)), 12);
 
-    colours.queue(QColor(200, 10, 20));
+    env->prompter.queueColor(QColor(200, 10, 20));
     QTest::mouseClick(bar->colorSel(), Qt::LeftButton);
     QCOMPARE(host.events, QStringList{"setColor #c80a14"});
     QCOMPARE(colourAt(bar->colorSel(), QPoint(5, 5)), QColor(200, 10, 20));
 
-    colours.queue(std::nullopt); // cancelled
+    env->prompter.queueColor(std::nullopt); // cancelled
     QTest::mouseClick(bar->colorSel(), Qt::LeftButton);
     QCOMPARE(host.events.size(), 1);
     QCOMPARE(bar->curColor, QColor(200, 10, 20));
 
-    QCOMPARE(colours.prompts, (QStringList{"Choose a Text Color", "Choose a Text Color"}));
-    QCOMPARE(colours.starts, (QList<QColor>{Qt::white, Qt::white}));
-    QVERIFY(!colours.unexpected);
+    QCOMPARE(colourRequests(env->prompter),
+             (QStringList{"Choose a Text Color #ffffff", "Choose a Text Color #ffffff"}));
 
     bar->setColorVis(false);
     QVERIFY(!bar->colorSel()->isVisibleTo(&host));

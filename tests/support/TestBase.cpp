@@ -38,13 +38,22 @@ TestEnvironment::TestEnvironment()
 
 TestEnvironment::~TestEnvironment()
 {
+    // A test that failed already may well have left its script half used.
+    if (!QTest::currentTestFailed())
+        checkNoUnexpectedDialogs();
     Prompter::install(m_previous);
 }
 
 void TestEnvironment::checkNoUnexpectedDialogs()
 {
     const QStringList u = prompter.unexpected();
+    const QStringList left = prompter.leftOver();
     prompter.clear();
+    QStringList faults;
     if (!u.isEmpty())
-        QFAIL(qPrintable(QStringLiteral("unexpected dialogs: ") + u.join(QStringLiteral("; "))));
+        faults << QStringLiteral("unexpected dialogs: ") + u.join(QStringLiteral("; "));
+    if (!left.isEmpty())
+        faults << QStringLiteral("answers queued and never used: ") + left.join(QStringLiteral("; "));
+    if (!faults.isEmpty())
+        QTest::qFail(qPrintable(faults.join(QStringLiteral("; "))), __FILE__, __LINE__);
 }

@@ -19,7 +19,8 @@ public:
     ScriptedPrompter prompter;
     QString home() const { return m_home.path(); }
 
-    // Fails the running test when a dialog appeared that the test did not expect.
+    // Fails the running test when a dialog appeared that the test did not expect,
+    // or an answer it queued was not used; then forgets both. The destructor checks too.
     void checkNoUnexpectedDialogs();
 
 private:

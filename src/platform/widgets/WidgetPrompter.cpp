@@ -1,13 +1,29 @@
 #include "platform/widgets/WidgetPrompter.h"
 #include "platform/PageSetup.h"
 #include "platform/SoundCues.h"
+#include "platform/widgets/PrinterJob.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+namespace {
+// Puts the printer and page of a page-setup text on printer; an unreadable text changes nothing.
+void applySetup(QPrinter &printer, const QString &setupText)
+{
+    PageSetup::Setup s;
+    if (!PageSetup::fromText(setupText, s))
+        return;
+    if (!s.printerName.isEmpty())
+        printer.setPrinterName(s.printerName);
+    printer.setPageLayout(s.layout);
+}
+} // namespace
 
 QWidget *WidgetPrompter::activeWindow()
 {
@@ -31,14 +47,17 @@ Prompter::Answer WidgetPrompter::ask(const Question &q)
     QPushButton *cancel = q.cancel.isEmpty() ? nullptr : box.addButton(q.cancel, QMessageBox::RejectRole);
     QPushButton *alternate = q.alternate.isEmpty() ? nullptr : box.addButton(q.alternate, QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
-    if (cancel)
-        box.setEscapeButton(cancel);
+    // Escape and the close box press the button that keeps data, never a destructive one.
+    const Answer escape = q.escapeAnswer();
+    box.setEscapeButton(escape == Alternate ? alternate : escape == Cancel ? cancel : action);
     box.exec();
     if (box.clickedButton() == action)
         return Action;
     if (alternate && box.clickedButton() == alternate)
         return Alternate;
-    return cancel ? Cancel : Action;
+    if (cancel && box.clickedButton() == cancel)
+        return Cancel;
+    return escape;
 }
 
 void WidgetPrompter::alert(const QString &text)
@@ -58,20 +77,43 @@ QString WidgetPrompter::saveFile(const QString &title, const QString &, const QS
     return QFileDialog::getSaveFileName(activeWindow(), title, start, filter);
 }
 
-QString WidgetPrompter::chooseFolder(const QString &title, const QString &, const QString &folder)
+QString WidgetPrompter::chooseFolder(const QString &title, const QString &, const QString &folder,
+                                     const QString &actionCaption)
 {
-    return QFileDialog::getExistingDirectory(activeWindow(), title, folder);
+    QFileDialog dlg(activeWindow(), title, folder);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!actionCaption.isEmpty())
+        dlg.setLabelText(QFileDialog::Accept, actionCaption);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
+std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const QColor &start)
+{
+    const QColor c = QColorDialog::getColor(start, activeWindow(), prompt);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+}
+
+std::unique_ptr<PrintJob> WidgetPrompter::print(const QString &title, const QString &setupText, bool pageRange)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(title);
+    applySetup(*printer, setupText);
+    QPrintDialog dlg(printer.get(), activeWindow());
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
+    if (dlg.exec() != QDialog::Accepted)
+        return nullptr;
+    return std::make_unique<PrinterJob>(std::move(printer));
 }
 
 bool WidgetPrompter::pageSetup(QString &setupText)
 {
     QPrinter printer;
-    PageSetup::Setup s;
-    if (PageSetup::fromText(setupText, s)) {
-        if (!s.printerName.isEmpty())
-            printer.setPrinterName(s.printerName);
-        printer.setPageLayout(s.layout);
-    }
+    applySetup(printer, setupText);
     QPageSetupDialog dlg(&printer, nullptr);
     if (dlg.exec() != QDialog::Accepted)
         return false;

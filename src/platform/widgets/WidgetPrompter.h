@@ -17,7 +17,10 @@ public:
                      const QString &filter) override;
     QString saveFile(const QString &title, const QString &prompt, const QString &folder, const QString &suggestedName,
                      const QString &filter) override;
-    QString chooseFolder(const QString &title, const QString &prompt, const QString &folder) override;
+    QString chooseFolder(const QString &title, const QString &prompt, const QString &folder,
+                         const QString &actionCaption = QString()) override;
+    std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) override;
+    std::unique_ptr<PrintJob> print(const QString &title, const QString &setupText, bool pageRange) override;
     bool pageSetup(QString &setupText) override;
     void beep() override;
 

@@ -1,0 +1,92 @@
+#include "platform/http/HttpClient.h"
+#include "platform/http/ServerDefault.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QPointer>
+
+namespace {
+// The port a URL reaches: its own, or its scheme's when none is written.
+int effectivePort(const QUrl &u)
+{
+    return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+} // namespace
+
+HttpClient::HttpClient(QObject *parent) : HttpClient(serverUrl(), parent) {}
+
+HttpClient::HttpClient(const QUrl &server, QObject *parent)
+    : QObject(parent), m_server(server), m_manager(new QNetworkAccessManager(this))
+{
+}
+
+HttpClient::~HttpClient() = default;
+
+QUrl HttpClient::serverUrl()
+{
+    const QString configured = qEnvironmentVariable("VENDREL_SERVER_URL").trimmed();
+    return QUrl(configured.isEmpty() ? QString::fromUtf8(vendrelDefaultServerUrl()) : configured);
+}
+
+QUrl HttpClient::resolve(const QUrl &url) const
+{
+    return url.isRelative() ? m_server.resolved(url) : url;
+}
+
+bool HttpClient::isOnServer(const QUrl &url, const QUrl &server)
+{
+    const QString scheme = url.scheme().toLower();
+    const QString serverScheme = server.scheme().toLower();
+    const auto web = [](const QString &s) { return s == QLatin1String("http") || s == QLatin1String("https"); };
+    if (!url.isValid() || !server.isValid() || !web(scheme) || !web(serverScheme))
+        return false;
+    if (url.host().isEmpty() || url.host().compare(server.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    return effectivePort(url) == effectivePort(server);
+}
+
+HttpRequest *HttpClient::startRequest(const QUrl &url, const QString &path)
+{
+    const QUrl target = resolve(url);
+    auto *request = new HttpRequest(target, m_server, path, m_limits, this);
+    if (!isOnServer(target, m_server))
+        request->finishLater(HttpResult::Refused,
+                             QStringLiteral("not a web address on the server: ") + target.toDisplayString());
+    else
+        request->start(*m_manager);
+    return request;
+}
+
+HttpRequest *HttpClient::get(const QUrl &url)
+{
+    return startRequest(url, QString());
+}
+
+HttpRequest *HttpClient::download(const QUrl &url, const QString &path)
+{
+    return startRequest(url, path);
+}
+
+HttpResult HttpClient::wait(HttpRequest *request)
+{
+    HttpResult out;
+    QEventLoop loop;
+    QPointer<HttpRequest> guard(request);
+    connect(request, &HttpRequest::finished, &loop, [&](const HttpResult &r) {
+        out = r;
+        loop.quit();
+    });
+    if (guard && !guard->isFinished())
+        loop.exec();
+    return out;
+}
+
+HttpResult HttpClient::getSync(const QUrl &url)
+{
+    return wait(get(url));
+}
+
+HttpResult HttpClient::downloadSync(const QUrl &url, const QString &path)
+{
+    return wait(download(url, path));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/http/HttpRequest.h"
+#include "platform/http/HttpResult.h"
+
+#include <QObject>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+// The program's one way onto the web: requests over QNetworkAccessManager to
+// the configured server only (http or https, its host and port; anything else
+// is refused unsent), with connection and transfer time-outs, redirects kept on
+// that host, and any reply other than 2xx a failure. Each request reports
+// through its HttpRequest's finished signal; the *Sync calls wait for it in a
+// local event loop, for callers that cannot go on without the answer.
+class HttpClient : public QObject
+{
+    Q_OBJECT
+public:
+    // A client for the configured server (serverUrl).
+    explicit HttpClient(QObject *parent = nullptr);
+    // A client for server.
+    explicit HttpClient(const QUrl &server, QObject *parent = nullptr);
+    ~HttpClient() override;
+
+    // The configured server: VENDREL_SERVER_URL from the environment when set, else the build's default.
+    static QUrl serverUrl();
+    // The server this client talks to.
+    QUrl server() const { return m_server; }
+
+    // url made absolute against the server (a path such as "/VDR/file.txt" lands on it).
+    QUrl resolve(const QUrl &url) const;
+    // True when url (after resolve) may be requested: http or https on the server's host and port.
+    bool isAllowed(const QUrl &url) const { return isOnServer(resolve(url), m_server); }
+    // True when the absolute url is http or https on server's host and port.
+    static bool isOnServer(const QUrl &url, const QUrl &server);
+
+    // Milliseconds allowed to connect and send the request (default 15 s).
+    void setConnectTimeout(int ms) { m_limits.connectMs = ms; }
+    // Milliseconds allowed without a byte arriving, once connected (default 30 s).
+    void setTransferTimeout(int ms) { m_limits.transferMs = ms; }
+    // The longest text reply get accepts, in bytes (default 64 KiB).
+    void setMaxTextBytes(qint64 bytes) { m_limits.maxTextBytes = bytes; }
+
+    // Starts a GET of url kept in memory; the request reports through finished.
+    HttpRequest *get(const QUrl &url);
+    // Starts a download of url into the file at path: written to a temporary
+    // file beside it and put in its place only when complete; on any failure or
+    // cancel the old file (if any) stays as it was.
+    HttpRequest *download(const QUrl &url, const QString &path);
+
+    // get, waiting for the outcome.
+    HttpResult getSync(const QUrl &url);
+    // download, waiting for the outcome.
+    HttpResult downloadSync(const QUrl &url, const QString &path);
+
+private:
+    HttpRequest *startRequest(const QUrl &url, const QString &path);
+    static HttpResult wait(HttpRequest *request);
+
+    QUrl m_server;
+    HttpRequest::Limits m_limits;
+    QNetworkAccessManager *m_manager;
+};

@@ -1,0 +1,211 @@
+#include "platform/http/HttpRequest.h"
+#include "platform/http/HttpClient.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+HttpRequest::HttpRequest(const QUrl &url, const QUrl &server, const QString &savePath, Limits limits, QObject *parent)
+    : QObject(parent), m_url(url), m_server(server), m_savePath(savePath), m_limits(limits)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &HttpRequest::onTimeout);
+}
+
+HttpRequest::~HttpRequest()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+    // A download not committed is thrown away with its temporary file.
+    if (m_file)
+        m_file->cancelWriting();
+}
+
+void HttpRequest::start(QNetworkAccessManager &manager)
+{
+    if (!m_savePath.isEmpty()) {
+        m_file = std::make_unique<QSaveFile>(m_savePath);
+        if (!m_file->open(QIODevice::WriteOnly)) {
+            finishLater(HttpResult::FileError, m_file->errorString());
+            return;
+        }
+    }
+    QNetworkRequest request(m_url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
+    // Bytes as they are sent: the length the server gives is then the length that arrives.
+    request.setRawHeader("Accept-Encoding", "identity");
+    const QString version = QCoreApplication::applicationVersion();
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      version.isEmpty() ? QStringLiteral("Vendrel") : QStringLiteral("Vendrel/") + version);
+    m_reply = manager.get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
+    connect(m_reply, &QNetworkReply::redirected, this, &HttpRequest::onRedirected);
+    connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::onFinished);
+    connect(m_reply, &QNetworkReply::requestSent, this, [this] {
+        m_connected = true;
+        m_timer.start(m_limits.transferMs);
+    });
+    m_timer.start(m_limits.connectMs);
+}
+
+void HttpRequest::cancel()
+{
+    finishWith(HttpResult::Cancelled);
+}
+
+void HttpRequest::finishLater(HttpResult::Error error, const QString &text)
+{
+    QMetaObject::invokeMethod(
+        this, [this, error, text] { finishWith(error, text); }, Qt::QueuedConnection);
+}
+
+void HttpRequest::finishWith(HttpResult::Error error, const QString &text)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_timer.stop();
+    m_result.error = error;
+    if (!text.isEmpty())
+        m_result.errorString = text;
+    if (m_result.networkError == 0) {
+        switch (error) {
+        case HttpResult::Refused:
+            m_result.networkError = QNetworkReply::ProtocolUnknownError;
+            break;
+        case HttpResult::RedirectRefused:
+            m_result.networkError = QNetworkReply::InsecureRedirectError;
+            break;
+        case HttpResult::TimedOut:
+            m_result.networkError = QNetworkReply::TimeoutError;
+            break;
+        case HttpResult::Cancelled:
+            m_result.networkError = QNetworkReply::OperationCanceledError;
+            break;
+        case HttpResult::Incomplete:
+            m_result.networkError = QNetworkReply::RemoteHostClosedError;
+            break;
+        default:
+            break;
+        }
+    }
+    if (error != HttpResult::NoError)
+        m_result.body.clear();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        if (m_reply->isRunning())
+            m_reply->abort();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+    }
+    if (m_file) {
+        if (error == HttpResult::NoError && !m_file->commit()) {
+            m_result.error = HttpResult::FileError;
+            m_result.errorString = m_file->errorString();
+        } else if (error != HttpResult::NoError) {
+            m_file->cancelWriting();
+        }
+        m_file.reset();
+    }
+    Q_EMIT finished(m_result);
+    deleteLater();
+}
+
+void HttpRequest::onReadyRead()
+{
+    if (m_done || !m_reply)
+        return;
+    const QByteArray data = m_reply->readAll();
+    m_received += data.size();
+    m_timer.start(m_limits.transferMs);
+    if (m_file) {
+        if (m_file->write(data) != data.size()) {
+            finishWith(HttpResult::FileError, m_file->errorString());
+            return;
+        }
+        if (!data.isEmpty()) {
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            Q_EMIT progress(m_received, length.isValid() ? length.toLongLong() : -1);
+        }
+        return;
+    }
+    if (m_result.body.size() + data.size() > m_limits.maxTextBytes) {
+        finishWith(HttpResult::TooLarge);
+        return;
+    }
+    m_result.body += data;
+}
+
+void HttpRequest::onRedirected(const QUrl &to)
+{
+    const QUrl target = m_reply->url().resolved(to);
+    const bool downgrade =
+        m_reply->url().scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https");
+    if (downgrade || !HttpClient::isOnServer(target, m_server)) {
+        finishWith(HttpResult::RedirectRefused, QStringLiteral("redirected off the server to ") + target.toString());
+        return;
+    }
+    Q_EMIT m_reply->redirectAllowed();
+}
+
+void HttpRequest::onFinished()
+{
+    if (m_done || !m_reply)
+        return;
+    onReadyRead();
+    if (m_done)
+        return;
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    m_result.status = status.isValid() ? status.toInt() : 0;
+    const QNetworkReply::NetworkError error = m_reply->error();
+    if (error != QNetworkReply::NoError) {
+        m_result.networkError = int(error);
+        m_result.errorString = m_reply->errorString();
+    }
+    if (m_result.status != 0 && (m_result.status < 200 || m_result.status > 299)) {
+        finishWith(HttpResult::HttpStatus);
+        return;
+    }
+    switch (error) {
+    case QNetworkReply::NoError:
+        break;
+    case QNetworkReply::HostNotFoundError:
+        finishWith(HttpResult::HostNotFound);
+        return;
+    case QNetworkReply::ConnectionRefusedError:
+        finishWith(HttpResult::ConnectionRefused);
+        return;
+    case QNetworkReply::TimeoutError:
+        finishWith(HttpResult::TimedOut);
+        return;
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        finishWith(HttpResult::RedirectRefused);
+        return;
+    case QNetworkReply::RemoteHostClosedError:
+        finishWith(m_result.status != 0 ? HttpResult::Incomplete : HttpResult::NetworkError);
+        return;
+    default:
+        finishWith(HttpResult::NetworkError);
+        return;
+    }
+    // A reply shorter than the length its headers announced was cut off.
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && m_received < length.toLongLong()) {
+        finishWith(HttpResult::Incomplete, QStringLiteral("the reply ended early"));
+        return;
+    }
+    finishWith(HttpResult::NoError);
+}
+
+void HttpRequest::onTimeout()
+{
+    finishWith(HttpResult::TimedOut, m_connected ? QStringLiteral("no data within the time allowed")
+                                                 : QStringLiteral("no connection within the time allowed"));
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+// Web peers for the HTTP tests, all on 127.0.0.1: the real `python3 -m
+// http.server` serving a folder, and a raw socket server of our own that sends
+// canned bytes (or nothing at all) for the failures a real server will not make.
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QPointer>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace WebServers {
+
+// A port nothing listens on at the moment of asking.
+inline quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+// `python3 -m http.server` on a free port of 127.0.0.1, serving its own folder.
+class PythonServer
+{
+public:
+    PythonServer() = default;
+    ~PythonServer() { stop(); }
+
+    // The folder served; files put here are what the server answers with.
+    QString root() const { return m_root.path(); }
+    // Writes bytes to the file at path (relative to the root), making its folders.
+    void put(const QString &path, const QByteArray &bytes) const
+    {
+        const QString full = root() + u'/' + path;
+        QDir().mkpath(QFileInfo(full).path());
+        QFile f(full);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+
+    // Starts the server; false when it did not answer within ten seconds.
+    bool start()
+    {
+        m_port = freePort();
+        m_process.setProgram(QStringLiteral("python3"));
+        m_process.setArguments({QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(m_port),
+                                QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                                root()});
+        // Its request log would bury the test's own output.
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return false;
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, m_port);
+            if (s.waitForConnected(200))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    quint16 port() const { return m_port; }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+
+private:
+    QTemporaryDir m_root;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// A socket server of our own on 127.0.0.1: to each connection it sends reply
+// (after reading the request's first bytes) and then closes it, or keeps it
+// open and silent when close is false.
+class RawServer
+{
+public:
+    explicit RawServer(QByteArray reply = QByteArray(), bool close = true) : m_reply(std::move(reply)), m_close(close)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                ++m_connections;
+                m_sockets << s;
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    s->readAll();
+                    if (m_reply.isEmpty() || s->property("answered").toBool())
+                        return;
+                    s->setProperty("answered", true);
+                    s->write(m_reply);
+                    s->flush();
+                    if (m_close)
+                        s->disconnectFromHost();
+                });
+            }
+        });
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port())); }
+    int connections() const { return m_connections; }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_reply;
+    bool m_close;
+    int m_connections = 0;
+    QList<QPointer<QTcpSocket>> m_sockets;
+};
+
+} // namespace WebServers

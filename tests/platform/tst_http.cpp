@@ -1,0 +1,237 @@
+// The HTTP layer against a real `python3 -m http.server`, and against sockets
+// of the test's own for the failures a real server does not make on demand.
+
+#include "WebServers.h"
+#include "platform/http/HttpClient.h"
+#include "support/TestBase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+using namespace WebServers;
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+}
+
+// The names in folder, so a test sees that no temporary file was left behind.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+class TestHttp : public QObject
+{
+    Q_OBJECT
+private:
+    PythonServer web;
+    QTemporaryDir downloads;
+    QString target; // the file a download replaces
+    const QByteArray oldBytes = "the old file, whole";
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        web.put(QStringLiteral("VDR/vdrNewVersInfo.txt"), "20200\nNew: pictures\n");
+        web.put(QStringLiteral("samples/big.vdr2"), QByteArray(300000, 'q'));
+        QVERIFY2(web.start(), "python3 -m http.server did not start");
+    }
+    void cleanupTestCase() { web.stop(); }
+    void init()
+    {
+        target = downloads.path() + QStringLiteral("/sample.vdr2");
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(oldBytes);
+    }
+
+    void textGet()
+    {
+        HttpClient client(web.url());
+        const HttpResult r = client.getSync(QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
+        QVERIFY2(r.ok(), qPrintable(r.errorString));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.text(), QStringLiteral("20200\nNew: pictures\n"));
+
+        // The same asynchronously: one finished signal, after get returned.
+        HttpRequest *request = client.get(QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
+        QSignalSpy done(request, &HttpRequest::finished);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(done.first().first().value<HttpResult>().body, QByteArray("20200\nNew: pictures\n"));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("status");
+        QTest::newRow("404") << "/VDR/missing.txt" << int(HttpResult::HttpStatus) << 404;
+        QTest::newRow("too large for a text") << "/samples/big.vdr2" << int(HttpResult::TooLarge) << 0;
+    }
+    void failures()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, error);
+        QFETCH(int, status);
+        HttpClient client(web.url());
+        const HttpResult r = client.getSync(QUrl(path));
+        QCOMPARE(int(r.error), error);
+        QCOMPARE(r.status, status);
+        QVERIFY(r.body.isEmpty());
+        QVERIFY(r.code() != 0);
+        if (status)
+            QCOMPARE(r.code(), status);
+    }
+
+    void noServer()
+    {
+        HttpClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(freePort())));
+        const HttpResult r = client.getSync(QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
+        QCOMPARE(r.error, HttpResult::ConnectionRefused);
+        QCOMPARE(r.status, 0);
+    }
+
+    void silentServerTimesOut()
+    {
+        RawServer silent; // accepts, reads, never answers
+        HttpClient client(silent.url());
+        client.setTransferTimeout(300);
+        QElapsedTimer clock;
+        clock.start();
+        const HttpResult r = client.getSync(QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
+        QCOMPARE(r.error, HttpResult::TimedOut);
+        QCOMPARE(silent.connections(), 1);
+        QVERIFY(clock.elapsed() < 5000);
+    }
+
+    void otherAddressesAreRefusedUnsent_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("another host") << "http://localhost:{web}/VDR/vdrNewVersInfo.txt";
+        QTest::newRow("another port") << "http://127.0.0.1:{other}/VDR/vdrNewVersInfo.txt";
+        QTest::newRow("not http") << "ftp://127.0.0.1:{web}/VDR/vdrNewVersInfo.txt";
+        QTest::newRow("a local file") << "file:///etc/hostname";
+    }
+    void otherAddressesAreRefusedUnsent()
+    {
+        QFETCH(QString, url);
+        RawServer other;
+        HttpClient client(web.url());
+        const QUrl u(QString(url)
+                         .replace(QStringLiteral("{web}"), QString::number(web.port()))
+                         .replace(QStringLiteral("{other}"), QString::number(other.port())));
+        QVERIFY(!client.isAllowed(u));
+        const HttpResult r = client.getSync(u);
+        QCOMPARE(r.error, HttpResult::Refused);
+        QVERIFY(r.code() != 0);
+        const HttpResult d = client.downloadSync(u, target);
+        QCOMPARE(d.error, HttpResult::Refused);
+        QCOMPARE(readAll(target), oldBytes);
+        QTest::qWait(50);
+        QCOMPARE(other.connections(), 0);
+    }
+
+    void redirects()
+    {
+        HttpClient client(web.url());
+        // http.server sends a folder without its slash to the folder: same host, followed.
+        const HttpResult within = client.getSync(QUrl(QStringLiteral("/VDR")));
+        QVERIFY2(within.ok(), qPrintable(within.errorString));
+        QVERIFY(within.text().contains(QStringLiteral("vdrNewVersInfo.txt")));
+
+        RawServer away("HTTP/1.1 302 Found\r\nLocation: http://localhost:" + QByteArray::number(web.port()) +
+                       "/VDR/vdrNewVersInfo.txt\r\nContent-Length: 0\r\n\r\n");
+        HttpClient toAway(away.url());
+        const HttpResult r = toAway.downloadSync(QUrl(QStringLiteral("/sample.vdr2")), target);
+        QCOMPARE(r.error, HttpResult::RedirectRefused);
+        QCOMPARE(readAll(target), oldBytes);
+    }
+
+    void downloadReplacesTheFileWhenComplete()
+    {
+        HttpClient client(web.url());
+        HttpRequest *request = client.download(QUrl(QStringLiteral("/samples/big.vdr2")), target);
+        QSignalSpy progress(request, &HttpRequest::progress);
+        QSignalSpy done(request, &HttpRequest::finished);
+        QVERIFY(done.wait(10000));
+        const HttpResult r = done.first().first().value<HttpResult>();
+        QVERIFY2(r.ok(), qPrintable(r.errorString));
+        QVERIFY(r.body.isEmpty()); // streamed to the file, not kept
+        QCOMPARE(readAll(target), QByteArray(300000, 'q'));
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().at(0).toLongLong(), 300000);
+        QCOMPARE(filesIn(downloads.path()), QStringList{"sample.vdr2"});
+    }
+
+    void failedDownloadsKeepTheOldFile_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("error");
+        QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" +
+                                                 QByteArray(100, 'x'))
+                                   << int(HttpResult::Incomplete);
+        QTest::newRow("404") << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot here.")
+                             << int(HttpResult::HttpStatus);
+    }
+    void failedDownloadsKeepTheOldFile()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, error);
+        RawServer server(reply);
+        HttpClient client(server.url());
+        const HttpResult r = client.downloadSync(QUrl(QStringLiteral("/sample.vdr2")), target);
+        QCOMPARE(int(r.error), error);
+        QCOMPARE(readAll(target), oldBytes);
+        QCOMPARE(filesIn(downloads.path()), QStringList{"sample.vdr2"});
+    }
+
+    void cancelledDownloadKeepsTheOldFile()
+    {
+        // Half a reply, then silence: the download is cancelled while it waits.
+        RawServer stalling("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(5000, 'x'), false);
+        HttpClient client(stalling.url());
+        HttpRequest *request = client.download(QUrl(QStringLiteral("/sample.vdr2")), target);
+        QSignalSpy done(request, &HttpRequest::finished);
+        connect(request, &HttpRequest::progress, request, [request](qint64 received, qint64) {
+            if (received > 0)
+                request->cancel();
+        });
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().first().value<HttpResult>().error, HttpResult::Cancelled);
+        QCOMPARE(readAll(target), oldBytes);
+        QCOMPARE(filesIn(downloads.path()), QStringList{"sample.vdr2"});
+    }
+
+    void downloadIntoAFolderThatCannotBeWritten()
+    {
+        HttpClient client(web.url());
+        const HttpResult r = client.downloadSync(QUrl(QStringLiteral("/samples/big.vdr2")),
+                                                 downloads.path() + QStringLiteral("/no such folder/big.vdr2"));
+        QCOMPARE(r.error, HttpResult::FileError);
+        QVERIFY(!r.errorString.isEmpty());
+    }
+
+    void serverComesFromTheEnvironment()
+    {
+        const QByteArray kept = qgetenv("VENDREL_SERVER_URL");
+        qputenv("VENDREL_SERVER_URL", web.url().toString().toUtf8());
+        QCOMPARE(HttpClient::serverUrl(), web.url());
+        HttpClient client;
+        QVERIFY(client.getSync(QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt"))).ok());
+        qunsetenv("VENDREL_SERVER_URL");
+        QVERIFY(HttpClient::serverUrl().isValid()); // the build's default
+        QVERIFY(HttpClient::serverUrl() != web.url());
+        if (!kept.isEmpty())
+            qputenv("VENDREL_SERVER_URL", kept);
+    }
+};
+
+VENDREL_TEST_MAIN(TestHttp, QCoreApplication)
+#include "tst_http.moc"

@@ -1,0 +1,247 @@
+// The dialog seam: what the strict scripted prompter refuses, and the widget
+// prompter's own dialogs (folder chooser, print dialog) driven offscreen.
+
+#include "platform/PageSetup.h"
+#include "platform/PrintJob.h"
+#include "platform/widgets/PrinterJob.h"
+#include "platform/widgets/WidgetPrompter.h"
+#include "support/TestBase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTimer>
+
+namespace {
+Prompter::Question question(const QString &message)
+{
+    Prompter::Question q;
+    q.message = message;
+    q.action = QStringLiteral("Delete");
+    q.cancel = QStringLiteral("Keep");
+    return q;
+}
+
+// Runs f on the modal dialog of type D that the next event loop turn shows.
+template <typename D, typename F> void onNextDialog(F f)
+{
+    QTimer::singleShot(0, [f] {
+        auto *d = qobject_cast<D *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        f(d);
+    });
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString letterSetup()
+{
+    PageSetup::Setup s;
+    s.layout =
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
+    return PageSetup::toText(s);
+}
+} // namespace
+
+class TestPrompters : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void answersMustMeetTheirQuestions_data();
+    void answersMustMeetTheirQuestions();
+    void answersLeftOverAreReported();
+    void escapeAnswer_data();
+    void escapeAnswer();
+    void colourAndFolderRequestsAreRecorded();
+    void scriptedPrintWritesThePdf();
+    void folderDialogShowsTheActionCaption();
+    void printDialogYieldsThePrinterAsSetUp();
+};
+
+void TestPrompters::answersMustMeetTheirQuestions_data()
+{
+    QTest::addColumn<QString>("expected"); // empty: any question
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("any question") << QString() << false << int(Prompter::Action) << false;
+    QTest::newRow("the question expected") << "Delete it?" << false << int(Prompter::Action) << false;
+    // Another question gets its safe answer, not the one meant for a different question.
+    QTest::newRow("another question") << "Save it?" << false << int(Prompter::Cancel) << true;
+    QTest::newRow("Escape, the question expected") << "Delete it?" << true << int(Prompter::Cancel) << false;
+}
+
+void TestPrompters::answersMustMeetTheirQuestions()
+{
+    QFETCH(QString, expected);
+    QFETCH(bool, escape);
+    QFETCH(int, answer);
+    QFETCH(bool, refused);
+    ScriptedPrompter p;
+    if (escape)
+        p.queueEscape(expected);
+    else if (expected.isEmpty())
+        p.queueAnswer(Prompter::Action);
+    else
+        p.queueAnswer(Prompter::Action, expected);
+    QCOMPARE(int(p.ask(question(QStringLiteral("Delete it?")))), answer);
+    QCOMPARE(p.unexpected().size(), refused ? 1 : 0);
+    QVERIFY(p.leftOver().isEmpty());
+}
+
+void TestPrompters::answersLeftOverAreReported()
+{
+    ScriptedPrompter p;
+    p.queueAnswer(Prompter::Action, QStringLiteral("Delete it?"));
+    p.queueEscape();
+    p.queuePath(QStringLiteral("/tmp/a.vdr2"));
+    p.queueColor(std::nullopt);
+    p.queuePrint(QStringLiteral("/tmp/out.pdf"));
+    p.queuePageSetup(QStringLiteral("setup"));
+    QCOMPARE(p.ask(question(QStringLiteral("Delete it?"))), Prompter::Action);
+    QCOMPARE(p.leftOver(), (QStringList{"answer to: a question", "path: /tmp/a.vdr2", "page setup: setup",
+                                        "colour: cancel", "print: /tmp/out.pdf"}));
+    p.clear();
+    QVERIFY(p.leftOver().isEmpty());
+
+    // An unasked dialog is answered safely and noted.
+    QCOMPARE(p.ask(question(QStringLiteral("Delete it?"))), Prompter::Cancel);
+    QCOMPARE(p.openFile(QStringLiteral("Open"), QString(), QString(), QString()), QString());
+    QCOMPARE(p.chooseColor(QStringLiteral("Colour"), Qt::red), std::nullopt);
+    QVERIFY(!p.print(QStringLiteral("List"), QString(), true));
+    QCOMPARE(p.unexpected().size(), 4);
+}
+
+void TestPrompters::escapeAnswer_data()
+{
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("alternate");
+    QTest::addColumn<int>("escape");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("cancel") << "Keep"
+                            << "" << int(Prompter::Cancel) << int(Prompter::Cancel);
+    QTest::newRow("the action keeps data") << "Continue to Save"
+                                           << "" << int(Prompter::Action) << int(Prompter::Action);
+    QTest::newRow("the third button") << "Delete"
+                                      << "Keep" << int(Prompter::Alternate) << int(Prompter::Alternate);
+    QTest::newRow("no cancel button") << ""
+                                      << "" << int(Prompter::Cancel) << int(Prompter::Action);
+    QTest::newRow("no third button") << "Keep"
+                                     << "" << int(Prompter::Alternate) << int(Prompter::Cancel);
+}
+
+void TestPrompters::escapeAnswer()
+{
+    QFETCH(QString, cancel);
+    QFETCH(QString, alternate);
+    QFETCH(int, escape);
+    QFETCH(int, answer);
+    Prompter::Question q = question(QStringLiteral("Really?"));
+    q.cancel = cancel;
+    q.alternate = alternate;
+    q.escape = Prompter::Answer(escape);
+    QCOMPARE(int(q.escapeAnswer()), answer);
+    ScriptedPrompter p;
+    p.queueEscape();
+    QCOMPARE(int(p.ask(q)), answer);
+}
+
+void TestPrompters::colourAndFolderRequestsAreRecorded()
+{
+    TestEnvironment env;
+    env.prompter.queueColor(QColor(Qt::blue));
+    env.prompter.queuePath(QStringLiteral("/tmp"));
+    QCOMPARE(Prompter::instance().chooseColor(QStringLiteral("Choose a Text Color"), Qt::white), QColor(Qt::blue));
+    QCOMPARE(Prompter::instance().chooseFolder(QStringLiteral("Backup"), QString(), QString(),
+                                               QStringLiteral("Back Up Here")),
+             QStringLiteral("/tmp"));
+    const QList<ScriptedPrompter::Shown> &shown = env.prompter.shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).kind, QStringLiteral("color"));
+    QCOMPARE(shown.at(0).detail, QStringLiteral("#ffffff"));
+    QCOMPARE(shown.at(1).kind, QStringLiteral("folder"));
+    QCOMPARE(shown.at(1).text, QStringLiteral("Backup"));
+    QCOMPARE(shown.at(1).detail, QStringLiteral("Back Up Here"));
+}
+
+void TestPrompters::scriptedPrintWritesThePdf()
+{
+    TestEnvironment env;
+    const QString pdf = env.home() + QStringLiteral("/out.pdf");
+    env.prompter.queuePrint(pdf, 2, 3);
+    std::unique_ptr<PrintJob> job = Prompter::instance().print(QStringLiteral("Report"), letterSetup(), true);
+    QVERIFY(job);
+    QCOMPARE(job->fromPage(), 2);
+    QCOMPARE(job->toPage(), 3);
+    QCOMPARE(job->pageRect(), QRectF(0, 0, 540, 720)); // letter less half-inch margins
+    {
+        QPainter g;
+        QVERIFY(job->begin(g));
+        g.drawText(QPointF(0, 20), QStringLiteral("First sheet"));
+        QVERIFY(job->newPage());
+        g.drawText(QPointF(0, 20), QStringLiteral("Second sheet"));
+    }
+    job.reset();
+    const QStringList pages = pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.at(0).trimmed(), QStringLiteral("First sheet"));
+    QCOMPARE(pages.at(1).trimmed(), QStringLiteral("Second sheet"));
+}
+
+void TestPrompters::folderDialogShowsTheActionCaption()
+{
+    TestEnvironment env;
+    QDir(env.home()).mkpath(QStringLiteral("Backups"));
+    const QString folder = env.home() + QStringLiteral("/Backups");
+    WidgetPrompter real;
+    QString caption, title;
+    onNextDialog<QFileDialog>([&](QFileDialog *d) {
+        caption = d->labelText(QFileDialog::Accept);
+        title = d->windowTitle();
+        static_cast<QDialog *>(d)->accept(); // QFileDialog's own accept, as its button does
+    });
+    QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), QString(), folder, QStringLiteral("Back Up Here")),
+             folder);
+    QCOMPARE(caption, QStringLiteral("Back Up Here"));
+    QCOMPARE(title, QStringLiteral("Backup Location"));
+
+    onNextDialog<QFileDialog>([](QFileDialog *d) { d->reject(); });
+    QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), QString(), folder), QString());
+}
+
+void TestPrompters::printDialogYieldsThePrinterAsSetUp()
+{
+    TestEnvironment env;
+    WidgetPrompter real;
+    onNextDialog<QPrintDialog>([](QPrintDialog *d) { d->reject(); });
+    QVERIFY(!real.print(QStringLiteral("Class List"), letterSetup(), true));
+
+    bool offersRange = false;
+    onNextDialog<QPrintDialog>([&](QPrintDialog *d) {
+        offersRange = d->testOption(QAbstractPrintDialog::PrintPageRange);
+        d->printer()->setOutputFileName(env.home() + QStringLiteral("/dialog.pdf"));
+        d->accept();
+    });
+    std::unique_ptr<PrintJob> job = real.print(QStringLiteral("Class List"), letterSetup(), true);
+    QVERIFY(job);
+    QVERIFY(offersRange);
+    auto *printerJob = dynamic_cast<PrinterJob *>(job.get());
+    QVERIFY(printerJob);
+    QCOMPARE(printerJob->printer()->docName(), QStringLiteral("Class List"));
+    // Read after the dialog: the page that was set up.
+    QCOMPARE(job->pageRect().size().toSize(), QSize(540, 720));
+}
+
+VENDREL_TEST_MAIN(TestPrompters, QApplication)
+#include "tst_prompters.moc"
