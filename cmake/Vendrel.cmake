@@ -119,3 +119,22 @@ function(vendrel_tests folder)
                      sh ${executables})
   endif()
 endfunction()
+
+# vendrel_windows_library(FOLDERS <folders...> DEPS <targets...>)
+#   The windows open each other in every direction, so the window folders build
+#   as one static library, vendrel_windows: every .cpp/.h of each src/<folder>
+#   (sub-folders included). A folder with no files yet adds nothing; a new
+#   window only adds its files.
+function(vendrel_windows_library)
+  cmake_parse_arguments(VW "" "" "FOLDERS;DEPS" ${ARGN})
+  set(all "")
+  foreach(folder IN LISTS VW_FOLDERS)
+    set(dir ${PROJECT_SOURCE_DIR}/src/${folder})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+    list(APPEND all ${files})
+  endforeach()
+  add_library(vendrel_windows STATIC ${all})
+  target_include_directories(vendrel_windows PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(vendrel_windows PUBLIC ${VW_DEPS})
+  vendrel_precompiled_headers(vendrel_windows widgets)
+endfunction()

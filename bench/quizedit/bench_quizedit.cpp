@@ -2,13 +2,13 @@
 // also a control word of every stored text, with the times beside their goals.
 // The find also walks on a thread with a small stack, which only a walk of
 // constant depth survives.
+#include "../BestOf.h"
 #include "app/Globals.h"
 #include "model/findClass.h"
 #include "model/vdrQuiz.h"
 #include "platform/Prompter.h"
 #include "platform/ScriptedPrompter.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QThread>
 
@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int kQuestions = 5000;
-constexpr int kRuns = 3;
 constexpr double kGoalMs = 1000;
 constexpr uint kSmallStack = 256 * 1024;
 
@@ -54,19 +53,6 @@ std::shared_ptr<vdrQuiz> makeQuiz(bool everyQuestionShows)
     return quiz;
 }
 
-double bestMs(const std::function<void()> &prepare, const std::function<void()> &run)
-{
-    double best = 1e18;
-    for (int i = 0; i < kRuns; ++i) {
-        prepare();
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void report(const char *what, double ms)
 {
     std::printf("%-46s %9.1f ms   goal < %.0f ms   %s\n", what, ms, kGoalMs, ms < kGoalMs ? "met" : "MISSED");
@@ -80,8 +66,8 @@ int main(int argc, char **argv)
     Prompter::install(&prompter);
 
     std::shared_ptr<vdrQuiz> quiz;
-    const double replaceMs = bestMs([&] { quiz = makeQuiz(true); },
-                                    [&] { quiz->doReplaceAll(QStringLiteral("par"), QStringLiteral("PAR-X")); });
+    const double replaceMs = Bench::bestMs([&] { quiz = makeQuiz(true); },
+                                           [&] { quiz->doReplaceAll(QStringLiteral("par"), QStringLiteral("PAR-X")); });
     bool replaced = true;
     for (qint64 q = 0; q < kQuestions; ++q)
         replaced = replaced && quiz->getQuizFldTextByIndex(q, 0, true).contains(QStringLiteral("PAR-Xrot")) &&
@@ -94,7 +80,7 @@ int main(int argc, char **argv)
     qint64 shownAt = -1;
     find.setShowMatch([&](const QString &, const QString &) { return shownAt = Globals::gCurQuiz->curQNum; });
     find.setSearchParams(QStringLiteral("par"), QString(), true);
-    const double findMs = bestMs(
+    const double findMs = Bench::bestMs(
         [&] {
             Globals::gCurQuiz = makeQuiz(false);
             Globals::gCurQuiz->curQNum = 0;

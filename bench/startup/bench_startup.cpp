@@ -1,5 +1,5 @@
-// Times process start to first painted window for the program and for a bare
-// Qt window, several runs each, and prints the medians and their ratio.
+// Times process start to the start window's first paint and, as the floor, a bare
+// Qt window of its size, several runs each; prints the medians and their ratio.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -56,10 +56,13 @@ int main(int argc, char **argv)
         vendrel.push_back(timeOnce(QStringLiteral(VENDREL_PATH), env));
     }
     const double b = median(bare), v = median(vendrel);
-    std::printf("start-up to first painted window, median of %d runs (platform %s)\n", runs,
+    std::printf("process start to first paint, median of %d runs (platform %s)\n", runs,
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"))));
     std::printf("  bare Qt window: %8.1f ms\n", b);
-    std::printf("  Vendrel:        %8.1f ms\n", v);
+    std::printf("  start window:   %8.1f ms\n", v);
     std::printf("  ratio:          %8.2f (goal: at most 1.50)\n", b > 0 ? v / b : 0.0);
+    if (env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
+        std::printf("  (no D-Bus session: the program starts one for the keyring, which a desktop has running;\n"
+                    "   run under dbus-run-session -- scripts/with-keyring for a desktop's figures)\n");
     return 0;
 }

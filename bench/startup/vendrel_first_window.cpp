@@ -1,9 +1,9 @@
 #include "FirstPaint.h"
 #include "shell/Launcher.h"
 
-// The real program, stopped at its first painted window.
+// The real program, stopped once its start window has first been painted.
 int main(int argc, char **argv)
 {
-    FirstPaint probe;
+    FirstPaint probe(QStringLiteral("StartScrn"));
     return runVendrel(argc, argv, [&probe](QApplication &app) { app.installEventFilter(&probe); });
 }

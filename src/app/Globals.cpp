@@ -238,11 +238,10 @@ QString gLookInSubFolders(const QString &folder, const QString &name)
 
 void obtainPrinterSettings()
 {
+    // A cancelled dialog keeps the setup there was: every later printout still uses it.
     QString text = gPrinterSettings;
     if (Prompter::instance().pageSetup(text))
         gPrinterSettings = text;
-    else
-        gPrinterSettings.clear();
 }
 
 bool gGetPrinterSetup(QString &setupText)

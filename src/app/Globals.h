@@ -102,7 +102,7 @@ void gDeleteAFile(const QString &path);
 QString gLookInSubFolders(const QString &folder, const QString &name);
 
 // ---- Page setup, windows, sound and pictures -----------------------------
-// Shows the page-setup dialog; keeps its text in gPrinterSettings, or empties it on cancel.
+// Shows the page-setup dialog; keeps its text in gPrinterSettings (a cancel keeps the old one).
 void obtainPrinterSettings();
 // Puts the kept page setup into setupText, asking the user when none is kept.
 // False when the user cancels: the caller then does not print.

@@ -78,6 +78,13 @@ void newCnvBtn::hndlMouseUp()
     repaint();
 }
 
+void newCnvBtn::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        update();
+}
+
 void newCnvBtn::enterEvent(QEnterEvent *)
 {
     setCursor(Qt::PointingHandCursor);
@@ -108,6 +115,9 @@ void newCnvBtn::paintEvent(QPaintEvent *)
     const int W = width(), H = height();
     QPainter g(this);
     g.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A button that cannot act is drawn dimmed.
+    if (!isEnabled())
+        g.setOpacity(0.45);
     if (!pic.isNull()) {
         if (isDepr)
             g.drawImage(QRect(0, 0, W - 5, H - 5), pic, QRect(0, 0, pic.width() - 5, pic.height() - 5));

@@ -6,7 +6,13 @@
 #include "platform/Errors.h"
 #include "platform/rtf/Rtf.h"
 
-qData::qData(quint8 kind) : mQType(kind) {}
+#include <atomic>
+
+namespace {
+std::atomic<quint64> nextSerial{1};
+} // namespace
+
+qData::qData(quint8 kind) : mQType(kind), mSerial(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 namespace {
 size_t fieldIndex(qint64 index)

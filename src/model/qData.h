@@ -24,6 +24,10 @@ public:
     // A question of the given kind worth 1 point in category 0, every text empty.
     explicit qData(quint8 kind = 0);
 
+    // This question's identity in memory, kept by copies, never stored: it finds the
+    // question again after the list around it has changed.
+    quint64 serial() const { return mSerial; }
+
     quint8 QType() const { return mQType; }
     void setQType(quint8 kind) { mQType = kind; }
     quint8 QPts() const { return mQPts; }
@@ -75,4 +79,5 @@ private:
     quint8 mQType = 0;
     QString mQURL;
     qint64 mQDiff = 0;
+    quint64 mSerial;
 };

@@ -6,6 +6,7 @@
 #include "controls/MsgBoxPrompter.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
+#include "testing/StartScrn.h"
 
 #include <QTimer>
 
@@ -33,11 +34,9 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
 
     QTimer::singleShot(0, &app, [&app] {
         app.Event_Open();
-        // The start window is not there yet: show what start-up had to say, then quit.
-        const QString msg = app.GetStartUpMsg().trimmed();
-        Globals::gShowMsg(false, msg.isEmpty() ? app.getLongVers() : msg,
-                          QStringLiteral("The start window is not available in this version yet."));
-        QCoreApplication::quit();
+        // Everything the start window uses is ready: it becomes the first window.
+        StartScrn::makeHub();
+        StartScrn::instance();
     });
     if (beforeRun)
         beforeRun(application);

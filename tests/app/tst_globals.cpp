@@ -423,8 +423,9 @@ void TestGlobals::printerSettings()
     obtainPrinterSettings();
     QCOMPARE(gPrinterSettings, QStringLiteral("setup-1"));
     env->prompter.queuePageSetup(QString(), false);
-    obtainPrinterSettings(); // cancelled: nothing kept
-    QCOMPARE(gPrinterSettings, QString());
+    obtainPrinterSettings(); // cancelled: the setup there was is kept
+    QCOMPARE(gPrinterSettings, QStringLiteral("setup-1"));
+    gPrinterSettings.clear();
 
     QString setup;
     env->prompter.queuePageSetup(QString(), false);

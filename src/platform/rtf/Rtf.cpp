@@ -164,10 +164,10 @@ bool toDocument(const QString &rtf, QTextDocument &doc)
     return true;
 }
 
-QString fromDocument(const QTextDocument &doc)
+namespace {
+
+void writeBody(RtfWriter &w, const QTextDocument &doc, const Defaults &defaults)
 {
-    const Defaults defaults(doc);
-    RtfWriter w(defaults.family);
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         w.beginParagraph(alignOf(block.blockFormat()));
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -183,6 +183,30 @@ QString fromDocument(const QTextDocument &doc)
         }
         w.endParagraph();
     }
+}
+
+int twips(qreal inches)
+{
+    return qRound(inches * 1440);
+}
+
+} // namespace
+
+QString fromDocument(const QTextDocument &doc)
+{
+    const Defaults defaults(doc);
+    RtfWriter w(defaults.family);
+    writeBody(w, doc, defaults);
+    return w.finish();
+}
+
+QString fromDocument(const QTextDocument &doc, const PageGeometry &page)
+{
+    const Defaults defaults(doc);
+    RtfWriter w(defaults.family);
+    w.pageGeometry(twips(page.width), twips(page.height), twips(page.left), twips(page.right), twips(page.top),
+                   twips(page.bottom));
+    writeBody(w, doc, defaults);
     return w.finish();
 }
 

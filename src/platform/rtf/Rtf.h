@@ -22,6 +22,19 @@ QString plainText(const QString &rtf);
 bool toDocument(const QString &rtf, QTextDocument &doc);
 // The document as RTF: stable output, 7-bit, other characters as \uN escapes.
 QString fromDocument(const QTextDocument &doc);
+
+// A sheet of paper and the margins of its text, in inches.
+struct PageGeometry
+{
+    qreal width = 8.5;
+    qreal height = 11;
+    qreal left = 0;
+    qreal right = 0;
+    qreal top = 0;
+    qreal bottom = 0;
+};
+// As fromDocument, with the paper size and margins in the header (\paperw \paperh \margl \margr \margt \margb).
+QString fromDocument(const QTextDocument &doc, const PageGeometry &page);
 // Plain text as a one-paragraph-per-line RTF text in the default style.
 QString fromPlainText(const QString &text);
 

@@ -53,6 +53,18 @@ void RtfWriter::endParagraph()
     m_wordOpen = false;
 }
 
+void RtfWriter::pageGeometry(int paperWidth, int paperHeight, int left, int right, int top, int bottom)
+{
+    m_page.clear();
+    appendWord(m_page, QLatin1StringView("\\paperw"), paperWidth);
+    appendWord(m_page, QLatin1StringView("\\paperh"), paperHeight);
+    appendWord(m_page, QLatin1StringView("\\margl"), left);
+    appendWord(m_page, QLatin1StringView("\\margr"), right);
+    appendWord(m_page, QLatin1StringView("\\margt"), top);
+    appendWord(m_page, QLatin1StringView("\\margb"), bottom);
+    m_page += u'\n';
+}
+
 void RtfWriter::text(QStringView text, const RtfRunStyle &style)
 {
     QString escaped;
@@ -169,7 +181,9 @@ QString RtfWriter::finish() const
         appendWord(out, QLatin1StringView("\\blue"), qBlue(c));
         out += u';';
     }
-    out += QLatin1StringView("}\n\\plain\n");
+    out += QLatin1StringView("}\n");
+    out += m_page;
+    out += QLatin1StringView("\\plain\n");
     out += m_body;
     out += u'}';
     return out;

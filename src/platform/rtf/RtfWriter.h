@@ -35,6 +35,8 @@ public:
     void picture(const QByteArray &data, bool png, QSize pixels, QSizeF shown);
     // Ends the current paragraph.
     void endParagraph();
+    // Writes the paper size and its margins (twips) in the document's header.
+    void pageGeometry(int paperWidth, int paperHeight, int left, int right, int top, int bottom);
     // The finished RTF text.
     QString finish() const;
 
@@ -48,6 +50,7 @@ private:
     QStringList m_fonts;
     QList<QRgb> m_colors;
     QString m_body;
+    QString m_page; // the paper and margin words, or empty
     RtfRunStyle m_current;
     bool m_haveCurrent = false;
     bool m_wordOpen = false; // the body ends in a control word that text must not run into

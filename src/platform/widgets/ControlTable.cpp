@@ -1,4 +1,5 @@
 #include "platform/widgets/ControlTable.h"
+#include "platform/Errors.h"
 #include "platform/Fonts.h"
 
 #include <QEvent>
@@ -18,8 +19,10 @@ void ControlTable::build(std::initializer_list<ControlSpec> specs)
 
 QWidget *ControlTable::add(const ControlSpec &s)
 {
-    QWidget *w = s.create(m_host);
     const QString name = QString::fromLatin1(s.name);
+    if (m_entries.contains(name))
+        throw VendrelError(QStringLiteral("The control ") + name + QStringLiteral(" is in the table twice."));
+    QWidget *w = s.create(m_host);
     w->setObjectName(name);
     if (!s.text.isNull()) {
         if (w->metaObject()->indexOfProperty("text") >= 0)
@@ -40,6 +43,18 @@ QWidget *ControlTable::add(const ControlSpec &s)
     m_entries.insert(name, {w, s.geometry, s.locks});
     w->setGeometry(locked(s.geometry, s.locks, m_built, m_host->size()));
     return w;
+}
+
+void ControlTable::failUnknown(const QString &name)
+{
+    throw KeyNotFoundException(QStringLiteral("No control named ") + name + QStringLiteral(" in the table."));
+}
+
+void ControlTable::failType(const QString &name, const char *wanted, const QWidget *found)
+{
+    throw TypeMismatchException(QStringLiteral("The control ") + name + QStringLiteral(" is a ") +
+                                QString::fromLatin1(found->metaObject()->className()) + QStringLiteral(", not a ") +
+                                QString::fromLatin1(wanted) + u'.');
 }
 
 QWidget *ControlTable::control(const QString &name) const

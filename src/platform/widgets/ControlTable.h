@@ -52,10 +52,23 @@ public:
 
     // Makes the controls of the table in order and places them for the host's present size.
     void build(std::initializer_list<ControlSpec> specs);
+    // Makes one control; a name the table already holds throws a VendrelError.
     QWidget *add(const ControlSpec &row);
 
     QWidget *control(const QString &name) const;
     template <class T> T *get(const QString &name) const { return qobject_cast<T *>(control(name)); }
+    // The control of that name as a T; throws KeyNotFoundException for a name the
+    // table lacks and TypeMismatchException for a control of another type.
+    template <class T> T *require(const QString &name) const
+    {
+        QWidget *w = control(name);
+        if (!w)
+            failUnknown(name);
+        T *t = qobject_cast<T *>(w);
+        if (!t)
+            failType(name, T::staticMetaObject.className(), w);
+        return t;
+    }
 
     // Gives a control a new place at the built size (code that moves a control
     // calls this, so the lock rule goes on from the new place).
@@ -76,6 +89,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    [[noreturn]] static void failUnknown(const QString &name);
+    [[noreturn]] static void failType(const QString &name, const char *wanted, const QWidget *found);
+
     struct Entry
     {
         QPointer<QWidget> widget;

@@ -1,0 +1,166 @@
+#include "controls/VendrelWindow.h"
+#include "app/App.h"
+#include "controls/menus/NamedMenuBar.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+std::function<void()> &startWindowShower()
+{
+    static std::function<void()> show;
+    return show;
+}
+
+std::function<void()> &programEnder()
+{
+    static std::function<void()> end = [] { QCoreApplication::exit(0); };
+    return end;
+}
+
+Qt::WindowFlags flagsFor(const VendrelWindow::Frame &f)
+{
+    Qt::WindowFlags flags;
+    switch (f.kind) {
+    case VendrelWindow::Kind::Document:
+        flags = Qt::Window;
+        break;
+    case VendrelWindow::Kind::Modal:
+    case VendrelWindow::Kind::Sheet:
+        flags = Qt::Dialog;
+        break;
+    case VendrelWindow::Kind::Floating:
+        flags = Qt::Tool;
+        break;
+    case VendrelWindow::Kind::Plain:
+        return Qt::Window | Qt::FramelessWindowHint;
+    }
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (f.closeBox)
+        flags |= Qt::WindowCloseButtonHint;
+    if (f.minimiseBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (f.maximiseBox && f.resizable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+} // namespace
+
+// The content area: it paints the window's background and tells the window
+// when the table has placed the controls for a new size.
+class WindowContent : public QWidget
+{
+public:
+    WindowContent(VendrelWindow *window) : QWidget(window), m_window(window) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter g(this);
+        m_window->paintContent(g);
+    }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QWidget::resizeEvent(e);
+        m_window->relayout(size());
+    }
+
+private:
+    VendrelWindow *m_window;
+};
+
+VendrelWindow::VendrelWindow(const char *name, const Frame &frame, QWidget *parent)
+    : QMainWindow(parent, flagsFor(frame)), m_frame(frame)
+{
+    setObjectName(QString::fromLatin1(name));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(frame.title);
+    if (frame.kind == Kind::Modal)
+        setWindowModality(Qt::ApplicationModal);
+    else if (frame.kind == Kind::Sheet)
+        setWindowModality(Qt::WindowModal);
+    m_content = new WindowContent(this);
+    m_content->setObjectName(QStringLiteral("content"));
+    setCentralWidget(m_content);
+    if (frame.resizable) {
+        m_content->setMinimumSize(frame.minSize);
+        m_content->setMaximumSize(frame.maxSize);
+    } else {
+        m_content->setFixedSize(frame.size);
+    }
+    resize(frame.size);
+    m_content->resize(frame.size);
+    m_controls = new ControlTable(m_content, frame.size);
+}
+
+void VendrelWindow::buildControls(std::initializer_list<ControlSpec> specs)
+{
+    m_controls->build(specs);
+    // The window is as large as its content at the built size, with the menu bar on top.
+    resize(frame().size + QSize(0, m_bar ? m_bar->sizeHint().height() : 0));
+    if (m_frame.centred) {
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect r(QPoint(), size());
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+}
+
+void VendrelWindow::place(const QString &name, const QRect &builtGeometry)
+{
+    m_controls->require<QWidget>(name);
+    m_controls->place(name, builtGeometry);
+}
+
+bool VendrelWindow::quitFromHere()
+{
+    App::instance().quitFromSecondaryScrn = true;
+    const bool closedNow = close();
+    if (!closedNow)
+        App::instance().quitFromSecondaryScrn = false;
+    return closedNow;
+}
+
+void VendrelWindow::closeEvent(QCloseEvent *e)
+{
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    if (!canClose()) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    e->accept();
+    closed();
+    // Shown before this window goes, so the program never sees its last window close.
+    if (m_frame.showsStartOnClose)
+        showStartWindow();
+}
+
+void VendrelWindow::setStartWindowShower(std::function<void()> show)
+{
+    startWindowShower() = std::move(show);
+}
+
+void VendrelWindow::showStartWindow()
+{
+    if (startWindowShower())
+        startWindowShower()();
+}
+
+void VendrelWindow::endProgram()
+{
+    if (programEnder())
+        programEnder()();
+}
+
+void VendrelWindow::setEndProgram(std::function<void()> end)
+{
+    programEnder() = std::move(end);
+}

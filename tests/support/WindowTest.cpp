@@ -1,0 +1,206 @@
+#include "support/WindowTest.h"
+
+#include "app/App.h"
+#include "app/DBCtrl.h"
+#include "app/Globals.h"
+#include "controls/VendrelWindow.h"
+#include "controls/menus/NamedMenuBar.h"
+#include "platform/credentials/CredentialStore.h"
+#include "testing/StartScrn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QStandardPaths>
+
+LinkRecorder &LinkRecorder::instance()
+{
+    static LinkRecorder *recorder = new LinkRecorder;
+    return *recorder;
+}
+
+LinkRecorder::LinkRecorder()
+{
+    for (const char *scheme : {"http", "https", "mailto", "file", "dict"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "openUrl");
+}
+
+void prepareWindowTestProcess()
+{
+    prepareTestProcess();
+    // One screen of 1600 x 1000 at 96 dpi, with window frames that take no room.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        static QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/screen.json");
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(R"({"windowFrameMargins": false, "screens": [{"name": "test", "x": 0, "y": 0,
+                "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            f.close();
+            qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
+        }
+    }
+}
+
+namespace {
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform says on every window that it cannot pass size hints on.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+} // namespace
+
+void WindowTest::init()
+{
+    if (!g_previousHandler)
+        g_previousHandler = qInstallMessageHandler(quietHandler);
+    using namespace Globals;
+    env = std::make_unique<TestEnvironment>();
+    programEnds = 0;
+    errorReports.clear();
+    m_expected.clear();
+    m_unexpected.clear();
+    LinkRecorder::instance().clear();
+
+    // A wiped home: no settings file, no storage folders, no database, no secrets.
+    DBCtrl::closeDatabase();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).removeRecursively();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS"))
+        .removeRecursively();
+    CredentialStore &store = CredentialStore::instance();
+    store.setServiceName(QStringLiteral("vendrel-test-") + QCoreApplication::applicationName());
+    store.clearMemory();
+
+    App &app = App::instance();
+    app.SetStartUpMsg(QString(), true);
+    app.quitFromSecondaryScrn = false;
+    app.myClickedFile.clear();
+    gPracticeMode = gSpeechOn = gPasswordSet = gIsTesting = false;
+    gPrinterSettings.clear();
+    gCurQuiz.reset();
+    gCurTester.reset();
+    setClock({});
+    StartScrn::targets() = StartScrn::programTargets();
+    StartScrn::makeHub();
+    VendrelWindow::setEndProgram([this] { ++programEnds; });
+    NamedMenuBar::setQuitProgram([this] { ++programEnds; });
+    app.showErrorReport = [this](const QString &report) { errorReports << report; };
+
+    // No test reaches past this machine: the server's address is a port nothing listens on.
+    qputenv("VENDREL_SERVER_URL", "http://127.0.0.1:9");
+    app.Event_Open();
+    // Closing a test's last window must not end the test program.
+    qApp->setQuitOnLastWindowClosed(false);
+
+    m_watchdog.setInterval(20);
+    connect(&m_watchdog, &QTimer::timeout, this, &WindowTest::watch, Qt::UniqueConnection);
+    m_watchdog.start();
+    setUpTest();
+}
+
+void WindowTest::cleanup()
+{
+    tearDownTest();
+    // Every window of the test goes, so the next test starts with none.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<VendrelWindow *>(w))
+            delete w;
+    m_watchdog.stop();
+    App::instance().showErrorReport = nullptr;
+
+    const QStringList unexpected = m_unexpected;
+    const QStringList reports = errorReports;
+    QStringList missing;
+    for (const Expected &e : std::as_const(m_expected))
+        missing << e.name;
+    m_expected.clear();
+    env->checkNoUnexpectedDialogs();
+    env.reset();
+    if (!unexpected.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("unexpected modal windows: ") + unexpected.join(QStringLiteral("; "))));
+    if (!reports.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("error reports: ") + reports.join(QStringLiteral("; "))));
+    if (!missing.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("expected modal windows never came: ") + missing.join(QStringLiteral("; "))));
+}
+
+void WindowTest::expectModal(const QString &name, std::function<void(QWidget *)> steps)
+{
+    m_expected.append({name, std::move(steps)});
+}
+
+void WindowTest::watch()
+{
+    if (m_inSteps)
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    const QString cls = QString::fromLatin1(modal->metaObject()->className());
+    if (!m_expected.isEmpty() &&
+        (modal->inherits(qPrintable(m_expected.first().name)) || modal->objectName() == m_expected.first().name)) {
+        const Expected e = m_expected.takeFirst();
+        QPointer<QWidget> w = modal;
+        m_inSteps = true;
+        e.steps(modal);
+        m_inSteps = false;
+        if (w && w->isVisible())
+            w->close();
+        return;
+    }
+    m_unexpected << cls + QStringLiteral(" \"") + modal->windowTitle() + u'"';
+    modal->close();
+}
+
+void WindowTest::chooseMenu(QWidget *window, const QString &item)
+{
+    NamedMenuBar *bar = NamedMenuBar::of(window);
+    QVERIFY2(bar, "the window has no menu bar");
+    bar->updateMenuItems();
+    QAction *a = bar->item(item);
+    QVERIFY2(a, qPrintable(QStringLiteral("no menu item ") + item));
+    QVERIFY2(a->isEnabled(), qPrintable(QStringLiteral("the menu item is disabled: ") + item));
+    QVERIFY(bar->choose(item));
+}
+
+bool WindowTest::menuEnabled(QWidget *window, const QString &item)
+{
+    NamedMenuBar *bar = NamedMenuBar::of(window);
+    if (!bar)
+        return false;
+    bar->updateMenuItems();
+    QAction *a = bar->item(item);
+    return a && a->isEnabled();
+}
+
+void WindowTest::click(QWidget *w, Qt::KeyboardModifiers modifiers)
+{
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, modifiers, w->rect().center());
+}
+
+QString WindowTest::screenshot(QWidget *w, const QString &name)
+{
+    const QString dir = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + u'/' + name + QStringLiteral(".png");
+    w->grab().save(path);
+    return path;
+}
+
+QWidget *WindowTest::topWindow(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name)
+            return w;
+    return nullptr;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/widgets/Application.h"
+#include "support/LinkRecorder.h"
+#include "support/TestBase.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// What every window test stands on. Each test function starts from fresh
+// preferences, storage folders and database (the program's own start-up run in
+// a wiped home) and from reset program-wide state, on an offscreen screen of
+// 1600 x 1000. A watchdog fails the test on a modal window it did not expect
+// (and closes it, so nothing hangs); an exception that reaches the event loop
+// fails it too. Links are recorded, never opened; the program's end is recorded,
+// never carried out; the web server's address is a local port nothing listens
+// on, unless a test points it (VENDREL_SERVER_URL) at a server of its own. Derived tests use setUpTest/tearDownTest,
+// not init/cleanup.
+class WindowTest : public QObject
+{
+    Q_OBJECT
+public:
+    // Runs steps on the next modal window whose class (or object name) is name,
+    // once it is up; a window the steps leave open is closed afterwards.
+    void expectModal(const QString &name, std::function<void(QWidget *)> steps);
+    // Chooses a menu item of window's bar by name; fails the test when the item
+    // is missing or disabled.
+    static void chooseMenu(QWidget *window, const QString &item);
+    // Whether the item of window's bar is enabled now (after the bar's update).
+    static bool menuEnabled(QWidget *window, const QString &item);
+    // Clicks the middle of w with the left button (modifiers held during the click).
+    static void click(QWidget *w, Qt::KeyboardModifiers modifiers = {});
+    // Saves a picture of w as build/screenshots/<name>.png and returns its path.
+    static QString screenshot(QWidget *w, const QString &name);
+    // The child of window of that object name and type; fails the test when there is none.
+    template <class T> static T *find(QWidget *window, const QString &name)
+    {
+        T *t = window ? window->findChild<T *>(name) : nullptr;
+        if (!t)
+            QTest::qFail(qPrintable(QStringLiteral("no control ") + name), __FILE__, __LINE__);
+        return t;
+    }
+    // The visible top-level window of that object name, or nullptr.
+    static QWidget *topWindow(const QString &name);
+
+protected:
+    std::unique_ptr<TestEnvironment> env;
+    // How often the program asked to end itself in this test.
+    int programEnds = 0;
+    // The error reports that reached the event loop in this test.
+    QStringList errorReports;
+
+    virtual void setUpTest() {}
+    virtual void tearDownTest() {}
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+private:
+    void watch();
+
+    struct Expected
+    {
+        QString name;
+        std::function<void(QWidget *)> steps;
+    };
+    QList<Expected> m_expected;
+    QStringList m_unexpected;
+    QTimer m_watchdog;
+    bool m_inSteps = false;
+};
+
+// Call first in main: the test environment and the 1600 x 1000 offscreen screen.
+void prepareWindowTestProcess();
+
+#define VENDREL_WINDOW_TEST_MAIN(TestClass)                                                                            \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        prepareWindowTestProcess();                                                                                    \
+        Application app(argc, argv);                                                                                   \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        prepareTestApplication();                                                                                      \
+        TestClass tc;                                                                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
