@@ -6,6 +6,7 @@
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "help/helpScrn2.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
@@ -69,8 +70,9 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 
 StartScrn::Targets StartScrn::programTargets()
 {
-    // None of the windows the start window opens is built yet.
-    return Targets();
+    Targets t;
+    t.help = [](int topic) { helpScrn2::showTopic(topic); };
+    return t;
 }
 
 StartScrn::Targets &StartScrn::targets()
