@@ -2,8 +2,8 @@
 
 #include <QHeaderView>
 #include <QPaintEvent>
-#include <QStyledItemDelegate>
 #include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 // Draws the rows without a focus ring: the row chosen shows only as selected.

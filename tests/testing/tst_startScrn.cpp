@@ -242,17 +242,19 @@ void TestStartScrn::accessorKeepsOneWindow()
 
 void TestStartScrn::laterWindowsStayDisabled()
 {
-    // No window the start window opens is there yet: nothing pretends to open one.
+    // The windows the start window opens that are not there yet: nothing
+    // pretends to open one. The help window is there.
     StartScrn *s = openWindow();
     QVERIFY(s);
     for (int i = 0; i < 8; ++i)
-        QVERIFY2(!s->startBtn(i)->isEnabled(), qPrintable(QString::number(i)));
+        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 6), qPrintable(QString::number(i)));
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
-    for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})
+    for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "EditPreferences", "HelpSetEmail"})
         QVERIFY2(!menuEnabled(s, QString::fromLatin1(item)), item);
     QVERIFY(menuEnabled(s, QStringLiteral("FilePageSetup")));
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
+    QVERIFY(menuEnabled(s, QStringLiteral("HelpHelp")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
     gPrefs->prPassWord = kAdmin;
     click(s->startBtn(1)); // disabled: no prompt, nothing opens
