@@ -242,12 +242,12 @@ void TestStartScrn::accessorKeepsOneWindow()
 
 void TestStartScrn::laterWindowsStayDisabled()
 {
-    // The windows the start window opens that are not there yet: nothing
-    // pretends to open one. The help window is there.
+    // No window the start window opens that is not there yet pretends to open.
     StartScrn *s = openWindow();
     QVERIFY(s);
+    // "See Scores By Test" (3) and "View 'Help' Files" (6) open their windows.
     for (int i = 0; i < 8; ++i)
-        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 6), qPrintable(QString::number(i)));
+        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 3 || i == 6), qPrintable(QString::number(i)));
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "EditPreferences", "HelpSetEmail"})
