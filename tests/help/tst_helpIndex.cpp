@@ -1,5 +1,6 @@
 #include "support/WindowTest.h"
 
+#include "help/HelpTopics.h"
 #include "help/indexCtnr.h"
 #include "help/indexLB.h"
 #include "platform/Errors.h"
@@ -16,6 +17,7 @@ private Q_SLOTS:
     void rowsAsBuilt();
     void getTopic_data();
     void getTopic();
+    void windowTopicsNameTheirWindows();
     void stripesBelowTheLastRow();
     void selectionReportsThePage();
     void arrowKeysReportEachRow();
@@ -30,7 +32,8 @@ std::unique_ptr<indexCtnr> TestHelpIndex::pane(QSize size)
     auto p = std::make_unique<indexCtnr>();
     p->resize(size);
     p->show();
-    QTest::qWaitForWindowExposed(p.get());
+    if (!QTest::qWaitForWindowExposed(p.get()))
+        QTest::qFail("the index pane was never shown", __FILE__, __LINE__);
     return p;
 }
 
@@ -76,6 +79,29 @@ void TestHelpIndex::getTopic()
     // A number outside the table is the caller's mistake, reported as one.
     QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, p.getTopic(28));
     QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, p.getTopic(-1));
+}
+
+void TestHelpIndex::windowTopicsNameTheirWindows()
+{
+    // Each window's number reaches a topic row (never a section heading) whose title names the window.
+    const QList<QPair<int, QString>> topics = {
+        {HelpTopic::QuizEditor, "Getting Started"},
+        {HelpTopic::Importing, "Importing"},
+        {HelpTopic::TakingTheQuiz, "Taking the Quiz"},
+        {HelpTopic::Downloading, "Downloading Tests"},
+        {HelpTopic::CreatingClasses, "Creating Classes"},
+        {HelpTopic::Preferences, "Preferences"},
+        {HelpTopic::ScoresByTest, "See Scores By Test"},
+        {HelpTopic::ScoresByStudent, "See Scores By Student"},
+        {HelpTopic::Essays, "Essays"},
+        {HelpTopic::Installation, "Installation"},
+    };
+    indexCtnr p;
+    for (const auto &[topic, title] : topics) {
+        QCOMPARE(indexCtnr::table().at(topic).section(u',', 0, 0), title);
+        QVERIFY(p.getTopic(topic) != u"folder");
+    }
+    QCOMPARE(indexCtnr::table().at(HelpTopic::QuizEditor - 1), QStringLiteral("Creating/Editing Quizzes:,folder"));
 }
 
 void TestHelpIndex::stripesBelowTheLastRow()

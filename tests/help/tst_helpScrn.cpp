@@ -1,3 +1,4 @@
+#include "support/PrintChecks.h"
 #include "support/WindowTest.h"
 // The web peers of the HTTP layer's own tests (tests/platform).
 #include "platform/WebServers.h"
@@ -24,26 +25,10 @@
 #include <QRegularExpression>
 
 using namespace Globals;
+using PrintChecks::letterSetup;
+using PrintChecks::toolOutput;
 
 namespace {
-// A letter page with half-inch margins: the printable area is 540 x 720 points.
-QString letterSetup()
-{
-    PageSetup::Setup s;
-    s.layout =
-        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
-    return PageSetup::toText(s);
-}
-
-QString toolOutput(const QString &tool, const QStringList &args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The left edge, in points, of the first occurrence of word on the first page.
 double wordLeft(const QString &pdf, const QString &word)
 {
