@@ -157,6 +157,8 @@ void TestHelpScrn::openOnATopic()
     } else {
         QTRY_COMPARE(w->curDocName, page);
         QVERIFY(!w->myHTML()->toPlainText().isEmpty());
+        if (topic == 1)
+            screenshot(w, QStringLiteral("helpScrn-topic"));
     }
     // The index shown again has no row selected.
     QTest::mouseClick(w->hideBtn(), Qt::LeftButton);
@@ -282,6 +284,7 @@ void TestHelpScrn::loadErrorsShowInTheLabel()
                  base);
     QVERIFY(w->curDocName.isEmpty());
     QCOMPARE(w->errLbl()->textFormat(), Qt::PlainText);
+    screenshot(w, QStringLiteral("helpScrn-loadError"));
 
     // A later page loads; the label keeps the error.
     m_web.put(QStringLiteral("VDR_Help/D_02.html"), "<html><body><p>Scores of one student.</p></body></html>");
