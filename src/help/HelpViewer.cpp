@@ -65,7 +65,7 @@ void HelpViewer::LoadURL(const QUrl &address)
             QFile f(path);
             if (!inFolder || !f.open(QIODevice::ReadOnly))
                 return fail(404, pageLabel(address) + QStringLiteral(" could not be found."));
-            show(address, f.readAll());
+            showPage(address, f.readAll());
         });
         return;
     }
@@ -80,11 +80,11 @@ void HelpViewer::LoadURL(const QUrl &address)
             return;
         if (!r.ok())
             return fail(r.code(), pageLabel(address) + QStringLiteral(" could not be loaded: ") + httpReason(r) + u'.');
-        show(address, r.body);
+        showPage(address, r.body);
     });
 }
 
-void HelpViewer::show(const QUrl &address, const QByteArray &bytes)
+void HelpViewer::showPage(const QUrl &address, const QByteArray &bytes)
 {
     m_loading = false;
     m_request = nullptr;

@@ -38,7 +38,7 @@ Q_SIGNALS:
 
 private:
     void linkClicked(const QString &target);
-    void show(const QUrl &address, const QByteArray &bytes);
+    void showPage(const QUrl &address, const QByteArray &bytes);
     void fail(int number, const QString &message);
 
     HttpClient *m_http = nullptr;
