@@ -7,6 +7,7 @@
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/create2.h"
+#include "help/helpScrn2.h"
 #include "maintenance/checkVersScrn.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
@@ -79,6 +80,7 @@ StartScrn::Targets StartScrn::programTargets()
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
+    t.help = [](int topic) { helpScrn2::showTopic(topic); };
     t.newVersion = [](const QStringList &lines) { (new checkVersScrn(lines))->show(); };
     return t;
 }
