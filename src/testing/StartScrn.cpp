@@ -1,11 +1,13 @@
 #include "testing/StartScrn.h"
 #include "app/App.h"
+#include "app/BackupRun.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/getInputScrn.h"
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "maintenance/backUpDlog.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
@@ -69,8 +71,9 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 
 StartScrn::Targets StartScrn::programTargets()
 {
-    // None of the windows the start window opens is built yet.
-    return Targets();
+    Targets t;
+    t.backup = [] { backUpDlog::showBackup(); };
+    return t;
 }
 
 StartScrn::Targets &StartScrn::targets()
@@ -421,7 +424,9 @@ void StartScrn::startTimer_Action()
         sendUpdateRequest();
     }
     checkForEssays();
-    if (gPrefs && gPrefs->isBackupDue() && m_targets.backup)
+    // A due backup whose location cannot be reached opens the window too, which says
+    // so; the check answers that once per run, not every time the window comes back.
+    if (gPrefs && m_targets.backup && BackupRun::dueAction(*gPrefs) != BackupRun::DueAction::None)
         m_targets.backup();
 }
 

@@ -242,15 +242,17 @@ void TestStartScrn::accessorKeepsOneWindow()
 
 void TestStartScrn::laterWindowsStayDisabled()
 {
-    // No window the start window opens is there yet: nothing pretends to open one.
+    // Of the windows the start window opens only the backup window is there yet:
+    // nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
     for (int i = 0; i < 8; ++i)
         QVERIFY2(!s->startBtn(i)->isEnabled(), qPrintable(QString::number(i)));
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
-    for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})
+    for (const char *item : {"HelpAboutVendrel", "HelpHelp", "EditPreferences", "HelpSetEmail"})
         QVERIFY2(!menuEnabled(s, QString::fromLatin1(item)), item);
+    QVERIFY(menuEnabled(s, QStringLiteral("FileBackupNow")));
     QVERIFY(menuEnabled(s, QStringLiteral("FilePageSetup")));
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
