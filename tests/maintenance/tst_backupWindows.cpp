@@ -1,5 +1,7 @@
 #include "support/WindowTest.h"
 
+#include "support/FolderListing.h"
+
 #include "app/App.h"
 #include "app/BackupRun.h"
 #include "app/Globals.h"
@@ -13,8 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 
 using namespace Globals;
+using namespace FolderListing;
 
 namespace {
 
@@ -32,42 +33,6 @@ const QStringList kAllThree = {"Backup of VDR_Data was successful", "Backup of Q
 const QStringList kThreeFolders = {"Pictures_Movies_Sounds", "Quizzes", "VDR_Data"};
 const QString kResolve = QStringLiteral("Please resolve before continuing.");
 const QDateTime kNow(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
-}
-
-// Every item under folder: "path/" for a folder, "path md5" for a file.
-QStringList listing(const QString &folder)
-{
-    QStringList items;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = QDir(folder).relativeFilePath(path);
-        if (QFileInfo(path).isDir()) {
-            items << rel + "/";
-        } else {
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            items << rel + " " + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
-        }
-    }
-    items.sort();
-    return items;
-}
-
-QStringList entryNames(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    names.sort();
-    return names;
-}
 
 QStringList lines(const QString &text)
 {
