@@ -12,6 +12,9 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
+#include "roster/AddSingleNmScrn.h"
+#include "roster/NameScrn2.h"
+#include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 
 #include <QDirIterator>
@@ -72,6 +75,9 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
+    t.names = [] { NameScrn2::instance()->show(); };
+    t.addName = [] { AddSingleNmScrn::showModal(); };
+    t.scoresByTest = [] { scoresScrn2::instance()->show(); };
     t.backup = [] { backUpDlog::showBackup(); };
     return t;
 }

@@ -242,12 +242,14 @@ void TestStartScrn::accessorKeepsOneWindow()
 
 void TestStartScrn::laterWindowsStayDisabled()
 {
-    // Of the windows the start window opens only the backup window is there yet:
-    // nothing pretends to open the others.
+    // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    for (int i = 0; i < 8; ++i)
-        QVERIFY2(!s->startBtn(i)->isEnabled(), qPrintable(QString::number(i)));
+    // The names window (2), "See Scores By Test" (3) and the add-one-student dialog (7) open their windows.
+    for (int i = 0; i < 8; ++i) {
+        const bool built = i == 2 || i == 3 || i == 7;
+        QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
+    }
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "HelpHelp", "EditPreferences", "HelpSetEmail"})
