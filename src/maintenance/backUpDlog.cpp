@@ -83,7 +83,7 @@ bool backUpDlog::backupIfDue()
 {
     if (!gPrefs || BackupRun::dueAction(*gPrefs) == BackupRun::DueAction::None)
         return false;
-    // Due but unreachable: the window says so once, with what to do about it.
+    // Due with a location that cannot be reached: the new window says so and closes.
     showBackup();
     return true;
 }
