@@ -253,8 +253,9 @@ void TestStartScrn::laterWindowsStayDisabled()
     }
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
-    for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "EditPreferences", "HelpSetEmail"})
+    for (const char *item : {"HelpAboutVendrel", "EditPreferences", "HelpSetEmail"})
         QVERIFY2(!menuEnabled(s, QString::fromLatin1(item)), item);
+    QVERIFY(menuEnabled(s, QStringLiteral("FileBackupNow")));
     QVERIFY(menuEnabled(s, QStringLiteral("FilePageSetup")));
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
     QVERIFY(menuEnabled(s, QStringLiteral("HelpHelp")));
