@@ -9,8 +9,13 @@
 #include "controls/nwsCheckBox.h"
 #include "editor/create2.h"
 #include "help/helpScrn2.h"
+#include "maintenance/PrefScrn.h"
+#include "maintenance/RecoverSandboxData.h"
 #include "maintenance/backUpDlog.h"
 #include "maintenance/checkVersScrn.h"
+#include "maintenance/emailInfoScrn.h"
+#include "maintenance/newAboutScrn.h"
+#include "maintenance/newUserWelcomeScrn.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
@@ -85,6 +90,12 @@ StartScrn::Targets StartScrn::programTargets()
     t.help = [](int topic) { helpScrn2::showTopic(topic); };
     t.newVersion = [](const QStringList &lines) { (new checkVersScrn(lines))->show(); };
     t.backup = [] { backUpDlog::showBackup(); };
+    t.preferences = [] { PrefScrn::showMe(g_startScrn.data()); };
+    t.welcome = [] { newUserWelcomeScrn::instance()->show(); };
+    t.about = [] { newAboutScrn::showAbout(); };
+    t.emailSettings = [] { emailInfoScrn::showMe(); };
+    t.olderEditionFound = [] { return RecoverSandboxData::LookForSandboxedData(); };
+    t.olderEditionTransfer = [] { RecoverSandboxData::askTransData(); };
     return t;
 }
 
@@ -427,12 +438,8 @@ void StartScrn::startTimer_Action()
     if (app.isNewLaunch) {
         app.isNewLaunch = false;
         const QString msg = app.GetStartUpMsg();
-        if (!msg.isEmpty()) {
-            if (m_targets.welcome)
-                m_targets.welcome();
-            else // until there is a welcome window, start-up's report goes in the message box
-                gShowMsg(false, msg.trimmed(), QString());
-        }
+        if (!msg.isEmpty() && m_targets.welcome)
+            m_targets.welcome();
         sendUpdateRequest();
     }
     checkForEssays();
