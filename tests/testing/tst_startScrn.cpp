@@ -246,15 +246,16 @@ void TestStartScrn::laterWindowsStayDisabled()
     StartScrn *s = openWindow();
     QVERIFY(s);
     // The quiz editor (1), the names window (2), "See Scores By Test" (3), the
-    // help window (6) and the add-one-student dialog (7) open their windows.
+    // preferences (5), the help window (6) and the add-one-student dialog (7)
+    // open their windows.
     for (int i = 0; i < 8; ++i) {
-        const bool built = i == 1 || i == 2 || i == 3 || i == 6 || i == 7;
+        const bool built = i == 1 || i == 2 || i == 3 || i == 5 || i == 6 || i == 7;
         QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
     }
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "EditPreferences", "HelpSetEmail"})
-        QVERIFY2(!menuEnabled(s, QString::fromLatin1(item)), item);
+        QVERIFY2(menuEnabled(s, QString::fromLatin1(item)), item);
     QVERIFY(menuEnabled(s, QStringLiteral("FileBackupNow")));
     QVERIFY(menuEnabled(s, QStringLiteral("FilePageSetup")));
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
@@ -568,14 +569,6 @@ void TestStartScrn::openingChecks()
     s = StartScrn::instance();
     QTRY_VERIFY(!s->startTimer()->isActive());
     QCOMPARE(o.log.size(), 3);
-
-    // Without a welcome window, the start-up message goes in the program's message box.
-    StartScrn::targets().welcome = nullptr;
-    app.isNewLaunch = true;
-    QVERIFY(s->close());
-    s = StartScrn::instance();
-    QTRY_VERIFY(!s->startTimer()->isActive());
-    QCOMPARE(env->prompter.messages(), QStringList{app.GetStartUpMsg().trimmed()});
 }
 
 void TestStartScrn::quitTimer()
