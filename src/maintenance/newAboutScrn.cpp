@@ -86,13 +86,14 @@ newAboutScrn::newAboutScrn()
         {"Canvas1", make<Canvas>(), QRect(102, 10, 80, 80)},
         {"CreditsTxt", makeCredits, QRect(10, 162, 265, 133), Lock::TopLeft, QString(), 10},
         {"firstLaunchInfo", centred, QRect(62, 335, 160, 14), Lock::TopLeft, firstLaunchLine(), 9},
-        {"Label1", centred, QRect(62, 320, 160, 14), Lock::TopLeft,
-         QStringLiteral("Copyright \u00A9 The Vendrel developers"), 9},
+        {"Label1", centred, QRect(62, 320, 160, 14), Lock::TopLeft, QStringLiteral("\u00A9 The Vendrel developers"), 9},
         {"NameTxt", centred, QRect(42, 102, 200, 20), Lock::TopLeft, App::instance().getLongVers(), 0, true},
         {"licenseBtn", make<QPushButton>(), QRect(10, 297, 91, 22), Lock::TopLeft, QStringLiteral("View License"), 10},
         {"VersTxt", centred, QRect(42, 134, 200, 16), Lock::TopLeft, versionLine(), 10},
     });
     CreditsTxt()->setPlainText(credits());
+    ControlMakers::fitText(Label1());
+    ControlMakers::fitText(firstLaunchInfo());
     connect(Canvas1(), &Canvas::Paint, this, [this](QPainter &g) {
         g.setRenderHint(QPainter::SmoothPixmapTransform);
         const QImage icon = Resources::picture(QStringLiteral("icon_128"));

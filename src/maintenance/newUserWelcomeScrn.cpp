@@ -136,7 +136,8 @@ void newUserWelcomeScrn::drawTitle(QPainter &g, QSize canvas)
 {
     const QString text = App::instance().getLongVers();
     QFont f = g.font();
-    f.setPointSize(24);
+    // Sized in the window's own units, so that it fits its 24-unit canvas at any resolution.
+    f.setPixelSize(24);
     g.setFont(f);
     const int w = int(g.fontMetrics().horizontalAdvance(text));
     const int x = (canvas.width() - w) / 2;
