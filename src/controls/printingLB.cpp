@@ -214,6 +214,18 @@ void printingLB::printMe(const QString &title, int)
     }
 }
 
+QVariant printingLB::RowTag(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->data(0, Qt::UserRole) : QVariant();
+}
+
+void printingLB::setRowTag(int row, const QVariant &tag)
+{
+    if (QTreeWidgetItem *item = topLevelItem(row))
+        item->setData(0, Qt::UserRole, tag);
+}
+
 QString printingLB::exportText(const QString &title) const
 {
     const QStringList heads = headings();

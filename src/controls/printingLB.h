@@ -30,6 +30,10 @@ public:
     bool Selected(int row) const;
     // Appends a row with the given cells.
     void AddRow(const QStringList &cells);
+    // The hidden value a row carries (a student or take number); invalid for none or no such row.
+    QVariant RowTag(int row) const;
+    // Attaches a hidden value to a row; it stays when the row's cells are rewritten.
+    void setRowTag(int row, const QVariant &tag);
 
     // Paints the background of a cell; true when it did (the list then paints none of its own).
     bool Event_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column) const;

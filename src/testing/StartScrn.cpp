@@ -6,10 +6,13 @@
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "editor/create2.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
+#include "roster/AddSingleNmScrn.h"
+#include "roster/NameScrn2.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 
@@ -71,6 +74,9 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
+    t.editor = [] { create2::instance()->show(); };
+    t.names = [] { NameScrn2::instance()->show(); };
+    t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
     return t;
 }

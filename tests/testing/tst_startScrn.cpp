@@ -242,12 +242,15 @@ void TestStartScrn::accessorKeepsOneWindow()
 
 void TestStartScrn::laterWindowsStayDisabled()
 {
-    // No window the start window opens is there yet: nothing pretends to open one.
+    // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    // "See Scores By Test" (3) opens its window.
-    for (int i = 0; i < 8; ++i)
-        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 3), qPrintable(QString::number(i)));
+    // The quiz editor (1), the names window (2), "See Scores By Test" (3) and the add-one-student dialog (7) open their
+    // windows.
+    for (int i = 0; i < 8; ++i) {
+        const bool built = i == 1 || i == 2 || i == 3 || i == 7;
+        QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
+    }
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})
@@ -256,7 +259,7 @@ void TestStartScrn::laterWindowsStayDisabled()
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
     gPrefs->prPassWord = kAdmin;
-    click(s->startBtn(1)); // disabled: no prompt, nothing opens
+    click(s->startBtn(4)); // disabled: no prompt, nothing opens
     QVERIFY(s->isVisible());
 }
 
