@@ -98,6 +98,13 @@ void sc_UpdateSingleScore(qint64 takeID, const QString &rawScore, const QString 
 void sc_DeleteSingleScore(const QString &takeID);
 std::optional<RecordSet> sc_GetScoresByTest(const QString &testName);
 std::optional<RecordSet> sc_GetScoresByTestAndClass(const QString &testName, const QString &className);
+// Hands the rows sc_GetScoresByTest (className empty) or sc_GetScoresByTestAndClass gives to row, in
+// the same order and without gathering them, the texts as UTF-8 bytes valid during the call; false
+// when the query failed.
+bool forEachScoreOfTest(const QString &testName, const QString &className,
+                        const std::function<void(QByteArrayView rawScore, QByteArrayView stName, QByteArrayView takeID,
+                                                 QByteArrayView missList, QByteArrayView takeDate, QByteArrayView stID,
+                                                 qint64 totQs)> &row);
 std::optional<RecordSet> sc_GetSingleScore(const QString &studentNumber, const QString &testName);
 // "QName<TAB>rawScore<TAB>percent<TAB>TakeDate<TAB>TakeID" per take, or nullopt for none.
 std::optional<QStringList> sc_GetScoresByStID(qint64 studentNumber);

@@ -272,6 +272,7 @@ void scoresScrn2::changeScaleBtn_MouseUp()
 {
     changeScaleBtn()->hndlMouseUp();
     SetScaleScrn::edit(this);
+    myTestDet()->regrade();
 }
 
 void scoresScrn2::selectionTab_Paint(int index, QPainter &g)

@@ -18,12 +18,13 @@
 #include "testing/StartScrn.h"
 
 #include <QDir>
-#include <QHeaderView>
-#include <QPushButton>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -290,7 +291,12 @@ void TestTestAnalysis::categories()
     QVERIFY(w);
     TestDetCtr *panel = w->myTestDet();
     QVERIFY(panel->myLocalQuiz());
-    panel->tabPanel1()->setCurrentIndex(1);
+    // The pages lie over the tab panel, but the tabs still take the clicks.
+    QTabBar *tabs = panel->tabPanel1()->tabBar();
+    const QPoint second = tabs->mapTo(panel, tabs->tabRect(1).center());
+    QCOMPARE(panel->childAt(second), tabs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(panel->tabPanel1()->currentIndex(), 1);
     printingLB *list = panel->catDisplayBox();
     QVERIFY(!panel->noCatsWarn()->isVisible());
     QCOMPARE(list->ListCount(), 2);
@@ -396,8 +402,8 @@ void TestTestAnalysis::printing()
     quiz.myParams.categorySet = QStringLiteral("Rocks");
     for (int i = 0; i < 120; ++i)
         quiz.getMyData() << makeQuestion(0, QStringLiteral("Q%1").arg(i), quint8(i % 2));
-    quiz.getMyData() << makeQuestion(7, "Rate the rocks", 0,
-                                     {"Dull", "Fine", "Grand", "Great", "A very long response text that runs on and on"});
+    quiz.getMyData() << makeQuestion(
+        7, "Rate the rocks", 0, {"Dull", "Fine", "Grand", "Great", "A very long response text that runs on and on"});
     writeQuiz(quiz, name);
     storeTake(name, 1, 120, QStringLiteral("100 of 120"), QStringLiteral("1, 120, "));
     DBCtrl::sv_InsertSurvey(name, 120, QStringLiteral("3^Shiny"));

@@ -504,7 +504,13 @@ bool TestDetCtr::eventFilter(QObject *watched, QEvent *event)
 void TestDetCtr::chgScaleBtn_Action()
 {
     SetScaleScrn::edit(window());
-    if (m_testData)
+    regrade();
+}
+
+void TestDetCtr::regrade()
+{
+    // Only the distribution depends on the scale; the statistics stay.
+    if (m_testData && !DistFld()->toPlainText().isEmpty())
         DistFld()->setPlainText(m_testData->setGradeScale());
 }
 

@@ -85,6 +85,8 @@ public:
     void setTheData(const QString &fileName);
     // Empties the statistics, the distribution and both lists; the loaded test stays.
     void clearAll();
+    // Recounts the grade distribution of the loaded test by the grade scale as it now stands.
+    void regrade();
     // Prints the analysis of the page shown; a message when there is nothing to print.
     void hndlPrint();
     // Explains the misses export and, when the user agrees, writes it where the user chooses.
