@@ -10,6 +10,7 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
+#include "scores/StScoresScrn.h"
 #include "testing/StartButton.h"
 
 #include <QDirIterator>
@@ -69,8 +70,9 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 
 StartScrn::Targets StartScrn::programTargets()
 {
-    // None of the windows the start window opens is built yet.
-    return Targets();
+    Targets t;
+    t.scoresByStudent = [] { StScoresScrn::instance()->show(); };
+    return t;
 }
 
 StartScrn::Targets &StartScrn::targets()
