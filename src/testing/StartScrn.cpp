@@ -11,6 +11,7 @@
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
 #include "scores/StScoresScrn.h"
+#include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 
 #include <QDirIterator>
@@ -71,6 +72,7 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
+    t.scoresByTest = [] { scoresScrn2::instance()->show(); };
     t.scoresByStudent = [] { StScoresScrn::instance()->show(); };
     return t;
 }

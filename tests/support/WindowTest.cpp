@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QStandardPaths>
@@ -107,13 +108,26 @@ void WindowTest::init()
 void WindowTest::cleanup()
 {
     tearDownTest();
-    // Every window of the test goes, so the next test starts with none.
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<VendrelWindow *>(w))
-            delete w;
+    // Every window of the test goes, so the next test starts with none. Closing
+    // or deleting one window can delete others (its menus, its dialogs) or show
+    // the start window again, so each pass works from guarded pointers and a
+    // second pass takes what the first one brought up.
+    const auto topLevels = [] {
+        QList<QPointer<QWidget>> list;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            list << w;
+        return list;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QPointer<QWidget> &w : topLevels())
+            if (w)
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QPointer<QWidget> &w : topLevels())
+            if (w && qobject_cast<VendrelWindow *>(w.data()))
+                delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     m_watchdog.stop();
     App::instance().showErrorReport = nullptr;
 

@@ -245,9 +245,9 @@ void TestStartScrn::laterWindowsStayDisabled()
     // No window the start window opens is there yet: nothing pretends to open one.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    // "See Scores By Student" (4) opens its window.
+    // "See Scores By Test" (3) and "See Scores By Student" (4) open their windows.
     for (int i = 0; i < 8; ++i)
-        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 4), qPrintable(QString::number(i)));
+        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 3 || i == 4), qPrintable(QString::number(i)));
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})

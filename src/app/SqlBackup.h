@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+
+// A consistent copy of a SQLite database through the library's online backup,
+// safe while other connections (the program's own included) read and write it.
+namespace SqlBackup {
+
+// Copies the database at source into a new file at destination, a few megabytes
+// at a time so that writers get in between. Returns 0, or the SQLite result code
+// of the failure (SQLITE_INTERRUPT when *stop was set); a failed copy removes the
+// destination file.
+int copyDatabase(const QString &source, const QString &destination, const std::atomic<bool> *stop = nullptr);
+
+} // namespace SqlBackup
