@@ -26,9 +26,6 @@ using namespace Globals;
 namespace {
 QPointer<StScoresScrn> g_stScoresScrn;
 
-// The help topic of this window, for the help window once it is there.
-[[maybe_unused]] constexpr int kStudentScoresHelpTopic = 20;
-
 const QColor kTakeFieldBkg(255, 253, 224);
 
 // The number a cell's text begins with (blanks before it skipped; 0 when there is none).
@@ -560,7 +557,7 @@ void StScoresScrn::AddMenuHandlers()
     handle("FileClose", [this] { close(); });
     handle("FilePrint", [this] { stScoresList()->printMe(selectedStudent() + QStringLiteral("'s scores."), 0); });
     handle("FilePageSetup", [] { obtainPrinterSettings(); });
-    // Help waits for the help window: handle("HelpHelp", [] { helpScrn2::open(kStudentScoresHelpTopic); });
+    // Help waits for its window: handle("HelpHelp", [] { helpScrn2::showTopic(HelpTopic::ScoresByStudent); });
     handle("FileQuit", [this] { quitFromHere(); });
     m_bar->updateMenuItems();
 }
