@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -165,8 +166,16 @@ StScoresScrn::StScoresScrn()
     scores->setSortingEnabled(true);
     scores->header()->setSectionsClickable(true);
     scores->setCompareRows([](const QTreeWidgetItem &a, const QTreeWidgetItem &b, int column, int &result) {
-        // The raw score by the points earned, the percentage by its number; the
-        // names and dates as text.
+        // The raw score by the points earned, the percentage by its number, the
+        // date by the day it names (a date that cannot be read after those that
+        // can, by its text); the names as text.
+        if (column == 3) {
+            const QDate x = a.data(3, Qt::UserRole).toDate(), y = b.data(3, Qt::UserRole).toDate();
+            if (!x.isValid() && !y.isValid())
+                return false;
+            result = !x.isValid() ? 1 : !y.isValid() ? -1 : x > y ? 1 : x < y ? -1 : 0;
+            return true;
+        }
         if (column != 1 && column != 2)
             return false;
         const double x = cellNumber(a.text(column)), y = cellNumber(b.text(column));
@@ -404,6 +413,7 @@ void StScoresScrn::getData(qint64 studentNumber)
 {
     const QStringList lines = DBCtrl::sc_GetScoresByStID(studentNumber).value_or(QStringList());
     printingLB *list = stScoresList();
+    const QLocale locale;
     list->setUpdatesEnabled(false);
     list->DeleteAllRows();
     for (const QString &line : lines) {
@@ -413,6 +423,9 @@ void StScoresScrn::getData(qint64 studentNumber)
             fields[0] += u'\t' + fields.takeAt(1);
         list->AddRow(fields.mid(0, 4));
         list->setRowTag(list->ListCount() - 1, fields.value(4));
+        // Takes are dated in the short format of the program's locale.
+        list->topLevelItem(list->ListCount() - 1)
+            ->setData(3, Qt::UserRole, locale.toDate(fields.value(3), QLocale::ShortFormat));
     }
     list->setUpdatesEnabled(true);
     showTotals();

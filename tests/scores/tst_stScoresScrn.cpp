@@ -250,10 +250,18 @@ void TestStScoresScrn::noScoresAndTestsWithoutPoints()
 void TestStScoresScrn::sortsByNumber()
 {
     const qint64 ann = addStudent(QStringLiteral("Ann"), QStringLiteral("Lee"));
+    // Dates whose texts sort otherwise than the days they name.
+    const QDate days[4] = {{2026, 12, 17}, {2027, 1, 3}, {2026, 2, 5}, {2026, 11, 30}};
+    int day = 0;
+    setClock([&] { return QDateTime(days[day], QTime(9, 0)); });
     addTake(ann, QStringLiteral("A"), QStringLiteral("10 of 20"));
+    ++day;
     addTake(ann, QStringLiteral("B"), QStringLiteral("9 of 10"));
+    ++day;
     addTake(ann, QStringLiteral("C"), QStringLiteral("100 of 100"));
+    ++day;
     addTake(ann, QStringLiteral("D"), QStringLiteral("8 of 10"));
+    setClock({});
     StScoresScrn *w = showStudent(0);
     QVERIFY(w);
     printingLB *list = w->stScoresList();
@@ -271,9 +279,12 @@ void TestStScoresScrn::sortsByNumber()
     clickHeading(2);
     QCOMPARE(column(list, 2), (QStringList{QStringLiteral("50%"), QStringLiteral("80%"), QStringLiteral("90%"),
                                            QStringLiteral("100%")}));
-    // The take details follow the row, wherever it went.
+    clickHeading(3);
+    QCOMPARE(column(list, 0),
+             (QStringList{QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("A"), QStringLiteral("B")}));
+    // The take details follow the row, wherever it went: the last row is B now.
     clickRow(list, 3);
-    QCOMPARE(DBCtrl::sc_getScoresByTakeID(w->seeTakeID()->text()).section(u'\t', 1, 1), QStringLiteral("100 of 100"));
+    QCOMPARE(DBCtrl::sc_getScoresByTakeID(w->seeTakeID()->text()).section(u'\t', 1, 1), QStringLiteral("9 of 10"));
 }
 
 void TestStScoresScrn::deleteAsksAndRecomputes()
