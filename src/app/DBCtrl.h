@@ -46,8 +46,8 @@ bool markPrevVersRecoveryDone();
 std::optional<QStringList> getAllClasses();
 // Adds the class; false when the name is in use (a note is shown) or the insert failed.
 bool insertClass(const QString &className);
-// Deletes the class and its students (their scores stay).
-void deleteClass(const QString &className);
+// Deletes the class and its students (their scores stay); false after a failure (shown), the class then stays.
+bool deleteClass(const QString &className);
 // The class's students, without their pictures; nullopt for an empty name or a failed query.
 std::optional<RecordSet> getStudNamesByClass(const QString &className);
 // "First Last<TAB>number" per student of the class, or the one entry "No Names".
@@ -60,17 +60,31 @@ QImage getStudentPicByID(qint64 studentNumber);
 QString getStudentPWbyID(qint64 studentNumber);
 // True when the class has a student whose "First Last" equals fullName, ignoring case.
 bool checkForDuplName(const QString &fullName, const QString &className);
+// Asks whether to store a student whose name the class already holds: true for "Continue to Save".
+bool askAddDuplicate(const QString &first, const QString &last, const QString &className);
 // Adds a student after asking about a name already in the class: the new number, or 0.
 qint64 hndlAddName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
                    const QString &className, const QImage &picture);
-// Adds a student (placeholder picture when none): the new number, or 0 when nothing was added.
+// Adds a student (placeholder picture when none, the password as a salted hash):
+// the new number, or 0 when nothing was added.
 qint64 insertName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
                   const QString &className, const QImage &picture);
-// Rewrites the student's row; "Unable to update record" when there is none.
-void updateName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
-                const QString &className, const QImage &picture, qint64 studentNumber);
-// Deletes the student of that decimal number (their scores stay).
-void deleteName(const QString &studentNumber);
+// Rewrites the student's row; "Unable to update record" when there is none. A
+// password of nullopt keeps the stored one (an older scrambled one becomes a
+// hash), an empty one removes it, any other replaces it by its hash. False when nothing was stored.
+bool updateName(const QString &first, const QString &last, const QString &uniqueID,
+                const std::optional<QString> &password, const QString &className, const QImage &picture,
+                qint64 studentNumber);
+// Deletes the student of that decimal number (their scores stay); false after a failure (shown).
+bool deleteName(const QString &studentNumber);
+// True when typed is the student's password (a student without one takes only the
+// empty text). An older scrambled password that matches is replaced by a hash at once.
+bool checkStudentPassword(qint64 studentNumber, const QString &typed);
+// True when the student has a password set.
+bool studentHasPassword(qint64 studentNumber);
+// Runs work in one transaction, so the students it adds are stored together:
+// false when the transaction could not start or end (shown), or a failure inside rolled it back.
+bool inOneTransaction(const std::function<void()> &work);
 // The next free student number: one above the largest in any table holding student numbers; 0 on failure.
 qint64 nextStudentNumber();
 

@@ -3,6 +3,7 @@
 #include "app/DBCtrlQuery.h"
 #include "app/Globals.h"
 #include "app/PictureData.h"
+#include "app/StudentPassword.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 
@@ -15,10 +16,11 @@ namespace {
 // Every column of a student but the picture: listings never read picture bytes.
 #define STUDENT_COLUMNS_NO_PICTURE "Serial, StID, StClass, FName, LName, UniqueID, PW"
 
-// The picture stored for a student added without one.
-QImage placeholderPicture()
+// The picture stored for a student added without one, as stored (encoded once).
+const QByteArray &placeholderPng()
 {
-    return Resources::picture(QStringLiteral("nopic2"));
+    static const QByteArray png = PictureData::toPng(Resources::picture(QStringLiteral("nopic2")));
+    return png;
 }
 
 SqlStatement studentByNumber(const char *sql, qint64 studentNumber)
@@ -56,15 +58,28 @@ bool insertClass(const QString &className)
     return Query::change(st);
 }
 
-void deleteClass(const QString &className)
+bool deleteClass(const QString &className)
 {
-    SqlStatement cls = VDRData().prepare("DELETE FROM ClassData WHERE ClassNms = ?");
+    SqlDatabase &db = VDRData();
+    // The class and its students go together, or neither does.
+    const bool own = !db.inTransaction();
+    if (own && !db.begin()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    SqlStatement cls = db.prepare("DELETE FROM ClassData WHERE ClassNms = ?");
     cls.bind(1, className);
     if (!Query::change(cls))
-        return;
-    SqlStatement students = VDRData().prepare("DELETE FROM StudentData WHERE StClass = ?");
+        return false;
+    SqlStatement students = db.prepare("DELETE FROM StudentData WHERE StClass = ?");
     students.bind(1, className);
-    Query::change(students);
+    if (!Query::change(students))
+        return false;
+    if (own && !db.commit()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    return true;
 }
 
 std::optional<RecordSet> getStudNamesByClass(const QString &className)
@@ -108,9 +123,53 @@ QImage getStudentPicByID(qint64 studentNumber)
 QString getStudentPWbyID(qint64 studentNumber)
 {
     SqlStatement st = studentByNumber("SELECT PW FROM StudentData WHERE StID = ?", studentNumber);
-    if (!st.next())
+    if (!st.next() || StudentPassword::isHash(st.text(0)))
         return QString();
     return unscrambleStr(st.text(0));
+}
+
+bool studentHasPassword(qint64 studentNumber)
+{
+    SqlStatement st = studentByNumber("SELECT PW FROM StudentData WHERE StID = ?", studentNumber);
+    return st.next() && !st.text(0).isEmpty();
+}
+
+bool checkStudentPassword(qint64 studentNumber, const QString &typed)
+{
+    QString stored;
+    {
+        SqlStatement st = studentByNumber("SELECT PW FROM StudentData WHERE StID = ?", studentNumber);
+        if (!st.next())
+            return false;
+        stored = st.text(0);
+    }
+    if (!StudentPassword::matches(stored, typed))
+        return false;
+    if (!stored.isEmpty() && !StudentPassword::isHash(stored)) {
+        // The older scrambled form is accepted this once and replaced by a hash.
+        SqlStatement up = VDRData().prepare("UPDATE StudentData SET PW = :pw WHERE StID = :id");
+        up.bind(":id", studentNumber).bind(":pw", StudentPassword::hash(typed));
+        Query::change(up);
+    }
+    return true;
+}
+
+bool inOneTransaction(const std::function<void()> &work)
+{
+    SqlDatabase &db = VDRData();
+    if (!db.begin()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    work();
+    // A failure inside was shown and rolled the transaction back already.
+    if (!db.inTransaction())
+        return false;
+    if (!db.commit()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    return true;
 }
 
 bool checkForDuplName(const QString &fullName, const QString &className)
@@ -123,22 +182,24 @@ bool checkForDuplName(const QString &fullName, const QString &className)
     return false;
 }
 
+bool askAddDuplicate(const QString &first, const QString &last, const QString &className)
+{
+    Prompter::Question q;
+    q.message = QStringLiteral("The name ") + first + QLatin1Char(' ') + last +
+                QStringLiteral(" already exists in the ") + className + QStringLiteral(" Class. ") +
+                QStringLiteral("It is advised that you change this name before adding to this class.");
+    q.explanation = QStringLiteral("Click <Cancel> to go back and change the Name. ");
+    q.action = QStringLiteral("Cancel");
+    q.cancel = QStringLiteral("Continue to Save");
+    q.escape = Prompter::Action; // Escape goes back to change the name, never saves
+    return Prompter::instance().ask(q) != Prompter::Action;
+}
+
 qint64 hndlAddName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
                    const QString &className, const QImage &picture)
 {
-    const QString fullName = first + QLatin1Char(' ') + last;
-    if (checkForDuplName(fullName, className)) {
-        Prompter::Question q;
-        q.message = QStringLiteral("The name ") + fullName + QStringLiteral(" already exists in the ") + className +
-                    QStringLiteral(" Class. ") +
-                    QStringLiteral("It is advised that you change this name before adding to this class.");
-        q.explanation = QStringLiteral("Click <Cancel> to go back and change the Name. ");
-        q.action = QStringLiteral("Cancel");
-        q.cancel = QStringLiteral("Continue to Save");
-        q.escape = Prompter::Action; // Escape goes back to change the name, never saves
-        if (Prompter::instance().ask(q) == Prompter::Action)
-            return 0;
-    }
+    if (checkForDuplName(first + QLatin1Char(' ') + last, className) && !askAddDuplicate(first, last, className))
+        return 0;
     return insertName(first, last, uniqueID, password, className, picture);
 }
 
@@ -157,13 +218,16 @@ qint64 insertName(const QString &first, const QString &last, const QString &uniq
                   const QString &className, const QImage &picture)
 {
     SqlDatabase &db = VDRData();
-    if (!db.begin()) {
+    // Inside a caller's transaction (an import) the caller commits.
+    const bool own = !db.inTransaction();
+    if (own && !db.begin()) {
         DisplayDatabaseError();
         return 0;
     }
     const qint64 number = nextStudentNumber();
     if (number == 0) {
-        db.rollback();
+        if (own)
+            db.rollback();
         Prompter::instance().beep();
         return 0;
     }
@@ -174,44 +238,50 @@ qint64 insertName(const QString &first, const QString &last, const QString &uniq
         .bind(":first", first)
         .bind(":last", last)
         .bind(":uid", uniqueID)
-        .bind(":pw", scrambleStr(password))
-        .bind(":pic", PictureData::toPng(picture.isNull() ? placeholderPicture() : picture));
+        .bind(":pw", StudentPassword::hash(password))
+        .bind(":pic", picture.isNull() ? placeholderPng() : PictureData::toPng(picture));
     if (!Query::change(st))
         return 0;
-    if (!db.commit()) {
+    if (own && !db.commit()) {
         DisplayDatabaseError();
         return 0;
     }
     return number;
 }
 
-void updateName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
-                const QString &className, const QImage &picture, qint64 studentNumber)
+bool updateName(const QString &first, const QString &last, const QString &uniqueID,
+                const std::optional<QString> &password, const QString &className, const QImage &picture,
+                qint64 studentNumber)
 {
     SqlStatement st = studentByNumber("SELECT * FROM StudentData WHERE StID = ?", studentNumber);
     std::optional<RecordSet> set = Query::editableRows(st, QStringLiteral("StudentData"), QStringLiteral("Serial"));
     if (!set || !set->edit()) {
         Prompter::instance().alert(QStringLiteral("Unable to update record"));
-        return;
+        return false;
     }
+    const QString stored = set->text(QStringLiteral("PW"));
     set->setField(QStringLiteral("FName"), first);
     set->setField(QStringLiteral("LName"), last);
     set->setField(QStringLiteral("UniqueID"), uniqueID);
-    set->setField(QStringLiteral("PW"), scrambleStr(password));
+    set->setField(QStringLiteral("PW"),
+                  password ? StudentPassword::hash(*password) : StudentPassword::upgraded(stored));
     set->setField(QStringLiteral("StClass"), className);
     set->setField(QStringLiteral("StPic"), QVariant(PictureData::toPng(picture)));
-    if (!set->update())
+    if (!set->update()) {
         DisplayDatabaseError();
+        return false;
+    }
+    return true;
 }
 
-void deleteName(const QString &studentNumber)
+bool deleteName(const QString &studentNumber)
 {
     const std::optional<qint64> number = Query::number(studentNumber);
     if (!number)
-        return; // not a number: no student has it
+        return false; // not a number: no student has it
     SqlStatement st = VDRData().prepare("DELETE FROM StudentData WHERE StID = ?");
     st.bind(1, *number);
-    Query::change(st);
+    return Query::change(st);
 }
 
 } // namespace DBCtrl

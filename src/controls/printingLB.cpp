@@ -101,18 +101,6 @@ void printingLB::AddRow(const QStringList &cells)
     addTopLevelItem(new SortedRow(cells));
 }
 
-QVariant printingLB::RowTag(int row) const
-{
-    const QTreeWidgetItem *item = topLevelItem(row);
-    return item ? item->data(0, Qt::UserRole) : QVariant();
-}
-
-void printingLB::setRowTag(int row, const QVariant &tag)
-{
-    if (QTreeWidgetItem *item = topLevelItem(row))
-        item->setData(0, Qt::UserRole, tag);
-}
-
 void printingLB::changeRows(const std::function<void()> &change)
 {
     const qsizetype before = selectedItems().size();
@@ -254,6 +242,18 @@ void printingLB::printMe(const QString &title, int)
                 draw(cols.at(c).first, y, Cell(row, c));
         y += 16;
     }
+}
+
+QVariant printingLB::RowTag(int row) const
+{
+    const QTreeWidgetItem *item = topLevelItem(row);
+    return item ? item->data(0, Qt::UserRole) : QVariant();
+}
+
+void printingLB::setRowTag(int row, const QVariant &tag)
+{
+    if (QTreeWidgetItem *item = topLevelItem(row))
+        item->setData(0, Qt::UserRole, tag);
 }
 
 QString printingLB::exportText(const QString &title) const

@@ -30,8 +30,9 @@ public:
     bool Selected(int row) const;
     // Appends a row with the given cells.
     void AddRow(const QStringList &cells);
-    // The value kept with a row (none for a row without one or past the end).
+    // The hidden value a row carries (a student or take number); invalid for none or no such row.
     QVariant RowTag(int row) const;
+    // Attaches a hidden value to a row; it stays when the row's cells are rewritten.
     void setRowTag(int row, const QVariant &tag);
     // Removes one row, or every row; a selection that goes with them is reported
     // once through itemSelectionChanged.

@@ -10,6 +10,8 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
+#include "roster/AddSingleNmScrn.h"
+#include "roster/NameScrn2.h"
 #include "scores/StScoresScrn.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
@@ -72,6 +74,8 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
+    t.names = [] { NameScrn2::instance()->show(); };
+    t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
     t.scoresByStudent = [] { StScoresScrn::instance()->show(); };
     return t;

@@ -1,6 +1,11 @@
 #include "DbFixture.h"
 #include "support/TestBase.h"
 
+#include "app/Globals.h"
+#include "app/SqlDatabase.h"
+#include "app/SqlStatement.h"
+#include "app/StudentPassword.h"
+
 #include <QGuiApplication>
 #include <QImage>
 
@@ -64,11 +69,18 @@ private Q_SLOTS:
         pic.fill(Qt::red);
         const qint64 id = DBCtrl::insertName("Seán", "O'Neil", "X-7", "p'w%_", "100%_done", pic);
         const qint64 noPic = DBCtrl::insertName("Al", "Bo", "", "", "100%_done", QImage());
-        // Pictures are PNG bytes; the password is kept scrambled.
+        // Pictures are PNG bytes; the password is kept as a salted hash, never given back.
         QCOMPARE(sqlite(QStringLiteral("SELECT hex(substr(StPic, 1, 8)) FROM StudentData WHERE StID = %1").arg(id)),
                  QStringLiteral("89504E470D0A1A0A"));
-        QVERIFY(sqlite(QStringLiteral("SELECT PW FROM StudentData WHERE StID = %1").arg(id)) != "p'w%_");
-        QCOMPARE(DBCtrl::getStudentPWbyID(id), QStringLiteral("p'w%_"));
+        const QString stored = sqlite(QStringLiteral("SELECT PW FROM StudentData WHERE StID = %1").arg(id));
+        QVERIFY2(stored.startsWith("pbkdf2-sha256$10000$"), qPrintable(stored));
+        QVERIFY(!stored.contains("p'w%_") && Globals::unscrambleStr(stored) != "p'w%_");
+        QCOMPARE(DBCtrl::getStudentPWbyID(id), QString());
+        QVERIFY(DBCtrl::checkStudentPassword(id, "p'w%_"));
+        QVERIFY(!DBCtrl::checkStudentPassword(id, "p'w%"));
+        QVERIFY(DBCtrl::studentHasPassword(id) && !DBCtrl::studentHasPassword(noPic));
+        QVERIFY(DBCtrl::checkStudentPassword(noPic, QString()) && !DBCtrl::checkStudentPassword(noPic, "x"));
+        QVERIFY(!DBCtrl::checkStudentPassword(99, QString()));
         QCOMPARE(DBCtrl::getStudentPWbyID(noPic), QString());
         QCOMPARE(DBCtrl::getStudentPicByID(id).size(), QSize(40, 30));
         QCOMPARE(DBCtrl::getStudentPicByID(id).pixelColor(3, 3), QColor(Qt::red));
@@ -93,6 +105,61 @@ private Q_SLOTS:
         QCOMPARE(DBCtrl::getStudNamesByClass("100%Xdone")->rowCount(), 0);
         QCOMPARE(DBCtrl::getStudNames_IDByClassAsArray("100%_done"),
                  (QStringList{QStringLiteral("Seán O'Neil\t%1").arg(id), QStringLiteral("Al Bo\t%1").arg(noPic)}));
+        env.checkNoUnexpectedDialogs();
+    }
+
+    void passwordHashesAndOlderScrambledPasswords_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        const QString hash = StudentPassword::hash("s3cret");
+        QTest::newRow("hash") << hash << "s3cret" << true;
+        QTest::newRow("hash, wrong") << hash << "S3cret" << false;
+        QTest::newRow("hash, empty typed") << hash << "" << false;
+        QTest::newRow("older scrambled") << Globals::scrambleStr("old") << "old" << true;
+        QTest::newRow("older scrambled, wrong") << Globals::scrambleStr("old") << "olD" << false;
+        QTest::newRow("none") << ""
+                              << "" << true;
+        QTest::newRow("none, typed") << ""
+                                     << "x" << false;
+        QString damaged = hash;
+        damaged.chop(4);
+        QTest::newRow("damaged key") << damaged << "s3cret" << false;
+        QTest::newRow("huge count") << QString(hash).replace("$10000$", "$999999999$") << "s3cret" << false;
+    }
+    void passwordHashesAndOlderScrambledPasswords()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        QCOMPARE(StudentPassword::matches(stored, typed), matches);
+        // The same password hashes differently each time (a new salt).
+        QVERIFY(StudentPassword::hash("s3cret") != StudentPassword::hash("s3cret"));
+    }
+
+    void olderScrambledPasswordIsReplacedWhenChecked()
+    {
+        TestEnvironment env;
+        const qint64 id = DBCtrl::insertName("Ann", "Lee", "", "", "A", QImage());
+        SqlStatement st = DBCtrl::VDRData().prepare("UPDATE StudentData SET PW = ? WHERE StID = ?");
+        st.bind(1, Globals::scrambleStr("old")).bind(2, id);
+        QVERIFY(st.exec());
+        QVERIFY(!DBCtrl::checkStudentPassword(id, "wrong"));
+        QVERIFY(!StudentPassword::isHash(sqlite("SELECT PW FROM StudentData")));
+        QVERIFY(DBCtrl::checkStudentPassword(id, "old"));
+        QVERIFY(StudentPassword::isHash(sqlite("SELECT PW FROM StudentData")));
+        QVERIFY(DBCtrl::checkStudentPassword(id, "old"));
+        // Kept on an update that leaves the password alone; removed by an empty one.
+        QVERIFY(DBCtrl::updateName("Ann", "Lee", "", std::nullopt, "A", QImage(), id));
+        QVERIFY(DBCtrl::checkStudentPassword(id, "old"));
+        QVERIFY(DBCtrl::updateName("Ann", "Lee", "", QString(), "A", QImage(), id));
+        QCOMPARE(sqlite("SELECT PW FROM StudentData"), QString());
+        // Deletes say whether they deleted.
+        QVERIFY(DBCtrl::deleteName(QString::number(id)));
+        QVERIFY(!DBCtrl::deleteName("not a number"));
+        QVERIFY(DBCtrl::insertClass("A"));
+        QVERIFY(DBCtrl::deleteClass("A"));
         env.checkNoUnexpectedDialogs();
     }
 

@@ -242,12 +242,14 @@ void TestStartScrn::accessorKeepsOneWindow()
 
 void TestStartScrn::laterWindowsStayDisabled()
 {
-    // No window the start window opens is there yet: nothing pretends to open one.
+    // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    // "See Scores By Test" (3) and "See Scores By Student" (4) open their windows.
-    for (int i = 0; i < 8; ++i)
-        QVERIFY2(s->startBtn(i)->isEnabled() == (i == 3 || i == 4), qPrintable(QString::number(i)));
+    // The names window (2), the two scores windows (3, 4) and the add-one-student dialog (7) open their windows.
+    for (int i = 0; i < 8; ++i) {
+        const bool built = i == 2 || i == 3 || i == 4 || i == 7;
+        QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
+    }
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})

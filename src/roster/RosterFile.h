@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The roster import text: one student a line, the fields first name, last
+// name, ID and password separated by tabs (a line without a tab is split at
+// its blanks). Plain text is read as UTF-8; an RTF file is read as its plain text.
+namespace RosterFile {
+
+struct Student
+{
+    QString first;
+    QString last;
+    QString uniqueID;
+    QString password;
+};
+
+// The largest roster file read; a bigger one is refused before it is read.
+inline constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+
+// The student of one line (never empty: empty lines are skipped before).
+Student parseLine(const QString &line);
+// The lines of a text, split at LF, CR or CR LF; empty lines are dropped.
+QStringList splitLines(const QString &text);
+
+// The outcome of reading a roster file: the lines, or the file error code that
+// respondToErrors shows (1 not found, 2 not readable), or the file was too large.
+struct Read
+{
+    QStringList lines;
+    quint8 error = 0;
+    bool tooLarge = false;
+};
+// Reads the file at path: RTF when its name ends in ".rtf" or it begins as RTF, else plain text.
+Read readFile(const QString &path);
+
+} // namespace RosterFile
