@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/widgets/Canvas.h"
+#include "scores/ScoresControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,25 +42,6 @@ double cellNumber(const QString &text)
     bool ok = false;
     const double n = t.left(end).toDouble(&ok);
     return ok ? n : 0.0;
-}
-
-// A list of one or more columns, headings shown, columns fixed, no horizontal scroll bar.
-std::function<QWidget *(QWidget *)> makeStudentScoresList(const QStringList &headings, const QString &widths,
-                                                          QAbstractItemView::SelectionMode selection)
-{
-    return [=](QWidget *parent) -> QWidget * {
-        auto *list = new printingLB(parent);
-        list->setColumnCount(int(headings.size()));
-        for (int c = 0; c < headings.size(); ++c)
-            list->setHeading(c, headings.at(c));
-        list->setColumnWidths(widths);
-        list->setSelectionMode(selection);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->header()->setSectionsMovable(false);
-        list->header()->setSectionResizeMode(QHeaderView::Fixed);
-        return list;
-    };
 }
 
 std::function<QWidget *(QWidget *)> makeTakeField(Qt::Alignment align, QColor background = Qt::white)
@@ -129,7 +111,7 @@ StScoresScrn::StScoresScrn()
     const Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
     buildControls({
         {"stScoresList",
-         makeStudentScoresList(
+         ScoresControls::makeList(
              {QStringLiteral("Quiz Name"), QStringLiteral("Raw Score"), QStringLiteral("%"), QStringLiteral("Date")},
              QStringLiteral("50%,15%,10%,25%"), QAbstractItemView::ExtendedSelection),
          QRect(290, 50, 500, 535)},
@@ -153,8 +135,8 @@ StScoresScrn::StScoresScrn()
         {"deleteScBtn", make<QPushButton>(), QRect(650, 597, 120, 28), Lock::TopLeft, QStringLiteral("Delete Score"),
          10, false, true, false},
         {"studentList",
-         makeStudentScoresList({QStringLiteral("Students")}, QStringLiteral("100%"),
-                               QAbstractItemView::SingleSelection),
+         ScoresControls::makeList({QStringLiteral("Students")}, QStringLiteral("100%"),
+                                  QAbstractItemView::SingleSelection),
          QRect(30, 50, 240, 535)},
         {"Label7", label(right), QRect(820, 52, 34, 22), Lock::TopLeft, QStringLiteral("ID"), 10},
         {"StudentHeader", label(centre), QRect(290, 18, 500, 26)},
@@ -538,12 +520,7 @@ void StScoresScrn::photoCnv_Paint(QPainter &g)
 
 void StScoresScrn::paintContent(QPainter &g)
 {
-    const QRect whole(QPoint(0, 0), content()->size());
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage gray = Resources::picture(QStringLiteral("CustomGrayBkg"));
-    g.drawImage(whole, gray, gray.rect());
-    const QImage band = Resources::picture(QStringLiteral("NameBtnBkg"));
-    g.drawImage(QRect(0, 0, whole.width(), 4), band, QRect(0, 22, band.width(), 4));
+    ScoresControls::paintBackground(g, content()->size());
 }
 
 void StScoresScrn::keyPressEvent(QKeyEvent *e)
