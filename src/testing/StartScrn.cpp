@@ -6,6 +6,7 @@
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "editor/create2.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
@@ -74,6 +75,7 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
+    t.editor = [] { create2::instance()->show(); };
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
