@@ -259,7 +259,7 @@ void TestStartScrn::laterWindowsStayDisabled()
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
     gPrefs->prPassWord = kAdmin;
-    click(s->startBtn(4)); // disabled: no prompt, nothing opens
+    click(s->startBtn(5)); // disabled: no prompt, nothing opens
     QVERIFY(s->isVisible());
 }
 
