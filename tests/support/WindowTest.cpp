@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "controls/VendrelWindow.h"
 #include "controls/menus/NamedMenuBar.h"
+#include "maintenance/expReporterScrn.h"
 #include "platform/credentials/CredentialStore.h"
 #include "testing/StartScrn.h"
 
@@ -65,6 +66,8 @@ void WindowTest::init()
     env = std::make_unique<TestEnvironment>();
     programEnds = 0;
     errorReports.clear();
+    windowReports.clear();
+    m_reportsExpected = 0;
     m_expected.clear();
     m_unexpected.clear();
     LinkRecorder::instance().clear();
@@ -91,7 +94,15 @@ void WindowTest::init()
     StartScrn::makeHub();
     VendrelWindow::setEndProgram([this] { ++programEnds; });
     NamedMenuBar::setQuitProgram([this] { ++programEnds; });
-    app.showErrorReport = [this](const QString &report) { errorReports << report; };
+    app.showErrorReport = [this](const QString &report) {
+        if (m_reportsExpected <= 0) {
+            errorReports << report;
+            return;
+        }
+        --m_reportsExpected;
+        windowReports << report;
+        expReporterScrn::showReport(report);
+    };
 
     // No test reaches past this machine: the server's address is a port nothing listens on.
     qputenv("VENDREL_SERVER_URL", "http://127.0.0.1:9");
@@ -136,6 +147,9 @@ void WindowTest::cleanup()
     QStringList missing;
     for (const Expected &e : std::as_const(m_expected))
         missing << e.name;
+    if (m_reportsExpected > 0)
+        missing << QStringLiteral("%1 error report(s)").arg(m_reportsExpected);
+    m_reportsExpected = 0;
     m_expected.clear();
     env->checkNoUnexpectedDialogs();
     env.reset();

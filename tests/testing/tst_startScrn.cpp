@@ -656,8 +656,8 @@ void TestStartScrn::updateCheck_data()
     QTest::newRow("newer, asked") << "web" << newer << true << 0 << true << QString() << true;
     QTest::newRow("newer, at opening") << "web" << newer << false << 0 << true << QString() << true;
     QTest::newRow("newer, skipped") << "web" << newer << true << 20200 << true << latest << false;
-    QTest::newRow("newer, no window yet")
-        << "web" << newer << true << 0 << false << "Vendrel v. 2020.0 is now available" << false;
+    // The announcement is the new-version window's alone: without it nothing is said.
+    QTest::newRow("newer, no window to open") << "web" << newer << true << 0 << false << QString() << false;
     QTest::newRow("same, asked") << "web" << QByteArray("20191\n") << true << 0 << true << latest << false;
     QTest::newRow("same, at opening") << "web" << QByteArray("20191\n") << false << 0 << true << QString() << false;
     QTest::newRow("older, CR LF") << "web" << QByteArray("20150\r\nx\r\n") << true << 0 << true << latest << false;
