@@ -98,14 +98,17 @@ private:
         return {QStringLiteral("--user"), kSender, QStringLiteral("--password"), kPassword};
     }
     // A client for the peer with short time-outs; it logs in when login is set.
+    // The time-outs leave room for a TLS handshake that loads the system's
+    // certificates in an instrumented build on a busy machine, and end before
+    // waitForResult gives up.
     std::unique_ptr<SmtpClient> clientFor(const SmtpPeer &peer, bool login) const
     {
         auto client = std::make_unique<SmtpClient>();
         client->setServer(QStringLiteral("127.0.0.1"));
         client->setPort(peer.port());
         client->setCaFile(caFile());
-        client->setConnectTimeout(5000);
-        client->setSendTimeout(10000);
+        client->setConnectTimeout(12000);
+        client->setSendTimeout(12000);
         if (login) {
             client->setUserName(kSender);
             client->setPassword(kPassword);

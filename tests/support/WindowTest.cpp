@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "support/Screenshot.h"
 
 #include "app/App.h"
 #include "app/DBCtrl.h"
@@ -218,11 +219,10 @@ void WindowTest::click(QWidget *w, Qt::KeyboardModifiers modifiers)
 
 QString WindowTest::screenshot(QWidget *w, const QString &name)
 {
-    const QString dir = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + u'/' + name + QStringLiteral(".png");
-    w->grab().save(path);
-    return path;
+    const QString problem = saveScreenshot(w, name);
+    if (!problem.isEmpty())
+        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
+    return QStringLiteral(VENDREL_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png");
 }
 
 QWidget *WindowTest::topWindow(const QString &name)

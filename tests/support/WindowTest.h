@@ -32,7 +32,8 @@ public:
     static bool menuEnabled(QWidget *window, const QString &item);
     // Clicks the middle of w with the left button (modifiers held during the click).
     static void click(QWidget *w, Qt::KeyboardModifiers modifiers = {});
-    // Saves a picture of w as build/screenshots/<name>.png and returns its path.
+    // Saves a picture of w as build/screenshots/<name>.png and returns its path;
+    // fails the test when the file read back is not this run's picture of w.
     static QString screenshot(QWidget *w, const QString &name);
     // The child of window of that object name and type; fails the test when there is none.
     template <class T> static T *find(QWidget *window, const QString &name)
