@@ -5,6 +5,8 @@
 #include "controls/menus/AdminBar.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
+#include "help/HelpTopics.h"
+#include "help/helpScrn2.h"
 #include "platform/Keys.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
@@ -547,7 +549,7 @@ void StScoresScrn::AddMenuHandlers()
     handle("FileClose", [this] { close(); });
     handle("FilePrint", [this] { stScoresList()->printMe(selectedStudent() + QStringLiteral("'s scores."), 0); });
     handle("FilePageSetup", [] { obtainPrinterSettings(); });
-    // Help waits for its window: handle("HelpHelp", [] { helpScrn2::showTopic(HelpTopic::ScoresByStudent); });
+    handle("HelpHelp", [] { helpScrn2::showTopic(HelpTopic::ScoresByStudent); });
     handle("FileQuit", [this] { quitFromHere(); });
     m_bar->updateMenuItems();
 }

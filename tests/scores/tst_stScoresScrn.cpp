@@ -145,9 +145,15 @@ void TestStScoresScrn::opensFromStartWindowAndReturnCloses()
     QVERIFY(!w->deleteScBtn()->isEnabled());
     QVERIFY(w->StudentHeader()->text().isEmpty());
     QCOMPARE(w->closeBtn()->myCaption, QStringLiteral("Close"));
-    for (const char *item : {"FilePrint", "FileExport", "HelpHelp", "FileImport", "EditDeleteAll"})
+    for (const char *item : {"FilePrint", "FileExport", "FileImport", "EditDeleteAll"})
         QVERIFY2(!menuEnabled(w, QString::fromLatin1(item)), item);
     QVERIFY(menuEnabled(w, QStringLiteral("FilePageSetup")));
+    // Help opens beside this window, which stays open.
+    chooseMenu(w, QStringLiteral("HelpHelp"));
+    QWidget *help = nullptr;
+    QTRY_VERIFY((help = topWindow(QStringLiteral("helpScrn2"))));
+    help->close();
+    QVERIFY(w->isVisible());
     screenshot(w, QStringLiteral("StScoresScrn_opened"));
 
     w->studentList()->setFocus();
