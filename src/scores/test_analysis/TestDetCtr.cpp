@@ -398,7 +398,7 @@ void TestDetCtr::setTheData(const QString &fileName)
 
     printingLB *list = testDisplayBox();
     list->setUpdatesEnabled(false);
-    list->clear();
+    list->DeleteAllRows();
     QList<QTreeWidgetItem *> rows;
     rows.reserve(myMissList.size());
     for (qsizetype i = 0; i < myMissList.size(); ++i)
@@ -455,8 +455,8 @@ void TestDetCtr::clearAll()
     for (int n = 0; n < kAnalysisStatRows; ++n)
         TstatFld(n)->clear();
     DistFld()->clear();
-    testDisplayBox()->clear();
-    catDisplayBox()->clear();
+    testDisplayBox()->DeleteAllRows();
+    catDisplayBox()->DeleteAllRows();
 }
 
 void TestDetCtr::tabPanel1_Change(int page)
@@ -530,7 +530,7 @@ void TestDetCtr::testDisplayBox_CellBackgroundPaint(QPainter &g, const QRect &ce
 void TestDetCtr::setUpCatDisplay()
 {
     printingLB *list = catDisplayBox();
-    list->clear();
+    list->DeleteAllRows();
     const QStringList *names = m_quiz ? m_quiz->myCurCats.getCatItemsList() : nullptr;
     if (!m_quiz || !names || names->isEmpty()) {
         // Without a quiz nothing of another test may stay on the page.
