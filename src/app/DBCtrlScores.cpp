@@ -98,6 +98,30 @@ void sc_DeleteSingleScore(const QString &takeID)
     Query::change(st);
 }
 
+bool sc_DeleteScores(const QStringList &takeIDs)
+{
+    SqlDatabase &db = VDRData();
+    if (!db.begin()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    SqlStatement st = db.prepare("DELETE FROM ScoreData WHERE TakeID = ?");
+    for (const QString &takeID : takeIDs) {
+        const std::optional<qint64> number = Query::number(takeID);
+        if (!number)
+            continue;
+        st.reset();
+        st.bind(1, *number);
+        if (!Query::change(st)) // rolls the whole deletion back
+            return false;
+    }
+    if (!db.commit()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    return true;
+}
+
 std::optional<RecordSet> sc_GetScoresByTest(const QString &testName)
 {
     SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE QName = ? ORDER BY Serial");
@@ -110,6 +134,27 @@ std::optional<RecordSet> sc_GetScoresByTestAndClass(const QString &testName, con
     SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE QName = ? AND StClass = ? ORDER BY Serial");
     st.bind(1, testName).bind(2, className);
     return Query::rows(st);
+}
+
+bool forEachScoreOfTest(
+    const QString &testName, const QString &className,
+    const std::function<void(QByteArrayView rawScore, QByteArrayView stName, QByteArrayView takeID,
+                             QByteArrayView missList, QByteArrayView takeDate, QByteArrayView stID, qint64 totQs)> &row)
+{
+    SqlStatement st = VDRData().prepare(
+        className.isEmpty() ? "SELECT rawScore, StName, TakeID, missList, TakeDate, StID, TotQs FROM ScoreData "
+                              "WHERE QName = ? ORDER BY Serial"
+                            : "SELECT rawScore, StName, TakeID, missList, TakeDate, StID, TotQs FROM ScoreData "
+                              "WHERE QName = ? AND StClass = ? ORDER BY Serial");
+    if (!st.isValid())
+        return false;
+    st.bind(1, testName);
+    if (!className.isEmpty())
+        st.bind(2, className);
+    while (st.next())
+        row(st.textBytes(0), st.textBytes(1), st.textBytes(2), st.textBytes(3), st.textBytes(4), st.textBytes(5),
+            st.int64(6));
+    return !st.failed();
 }
 
 std::optional<RecordSet> sc_GetSingleScore(const QString &studentNumber, const QString &testName)
@@ -212,6 +257,20 @@ bool forEachSurvey(const std::function<void(QByteArrayView testName, qint64 ques
     SqlStatement st = VDRData().prepare("SELECT testNm, QNum, AnsMade FROM SurveyData ORDER BY Serial");
     if (!st.isValid())
         return false;
+    while (st.next())
+        row(st.textBytes(0), st.int64(1), st.textBytes(2));
+    return !st.failed();
+}
+
+bool forEachSurveyOfTest(
+    const QString &testName,
+    const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row)
+{
+    SqlStatement st = VDRData().prepare(
+        "SELECT testNm, QNum, AnsMade FROM SurveyData WHERE testNm = ? COLLATE NOCASE ORDER BY Serial");
+    if (!st.isValid())
+        return false;
+    st.bind(1, testName);
     while (st.next())
         row(st.textBytes(0), st.int64(1), st.textBytes(2));
     return !st.failed();

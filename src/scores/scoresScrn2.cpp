@@ -10,6 +10,7 @@
 #include "scores/ScoresControls.h"
 #include "scores/SetScaleScrn.h"
 #include "scores/TestListing.h"
+#include "scores/test_analysis/TestDetCtr.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -40,23 +41,6 @@ QImage tabFace(const char *name)
     }();
     Q_UNUSED(registered);
     return Resources::picture(QString::fromLatin1(name));
-}
-
-std::function<QWidget *(QWidget *)> makeList()
-{
-    return [](QWidget *parent) -> QWidget * {
-        auto *list = new printingLB(parent);
-        list->setColumnCount(1);
-        list->setColumnWidths(QStringLiteral("100%"));
-        list->setHeading(0, QStringLiteral("Tests/Quizzes"));
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->header()->setSectionsMovable(false);
-        list->header()->setSectionResizeMode(QHeaderView::Fixed);
-        list->setSortingEnabled(false);
-        return list;
-    };
 }
 
 // The radio buttons' captions: a click on them changes nothing.
@@ -101,14 +85,17 @@ scoresScrn2::scoresScrn2()
     const QString none;
     using namespace Lock;
     buildControls({
-        {"TestList", makeList(), QRect(30, 30, 240, 694), Left | Top | Bottom},
+        {"TestList",
+         ScoresControls::makeList({QStringLiteral("Tests/Quizzes")}, QStringLiteral("100%"),
+                                  QAbstractItemView::ExtendedSelection),
+         QRect(30, 30, 240, 694), Left | Top | Bottom},
         {"showTestsBtn0", make<QRadioButton>(), QRect(30, 736, 16, 16), Left | Bottom},
         {"showTestsBtn1", make<QRadioButton>(), QRect(30, 764, 16, 16), Left | Bottom},
         {"Label1", quietLabel(), QRect(52, 736, 200, 16), Left | Bottom, QStringLiteral("Show all tests with scores"),
          10},
         {"Label2", quietLabel(), QRect(52, 764, 210, 16), Left | Bottom,
          QStringLiteral("Show only current tests in Quizzes folder"), 10},
-        {"myTestDet", makeEmptyPanel(), QRect(290, 64, 640, 670)},
+        {"myTestDet", make<TestDetCtr>(), QRect(290, 64, 640, 670)},
         {"changeScaleBtn", make<newCnvBtn>(), QRect(774, 750, 140, 30), Right | Bottom},
         {"closeBtn", make<newCnvBtn>(), QRect(924, 750, 140, 30), Right | Bottom},
         {"myClassDet", makeEmptyPanel(), QRect(290, 64, 854, 670), TopLeft, none, 0, false, false},
@@ -139,6 +126,10 @@ scoresScrn2::scoresScrn2()
         connect(tab, &Canvas::MouseUp, this, [this, i](int, int) { selectionTab_MouseUp(i); });
     }
     connect(m_bar, &NamedMenuBar::Event_EnableMenuItems, this, &scoresScrn2::Event_EnableMenuItems);
+    connect(myTestDet(), &TestDetCtr::setMenuState, this, [this](bool enabled) {
+        printMenuState = enabled;
+        m_bar->updateMenuItems();
+    });
 
     AddMenuHandlers();
     populateTestList();
@@ -162,9 +153,9 @@ QLabel *scoresScrn2::Label2() const
 {
     return control<QLabel>(QStringLiteral("Label2"));
 }
-QWidget *scoresScrn2::myTestDet() const
+TestDetCtr *scoresScrn2::myTestDet() const
 {
-    return control<QWidget>(QStringLiteral("myTestDet"));
+    return control<TestDetCtr>(QStringLiteral("myTestDet"));
 }
 newCnvBtn *scoresScrn2::closeBtn() const
 {
@@ -230,9 +221,14 @@ void scoresScrn2::TestList_Change()
             row = i;
     if (row < 0) {
         curTestSel.clear();
+        myTestDet()->clearAll();
+        printMenuState = false;
+        m_bar->updateMenuItems();
         return;
     }
     curTestSel = gAddExt(list->Cell(row, 0), QStringLiteral(".vdr2"));
+    myTestDet()->setTheData(curTestSel);
+    m_bar->updateMenuItems();
 }
 
 void scoresScrn2::showTestsBtn_Action()
@@ -262,6 +258,7 @@ void scoresScrn2::changeScaleBtn_MouseUp()
 {
     changeScaleBtn()->hndlMouseUp();
     SetScaleScrn::edit(this);
+    myTestDet()->regrade();
 }
 
 void scoresScrn2::selectionTab_Paint(int index, QPainter &g)
@@ -292,12 +289,7 @@ void scoresScrn2::selectionTab_MouseUp(int index)
 
 void scoresScrn2::paintContent(QPainter &g)
 {
-    const QRect whole(QPoint(0, 0), content()->size());
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage gray = Resources::picture(QStringLiteral("CustomGrayBkg"));
-    g.drawImage(whole, gray, gray.rect());
-    const QImage band = Resources::picture(QStringLiteral("NameBtnBkg"));
-    g.drawImage(QRect(0, 0, whole.width(), 4), band, QRect(0, 22, band.width(), 4));
+    ScoresControls::paintBackground(g, content()->size());
 }
 
 void scoresScrn2::AddMenuHandlers()
@@ -309,6 +301,14 @@ void scoresScrn2::AddMenuHandlers()
         });
     };
     handle("FilePageSetup", [] { obtainPrinterSettings(); });
+    handle("FilePrint", [this] {
+        if (!myTestDet()->isHidden())
+            myTestDet()->hndlPrint();
+    });
+    handle("FileExport", [this] {
+        if (!myTestDet()->isHidden())
+            myTestDet()->hndlExport();
+    });
     handle("FileClose", [this] { close(); });
     handle("FileQuit", [this] { quitFromHere(); });
     m_bar->updateMenuItems();
@@ -317,7 +317,10 @@ void scoresScrn2::AddMenuHandlers()
 void scoresScrn2::Event_EnableMenuItems()
 {
     QAction *print = m_bar->item(u"FilePrint");
-    print->setEnabled(printMenuState && m_bar->hasHandler(u"FilePrint"));
+    // Only the test analysis prints so far.
+    print->setEnabled(printMenuState && m_bar->hasHandler(u"FilePrint") && !myTestDet()->isHidden());
+    // The class details side exports nothing yet; the test side once a test is chosen.
+    m_bar->item(u"FileExport")->setEnabled(!myTestDet()->isHidden() && !curTestSel.isEmpty());
     if (!myTestDet()->isHidden())
         print->setText(QStringLiteral("Print Analysis"));
     else if (!myClassDet()->isHidden())
