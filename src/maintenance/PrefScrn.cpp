@@ -8,6 +8,7 @@
 #include "help/HelpTopics.h"
 #include "help/helpScrn2.h"
 #include "maintenance/BUSettingsScrn.h"
+#include "maintenance/ModalRun.h"
 #include "platform/Prompter.h"
 #include "scores/SetScaleScrn.h"
 #include "styles/setStyleScrn.h"
@@ -67,14 +68,8 @@ QString PrefScrn::passwordMask()
 
 void PrefScrn::showMe(QWidget *parent)
 {
-    QPointer<PrefScrn> w = new PrefScrn(parent);
-    QEventLoop loop;
-    w->m_loop = &loop;
-    connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    loop.exec();
+    auto *w = new PrefScrn(parent);
+    ModalRun::showAndWait(w, w->m_loop);
 }
 
 PrefScrn::PrefScrn(QWidget *parent)

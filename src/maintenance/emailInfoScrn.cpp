@@ -3,6 +3,7 @@
 #include "app/vdrPrefs.h"
 #include "controls/ControlMakers.h"
 #include "controls/newCnvBtn.h"
+#include "maintenance/ModalRun.h"
 #include "panels/PanelPictures.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
@@ -88,13 +89,7 @@ bool emailInfoScrn::showMe()
         w->activateWindow();
         return false;
     }
-    QEventLoop loop;
-    w->m_loop = &loop;
-    connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    loop.exec();
+    ModalRun::showAndWait(w, w->m_loop);
     return w && w->mySuccess;
 }
 
