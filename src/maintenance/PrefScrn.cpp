@@ -30,7 +30,7 @@ using namespace Globals;
 
 namespace {
 
-QWidget *makeSmallBtn(QWidget *parent)
+QWidget *makePrefSmallBtn(QWidget *parent)
 {
     auto *b = new QPushButton(parent);
     // One flat bevel for the four small buttons, apart from the default push button.
@@ -48,13 +48,13 @@ QWidget *makePwordFld(QWidget *parent)
     return f;
 }
 
-QWidget *makeInfoLabel(QWidget *parent)
+QWidget *makePrefInfoLabel(QWidget *parent)
 {
     auto *l = static_cast<QLabel *>(ControlMakers::label(Qt::AlignLeft | Qt::AlignVCenter)(parent));
     return l;
 }
 
-QWidget *makeBox(QWidget *parent)
+QWidget *makePrefBox(QWidget *parent)
 {
     return new QCheckBox(parent);
 }
@@ -93,36 +93,38 @@ PrefScrn::PrefScrn(QWidget *parent)
     m_menuBar = installMenuBar<MenuBar1>();
     const auto label = ControlMakers::label(Qt::AlignLeft | Qt::AlignVCenter);
     buildControls({
-        {"allowAddBtn", makeBox, QRect(40, 98, 460, 22), Lock::TopLeft,
+        {"allowAddBtn", makePrefBox, QRect(40, 98, 460, 22), Lock::TopLeft,
          QStringLiteral("Allow students to add their own name to any class."), 12},
         {"StaticText2", label, QRect(40, 136, 167, 22), Lock::TopLeft, QStringLiteral("Administrative Password:"), 12},
         {"PwordFld", makePwordFld, QRect(226, 136, 100, 22), Lock::TopLeft, QString(), 12},
-        {"clearBtn", makeSmallBtn, QRect(426, 136, 69, 20), Lock::TopLeft, QStringLiteral("Clear"), 10},
+        {"clearBtn", makePrefSmallBtn, QRect(426, 136, 69, 20), Lock::TopLeft, QStringLiteral("Clear"), 10},
         {"saveBtn", make<newCnvBtn>(), QRect(635, 576, 120, 29)},
         {"defaultBtn", make<newCnvBtn>(), QRect(40, 576, 120, 29)},
         {"setStylBtn", make<newCnvBtn>(), QRect(40, 496, 160, 39)},
         {"setScaleBtn", make<newCnvBtn>(), QRect(320, 496, 160, 39)},
-        {"keepWndCtrBtn", makeBox, QRect(40, 208, 455, 20), Lock::TopLeft,
+        {"keepWndCtrBtn", makePrefBox, QRect(40, 208, 455, 20), Lock::TopLeft,
          QStringLiteral("Keep 'Test Screen' center and use full screen when showing graphics"), 12},
-        {"showAllTakesBtn", makeBox, QRect(40, 244, 455, 20), Lock::TopLeft,
+        {"showAllTakesBtn", makePrefBox, QRect(40, 244, 455, 20), Lock::TopLeft,
          QStringLiteral("Include multiple takes when showing Class Details"), 12},
         // The category set editor is not there yet.
         {"setCatsBtn", make<newCnvBtn>(), QRect(600, 496, 160, 39), Lock::TopLeft, QString(), 0, false, true, false},
-        {"fullScrnBtn", makeBox, QRect(40, 172, 455, 20), Lock::TopLeft,
+        {"fullScrnBtn", makePrefBox, QRect(40, 172, 455, 20), Lock::TopLeft,
          QStringLiteral("Use 'Full Screen' where appropriate")},
-        {"hideShowBtn", makeSmallBtn, QRect(343, 136, 69, 20), Lock::TopLeft, QStringLiteral("Show"), 10},
-        {"reqPWforPractice", makeBox, QRect(40, 352, 455, 20), Lock::TopLeft,
+        {"hideShowBtn", makePrefSmallBtn, QRect(343, 136, 69, 20), Lock::TopLeft, QStringLiteral("Show"), 10},
+        {"reqPWforPractice", makePrefBox, QRect(40, 352, 455, 20), Lock::TopLeft,
          QStringLiteral("Require Admin Password to set Practice Mode"), 12},
-        {"DataLocInfo", makeInfoLabel, QRect(40, 388, 600, 16), Lock::TopLeft, QStringLiteral("Data Location Info"), 10,
-         true},
-        {"openDataBtn", makeSmallBtn, QRect(657, 386, 112, 20), Lock::TopLeft, QStringLiteral("Open Data Folder"), 10},
-        {"muteSound", makeBox, QRect(40, 280, 455, 20), Lock::TopLeft, QStringLiteral("Mute sound effects"), 12},
-        {"backupLocInfo", makeInfoLabel, QRect(40, 424, 600, 20), Lock::TopLeft, QStringLiteral("Backup Information"),
+        {"DataLocInfo", makePrefInfoLabel, QRect(40, 388, 600, 16), Lock::TopLeft, QStringLiteral("Data Location Info"),
+         10, true},
+        {"openDataBtn", makePrefSmallBtn, QRect(657, 386, 112, 20), Lock::TopLeft, QStringLiteral("Open Data Folder"),
          10},
-        {"BULocationBtn", makeSmallBtn, QRect(657, 424, 112, 20), Lock::TopLeft, QStringLiteral("Backup Settings"), 10},
+        {"muteSound", makePrefBox, QRect(40, 280, 455, 20), Lock::TopLeft, QStringLiteral("Mute sound effects"), 12},
+        {"backupLocInfo", makePrefInfoLabel, QRect(40, 424, 600, 20), Lock::TopLeft,
+         QStringLiteral("Backup Information"), 10},
+        {"BULocationBtn", makePrefSmallBtn, QRect(657, 424, 112, 20), Lock::TopLeft, QStringLiteral("Backup Settings"),
+         10},
         {"autoSelLbl", label, QRect(40, 60, 120, 20), Lock::TopLeft, QStringLiteral("Auto-Selected Test:"), 12},
         {"autoSelMenu", make<QComboBox>(), QRect(172, 60, 340, 20)},
-        {"hideCategories", makeBox, QRect(40, 316, 455, 20), Lock::TopLeft,
+        {"hideCategories", makePrefBox, QRect(40, 316, 455, 20), Lock::TopLeft,
          QStringLiteral("Hide categories from test takers."), 12},
     });
     QFont italic = DataLocInfo()->font();

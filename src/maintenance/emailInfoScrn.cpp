@@ -22,26 +22,26 @@ QPointer<emailInfoScrn> g_emailInfoScrn;
 const QString kInstruction = QStringLiteral("Please enter the information for your OUTGOING mail server. If you do not "
                                             "know this information, press <Cancel>.");
 
-QWidget *makeField(QWidget *parent)
+QWidget *makeEmailField(QWidget *parent)
 {
     auto *f = static_cast<QLineEdit *>(ControlMakers::field()(parent));
     f->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     return f;
 }
 
-QWidget *makePassword(QWidget *parent)
+QWidget *makeEmailPassword(QWidget *parent)
 {
     auto *f = static_cast<QLineEdit *>(ControlMakers::field(true)(parent));
     f->setInputMethodHints(Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     return f;
 }
 
-QWidget *makeInfo(QWidget *parent)
+QWidget *makeEmailInfo(QWidget *parent)
 {
     return ControlMakers::label(Qt::AlignLeft | Qt::AlignTop, Qt::black, true)(parent);
 }
 
-QWidget *makeBox(QWidget *parent)
+QWidget *makeAuthBox(QWidget *parent)
 {
     auto *b = new QCheckBox(parent);
     b->setFocusPolicy(Qt::ClickFocus);
@@ -111,24 +111,24 @@ emailInfoScrn::emailInfoScrn()
     const auto left = ControlMakers::label(Qt::AlignLeft | Qt::AlignVCenter);
     const auto example = ControlMakers::label(Qt::AlignHCenter | Qt::AlignVCenter, QColor(70, 70, 70));
     buildControls({
-        {"InfoFld", makeInfo, QRect(35, 12, 390, 40), Lock::TopLeft, kInstruction},
+        {"InfoFld", makeEmailInfo, QRect(35, 12, 390, 40), Lock::TopLeft, kInstruction},
         {"StaticText2", left, QRect(40, 60, 100, 20), Lock::TopLeft, QStringLiteral("SMTP Settings:")},
-        {"passwordFld", makePassword, QRect(123, 207, 120, 22)},
+        {"passwordFld", makeEmailPassword, QRect(123, 207, 120, 22)},
         {"StaticText3", right, QRect(40, 207, 71, 20), Lock::TopLeft, QStringLiteral("Password:")},
-        {"usernameFld", makeField, QRect(123, 147, 240, 22)},
+        {"usernameFld", makeEmailField, QRect(123, 147, 240, 22)},
         {"StaticText4", right, QRect(40, 147, 71, 20), Lock::TopLeft, QStringLiteral("Username:")},
-        {"serverFld", makeField, QRect(123, 92, 240, 22)},
+        {"serverFld", makeEmailField, QRect(123, 92, 240, 22)},
         {"StaticText5", right, QRect(40, 93, 71, 20), Lock::TopLeft, QStringLiteral("Server:")},
         {"StaticText6", example, QRect(124, 115, 240, 16), Lock::TopLeft, QStringLiteral("(e.g. smtp.myschool.org)"),
          9},
         {"StaticText7", example, QRect(123, 171, 240, 16), Lock::TopLeft, QStringLiteral("(e.g. teacher@myschool.org)"),
          9},
-        {"authReqBox", makeBox, QRect(123, 239, 254, 20), Lock::TopLeft,
+        {"authReqBox", makeAuthBox, QRect(123, 239, 254, 20), Lock::TopLeft,
          QStringLiteral("Password Authentication Required")},
         {"cancelBtn", make<newCnvBtn>(), QRect(150, 290, 120, 29)},
         {"saveBtn", make<newCnvBtn>(), QRect(310, 290, 120, 29)},
         {"StaticText8", right, QRect(260, 207, 44, 20), Lock::TopLeft, QStringLiteral("Port:")},
-        {"portFld", makeField, QRect(310, 207, 53, 22)},
+        {"portFld", makeEmailField, QRect(310, 207, 53, 22)},
         {"notifyBtn", make<Canvas>(), QRect(35, 290, 32, 32)},
     });
     if (gPrefs) {

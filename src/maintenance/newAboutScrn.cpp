@@ -23,7 +23,7 @@ using namespace Globals;
 namespace {
 QPointer<newAboutScrn> g_about;
 
-QWidget *makeCredits(QWidget *parent)
+QWidget *makeAboutCredits(QWidget *parent)
 {
     auto *t = new QTextEdit(parent);
     t->setReadOnly(true);
@@ -33,7 +33,7 @@ QWidget *makeCredits(QWidget *parent)
     return t;
 }
 
-QString credits()
+QString aboutCredits()
 {
     return QStringLiteral("Programming and Design:\n"
                           "The Vendrel developers\n"
@@ -84,14 +84,14 @@ newAboutScrn::newAboutScrn()
     const auto centred = ControlMakers::label(Qt::AlignHCenter | Qt::AlignVCenter);
     buildControls({
         {"Canvas1", make<Canvas>(), QRect(102, 10, 80, 80)},
-        {"CreditsTxt", makeCredits, QRect(10, 162, 265, 133), Lock::TopLeft, QString(), 10},
+        {"CreditsTxt", makeAboutCredits, QRect(10, 162, 265, 133), Lock::TopLeft, QString(), 10},
         {"firstLaunchInfo", centred, QRect(62, 335, 160, 14), Lock::TopLeft, firstLaunchLine(), 9},
         {"Label1", centred, QRect(62, 320, 160, 14), Lock::TopLeft, QStringLiteral("\u00A9 The Vendrel developers"), 9},
         {"NameTxt", centred, QRect(42, 102, 200, 20), Lock::TopLeft, App::instance().getLongVers(), 0, true},
         {"licenseBtn", make<QPushButton>(), QRect(10, 297, 91, 22), Lock::TopLeft, QStringLiteral("View License"), 10},
         {"VersTxt", centred, QRect(42, 134, 200, 16), Lock::TopLeft, versionLine(), 10},
     });
-    CreditsTxt()->setPlainText(credits());
+    CreditsTxt()->setPlainText(aboutCredits());
     ControlMakers::fitText(Label1());
     ControlMakers::fitText(firstLaunchInfo());
     connect(Canvas1(), &Canvas::Paint, this, [this](QPainter &g) {

@@ -24,7 +24,7 @@ using namespace Globals;
 namespace {
 QPointer<newUserWelcomeScrn> g_welcome;
 
-QWidget *makeArea(QWidget *parent, bool readOnly)
+QWidget *makeWelcomeArea(QWidget *parent, bool readOnly)
 {
     auto *t = new QTextEdit(parent);
     t->setReadOnly(readOnly);
@@ -60,7 +60,7 @@ newUserWelcomeScrn::newUserWelcomeScrn()
     buildControls({
         {"contBtn", make<newCnvBtn>(), QRect(450, 483, 120, 29)},
         {"Canvas2", make<Canvas>(), QRect(100, 48, 400, 24)},
-        {"reportArea", [](QWidget *p) { return makeArea(p, true); }, QRect(30, 108, 540, 83)},
+        {"reportArea", [](QWidget *p) { return makeWelcomeArea(p, true); }, QRect(30, 108, 540, 83)},
         {"Label1", label, QRect(30, 86, 540, 20), Lock::TopLeft,
          QStringLiteral("The following actions were performed at the first launch of this software."), 12},
         {"visitSiteBtn", make<newCnvBtn>(), QRect(34, 483, 140, 29)},
@@ -70,7 +70,7 @@ newUserWelcomeScrn::newUserWelcomeScrn()
                         "other educational products.")},
         {"transferDataBtn", make<QPushButton>(), QRect(435, 426, 135, 20), Lock::TopLeft,
          QStringLiteral("Transfer SB3 Data"), 0, false, false},
-        {"LicText", [](QWidget *p) { return makeArea(p, false); }, QRect(30, 216, 538, 174)},
+        {"LicText", [](QWidget *p) { return makeWelcomeArea(p, false); }, QRect(30, 216, 538, 174)},
         {"Label3", label, QRect(30, 195, 540, 20), Lock::TopLeft, QStringLiteral("User License Agreement"), 12},
     });
     contBtn()->setCaption(QStringLiteral("Continue"), true, 0, false);
