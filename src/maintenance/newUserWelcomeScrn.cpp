@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -78,6 +79,8 @@ newUserWelcomeScrn::newUserWelcomeScrn()
     // The start-up message is outside text: shown as plain text.
     reportArea()->setPlainText(App::instance().GetStartUpMsg());
     Rtf::toDocument(LicenseText::text(), *LicText()->document());
+    // The agreement is read from its beginning.
+    LicText()->moveCursor(QTextCursor::Start);
     transferDataBtn()->setVisible(RecoverSandboxData::LookForSandboxedData());
 
     connect(Canvas2(), &Canvas::Paint, this, [this](QPainter &g) { drawTitle(g, Canvas2()->size()); });

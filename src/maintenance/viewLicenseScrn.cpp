@@ -3,6 +3,7 @@
 #include "platform/rtf/Rtf.h"
 
 #include <QEvent>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace {
@@ -42,6 +43,8 @@ viewLicenseScrn::viewLicenseScrn()
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     t->setStyleSheet(QStringLiteral("QTextEdit { color: black; background: #E5E7EB; }"));
     Rtf::toDocument(LicenseText::text(), *t->document());
+    // The agreement is read from its beginning.
+    t->moveCursor(QTextCursor::Start);
     t->viewport()->installEventFilter(this);
 }
 

@@ -62,6 +62,20 @@ class TestEmailInfoScrn : public WindowTest
         return emailInfoScrn::showMe();
     }
 
+protected:
+    // The test executables share one keyring: these passwords go under a service
+    // of this test's own, so the other window tests never read them.
+    void setUpTest() override
+    {
+        CredentialStore &store = CredentialStore::instance();
+        store.setServiceName(QStringLiteral("vendrel-test-emailInfoScrn"));
+        store.remove(vdrPrefs::adminPasswordEntry());
+        store.remove(vdrPrefs::emailPasswordEntry());
+        store.clearMemory();
+        gPrefs->prPassWord.clear();
+        gPrefs->prEmailPW.clear();
+    }
+
 private Q_SLOTS:
     void checksInOrder_data();
     void checksInOrder();

@@ -86,6 +86,20 @@ class TestPrefScrn : public WindowTest
         return p.readCurrentPrefs(in);
     }
 
+protected:
+    // The test executables share one keyring: these passwords go under a service
+    // of this test's own, so the other window tests never read them.
+    void setUpTest() override
+    {
+        CredentialStore &store = CredentialStore::instance();
+        store.setServiceName(QStringLiteral("vendrel-test-prefScrn"));
+        store.remove(vdrPrefs::adminPasswordEntry());
+        store.remove(vdrPrefs::emailPasswordEntry());
+        store.clearMemory();
+        gPrefs->prPassWord.clear();
+        gPrefs->prEmailPW.clear();
+    }
+
 private Q_SLOTS:
     void everyBoxFilledAndSaved_data();
     void everyBoxFilledAndSaved();
