@@ -14,6 +14,7 @@
 #include "roster/NameScrn2.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
+#include "testing/testSelectionScrn.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -73,6 +74,7 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
+    t.testSelection = [] { (new testSelectionScrn)->show(); };
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
