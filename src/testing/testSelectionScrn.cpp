@@ -36,11 +36,15 @@ qint64 studentNumber(const QString &text)
     return text.left(n).toLongLong();
 }
 
-// Draws an arrow caption on canvas c: 24 points, shifted by shift from the centre.
+// Draws an arrow caption on canvas c: 24 points where it fits, shifted by shift from the centre.
 void drawArrowCaption(QPainter &g, const QWidget *c, const QString &caption, int shift)
 {
     QFont f = c->font();
-    Fonts::setSize(f, 24);
+    int size = 24;
+    Fonts::setSize(f, size);
+    // A wide system font may not fit 24 points beside the shift: step it down.
+    while (size > 10 && QFontMetricsF(f).horizontalAdvance(caption) > c->width() - 2 * std::abs(shift))
+        Fonts::setSize(f, --size);
     g.setFont(f);
     g.setPen(kArrowColor);
     g.setRenderHint(QPainter::TextAntialiasing);
