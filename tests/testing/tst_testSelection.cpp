@@ -187,10 +187,40 @@ void TestTestSelection::opensFromTakeATest()
     QCOMPARE(w->RArrow()->geometry(), QRect(270, 592, 100, 40));
     screenshot(w, QStringLiteral("testSelection-classes"));
 
-    // Cancel brings the start window back.
+    // Cancel, Escape and the close box bring the start window back.
     click(w->cancel());
     QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
     QVERIFY(!topWindow(QStringLiteral("testSelectionScrn")));
+    for (int way = 0; way < 2; ++way) {
+        click(StartScrn::instance()->startBtn(0));
+        QTRY_VERIFY(topWindow(QStringLiteral("testSelectionScrn")));
+        w = qobject_cast<testSelectionScrn *>(topWindow(QStringLiteral("testSelectionScrn")));
+        QTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
+        if (way == 0)
+            QTest::keyClick(w, Qt::Key_Escape);
+        else
+            w->close();
+        QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+    }
+
+    // The whole road: class, name, test, and the take is handed over.
+    makeFile(quizzes() + "/Algebra.vdr2");
+    click(StartScrn::instance()->startBtn(0));
+    QTRY_VERIFY(topWindow(QStringLiteral("testSelectionScrn")));
+    w = qobject_cast<testSelectionScrn *>(topWindow(QStringLiteral("testSelectionScrn")));
+    QTest::keyClick(w->selCtr1()->classLB(), Qt::Key_Return);
+    QVERIFY(settledOn(w, 1));
+    QTest::keyClick(w->selCtr2()->nameLB(), Qt::Key_Return);
+    QVERIFY(settledOn(w, 2));
+    clickItem(w->selCtr3()->testLB(), w->selCtr3()->testLB()->topLevelItem(0));
+    QCOMPARE(w->curSelTest, QStringLiteral("Algebra"));
+    QTest::keyClick(w->selCtr3()->testLB(), Qt::Key_Return);
+    QCOMPARE(m_handOver.count, 1);
+    QCOMPARE(m_handOver.tag, QuizFolderTag::topLevel());
+    QCOMPARE(gCurTester->ID, m_ann);
+    QCOMPARE(gCurTester->quizName, QStringLiteral("Algebra.vdr2"));
+    QTRY_VERIFY(!topWindow(QStringLiteral("testSelectionScrn")));
+    QVERIFY(!topWindow(QStringLiteral("StartScrn")));
 }
 
 void TestTestSelection::noClassesGivesTheErrorRow()
