@@ -6,6 +6,8 @@
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "editor/create2.h"
+#include "maintenance/checkVersScrn.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
@@ -75,9 +77,11 @@ StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
     t.testSelection = [] { (new testSelectionScrn)->show(); };
+    t.editor = [] { create2::instance()->show(); };
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
+    t.newVersion = [](const QStringList &lines) { (new checkVersScrn(lines))->show(); };
     return t;
 }
 
@@ -525,10 +529,6 @@ void StartScrn::checkVersSocket_Finished(const VersionCheck::Result &result)
     if (result.outcome == VersionCheck::Result::Newer && result.newest != skipped) {
         if (m_targets.newVersion)
             m_targets.newVersion(result.lines);
-        else if (report) // until there is a new-version window, say which version there is
-            Prompter::instance().alert(QStringLiteral("Vendrel v. %1.%2 is now available")
-                                           .arg(result.newest / 10, 4, 10, QLatin1Char('0'))
-                                           .arg(result.newest % 10));
         return;
     }
     if (report)

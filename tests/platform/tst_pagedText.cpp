@@ -1,3 +1,4 @@
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include "platform/PageSetup.h"
@@ -814,9 +815,8 @@ void TestPagedText::screenshot()
     doc->insertRtfString(Rtf::fromPlainText(QStringLiteral("\n")));
     doc->selectSegment(PgInsertionOffset(doc->textDocument(), 3, 0), PgInsertionOffset(doc->textDocument(), 3, 12));
     ta->updateFull();
+    VERIFY_SCREENSHOT(&*ta, QStringLiteral("pagedText"));
     const QString dirPath = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
-    QDir().mkpath(dirPath);
-    QVERIFY(ta->grab().save(dirPath + QStringLiteral("/pagedText.png")));
     const auto target = pdfJob(dirPath + QStringLiteral("/pagedText.pdf"), QPageSize::Letter);
     PgPrintJob job(*target);
     QVERIFY(ta->print(job, paper(QPageSize::Letter), 1, 2));

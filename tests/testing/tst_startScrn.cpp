@@ -245,10 +245,10 @@ void TestStartScrn::laterWindowsStayDisabled()
     // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    // The test selection (0), the names window (2), "See Scores By Test" (3) and the
+    // The test selection (0), the quiz editor (1), the names window (2), "See Scores By Test" (3) and the
     // add-one-student dialog (7) open their windows.
     for (int i = 0; i < 8; ++i) {
-        const bool built = i == 0 || i == 2 || i == 3 || i == 7;
+        const bool built = i == 0 || i == 1 || i == 2 || i == 3 || i == 7;
         QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
     }
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
@@ -259,7 +259,7 @@ void TestStartScrn::laterWindowsStayDisabled()
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
     gPrefs->prPassWord = kAdmin;
-    click(s->startBtn(1)); // disabled: no prompt, nothing opens
+    click(s->startBtn(4)); // disabled: no prompt, nothing opens
     QVERIFY(s->isVisible());
 }
 
@@ -656,8 +656,8 @@ void TestStartScrn::updateCheck_data()
     QTest::newRow("newer, asked") << "web" << newer << true << 0 << true << QString() << true;
     QTest::newRow("newer, at opening") << "web" << newer << false << 0 << true << QString() << true;
     QTest::newRow("newer, skipped") << "web" << newer << true << 20200 << true << latest << false;
-    QTest::newRow("newer, no window yet")
-        << "web" << newer << true << 0 << false << "Vendrel v. 2020.0 is now available" << false;
+    // The announcement is the new-version window's alone: without it nothing is said.
+    QTest::newRow("newer, no window to open") << "web" << newer << true << 0 << false << QString() << false;
     QTest::newRow("same, asked") << "web" << QByteArray("20191\n") << true << 0 << true << latest << false;
     QTest::newRow("same, at opening") << "web" << QByteArray("20191\n") << false << 0 << true << QString() << false;
     QTest::newRow("older, CR LF") << "web" << QByteArray("20150\r\nx\r\n") << true << 0 << true << latest << false;

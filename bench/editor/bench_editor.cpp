@@ -1,0 +1,126 @@
+// Prints how long the quiz editor takes to show a question and to store it
+// again, for questions of eight styled fields of about 2 KB each in a quiz of
+// 2,000 questions, beside the quiz model's own get and set of the same fields.
+#include "app/App.h"
+#include "app/Globals.h"
+#include "app/widgets/Application.h"
+#include "editor/create2.h"
+#include "model/vdrQuiz.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/rtf/Rtf.h"
+
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// A field of about 2 KB as a teacher's styled question leaves it.
+QString styledField(int seed)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setForeground(Qt::darkBlue);
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    for (int i = 0; doc.characterCount() < 1500; ++i) {
+        c.insertText(QStringLiteral("Which of these caf\u00E9s (%1) is nearest the station? ").arg(seed + i),
+                     i % 3 == 0   ? bold
+                     : i % 3 == 1 ? italic
+                                  : QTextCharFormat());
+        if (i % 5 == 4)
+            c.insertBlock();
+    }
+    return Rtf::fromDocument(doc);
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    Application app(argc, argv);
+    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
+    Prompter::install(&prompter);
+    App::instance().Event_Open();
+
+    create2 *editor = create2::instance();
+    editor->show();
+
+    const int kQuestions = 2000, kRuns = 40;
+    auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Bench.vdr2"));
+    quiz->setParamsDefault();
+    QStringList fields;
+    for (int i = 0; i < 8; ++i)
+        fields << styledField(i * 100);
+    std::printf("field size: %lld chars of RTF\n", qlonglong(fields.first().size()));
+    for (int q = 0; q < kQuestions; ++q) {
+        quiz->newQues();
+        quiz->setQuesType(quint8(q % 2 == 0 ? 0 : 5)); // choice and essay questions
+        for (int i = 0; i < 8; ++i)
+            quiz->setQuizFlds(quint8(i), fields[i]);
+        quiz->setCorAns(QStringLiteral("1,0,0,0,0,0,0"));
+    }
+    Globals::gCurQuiz = quiz;
+    editor->setUpCatMenu();
+
+    QList<double> show, store, modelGet, modelSet, rtfRead, rtfWrite;
+    QElapsedTimer t;
+    for (int r = 0; r < kRuns; ++r) {
+        quiz->curQNum = 25 + r * 47; // across the quiz, choice and essay in turn
+        t.start();
+        editor->displayNextQuestion();
+        show << t.nsecsElapsed() / 1e6;
+        t.start();
+        editor->setCurQuestion();
+        store << t.nsecsElapsed() / 1e6;
+
+        // The floor: the model's own get and set of the same eight fields.
+        QStringList got;
+        t.start();
+        for (int i = 0; i < 8; ++i)
+            got << quiz->getQuizFldText(i, false);
+        modelGet << t.nsecsElapsed() / 1e6;
+        t.start();
+        for (int i = 0; i < 8; ++i)
+            quiz->setQuizFlds(quint8(i), got.at(i));
+        modelSet << t.nsecsElapsed() / 1e6;
+
+        // And the styled-text layer's own read and write of them, without any widget.
+        QTextDocument docs[8];
+        t.start();
+        for (int i = 0; i < 8; ++i)
+            Rtf::toDocument(got.at(i), docs[i]);
+        rtfRead << t.nsecsElapsed() / 1e6;
+        t.start();
+        for (int i = 0; i < 8; ++i)
+            got[i] = Rtf::fromDocument(docs[i]);
+        rtfWrite << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("%d questions of 8 styled fields, median of %d runs (goal under 30 ms each):\n", kQuestions, kRuns);
+    std::printf(
+        "  show a question (displayNextQuestion): %8.3f ms   model get: %6.3f ms   RTF to documents: %6.3f ms\n",
+        median(show), median(modelGet), median(rtfRead));
+    std::printf(
+        "  store it (setCurQuestion):             %8.3f ms   model set: %6.3f ms   documents to RTF: %6.3f ms\n",
+        median(store), median(modelSet), median(rtfWrite));
+    Globals::gCurQuiz.reset();
+    Prompter::install(nullptr);
+    return 0;
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "controls/VendrelWindow.h"
+#include "model/viewFilter.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+
+class Canvas;
+class CreateMenu;
+class ExplCtr;
+class MatchCtr;
+class MatchInstrCtr;
+class MultCtr;
+class Prev_NextCtr;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class StyleCtr;
+class SurveyCtr;
+class UpDownArrows;
+class mediaManager;
+class newCnvBtn;
+class nwsCheckBox;
+
+// The quiz editor: one quiz (gCurQuiz), one question at a time, in the panel of
+// its kind, with the control column on the right (counter, kind and category
+// menus, attachment toggles, points, difficulty and the points lock). There is
+// one editor at a time; it takes the start window's place and shows the start
+// window again when it closes.
+class create2 : public VendrelWindow
+{
+    Q_OBJECT
+public:
+    // The open editor, or a new one (built, opened on a new quiz, not yet shown).
+    static create2 *instance();
+    // The open editor, or nullptr when none is open.
+    static create2 *openEditor();
+
+    // ---- Window state ---------------------------------------------------------
+    bool prohibitSet = false;
+    qint64 holdCurQuesNum = 0;
+    QPointer<QWidget> specWin;
+    QPointer<QWidget> findWin;
+    QString myFindStr;
+    bool questionDirty = false;
+    bool quizDirty = false;
+    QImage defaultMediaPic;
+    bool createIsSetClick = false;
+    viewFilter curViewFilter;
+    QList<qint64> filteredViewList;
+    qint64 filteredViewCt = 0;
+    QList<bool> isArrowPressed = {false, false};
+
+    // ---- Controls -------------------------------------------------------------
+    MultCtr *MultTab() const;
+    MatchCtr *MatchTab() const;
+    Canvas *backingCnv() const;
+    Canvas *prevBtn() const;
+    Canvas *nextBtn() const;
+    QLabel *StaticText1() const;
+    QLineEdit *QCtFld() const;
+    newCnvBtn *NewBtn() const;
+    newCnvBtn *closeBtn() const;
+    QComboBox *QTypeMenu() const;
+    nwsCheckBox *ExplBtn() const;
+    nwsCheckBox *pictBtn() const;
+    Canvas *seePict() const;
+    QLabel *StaticText2() const;
+    newCnvBtn *paramBtn() const;
+    QLabel *mediaNmDisplay() const;
+    QLabel *paramWarning() const;
+    QLabel *StaticText4() const;
+    QComboBox *QCatMenu() const;
+    Canvas *titleCnv() const;
+    Prev_NextCtr *createPrevNext() const;
+    nwsCheckBox *urlBtn() const;
+    QPushButton *filtersBtn2() const;
+    QLabel *ptsPrompt() const;
+    QLineEdit *PtsFld() const;
+    UpDownArrows *PtsUpDown() const;
+    QLineEdit *diffFld() const;
+    UpDownArrows *DiffUpDown() const;
+    QLabel *diffPrompt() const;
+    ExplCtr *ExplTab() const;
+    StyleCtr *myStyleCtr() const;
+    SurveyCtr *SurveyTab() const;
+    MatchInstrCtr *myMatchInstr() const;
+    QTimer *initTimer() const { return m_initTimer; }
+    QTimer *callSaveTimer() const { return m_callSaveTimer; }
+    QTimer *getFileClickedTimer() const { return m_getFileClickedTimer; }
+    QTimer *checkBUTimer() const { return m_checkBUTimer; }
+
+    // ---- The question cycle ---------------------------------------------------
+    // Shows the current question of gCurQuiz: its fields, its kind's panel, its
+    // points and difficulty, the lock and the arrows.
+    void displayNextQuestion();
+    // Loads the current question into the panels, toggles, menus and counter.
+    void getCurrentQ();
+    // Shows the panel and controls of kind and hides the others (any other value changes nothing).
+    void setTabVisibility(quint8 kind);
+    // Stores what the panels show into the current question, with points, category and difficulty.
+    void setCurQuestion();
+    // Back to a blank question of the current kind (keep false) or marks the one on screen changed.
+    void initSettings(bool keep);
+    // Points and difficulty fields and steppers for the question just shown: "1" when reset,
+    // else the stored values; "0", read-only, for a survey question.
+    void initPts(bool reset);
+    void initDiff(bool reset);
+    // Marks the question and the quiz changed.
+    void setDirtys();
+    // The entry check of the question on screen: true when it may be left.
+    bool verifyCurQ();
+    // Stores a changed question after its entry check; false when the check failed.
+    bool updateQuesBeforeParams();
+    // Shows or hides the previous and next arrows.
+    void setArrowVisibility();
+    // True unless the current question (or its match group) is the quiz's last.
+    bool getLastQState();
+
+    // ---- The quiz -------------------------------------------------------------
+    // Makes a new quiz "Untitled.vdr2" with one blank question current and shows it.
+    void initNewQuiz();
+    // Rebuilds the category menu from the quiz's category set.
+    void setUpCatMenu();
+    // Shows the current question's media, or the no-media picture.
+    void myShowMedia();
+    // Ticks "Include URL" when the current question has a web address.
+    void setURLBtn();
+    // Saves the quiz (asking for a file for Save As or an untitled quiz); true when written.
+    bool hndlSave(bool saveAs);
+    // True when the database holds scores under the quiz's name and the author cancels the save.
+    bool checkHasScores(const QString &name);
+    // Asks whether to save the changes; true when the editor may close (closing) or go on.
+    bool askSave(bool closing);
+
+protected:
+    void paintContent(QPainter &g) override;
+    bool canClose() override;
+    void closed() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private Q_SLOTS:
+    void backingCnv_Paint(QPainter &g);
+    void titleCnv_Paint(QPainter &g);
+    void seePict_Paint(QPainter &g);
+    void prevBtn_Paint(QPainter &g);
+    void nextBtn_Paint(QPainter &g);
+    void showLockCnv_Paint(QPainter &g);
+    void showLockCnv_MouseUp();
+    void closeBtn_MouseUp();
+    void QTypeMenu_Change(int row);
+    void QCatMenu_Change(int row);
+    void PtsUpDown_Up();
+    void PtsUpDown_Down();
+    void DiffUpDown_Up();
+    void DiffUpDown_Down();
+    void diffFld_TextChange(const QString &text);
+
+private:
+    create2();
+    Canvas *showLockCnv() const;
+    void buildColumn();
+    void connectControls();
+    void AddMenuHandlers();
+    void Event_Open();
+    bool Event_CancelClose();
+    void Event_Close();
+    // Shows "0" read-only for a survey question, else "1" (reset) or the stored value.
+    void initStepField(QLineEdit *field, UpDownArrows *stepper, bool reset, qint64 stored, bool stepperOn);
+    // True to refuse the key (anything but a digit, with a beep).
+    bool digitKeyDown(const QString &key);
+    void setTitleFromQuiz();
+    void setMultiQ();
+    void setSA_EssayQ();
+    void setRankQ();
+    void fitPtsPrompt();
+    void getMatchQ();
+    void setMatchQ();
+    void getSurveyQ();
+    void setSurveyQ();
+
+    CreateMenu *m_menuBar = nullptr;
+    mediaManager *m_mediaMgr = nullptr;
+    QTimer *m_initTimer = nullptr;
+    QTimer *m_callSaveTimer = nullptr;
+    QTimer *m_getFileClickedTimer = nullptr;
+    QTimer *m_checkBUTimer = nullptr;
+    bool m_storing = false; // setCurQuestion runs: its own edits are no author's change
+};
