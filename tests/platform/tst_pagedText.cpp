@@ -1,3 +1,4 @@
+#include "support/PrintChecks.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
 
@@ -26,6 +27,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+using PrintChecks::toolOutput;
 
 namespace {
 
@@ -57,16 +60,6 @@ QString numberedLines(int n)
 double firstLineTop(const QTextBlock &b)
 {
     return b.layout()->position().y() + b.layout()->lineAt(0).y();
-}
-
-// Runs a tool on a file; its standard output, or empty when it failed.
-QString toolOutput(const QString &tool, const QStringList &args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The text of each page of a PDF, as pdftotext reads it.

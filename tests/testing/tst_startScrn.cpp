@@ -245,18 +245,20 @@ void TestStartScrn::laterWindowsStayDisabled()
     // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    // The test selection (0), the quiz editor (1), the names window (2), "See Scores By Test" (3) and the
-    // add-one-student dialog (7) open their windows.
+    // The test selection (0), the quiz editor (1), the names window (2), "See Scores By Test" (3),
+    // the help window (6) and the add-one-student dialog (7) open their windows.
     for (int i = 0; i < 8; ++i) {
-        const bool built = i == 0 || i == 1 || i == 2 || i == 3 || i == 7;
+        const bool built = i == 0 || i == 1 || i == 2 || i == 3 || i == 6 || i == 7;
         QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
     }
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
-    for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})
+    for (const char *item : {"HelpAboutVendrel", "EditPreferences", "HelpSetEmail"})
         QVERIFY2(!menuEnabled(s, QString::fromLatin1(item)), item);
+    QVERIFY(menuEnabled(s, QStringLiteral("FileBackupNow")));
     QVERIFY(menuEnabled(s, QStringLiteral("FilePageSetup")));
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
+    QVERIFY(menuEnabled(s, QStringLiteral("HelpHelp")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
     gPrefs->prPassWord = kAdmin;
     click(s->startBtn(4)); // disabled: no prompt, nothing opens
