@@ -1,5 +1,6 @@
 #include "help/helpScrn2.h"
 #include "app/Globals.h"
+#include "app/widgets/WindowPlacement.h"
 #include "controls/HTMLField.h"
 #include "controls/menus/HelpBar.h"
 #include "controls/newCnvBtn.h"
