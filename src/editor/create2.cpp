@@ -316,6 +316,9 @@ void create2::connectControls()
     connect(MultTab(), &MultCtr::makeQuizDirty, this, &create2::setDirtys);
     connect(MatchTab(), &MatchCtr::makeQuizDirty, this, &create2::setDirtys);
     connect(SurveyTab(), &SurveyCtr::makeQuizDirty, this, &create2::setDirtys);
+    // The panel marks only its question field; a typed or pasted response is a change too.
+    for (int i = 0; i < 10; ++i)
+        connect(SurveyTab()->respEF(i), &QTextEdit::textChanged, this, &create2::setDirtys);
 
     connect(closeBtn(), &newCnvBtn::Open, this,
             [this] { closeBtn()->setCaption(QStringLiteral("Close"), false, 0, false); });
@@ -920,9 +923,11 @@ void create2::getMatchQ()
         const QString answer = quiz.getQuizFldText(1, false);
         if (!answer.isEmpty())
             a->addRow(MatchCtr::createAnsStr(a->rowCount()), answer);
-        if (j == first) {
+        if (j == first)
             myMatchInstr()->SetInstrFld(quiz.getQuizFldText(5, false), true);
-        } else if (j == last) {
+        // A group of one item is its own last: its extra answers are shown too, or
+        // the next store would drop them.
+        if (j == last) {
             const QString extra = quiz.getQuizFldText(2, false);
             if (!extra.isEmpty())
                 for (const QString &part : extra.split(QLatin1Char('\t')))
@@ -1326,8 +1331,8 @@ void create2::rebuildFilterList()
     if (!gCurQuiz || !curViewFilter.isFilterActive())
         return;
     const qint64 total = gCurQuiz->getTotalQs();
-    for (qint64 entry : gCurQuiz->initFilterView(curViewFilter.typeViewList, curViewFilter.catViewList,
-                                                 curViewFilter.diffViewList))
+    for (qint64 entry :
+         gCurQuiz->initFilterView(curViewFilter.typeViewList, curViewFilter.catViewList, curViewFilter.diffViewList))
         if (entry >= 0 && entry <= total)
             filteredViewList << entry;
     for (qint64 i = 0; i < filteredViewList.size(); ++i)
@@ -1388,8 +1393,8 @@ void create2::deleteQues()
         q.message = QStringLiteral("Do you want to delete the entire matching group?");
         q.explanation = QStringLiteral("Use the '-' button to delete individual items.");
     } else {
-        q.message = QStringLiteral("Are you sure you wish to delete the entire question #") +
-                    QString::number(quiz.curQNum + 1);
+        q.message =
+            QStringLiteral("Are you sure you wish to delete the entire question #") + QString::number(quiz.curQNum + 1);
         q.explanation = QStringLiteral("Click Cancel to leave the question intact.");
     }
     q.action = QStringLiteral("Delete");
@@ -1476,12 +1481,25 @@ void create2::regroupForKind(quint8 was, quint8 kind)
         // which takes over the markers and the instructions.
         const qint64 end = quiz.matchGroupEnd(here);
         const QString instructions = quiz.getQuizFldText(5, false);
+        const bool hadAnswer = !quiz.getQuizFldText(1, false).isEmpty();
         quiz.setQuizFlds(3, QString());
         if (end > here + 1) {
             quiz.curQNum = here + 1;
             quiz.setQuizFlds(3, QStringLiteral("First Match"));
             if (quiz.getQuizFldText(5, false).isEmpty())
                 quiz.setQuizFlds(5, instructions);
+        }
+        // Its answer leaves the answer list, so the labels after it move up by one;
+        // a key that named that answer names none.
+        for (qint64 j = here + 1; hadAnswer && j <= end; ++j) {
+            quiz.curQNum = j;
+            const QString key = quiz.getMyData(j).CorAns();
+            qint64 position = -1;
+            for (qint64 p = 0; p < 1000 && position < 0 && !key.isEmpty(); ++p)
+                if (MatchCtr::createAnsStr(p).compare(key, Qt::CaseInsensitive) == 0)
+                    position = p;
+            if (position >= 0)
+                quiz.setCorAns(position > 0 ? MatchCtr::createAnsStr(position - 1) : QString());
         }
     } else if (was != 2 && kind == 2 && here > 0 && quiz.getMyData(here - 1).QType() == 2) {
         // Right after a group, an unmarked item would be read as that group's.
