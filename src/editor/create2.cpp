@@ -93,6 +93,25 @@ const QImage &editorPicture(const char *name)
     return *it;
 }
 
+// Asks before the action on the current question (its group, for a match group);
+// true when the author chose the action.
+bool editorConfirm(const vdrQuiz &quiz, const QString &action, const QString &groupMessage, const QString &numbered)
+{
+    Prompter::Question q;
+    q.caution = true;
+    if (quiz.getType() == 2) {
+        q.message = groupMessage;
+        q.explanation = QStringLiteral("Use the '-' button to delete individual items.");
+    } else {
+        q.message = numbered + QString::number(quiz.curQNum + 1);
+        q.explanation = QStringLiteral("Click Cancel to leave the question intact.");
+    }
+    q.action = action;
+    q.cancel = QStringLiteral("Cancel");
+    q.escape = Prompter::Cancel;
+    return Prompter::instance().ask(q) == Prompter::Action;
+}
+
 bool editorIsSurveyKind(quint8 kind)
 {
     return kind >= 7 && kind <= 9;
@@ -1387,20 +1406,9 @@ void create2::deleteQues()
         return;
     vdrQuiz &quiz = *gCurQuiz;
     quint8 kind = quiz.getType();
-    Prompter::Question q;
-    q.caution = true;
-    if (kind == 2) {
-        q.message = QStringLiteral("Do you want to delete the entire matching group?");
-        q.explanation = QStringLiteral("Use the '-' button to delete individual items.");
-    } else {
-        q.message =
-            QStringLiteral("Are you sure you wish to delete the entire question #") + QString::number(quiz.curQNum + 1);
-        q.explanation = QStringLiteral("Click Cancel to leave the question intact.");
-    }
-    q.action = QStringLiteral("Delete");
-    q.cancel = QStringLiteral("Cancel");
-    q.escape = Prompter::Cancel;
-    if (Prompter::instance().ask(q) != Prompter::Action)
+    if (!editorConfirm(quiz, QStringLiteral("Delete"),
+                       QStringLiteral("Do you want to delete the entire matching group?"),
+                       QStringLiteral("Are you sure you wish to delete the entire question #")))
         return;
     if (kind == 2) {
         const qint64 first = quiz.matchGroupStart(quiz.curQNum);
@@ -1435,22 +1443,9 @@ void create2::deleteQues()
 
 bool create2::clearQues()
 {
-    if (!gCurQuiz)
-        return false;
-    Prompter::Question q;
-    q.caution = true;
-    if (gCurQuiz->getType() == 2) {
-        q.message = QStringLiteral("Do you want to clear the entire matching question?");
-        q.explanation = QStringLiteral("Use the '-' button to delete individual items.");
-    } else {
-        q.message = QStringLiteral("Are you sure you wish to clear the entire question #") +
-                    QString::number(gCurQuiz->curQNum + 1);
-        q.explanation = QStringLiteral("Click Cancel to leave the question intact.");
-    }
-    q.action = QStringLiteral("Clear All");
-    q.cancel = QStringLiteral("Cancel");
-    q.escape = Prompter::Cancel;
-    if (Prompter::instance().ask(q) != Prompter::Action)
+    if (!gCurQuiz || !editorConfirm(*gCurQuiz, QStringLiteral("Clear All"),
+                                    QStringLiteral("Do you want to clear the entire matching question?"),
+                                    QStringLiteral("Are you sure you wish to clear the entire question #")))
         return false;
     hndlClearing();
     return true;
