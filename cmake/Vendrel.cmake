@@ -58,17 +58,23 @@ function(vendrel_library folder)
   endif()
 endfunction()
 
-# vendrel_tests(<folder> LIBS <targets...>)
+# vendrel_tests(<folder> [NO_WIDGETS] LIBS <targets...>)
 #   Every tests/<folder>/tst_*.cpp becomes one QtTest executable registered with
-#   CTest. Shared test code (tests/support) is linked in, and so are the folder's
+#   CTest. Shared test code (tests/support; without its widget part when
+#   NO_WIDGETS) is linked in, and so are the folder's
 #   own fixture headers (tests/<folder>/*.h) as <folder>_fixtures. GUI tests run
 #   offscreen.
 function(vendrel_tests folder)
-  cmake_parse_arguments(VT "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(VT "NO_WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
   file(GLOB fixtures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.h)
   file(GLOB resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.qrc)
-  set(common ${VT_LIBS} vendrel_testsupport Qt6::Test)
+  if(VT_NO_WIDGETS)
+    set(support vendrel_testsupport)
+  else()
+    set(support vendrel_testsupport_widgets)
+  endif()
+  set(common ${VT_LIBS} ${support} Qt6::Test)
   set(defines VENDREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VENDREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(fixtures)
     # The folder's shared fixtures, with their moc code, are compiled once for all
@@ -83,15 +89,16 @@ function(vendrel_tests folder)
     add_library(${folder}_fixtures STATIC ${fixtures} ${CMAKE_CURRENT_BINARY_DIR}/${folder}_fixtures.cpp)
     target_link_libraries(${folder}_fixtures PUBLIC ${common})
     target_compile_definitions(${folder}_fixtures PRIVATE ${defines})
-    target_precompile_headers(${folder}_fixtures REUSE_FROM vendrel_testsupport)
+    target_precompile_headers(${folder}_fixtures REUSE_FROM ${support})
     set(common ${folder}_fixtures)
   endif()
+  set(executables "")
   foreach(t IN LISTS tests)
     get_filename_component(name ${t} NAME_WE)
     set(target ${folder}_${name})
     add_executable(${target} ${t} ${resources})
     target_link_libraries(${target} PRIVATE ${common})
-    target_precompile_headers(${target} REUSE_FROM vendrel_testsupport)
+    target_precompile_headers(${target} REUSE_FROM ${support})
     # A test's own moc code is included by its .cpp, which leaves this file empty:
     # loading the test headers' precompiled form would be most of its cost.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
@@ -101,9 +108,16 @@ function(vendrel_tests folder)
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     add_test(NAME ${folder}/${name} COMMAND ${target})
     set_tests_properties(${folder}/${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false;${VENDREL_SANITIZER_ENV}"
       TIMEOUT 300)
+    list(APPEND executables $<TARGET_FILE:${target}>)
   endforeach()
+  if(VT_NO_WIDGETS)
+    # Keeps the layering honest: nothing these tests link may pull in widgets.
+    add_test(NAME ${folder}/linksNoWidgets
+             COMMAND sh -c "for f; do if ldd \"$f\" | grep -E 'libQt6(Widgets|PrintSupport)'; then echo \"$f\"; exit 1; fi; done"
+                     sh ${executables})
+  endif()
 endfunction()
 
 # vendrel_windows_library(FOLDERS <folders...> DEPS <targets...>)

@@ -1,19 +1,10 @@
-// Headers many tests include, compiled once for all tests.
+// Headers many widget tests include, compiled once for all of them.
+#include "pch_tests_core.h"
 #include "pch_widgets.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <QtEndian>

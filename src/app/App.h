@@ -50,7 +50,8 @@ public:
 
     // The report text for an exception: "Error: ", its kind, a line end, the cleaned stack.
     static QString buildReport(const std::exception *e);
-    // Shows an error report; until the error report window exists it is the message box.
+    // Shows an error report and returns once the user has decided: the message box
+    // unless the program installs its error report window.
     std::function<void(const QString &report)> showErrorReport;
 
 private:

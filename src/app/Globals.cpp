@@ -11,8 +11,6 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QWidget>
 
 #include <cmath>
 
@@ -256,24 +254,6 @@ bool gGetPrinterSetup(QString &setupText)
         return false;
     gPrinterSettings = setupText;
     return true;
-}
-
-void setScrnSize(QWidget *window)
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!window || !screen)
-        return;
-    const QRect avail = screen->availableGeometry();
-    if (gPrefs && gPrefs->prShowFullScreen) {
-        window->move(avail.left(), avail.top() + 20);
-        window->resize(avail.width(), avail.height() - 20);
-        return;
-    }
-    window->resize(gStrdScrnWdt, gStrdScrnHgt);
-    const int w = window->width(), h = window->height();
-    const int left = (avail.width() - w) / 2;
-    const int top = qMax((avail.height() - h) / 2, 50);
-    window->move(left, top);
 }
 
 void initSound(const QString &cueName)

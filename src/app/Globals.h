@@ -12,7 +12,6 @@ class vdrPrefs;
 class vdrQuiz;
 class tester;
 class findClass;
-class QWidget;
 
 // The program-wide state and the free functions every window and the model call.
 namespace Globals {
@@ -108,8 +107,6 @@ void obtainPrinterSettings();
 // Puts the kept page setup into setupText, asking the user when none is kept.
 // False when the user cancels: the caller then does not print.
 bool gGetPrinterSetup(QString &setupText);
-// Sizes and places a large window on the main screen.
-void setScrnSize(QWidget *window);
 // Plays the named cue silently to warm it up, then sets gPause.
 void initSound(const QString &cueName);
 // Loads the two button pictures into gActionBtn and gCancelBtn.

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
+#include "app/widgets/WindowPlacement.h"
 #include "app/StyleRecord.h"
 #include "app/vdrPrefs.h"
 #include "controls/Prev_NextCtr.h"

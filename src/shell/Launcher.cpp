@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/widgets/Application.h"
 #include "controls/MsgBoxPrompter.h"
+#include "maintenance/expReporterScrn.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "testing/StartScrn.h"
@@ -21,6 +22,8 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     Prompter *previous = Prompter::install(&prompter);
 
     App &app = App::instance();
+    // An exception nothing handled opens the error report window over everything.
+    app.showErrorReport = [](const QString &report) { expReporterScrn::showReport(report); };
     // A document opened from the desktop arrives as a path on the command line.
     const QStringList args = application.arguments();
     for (int i = 1; i < args.size(); ++i)

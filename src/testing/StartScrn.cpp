@@ -1,5 +1,6 @@
 #include "testing/StartScrn.h"
 #include "app/App.h"
+#include "app/BackupRun.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/getInputScrn.h"
@@ -7,6 +8,9 @@
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/create2.h"
+#include "help/helpScrn2.h"
+#include "maintenance/backUpDlog.h"
+#include "maintenance/checkVersScrn.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
@@ -78,6 +82,9 @@ StartScrn::Targets StartScrn::programTargets()
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
+    t.help = [](int topic) { helpScrn2::showTopic(topic); };
+    t.newVersion = [](const QStringList &lines) { (new checkVersScrn(lines))->show(); };
+    t.backup = [] { backUpDlog::showBackup(); };
     return t;
 }
 
@@ -429,7 +436,9 @@ void StartScrn::startTimer_Action()
         sendUpdateRequest();
     }
     checkForEssays();
-    if (gPrefs && gPrefs->isBackupDue() && m_targets.backup)
+    // A due backup whose location cannot be reached opens the window too, which says
+    // so; the check answers that once per run, not every time the window comes back.
+    if (gPrefs && m_targets.backup && BackupRun::dueAction(*gPrefs) != BackupRun::DueAction::None)
         m_targets.backup();
 }
 
@@ -525,10 +534,6 @@ void StartScrn::checkVersSocket_Finished(const VersionCheck::Result &result)
     if (result.outcome == VersionCheck::Result::Newer && result.newest != skipped) {
         if (m_targets.newVersion)
             m_targets.newVersion(result.lines);
-        else if (report) // until there is a new-version window, say which version there is
-            Prompter::instance().alert(QStringLiteral("Vendrel v. %1.%2 is now available")
-                                           .arg(result.newest / 10, 4, 10, QLatin1Char('0'))
-                                           .arg(result.newest % 10));
         return;
     }
     if (report)

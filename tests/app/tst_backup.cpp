@@ -4,70 +4,24 @@
 #include "app/SqlDatabase.h"
 #include "app/SqlStatement.h"
 #include "app/copyThread.h"
+#include "support/FolderListing.h"
 #include "support/TestBase.h"
 
 #include <QCryptographicHash>
-#include <QDirIterator>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <filesystem>
 
 #include <sys/stat.h>
 
-namespace fs = std::filesystem;
+using namespace FolderListing;
 
 namespace {
 
 const QStringList kAllThree = {"Backup of VDR_Data was successful", "Backup of Quizzes was successful",
                                "Backup of Pictures_Movies_Sounds was successful"};
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    f.write(bytes);
-}
-
-QString linkTarget(const QString &path)
-{
-    std::error_code ec;
-    return QString::fromStdString(fs::read_symlink(QFile::encodeName(path).toStdString(), ec).string());
-}
-
-// Every item under folder, links not followed: "path -> target", "path/" or "path md5".
-QStringList listing(const QString &folder)
-{
-    QStringList items;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        const QString rel = QDir(folder).relativeFilePath(path);
-        if (info.isSymLink()) {
-            items << rel + " -> " + linkTarget(path);
-        } else if (info.isDir()) {
-            items << rel + "/";
-        } else {
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            items << rel + " " + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex();
-        }
-    }
-    items.sort();
-    return items;
-}
-
-QStringList entryNames(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    names.sort();
-    return names;
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include "app/Globals.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
@@ -33,18 +35,11 @@ private Q_SLOTS:
     void initTestCase() { Globals::initPicts(); }
     void everyControl();
     void prompts();
+    void screenshotsAreChecked();
 
 private:
-    static QString save(QWidget *w, const QString &name);
     TestEnvironment env;
 };
-
-QString GalleryTest::save(QWidget *w, const QString &name)
-{
-    const QString path = QStringLiteral("/tmp/vendrel-") + name + QStringLiteral(".png");
-    w->grab().save(path);
-    return path;
-}
 
 void GalleryTest::everyControl()
 {
@@ -103,10 +98,9 @@ void GalleryTest::everyControl()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mousePress(pressed, Qt::LeftButton);
     QCOMPARE(pressed->pos(), QPoint(524, 24));
-    const QString path = save(&window, QStringLiteral("controls"));
+    VERIFY_SCREENSHOT(&window, QStringLiteral("controls"));
     QTest::mouseRelease(pressed, Qt::LeftButton, {}, QPoint(-200, 200)); // let go elsewhere: springs back
     QCOMPARE(pressed->pos(), QPoint(520, 20));
-    QVERIFY(QFile::exists(path));
     QCOMPARE(act->size(), QSize(120, 29));
     QCOMPARE(table.get<Prev_NextCtr>(QStringLiteral("stepper"))->size(), QSize(148, 40));
     QCOMPARE(table.get<PlusMinusContainer>(QStringLiteral("plusMinus"))->size(), QSize(45, 22));
@@ -114,31 +108,56 @@ void GalleryTest::everyControl()
 
 void GalleryTest::prompts()
 {
-    QString saved;
+    // A prompt runs its own event loop, so its picture is taken from inside it
+    // and judged once it has closed.
+    QString problem = QStringLiteral("no screenshot taken");
     QTimer::singleShot(0, qApp, [&] {
         getInputScrn *d = getInputScrn::instance();
         QTest::keyClicks(d->theMsgFld(), QStringLiteral("wrong"));
         QTest::keyClick(d->theMsgFld(), Qt::Key_Return);
-        saved = save(d, QStringLiteral("password"));
+        problem = saveScreenshot(d, QStringLiteral("password"));
         d->close();
     });
     getInputScrn::instance()->showMessage(QStringLiteral("Please enter the administrative password."),
                                           QStringLiteral("right"), QString(), QStringLiteral("Accept"),
                                           QStringLiteral("Cancel"), true);
-    QVERIFY(QFile::exists(saved));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    problem = QStringLiteral("no screenshot taken");
     QTimer::singleShot(0, qApp, [&] {
-        save(getCountScrn::instance(), QStringLiteral("count"));
+        problem = saveScreenshot(getCountScrn::instance(), QStringLiteral("count"));
         getCountScrn::instance()->close();
     });
     getCountScrn::instance()->showMessage(4, 9);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    problem = QStringLiteral("no screenshot taken");
     QTimer::singleShot(0, qApp, [&] {
-        save(getStrInput::instance(), QStringLiteral("text"));
+        problem = saveScreenshot(getStrInput::instance(), QStringLiteral("text"));
         getStrInput::instance()->close();
     });
     getStrInput::instance()->getInfo(QStringLiteral("Please provide a name for this picture."),
                                      QStringLiteral("Untitled Picture"));
-    save(progressScrn::instance(), QStringLiteral("busy"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    VERIFY_SCREENSHOT(progressScrn::instance(), QStringLiteral("busy"));
     progressScrn::closeBusy();
+}
+
+// A picture only counts when this run wrote it and it shows something.
+void GalleryTest::screenshotsAreChecked()
+{
+    QWidget blank;
+    blank.setFixedSize(40, 30);
+    blank.setAutoFillBackground(true);
+    QVERIFY(saveScreenshot(&blank, QStringLiteral("blank")).endsWith(QStringLiteral(" is blank")));
+
+    const QString path = QStringLiteral(VENDREL_BINARY_DIR "/screenshots/stale.png");
+    QImage stale(10, 10, QImage::Format_RGB32);
+    stale.fill(Qt::red);
+    stale.setPixelColor(0, 0, Qt::blue);
+    QVERIFY(stale.save(path));
+    QLabel shown(QStringLiteral("Text"));
+    shown.setFixedSize(60, 20);
+    VERIFY_SCREENSHOT(&shown, QStringLiteral("stale"));
+    QCOMPARE(QImage(path).size(), QSize(60, 20));
 }
 
 VENDREL_TEST_MAIN(GalleryTest, QApplication)

@@ -1,3 +1,4 @@
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include "controls/HTMLField.h"
@@ -253,9 +254,7 @@ void HtmlFieldTest::screenshot()
                   "<p>See <a href=\"A_02.html\">Adding Questions</a> &amp; <a href=#tips>tips</a>.</p>\n"
                   "<img src=shot.png alt=\"Editor\"> <small>caf&eacute; &copy; 2019</small>\n"
                   "<h3><a name=tips>Tips</a></h3>Write &lt;b&gt; to show a tag.\n</body></html>");
-    const QString dir = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
-    QVERIFY(QDir().mkpath(dir));
-    QVERIFY(field->grab().save(dir + "/html-field.png"));
+    VERIFY_SCREENSHOT(field.get(), QStringLiteral("html-field"));
 }
 
 VENDREL_TEST_MAIN(HtmlFieldTest, QApplication)

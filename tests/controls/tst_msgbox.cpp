@@ -3,6 +3,7 @@
 #include "controls/newCnvBtn.h"
 #include "controls/nwsMsgBox.h"
 #include "platform/Speaker.h"
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include <QApplication>
@@ -106,8 +107,7 @@ void TestMsgBox::closeButtonClosesAndBeepsOnOpen()
     QCOMPARE(box.closeBtn()->myCaption, QStringLiteral("Close"));
     QVERIFY(box.closeBtn()->isActBtn);
     QCOMPARE(box.closeBtn()->focusPolicy(), Qt::NoFocus);
-    const QImage shot = box.grab().toImage();
-    shot.save(QStringLiteral("/tmp/vendrel-msgbox.png"));
+    VERIFY_SCREENSHOT(&box, QStringLiteral("msgbox"));
     QTest::mouseClick(box.closeBtn(), Qt::LeftButton);
     QVERIFY(!box.isVisible());
 }

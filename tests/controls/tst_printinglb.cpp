@@ -1,3 +1,4 @@
+#include "support/PrintChecks.h"
 #include "support/TestBase.h"
 
 #include "app/Globals.h"
@@ -11,16 +12,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-namespace {
-// A letter page with half-inch margins: the printable area is 540 x 720 points.
-QString letterSetup()
-{
-    PageSetup::Setup s;
-    s.layout =
-        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
-    return PageSetup::toText(s);
-}
+using PrintChecks::letterSetup;
 
+namespace {
 // The text of each page of a PDF, in its layout.
 QStringList pdfPages(const QString &path)
 {

@@ -5,6 +5,7 @@
 #include "panels/RankListBox.h"
 #include "panels/RankSubCtr.h"
 #include "platform/widgets/Canvas.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -648,7 +649,7 @@ private Q_SLOTS:
             p->RankTab()->setRankDisplay("first\tsecond\tthird");
         const QImage shot = host.grab().toImage();
         QCOMPARE(shot.size() / shot.devicePixelRatio(), size);
-        QVERIFY(shot.save(QString("/tmp/choicePanel_kind%1_%2x%3.png").arg(kind).arg(size.width()).arg(size.height())));
+        VERIFY_SCREENSHOT(&host, QString("choice-panel-kind%1-%2x%3").arg(kind).arg(size.width()).arg(size.height()));
     }
 };
 

@@ -13,6 +13,7 @@
 #include "panels/thumbNailCtr.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -774,8 +775,6 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        const QString dir = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
-        QDir().mkpath(dir);
         auto quiz = takeOf({kColours});
         give(*quiz, {"0,1"});
         quiz->getMyData()[0].setExplanation("Dogs are animals.");
@@ -783,10 +782,10 @@ private Q_SLOTS:
         present(quiz, 4);
         click(panel->ansBtn(0));
         click(panel->ansBtn(2));
-        QVERIFY(host->grab().save(dir + "/choice-kind1-mode4.png"));
+        VERIFY_SCREENSHOT(host.get(), QStringLiteral("choice-kind1-mode4"));
         gPracticeMode = false;
         present(quiz, 13);
-        QVERIFY(host->grab().save(dir + "/choice-kind1-mode13.png"));
+        VERIFY_SCREENSHOT(host.get(), QStringLiteral("choice-kind1-mode13"));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "controls/newCnvBtn.h"
 #include "panels/ExplCtr.h"
 #include "platform/rtf/Rtf.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -246,7 +247,7 @@ private Q_SLOTS:
 
         w.scrnSetup(false);
         QTest::keyClicks(w.explFld(), "Water boils at 100 degrees at sea level.");
-        w.grab().save("/tmp/vendrel_explPane.png");
+        VERIFY_SCREENSHOT(&w, QStringLiteral("explanation-pane"));
     }
 };
 

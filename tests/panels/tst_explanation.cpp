@@ -3,6 +3,7 @@
 #include "panels/ExplShowScrn.h"
 #include "platform/Speaker.h"
 #include "platform/rtf/Rtf.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QTextEdit>
@@ -47,7 +48,7 @@ private Q_SLOTS:
         QCOMPARE(w.URL_Lbl2()->isVisible(), shown);
         QCOMPARE(w.URL_Lbl2()->text(), shown ? QStringLiteral("Click to visit: http://example.org/a") : QString());
         if (QByteArray(QTest::currentDataTag()) == "with explanation")
-            w.grab().save(QStringLiteral("/tmp/explanation_link.png"));
+            VERIFY_SCREENSHOT(&w, QStringLiteral("explanation-link"));
     }
 
     void textCannotChangeOrBeSelected()

@@ -12,6 +12,7 @@
 #include "panels/MatchTakeAnswers.h"
 #include "panels/revActionCtr.h"
 #include "platform/Speaker.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -128,8 +129,7 @@ private Q_SLOTS:
         QVERIFY(dirty.count() > 4);
         QCOMPARE(panel->verifyMatchEntry(), QString());
 
-        QDir().mkpath("/tmp/vendrel-shots");
-        panel->grab().save("/tmp/vendrel-shots/match-editing.png");
+        VERIFY_SCREENSHOT(panel.get(), QStringLiteral("match-editing"));
     }
 
     void labelCellChecks_data()
@@ -398,8 +398,7 @@ private Q_SLOTS:
         QCOMPARE(entered.count(), 1);
         QCOMPARE(gCurQuiz->takeCurNum, 1);
 
-        QDir().mkpath("/tmp/vendrel-shots");
-        panel->grab().save("/tmp/vendrel-shots/match-review.png");
+        VERIFY_SCREENSHOT(panel.get(), QStringLiteral("match-review"));
         // At a larger size the review bar stays centred along the bottom edge.
         panel->resize(900, 1000);
         panel->setTestQues(12);

@@ -5,6 +5,7 @@
 #include "panels/MovieCtr.h"
 #include "panels/myMovPlayer.h"
 #include "panels/seeMediaScrn.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -80,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(v->showCnv()->scaledPicture().size(), QSize(780, 390));
         QCOMPARE(shot.pixelColor(20, 20), QColor(Qt::red));
         QCOMPARE(shot.pixelColor(780, 380), QColor(Qt::blue));
-        shot.save(QStringLiteral("/tmp/viewer_picture.png"));
+        VERIFY_SCREENSHOT(v, QStringLiteral("viewer-picture"));
         // A click on the picture changes nothing.
         QTest::mouseClick(v->showCnv(), Qt::LeftButton);
         QVERIFY(v->amIOpen());
@@ -123,7 +124,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(player->statusLbl()->text(), QStringLiteral("Cannot play this movie"));
         }
-        v.grab().save(QStringLiteral("/tmp/viewer_movie.png"));
+        VERIFY_SCREENSHOT(&v, QStringLiteral("viewer-movie"));
 
         const bool wasPlaying = player->isPlaying();
         v.myShowPic(mediaPicture::open(MediaFixture::writePicture("p.png")));

@@ -2,6 +2,7 @@
 #include "controls/PlusMinusContainer.h"
 #include "panels/RankListBox.h"
 #include "panels/RankSubCtr.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(0));
         QVERIFY(!list()->isEditing());
         if (QByteArray(QTest::currentDataTag()) == "swapped pair")
-            host->grab().save(QStringLiteral("/tmp/rank_review.png"));
+            VERIFY_SCREENSHOT(host.get(), QStringLiteral("rank-review"));
     }
 };
 

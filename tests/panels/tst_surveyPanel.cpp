@@ -5,6 +5,7 @@
 #include "panels/SurveyCtr.h"
 #include "platform/Speaker.h"
 #include "platform/rtf/Rtf.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -241,7 +242,7 @@ private Q_SLOTS:
                 QTest::keyClicks(w.stlFocus(), "130");
             if (kind != 7)
                 QTest::keyClicks(w.commFld(), "More practical work, please.");
-            w.grab().save(QStringLiteral("/tmp/vendrel_survey%1.png").arg(kind));
+            VERIFY_SCREENSHOT(&w, QStringLiteral("survey-kind%1").arg(kind));
         }
     }
 
@@ -323,7 +324,7 @@ private Q_SLOTS:
         w.respEF(4)->setFocus();
         QTest::keyClick(w.respEF(4), Qt::Key_Tab);
         QTRY_VERIFY(w.quesFld()->hasFocus()); // leaving the last scale response returns to the question
-        w.grab().save("/tmp/vendrel_surveyEdit.png");
+        VERIFY_SCREENSHOT(&w, QStringLiteral("survey-editing"));
     }
 
     void findReplaceAndChangeCase()

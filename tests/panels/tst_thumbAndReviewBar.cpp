@@ -4,6 +4,7 @@
 #include "panels/revActionCtr.h"
 #include "panels/thumbNailCtr.h"
 #include "platform/widgets/Canvas.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -75,7 +76,7 @@ private Q_SLOTS:
 
         bar.setExplBtn(true);
         bar.setPrevBtn(true);
-        bar.grab().save(QStringLiteral("/tmp/review_bar.png"));
+        VERIFY_SCREENSHOT(&bar, QStringLiteral("review-bar"));
         QTest::mouseClick(bar.showExplBtn(), Qt::LeftButton);
         QCOMPARE(bar.showExplBtn()->myCaption, QStringLiteral("Hide Explanation"));
         QTest::mouseClick(bar.showExplBtn(), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "MediaFixture.h"
 #include "panels/WebAddress.h"
 #include "panels/addURLScrn.h"
+#include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -72,7 +73,7 @@ private Q_SLOTS:
         QTest::mouseClick(d->dispType(display), Qt::LeftButton, {}, QPoint(5, 10));
         QVERIFY(d->dispType(display)->isChecked());
         if (QByteArray(QTest::currentDataTag()) == "host and path")
-            d->grab().save(QStringLiteral("/tmp/add_url.png"));
+            VERIFY_SCREENSHOT(d.data(), QStringLiteral("add-url"));
         QTest::keyClick(d->urlFld(), Qt::Key_Return); // the default button, "Add"
         QCOMPARE(record(), expected);
         QCOMPARE(updates.count(), 1);

@@ -1,3 +1,5 @@
+#include "support/PrintChecks.h"
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include "platform/PageSetup.h"
@@ -25,6 +27,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+using PrintChecks::toolOutput;
 
 namespace {
 
@@ -56,16 +60,6 @@ QString numberedLines(int n)
 double firstLineTop(const QTextBlock &b)
 {
     return b.layout()->position().y() + b.layout()->lineAt(0).y();
-}
-
-// Runs a tool on a file; its standard output, or empty when it failed.
-QString toolOutput(const QString &tool, const QStringList &args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The text of each page of a PDF, as pdftotext reads it.
@@ -814,9 +808,8 @@ void TestPagedText::screenshot()
     doc->insertRtfString(Rtf::fromPlainText(QStringLiteral("\n")));
     doc->selectSegment(PgInsertionOffset(doc->textDocument(), 3, 0), PgInsertionOffset(doc->textDocument(), 3, 12));
     ta->updateFull();
+    VERIFY_SCREENSHOT(&*ta, QStringLiteral("pagedText"));
     const QString dirPath = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
-    QDir().mkpath(dirPath);
-    QVERIFY(ta->grab().save(dirPath + QStringLiteral("/pagedText.png")));
     const auto target = pdfJob(dirPath + QStringLiteral("/pagedText.pdf"), QPageSize::Letter);
     PgPrintJob job(*target);
     QVERIFY(ta->print(job, paper(QPageSize::Letter), 1, 2));

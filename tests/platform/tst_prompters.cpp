@@ -5,6 +5,7 @@
 #include "platform/PrintJob.h"
 #include "platform/widgets/PrinterJob.h"
 #include "platform/widgets/WidgetPrompter.h"
+#include "support/PrintChecks.h"
 #include "support/TestBase.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
+
+using PrintChecks::letterSetup;
 
 namespace {
 Prompter::Question question(const QString &message)
@@ -45,13 +48,6 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString letterSetup()
-{
-    PageSetup::Setup s;
-    s.layout =
-        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36), QPageLayout::Point);
-    return PageSetup::toText(s);
-}
 } // namespace
 
 class TestPrompters : public QObject

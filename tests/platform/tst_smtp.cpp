@@ -1,6 +1,7 @@
 // The SMTP client against a real SMTP server (aiosmtpd) on 127.0.0.1, with a
 // certificate authority and server certificate made by openssl for the test.
 
+#include "platform/SmtpPeer.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/SmtpClient.h"
 #include "support/TestBase.h"
@@ -29,70 +30,6 @@ const QString kRecipient = QStringLiteral("results@school.example.org");
 const QString kPassword = QStringLiteral("Pässwört 42");
 const QString kNoTlsReason =
     QStringLiteral("The mail server offers no secure connection, so the password was not sent.");
-
-QString pythonWithAiosmtpd()
-{
-    // Debian's own interpreter, where python3-aiosmtpd is installed; a python3
-    // earlier on PATH (a virtual environment) may lack it.
-    if (QFile::exists(QStringLiteral("/usr/bin/python3")))
-        return QStringLiteral("/usr/bin/python3");
-    return QStandardPaths::findExecutable(QStringLiteral("python3"));
-}
-
-// One run of tests/platform/smtp_peer.py: a server on a port of its own that
-// records what it receives into a folder.
-class SmtpPeer
-{
-public:
-    explicit SmtpPeer(const QStringList &arguments)
-    {
-        m_process.setProgram(pythonWithAiosmtpd());
-        m_process.setArguments(QStringList{QStringLiteral(VENDREL_SOURCE_DIR "/tests/platform/smtp_peer.py"),
-                                           QStringLiteral("--folder"), m_folder.path()} +
-                               arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return;
-        QElapsedTimer t;
-        t.start();
-        while (!m_process.canReadLine() && t.elapsed() < 10000 && m_process.state() == QProcess::Running)
-            m_process.waitForReadyRead(200);
-        const QByteArray line = m_process.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            m_port = quint16(line.mid(5).toUInt());
-    }
-    ~SmtpPeer() { stop(); }
-
-    // The port it listens on; 0 when it did not start.
-    quint16 port() const { return m_port; }
-    // Ends the server; its port is then closed.
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-    // The records of one kind ("message" or "login"), in the order they came.
-    QList<QJsonObject> records(const QString &kind) const
-    {
-        QList<QJsonObject> list;
-        for (int i = 1;; ++i) {
-            QFile f(m_folder.filePath(QStringLiteral("%1-%2.json").arg(kind).arg(i)));
-            if (!f.open(QIODevice::ReadOnly))
-                return list;
-            list.append(QJsonDocument::fromJson(f.readAll()).object());
-        }
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 QString header(const QJsonObject &message, const QString &name)
 {
@@ -161,14 +98,17 @@ private:
         return {QStringLiteral("--user"), kSender, QStringLiteral("--password"), kPassword};
     }
     // A client for the peer with short time-outs; it logs in when login is set.
+    // The time-outs leave room for a TLS handshake that loads the system's
+    // certificates in an instrumented build on a busy machine, and end before
+    // waitForResult gives up.
     std::unique_ptr<SmtpClient> clientFor(const SmtpPeer &peer, bool login) const
     {
         auto client = std::make_unique<SmtpClient>();
         client->setServer(QStringLiteral("127.0.0.1"));
         client->setPort(peer.port());
         client->setCaFile(caFile());
-        client->setConnectTimeout(5000);
-        client->setSendTimeout(10000);
+        client->setConnectTimeout(12000);
+        client->setSendTimeout(12000);
         if (login) {
             client->setUserName(kSender);
             client->setPassword(kPassword);

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/widgets/Canvas.h"
 #include "styles/setStyleScrn.h"
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include <QApplication>
@@ -296,7 +297,7 @@ void TestDefaultStyle::looksLikeTheWindow()
     setStyleScrn w;
     openAndSettle(w);
     const QImage shot = w.grab().toImage();
-    QVERIFY(shot.save(QStringLiteral("/tmp/styles_defaultstyle.png")));
+    VERIFY_SCREENSHOT(&w, QStringLiteral("default-style"));
     // The platinum background fills the window, corners included.
     for (const QPoint p : {QPoint(1, 1), QPoint(498, 321), QPoint(250, 240)}) {
         const QColor c = shot.pixelColor(p);

@@ -1,5 +1,6 @@
 #include "styles/PaletteCell.h"
 #include "styles/specCharPallet.h"
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include <QApplication>
@@ -150,7 +151,7 @@ void TestPalette::looksLikeThePalette()
     p.whichSetMenu()->setCurrentIndex(p.whichSetMenu()->findText(QStringLiteral("Arrows")));
     p.show();
     const QImage shot = p.grab().toImage();
-    QVERIFY(shot.save(QStringLiteral("/tmp/styles_palette.png")));
+    VERIFY_SCREENSHOT(&p, QStringLiteral("palette"));
     // Every filled cell draws its glyph in black; the area below the grid stays clear.
     int inked = 0;
     for (int n = 1; n <= 112; ++n) {

@@ -2,6 +2,7 @@
 #include "app/MacroSet.h"
 #include "platform/widgets/Canvas.h"
 #include "styles/MacroButton.h"
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include <QApplication>
@@ -359,7 +360,7 @@ void TestStyleBar::looksLikeTheBar()
     host.bar->setStyleCtrls(QStringLiteral("DejaVu Sans"), true, false, true, QVariant::fromValue(QColor(Qt::red)), 12);
     host.show();
     const QImage shot = host.grab().toImage();
-    QVERIFY(shot.save(QStringLiteral("/tmp/styles_stylebar.png")));
+    VERIFY_SCREENSHOT(&host, QStringLiteral("style-bar"));
     // The background picture fills the bar: its dark blue shows between the controls, top to bottom.
     for (const QPoint p : {QPoint(2, 2), QPoint(140, 37), QPoint(706, 30), QPoint(1010, 38)}) {
         const QColor c = shot.pixelColor(p);

@@ -1,10 +1,12 @@
 #include "support/WindowTest.h"
+#include "support/Screenshot.h"
 
 #include "app/App.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "controls/VendrelWindow.h"
 #include "controls/menus/NamedMenuBar.h"
+#include "maintenance/expReporterScrn.h"
 #include "platform/credentials/CredentialStore.h"
 #include "testing/StartScrn.h"
 
@@ -65,6 +67,8 @@ void WindowTest::init()
     env = std::make_unique<TestEnvironment>();
     programEnds = 0;
     errorReports.clear();
+    windowReports.clear();
+    m_reportsExpected = 0;
     m_expected.clear();
     m_unexpected.clear();
     LinkRecorder::instance().clear();
@@ -91,7 +95,15 @@ void WindowTest::init()
     StartScrn::makeHub();
     VendrelWindow::setEndProgram([this] { ++programEnds; });
     NamedMenuBar::setQuitProgram([this] { ++programEnds; });
-    app.showErrorReport = [this](const QString &report) { errorReports << report; };
+    app.showErrorReport = [this](const QString &report) {
+        if (m_reportsExpected <= 0) {
+            errorReports << report;
+            return;
+        }
+        --m_reportsExpected;
+        windowReports << report;
+        expReporterScrn::showReport(report);
+    };
 
     // No test reaches past this machine: the server's address is a port nothing listens on.
     qputenv("VENDREL_SERVER_URL", "http://127.0.0.1:9");
@@ -136,6 +148,9 @@ void WindowTest::cleanup()
     QStringList missing;
     for (const Expected &e : std::as_const(m_expected))
         missing << e.name;
+    if (m_reportsExpected > 0)
+        missing << QStringLiteral("%1 error report(s)").arg(m_reportsExpected);
+    m_reportsExpected = 0;
     m_expected.clear();
     env->checkNoUnexpectedDialogs();
     env.reset();
@@ -204,11 +219,10 @@ void WindowTest::click(QWidget *w, Qt::KeyboardModifiers modifiers)
 
 QString WindowTest::screenshot(QWidget *w, const QString &name)
 {
-    const QString dir = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QString path = dir + u'/' + name + QStringLiteral(".png");
-    w->grab().save(path);
-    return path;
+    const QString problem = saveScreenshot(w, name);
+    if (!problem.isEmpty())
+        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
+    return QStringLiteral(VENDREL_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png");
 }
 
 QWidget *WindowTest::topWindow(const QString &name)

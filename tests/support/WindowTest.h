@@ -15,10 +15,9 @@
 // a wiped home) and from reset program-wide state, on an offscreen screen of
 // 1600 x 1000. A watchdog fails the test on a modal window it did not expect
 // (and closes it, so nothing hangs); an exception that reaches the event loop
-// fails it too. Links are recorded, never opened; the program's end is recorded,
-// never carried out; the web server's address is a local port nothing listens
-// on, unless a test points it (VENDREL_SERVER_URL) at a server of its own. Derived tests use setUpTest/tearDownTest,
-// not init/cleanup.
+// fails it too, unless the test expects the error report window. Links are recorded, never opened; the program's end is
+// recorded, never carried out; the web server's address is a local port nothing listens on, unless a test points it
+// (VENDREL_SERVER_URL) at a server of its own. Derived tests use setUpTest/tearDownTest, not init/cleanup.
 class WindowTest : public QObject
 {
     Q_OBJECT
@@ -33,7 +32,8 @@ public:
     static bool menuEnabled(QWidget *window, const QString &item);
     // Clicks the middle of w with the left button (modifiers held during the click).
     static void click(QWidget *w, Qt::KeyboardModifiers modifiers = {});
-    // Saves a picture of w as build/screenshots/<name>.png and returns its path.
+    // Saves a picture of w as build/screenshots/<name>.png and returns its path;
+    // fails the test when the file read back is not this run's picture of w.
     static QString screenshot(QWidget *w, const QString &name);
     // The child of window of that object name and type; fails the test when there is none.
     template <class T> static T *find(QWidget *window, const QString &name)
@@ -45,13 +45,19 @@ public:
     }
     // The visible top-level window of that object name, or nullptr.
     static QWidget *topWindow(const QString &name);
+    // The next count exceptions that reach the event loop go, as in the program, to
+    // the error report window (answer it with expectModal("expReporterScrn", ...));
+    // any further one still fails the test, and so do expected ones that never came.
+    void expectErrorReports(int count = 1) { m_reportsExpected += count; }
 
 protected:
     std::unique_ptr<TestEnvironment> env;
     // How often the program asked to end itself in this test.
     int programEnds = 0;
-    // The error reports that reached the event loop in this test.
+    // The error reports that reached the event loop in this test unexpected.
     QStringList errorReports;
+    // The reports that went to the error report window, as expected.
+    QStringList windowReports;
 
     virtual void setUpTest() {}
     virtual void tearDownTest() {}
@@ -72,6 +78,7 @@ private:
     QStringList m_unexpected;
     QTimer m_watchdog;
     bool m_inSteps = false;
+    int m_reportsExpected = 0;
 };
 
 // Call first in main: the test environment and the 1600 x 1000 offscreen screen.

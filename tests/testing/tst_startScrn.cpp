@@ -245,18 +245,20 @@ void TestStartScrn::laterWindowsStayDisabled()
     // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    // The quiz editor (1), the names window (2), "See Scores By Test" (3) and the add-one-student dialog (7) open their
-    // windows.
+    // The quiz editor (1), the names window (2), "See Scores By Test" (3), the
+    // help window (6) and the add-one-student dialog (7) open their windows.
     for (int i = 0; i < 8; ++i) {
-        const bool built = i == 1 || i == 2 || i == 3 || i == 7;
+        const bool built = i == 1 || i == 2 || i == 3 || i == 6 || i == 7;
         QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
     }
     QVERIFY(!s->downloadSamplesBtn()->isEnabled());
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
-    for (const char *item : {"HelpAboutVendrel", "FileBackupNow", "HelpHelp", "EditPreferences", "HelpSetEmail"})
+    for (const char *item : {"HelpAboutVendrel", "EditPreferences", "HelpSetEmail"})
         QVERIFY2(!menuEnabled(s, QString::fromLatin1(item)), item);
+    QVERIFY(menuEnabled(s, QStringLiteral("FileBackupNow")));
     QVERIFY(menuEnabled(s, QStringLiteral("FilePageSetup")));
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
+    QVERIFY(menuEnabled(s, QStringLiteral("HelpHelp")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
     gPrefs->prPassWord = kAdmin;
     click(s->startBtn(4)); // disabled: no prompt, nothing opens
@@ -656,8 +658,8 @@ void TestStartScrn::updateCheck_data()
     QTest::newRow("newer, asked") << "web" << newer << true << 0 << true << QString() << true;
     QTest::newRow("newer, at opening") << "web" << newer << false << 0 << true << QString() << true;
     QTest::newRow("newer, skipped") << "web" << newer << true << 20200 << true << latest << false;
-    QTest::newRow("newer, no window yet")
-        << "web" << newer << true << 0 << false << "Vendrel v. 2020.0 is now available" << false;
+    // The announcement is the new-version window's alone: without it nothing is said.
+    QTest::newRow("newer, no window to open") << "web" << newer << true << 0 << false << QString() << false;
     QTest::newRow("same, asked") << "web" << QByteArray("20191\n") << true << 0 << true << latest << false;
     QTest::newRow("same, at opening") << "web" << QByteArray("20191\n") << false << 0 << true << QString() << false;
     QTest::newRow("older, CR LF") << "web" << QByteArray("20150\r\nx\r\n") << true << 0 << true << latest << false;

@@ -1,0 +1,464 @@
+#include "support/PrintChecks.h"
+#include "support/WindowTest.h"
+// The web peers of the HTTP layer's own tests (tests/platform).
+#include "platform/WebServers.h"
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "controls/HTMLField.h"
+#include "controls/newCnvBtn.h"
+#include "help/HelpPages.h"
+#include "help/HelpTopics.h"
+#include "help/HelpViewer.h"
+#include "help/helpScrn2.h"
+#include "help/indexCtnr.h"
+#include "help/indexLB.h"
+#include "platform/PageSetup.h"
+#include "testing/StartButton.h"
+#include "testing/StartScrn.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPageLayout>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace Globals;
+using PrintChecks::letterSetup;
+using PrintChecks::toolOutput;
+
+namespace {
+// The left edge, in points, of the first occurrence of word on the first page.
+double wordLeft(const QString &pdf, const QString &word)
+{
+    const QString boxes =
+        toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                 QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>") + QRegularExpression::escape(word) +
+                                QStringLiteral("</word>"));
+    const QRegularExpressionMatch m = re.match(boxes);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// Every help window open now.
+QList<helpScrn2 *> helpWindows()
+{
+    QList<helpScrn2 *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *h = qobject_cast<helpScrn2 *>(w); h && h->isVisible() && !h->isClosing())
+            out << h;
+    return out;
+}
+} // namespace
+
+// The help window: opening on a topic, the index, pages from the local folder
+// and from a server, links, the browser, printing and the start window's road.
+class TestHelpScrn : public WindowTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_web.start(), "python3 -m http.server did not start"); }
+    void cleanupTestCase() { m_web.stop(); }
+
+    void openOnTheIndex();
+    void openOnATopic_data();
+    void openOnATopic();
+    void indexRowsLoadTheirPages();
+    void hideAndShowIndex();
+    void everyTopicHasALocalPage();
+    void faqOpensInTheBrowser_data();
+    void faqOpensInTheBrowser();
+    void pagesFromTheServer();
+    void loadErrorsShowInTheLabel();
+    void linksInAPage();
+    void printTheLocalCopy();
+    void printWithoutALocalCopy();
+    void openInDefaultBrowser();
+    void closeCommands_data();
+    void closeCommands();
+    void startWindowHelpCommand();
+
+protected:
+    // Pages come from the local help folder unless a test sets a server.
+    void setUpTest() override
+    {
+        App::instance().isNewLaunch = false;
+        useLocalPages();
+    }
+
+private:
+    static void useLocalPages() { qputenv("VENDREL_SERVER_URL", "https://vendrel.invalid"); }
+    void useServer() { qputenv("VENDREL_SERVER_URL", m_web.url().toString().toUtf8()); }
+    static helpScrn2 *open(int topic) { return helpScrn2::showTopic(topic); }
+    static void clickRow(helpScrn2 *w, int row)
+    {
+        indexLB *list = w->myIndexCtnr()->myIndexLB();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+    }
+
+    WebServers::PythonServer m_web;
+};
+
+void TestHelpScrn::openOnTheIndex()
+{
+    helpScrn2 *w = open(HelpTopic::Index);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Help"));
+    QVERIFY(w->indexVisible);
+    QVERIFY(w->myIndexCtnr()->isVisible());
+    QCOMPARE(w->hideBtn()->myCaption, QStringLiteral("Hide Index"));
+    QCOMPARE(w->closeBtn()->myCaption, QStringLiteral("Close"));
+    QVERIFY(w->closeBtn()->isActBtn && !w->hideBtn()->isActBtn);
+    QCOMPARE(w->myHTML()->x(), 196);
+    QVERIFY(w->myHTML()->toPlainText().isEmpty());
+    QVERIFY(w->curDocName.isEmpty());
+    QVERIFY(!w->stylFld()->isVisible());
+    // Sized by the standard window area, not the built size.
+    QCOMPARE(w->size(), QSize(gStrdScrnWdt, gStrdScrnHgt));
+
+    // Picking a topic shows its page beside the index, which stays as it is.
+    clickRow(w, 1);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    QVERIFY(w->myHTML()->toPlainText().contains(QLatin1String("Teachers write quizzes")));
+    QVERIFY(w->indexVisible);
+    const QString shot = screenshot(w, QStringLiteral("helpScrn-index"));
+    QVERIFY(QFileInfo(shot).size() > 0);
+}
+
+void TestHelpScrn::openOnATopic_data()
+{
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<QString>("page"); // empty: nothing loads
+    QTest::newRow("1 quiz editor") << 1 << "A_01.html";
+    QTest::newRow("7 importing") << int(HelpTopic::Importing) << "A_08.html";
+    QTest::newRow("11 speaking") << 11 << "B_03.html";
+    QTest::newRow("19 scores by test") << int(HelpTopic::ScoresByTest) << "D_01.html";
+    QTest::newRow("8 section") << 8 << "";
+    QTest::newRow("18 section") << 18 << "";
+}
+
+void TestHelpScrn::openOnATopic()
+{
+    QFETCH(int, topic);
+    QFETCH(QString, page);
+    helpScrn2 *w = open(topic);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(!w->indexVisible);
+    QVERIFY(!w->myIndexCtnr()->isVisible());
+    QCOMPARE(w->hideBtn()->myCaption, QStringLiteral("Show Index"));
+    QCOMPARE(w->myHTML()->geometry().left(), 0);
+    QCOMPARE(w->myHTML()->width(), w->content()->width());
+    if (page.isEmpty()) {
+        QTest::qWait(100);
+        QVERIFY(!w->myHTML()->isLoading());
+        QVERIFY(w->curDocName.isEmpty());
+        QVERIFY(w->errLbl()->text().isEmpty());
+    } else {
+        QTRY_COMPARE(w->curDocName, page);
+        QVERIFY(!w->myHTML()->toPlainText().isEmpty());
+        if (topic == 1)
+            screenshot(w, QStringLiteral("helpScrn-topic"));
+    }
+    // The index shown again has no row selected.
+    QTest::mouseClick(w->hideBtn(), Qt::LeftButton);
+    QVERIFY(w->myIndexCtnr()->isVisible());
+    QVERIFY(w->myIndexCtnr()->myIndexLB()->selectedItems().isEmpty());
+}
+
+void TestHelpScrn::indexRowsLoadTheirPages()
+{
+    helpScrn2 *w = open(0);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    clickRow(w, 7);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("A_08.html"));
+    const QString shown = w->myHTML()->toPlainText();
+    // A section row loads nothing: the page stays.
+    clickRow(w, 8);
+    QTest::qWait(100);
+    QCOMPARE(w->curDocName, QStringLiteral("A_08.html"));
+    QCOMPARE(w->myHTML()->toPlainText(), shown);
+    QVERIFY(w->myHTML()->headers().size() >= 1);
+    QVERIFY(!w->myHTML()->links().isEmpty());
+}
+
+void TestHelpScrn::hideAndShowIndex()
+{
+    helpScrn2 *w = open(0);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w->hideBtn(), Qt::LeftButton);
+    QVERIFY(!w->indexVisible);
+    QVERIFY(!w->myIndexCtnr()->isVisible());
+    QCOMPARE(w->hideBtn()->myCaption, QStringLiteral("Show Index"));
+    QCOMPARE(w->myHTML()->geometry(), QRect(0, 0, w->content()->width(), w->myHTML()->height()));
+    // The button is back in its place after the press.
+    QCOMPARE(w->hideBtn()->pos(), w->controls().builtGeometry(QStringLiteral("hideBtn")).topLeft() +
+                                      QPoint(0, w->content()->height() - 600));
+    w->resize(w->width() - 100, w->height());
+    QTest::mouseClick(w->hideBtn(), Qt::LeftButton);
+    QVERIFY(w->indexVisible);
+    QVERIFY(w->myIndexCtnr()->isVisible());
+    QCOMPARE(w->hideBtn()->myCaption, QStringLiteral("Hide Index"));
+    QCOMPARE(w->myHTML()->x(), 196);
+    QCOMPARE(w->myHTML()->width(), w->content()->width() - 196);
+    QVERIFY(w->myIndexCtnr()->myIndexLB()->selectedItems().isEmpty());
+}
+
+void TestHelpScrn::everyTopicHasALocalPage()
+{
+    // Each topic's page is installed with the program, titled as its row, in
+    // the subset the renderer reads; its links name pages that are there too.
+    QVERIFY(!HelpPages::localFolder().isEmpty());
+    HTMLField field;
+    for (const QString &entry : indexCtnr::table()) {
+        const QString page = entry.section(u',', 1, 1);
+        if (page == u"folder")
+            continue;
+        const QString path = HelpPages::localPage(page);
+        QVERIFY2(!path.isEmpty(), qPrintable(page));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString title;
+        connect(&field, &HTMLField::GotTitle, &field, [&title](const QString &t) { title = t; });
+        field.Render(QString::fromUtf8(f.readAll()));
+        QVERIFY2(!title.isEmpty(), qPrintable(page));
+        if (page != u"vdrFAQ.html" && page != u"A_01.html" && page != u"B_01.html")
+            QCOMPARE(title, entry.section(u',', 0, 0));
+        QVERIFY2(!field.toPlainText().contains(u'<'), qPrintable(page));
+        for (const QString &link : field.links())
+            QVERIFY2(!HelpPages::localPage(link.section(u'\t', 2)).isEmpty(), qPrintable(page + ": " + link));
+    }
+}
+
+void TestHelpScrn::faqOpensInTheBrowser_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("server") << true;
+    QTest::newRow("local pages") << false;
+}
+
+void TestHelpScrn::faqOpensInTheBrowser()
+{
+    QFETCH(bool, server);
+    if (server)
+        useServer();
+    helpScrn2 *w = open(0);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (!server) {
+        clickRow(w, 2);
+        QTRY_COMPARE(w->curDocName, QStringLiteral("A_02.html"));
+    }
+    const QString shown = w->myHTML()->toPlainText();
+    clickRow(w, 27);
+    const QUrl expected = server ? m_web.url().resolved(QUrl(QStringLiteral("/VDR/vdrFAQ.html")))
+                                 : QUrl::fromLocalFile(HelpPages::localPage(QStringLiteral("vdrFAQ.html")));
+    QCOMPARE(LinkRecorder::instance().opened(), QList<QUrl>{expected});
+    QTest::qWait(50);
+    QCOMPARE(w->myHTML()->toPlainText(), shown);
+    QCOMPARE(w->curDocName, server ? QString() : QStringLiteral("A_02.html"));
+}
+
+void TestHelpScrn::pagesFromTheServer()
+{
+    m_web.put(QStringLiteral("VDR_Help/C_01.html"),
+              "<html><head><title>Served</title></head><body><h1>From the server</h1><p>Classes, served.</p></body>"
+              "</html>");
+    useServer();
+    helpScrn2 *w = open(HelpTopic::CreatingClasses);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("C_01.html"));
+    QVERIFY(w->myHTML()->toPlainText().contains(QLatin1String("Classes, served.")));
+    QCOMPARE(w->myHTML()->currentAddress(), m_web.url().resolved(QUrl(QStringLiteral("/VDR_Help/C_01.html"))));
+    QVERIFY(w->errLbl()->text().isEmpty());
+}
+
+void TestHelpScrn::loadErrorsShowInTheLabel()
+{
+    useServer();
+    helpScrn2 *w = open(HelpTopic::Preferences); // C_03.html is not on this server
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QString base = m_web.url().resolved(QUrl(QStringLiteral("/VDR_Help/"))).toString();
+    QTRY_VERIFY(!w->errLbl()->text().isEmpty());
+    QCOMPARE(w->errLbl()->text(),
+             QStringLiteral("The help page \"C_03.html\" could not be loaded: the help server answered with status "
+                            "404.\nHelp Files can be found at: ") +
+                 base);
+    QVERIFY(w->curDocName.isEmpty());
+    QCOMPARE(w->errLbl()->textFormat(), Qt::PlainText);
+    screenshot(w, QStringLiteral("helpScrn-loadError"));
+
+    // A later page loads; the label keeps the error.
+    m_web.put(QStringLiteral("VDR_Help/D_02.html"), "<html><body><p>Scores of one student.</p></body></html>");
+    w->setVisibles();
+    clickRow(w, HelpTopic::ScoresByStudent);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("D_02.html"));
+    QVERIFY(w->errLbl()->text().contains(QLatin1String("C_03.html")));
+
+    // No server answers at all.
+    qputenv("VENDREL_SERVER_URL", "http://127.0.0.1:9");
+    helpScrn2 *unreachable = open(1);
+    QTRY_VERIFY(unreachable->errLbl()->text().contains(QLatin1String("could not be reached")));
+}
+
+void TestHelpScrn::linksInAPage()
+{
+    m_web.put(QStringLiteral("VDR_Help/E_01.html"),
+              "<html><body><p><a href=\"E_02.html\">next</a> <a href=\"http://example.org/x\">away</a> "
+              "<a href=\"javascript:alert(1)\">script</a> <a href=\"file:///etc/passwd\">file</a> "
+              "<a href=\"vdrFAQ.html\">faq</a> <a href=\"../../VDR_Help/Extra.html\">extra</a></p></body></html>");
+    m_web.put(QStringLiteral("VDR_Help/E_02.html"), "<html><body><p>Requirements, served.</p></body></html>");
+    useServer();
+    helpScrn2 *w = open(23);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("E_01.html"));
+    HelpViewer *v = w->myHTML();
+    const auto follow = [v](const QString &text) {
+        const int at = v->toPlainText().indexOf(text);
+        QVERIFY(at >= 0);
+        QTextCursor c(v->document());
+        c.setPosition(at + 1);
+        v->setTextCursor(c);
+    };
+    // Script and file links open nothing; the web goes to the browser; the
+    // FAQ to the product folder; another help page loads in the viewer.
+    follow(QStringLiteral("script"));
+    follow(QStringLiteral("file"));
+    QVERIFY(LinkRecorder::instance().opened().isEmpty());
+    follow(QStringLiteral("away"));
+    follow(QStringLiteral("faq"));
+    QCOMPARE(LinkRecorder::instance().opened(),
+             (QList<QUrl>{QUrl(QStringLiteral("http://example.org/x")),
+                          m_web.url().resolved(QUrl(QStringLiteral("/VDR/vdrFAQ.html")))}));
+    QCOMPARE(w->curDocName, QStringLiteral("E_01.html"));
+    follow(QStringLiteral("next"));
+    QTRY_COMPARE(w->curDocName, QStringLiteral("E_02.html"));
+    QVERIFY(v->toPlainText().contains(QLatin1String("Requirements, served.")));
+}
+
+void TestHelpScrn::printTheLocalCopy()
+{
+    helpScrn2 *w = open(1);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    const QString pdf = env->home() + QStringLiteral("/help.pdf");
+    // No page setup kept yet: the page-setup dialog comes first, then the print dialog.
+    env->prompter.queuePageSetup(letterSetup());
+    env->prompter.queuePrint(pdf);
+    chooseMenu(w, QStringLiteral("FilePrint"));
+    QCOMPARE(gPrinterSettings, letterSetup());
+    const QString text = toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(text.contains(QLatin1String("Getting Started")), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("Teachers write quizzes")));
+    QVERIFY(!text.contains(u'<'));
+    // Half an inch inside the printable area, which lies half an inch inside the paper.
+    QVERIFY(qAbs(wordLeft(pdf, QStringLiteral("Teachers")) - 72) < 2);
+
+    // A cancelled print dialog prints nothing and says nothing.
+    QFile::remove(pdf);
+    env->prompter.queuePrintCancel();
+    chooseMenu(w, QStringLiteral("FilePrint"));
+    QVERIFY(!QFileInfo::exists(pdf));
+    QVERIFY(env->prompter.messages().isEmpty());
+}
+
+void TestHelpScrn::printWithoutALocalCopy()
+{
+    m_web.put(QStringLiteral("VDR_Help/B_05.html"), "<html><body><a href=\"Extra.html\">more</a></body></html>");
+    m_web.put(QStringLiteral("VDR_Help/Extra.html"), "<html><body><p>Only on the server.</p></body></html>");
+    useServer();
+    helpScrn2 *w = open(13);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("B_05.html"));
+    QTextCursor c(w->myHTML()->document());
+    c.setPosition(1);
+    w->myHTML()->setTextCursor(c);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("Extra.html"));
+    const QString caution = QStringLiteral("An error was encountered while printing the file");
+    chooseMenu(w, QStringLiteral("FilePrint"));
+    chooseMenu(w, QStringLiteral("FileOpenInDefaultBrowser"));
+    QCOMPARE(env->prompter.messages(), (QStringList{caution, caution}));
+    QVERIFY(LinkRecorder::instance().opened().isEmpty());
+
+    // Before any page has loaded there is nothing to print either.
+    helpScrn2 *empty = open(0);
+    chooseMenu(empty, QStringLiteral("FilePrint"));
+    QCOMPARE(env->prompter.messages().size(), 3);
+}
+
+void TestHelpScrn::openInDefaultBrowser()
+{
+    helpScrn2 *w = open(HelpTopic::Essays);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("D_03.html"));
+    chooseMenu(w, QStringLiteral("FileOpenInDefaultBrowser"));
+    QCOMPARE(LinkRecorder::instance().opened(),
+             QList<QUrl>{QUrl::fromLocalFile(HelpPages::localPage(QStringLiteral("D_03.html")))});
+    // The Edit items are the viewer's own.
+    w->myHTML()->setFocus();
+    chooseMenu(w, QStringLiteral("EditSelectAll"));
+    QVERIFY(w->myHTML()->textCursor().hasSelection());
+    QVERIFY(menuEnabled(w, QStringLiteral("EditCopy")));
+    QVERIFY(!menuEnabled(w, QStringLiteral("EditPaste")));
+    QVERIFY(!menuEnabled(w, QStringLiteral("EditUndo")));
+    env->prompter.queuePageSetup(letterSetup());
+    chooseMenu(w, QStringLiteral("FilePageSetup"));
+    QCOMPARE(gPrinterSettings, letterSetup());
+}
+
+void TestHelpScrn::closeCommands_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Return") << "Return";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("Close button") << "closeBtn";
+    QTest::newRow("File > Close") << "FileClose";
+    QTest::newRow("File > Quit") << "FileQuit";
+    QTest::newRow("Escape stays") << "Escape";
+}
+
+void TestHelpScrn::closeCommands()
+{
+    QFETCH(QString, how);
+    StartScrn *start = StartScrn::instance();
+    QVERIFY(start);
+    helpScrn2 *w = open(0);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->myIndexCtnr()->myIndexLB()->setFocus();
+    if (how == u"Return" || how == u"Enter" || how == u"Escape")
+        QTest::keyClick(w->myIndexCtnr()->myIndexLB(), how == u"Return"  ? Qt::Key_Return
+                                                       : how == u"Enter" ? Qt::Key_Enter
+                                                                         : Qt::Key_Escape);
+    else if (how == u"closeBtn")
+        QTest::mouseClick(w->closeBtn(), Qt::LeftButton);
+    else
+        chooseMenu(w, how);
+    QCOMPARE(w->isClosing(), how != u"Escape");
+    QCOMPARE(App::instance().quitFromSecondaryScrn, how == u"FileQuit");
+    // The start window stayed open beneath it; a quit from here ends the program through it.
+    QVERIFY(start->isVisible() && !start->isClosing());
+    if (how == u"FileQuit") {
+        start->activateWindow();
+        QTRY_COMPARE(programEnds, 1);
+    }
+}
+
+void TestHelpScrn::startWindowHelpCommand()
+{
+    // The user's road: the start window's Help command, then its button.
+    StartScrn *start = StartScrn::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(menuEnabled(start, QStringLiteral("HelpHelp")));
+    chooseMenu(start, QStringLiteral("HelpHelp"));
+    QCOMPARE(helpWindows().size(), 1);
+    helpScrn2 *first = helpWindows().first();
+    QVERIFY(first->indexVisible);
+    QVERIFY(first->curDocName.isEmpty());
+    StartButton *button = start->startBtn(6);
+    QVERIFY(button->isEnabled());
+    click(button);
+    QCOMPARE(helpWindows().size(), 2);
+    QVERIFY(start->isVisible() && !start->isClosing());
+    helpScrn2 *second = helpWindows().last() == first ? helpWindows().first() : helpWindows().last();
+    QVERIFY(second != first && second->indexVisible);
+    clickRow(second, 14);
+    QTRY_COMPARE(second->curDocName, QStringLiteral("B_06.html"));
+    QVERIFY(second->myHTML()->toPlainText().contains(QLatin1String("Practice Mode")));
+}
+
+VENDREL_WINDOW_TEST_MAIN(TestHelpScrn)
+#include "tst_helpScrn.moc"
