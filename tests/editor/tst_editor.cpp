@@ -874,6 +874,7 @@ void TestEditor::steppingOverMatchGroups()
         click(step.forward ? e->nextBtn() : e->prevBtn());
         QCOMPARE(gCurQuiz->curQNum, step.index);
     }
+    screenshot(e, QStringLiteral("editor-last-group"));
     // The group that ends the quiz hides the next arrow, and Control > Next does nothing.
     QVERIFY(!e->nextBtn()->isVisible());
     QVERIFY(e->prevBtn()->isVisible());
