@@ -1,4 +1,5 @@
 #include "editor/create2.h"
+
 #include "app/App.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
@@ -11,6 +12,8 @@
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/UpDownArrows.h"
+#include "help/HelpTopics.h"
+#include "help/helpScrn2.h"
 #include "model/vdrQuiz.h"
 #include "panels/ExplCtr.h"
 #include "panels/MatchCtr.h"
@@ -371,6 +374,10 @@ void create2::AddMenuHandlers()
     });
     m_menuBar->setHandler(u"FileQuit", [this] {
         quitFromHere();
+        return true;
+    });
+    m_menuBar->setHandler(u"HelpHelp", [] {
+        helpScrn2::showTopic(HelpTopic::QuizEditor);
         return true;
     });
     m_menuBar->setHandler(u"FileNewQuestion", [this] {
