@@ -92,9 +92,6 @@ QWidget *makeCheck(QWidget *parent)
 QWidget *makeApply(QWidget *parent)
 {
     auto *b = new QPushButton(parent);
-    QFont f = b->font();
-    f.setPointSize(10);
-    b->setFont(f);
     b->setAutoDefault(false);
     return b;
 }
@@ -159,7 +156,7 @@ void printerRTFScrn::buildWindow()
         {"bkgRect", makeBkgRect, QRect(713, 207, 152, 22)},
         {"mainTA", makeMainTA, QRect(20, 44, 670, 688), leftTopBottom},
         {"Coordinates", label(Qt::AlignLeft), QRect(26, 742, 679, 12), Lock::Left | Lock::Bottom,
-         QStringLiteral("Coordinates = (---, ---) (---: ---, ---)")},
+         QStringLiteral("Coordinates = (---, ---) (---: ---, ---)"), 10},
         {"rtfStyleCtr", makeStyleCtr, QRect(26, 2, 580, 40)},
         {"closeBtn", make<newCnvBtn>(), QRect(727, 712, 120, 29)},
         {"marginsBtn", make<newCnvBtn>(), QRect(727, 90, 120, 29)},
@@ -179,18 +176,17 @@ void printerRTFScrn::buildWindow()
         {"includeChecks0", makeCheck, QRect(737, 454, 100, 20), Lock::TopLeft, QStringLiteral("Answers")},
         {"includeChecks2", makeCheck, QRect(737, 514, 100, 20), Lock::TopLeft, QStringLiteral("Explanations")},
         {"includeChecks1", makeCheck, QRect(737, 484, 100, 20), Lock::TopLeft, QStringLiteral("Pictures")},
-        {"applyBtn", makeApply, QRect(800, 390, 60, 22), Lock::TopLeft, QStringLiteral("Apply")},
-        {"rangeInstrLbl", label(Qt::AlignHCenter, 10), QRect(717, 230, 143, 20), Lock::TopLeft,
-         QStringLiteral("* Change range in Params *")},
+        {"applyBtn", makeApply, QRect(800, 390, 60, 22), Lock::TopLeft, QStringLiteral("Apply"), 10},
+        {"rangeInstrLbl", label(Qt::AlignHCenter), QRect(717, 230, 143, 20), Lock::TopLeft,
+         QStringLiteral("* Change range in Params *"), 10},
         {"exportRTFBtn", make<newCnvBtn>(), QRect(717, 670, 140, 29)},
         {"findReplaceBtn", make<newCnvBtn>(), QRect(717, 586, 140, 29)},
-        {"rangeLbl", label(Qt::AlignHCenter, 10), QRect(714, 208, 150, 20), Lock::TopLeft, QStringLiteral("Range...")},
+        {"rangeLbl", label(Qt::AlignHCenter), QRect(714, 208, 150, 20), Lock::TopLeft, QStringLiteral("Range..."), 10},
     });
     control<QGroupBox>(QStringLiteral("GroupBox1"))->setTitle(QStringLiteral("Display Type"));
     control<QGroupBox>(QStringLiteral("GroupBox2"))->setTitle(QStringLiteral("Include..."));
     QFont small = Coordinates()->font();
     small.setFamily(QStringLiteral("geneva"));
-    small.setPointSize(10);
     Coordinates()->setFont(small);
     newVersBtn()->setToolTip(
         QStringLiteral("Reshuffles the questions and answers IF those options are set in the Quiz Parameters"));
