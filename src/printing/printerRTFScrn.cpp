@@ -4,6 +4,8 @@
 #include "app/Globals.h"
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
+#include "help/HelpTopics.h"
+#include "help/helpScrn2.h"
 #include "model/vdrQuiz.h"
 #include "platform/PrintJob.h"
 #include "platform/Prompter.h"
@@ -560,6 +562,7 @@ void printerRTFScrn::AddMenuHandlers()
     handle("FileExportNames", [this] { HndlRTFExport(); });
     handle("EditSelectAll", [this] { mainTA()->selectAll(); });
     handle("FileQuit", [this] { quitFromHere(); });
+    handle("HelpHelp", [] { helpScrn2::showTopic(HelpTopic::PrintingQuizzes); });
     for (const char *item : {"EditUndo", "EditRedo", "EditCut", "EditCopy", "EditPaste", "EditClear"}) {
         PagedText *ta = mainTA();
         const QString name = QString::fromLatin1(item);

@@ -104,6 +104,11 @@ void TestPrinterRTFScrn::opensOnTheQuiz()
     QCOMPARE(w->bar()->item(QStringLiteral("FilePrint"))->text(), QStringLiteral("Print Test"));
     QCOMPARE(w->bar()->item(QStringLiteral("FileExportNames"))->text(), QStringLiteral("Export As RTF"));
     screenshot(w, QStringLiteral("printerRTFScrn"));
+    // Help opens on printing beside this window.
+    chooseMenu(w, QStringLiteral("HelpHelp"));
+    QWidget *help = nullptr;
+    QTRY_VERIFY((help = topWindow(QStringLiteral("helpScrn2"))));
+    help->close();
 
     // A new version is built with the next letter; the undo history starts empty.
     press(w->newVersBtn());
