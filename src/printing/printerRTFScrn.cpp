@@ -346,6 +346,9 @@ void printerRTFScrn::initTest(bool keepHeading, const std::optional<QList<qint64
 {
     PagedText *ta = mainTA();
     const bool was = ta->setInhibitUpdates(true);
+    // Every build shows the test, so the display type and the print item name what is shown.
+    displayTypeBtn(0)->setChecked(true);
+    isAnsKey = false;
     ta->deleteAll();
     inclAnswers = includeChecks(0)->isChecked();
     inclPics = includeChecks(1)->isChecked();
@@ -403,9 +406,6 @@ void printerRTFScrn::setRangeLabel(const std::optional<QList<qint64>> &list)
 
 void printerRTFScrn::newVersBtn_MouseUp()
 {
-    // A new version is always the test view, so the print item names what is shown.
-    displayTypeBtn(0)->setChecked(true);
-    isAnsKey = false;
     ++testVersNum;
     initTest(true, std::nullopt);
 }
@@ -425,8 +425,6 @@ void printerRTFScrn::applyBtn_Action()
     inclAnswers = includeChecks(0)->isChecked();
     inclPics = includeChecks(1)->isChecked();
     inclExpl = includeChecks(2)->isChecked();
-    displayTypeBtn(0)->setChecked(true);
-    isAnsKey = false;
     initTest(true, std::nullopt);
 }
 
