@@ -114,6 +114,18 @@ void TestPrinterRTFScrn::opensOnTheQuiz()
     press(w->newVersBtn());
     QVERIFY(text(w).startsWith(QStringLiteral("Birds - Version B")));
     QVERIFY(!w->mainTA()->canUndo());
+    // Every build shows the test: the display type and the print item follow.
+    for (bool create : {false, true}) {
+        w->isAnsKey = true;
+        w->displayTypeBtn(1)->setChecked(true);
+        if (create)
+            press(w->newVersBtn());
+        else
+            click(w->applyBtn());
+        QVERIFY(w->displayTypeBtn(0)->isChecked());
+        w->bar()->updateMenuItems();
+        QCOMPARE(w->bar()->item(QStringLiteral("FilePrint"))->text(), QStringLiteral("Print Test"));
+    }
 
     // A filtered list shows only its questions, in its order.
     QPointer<printerRTFScrn> filtered = printerRTFScrn::openOn(quiz(5), {3, 1});
