@@ -96,7 +96,7 @@ SampleDLScrn::SampleDLScrn()
         {"IntroTxt", makeTextArea, QRect(52, 7, 622, 60)},
         {"listInstrLbl", make<QLabel>(), QRect(52, 80, 220, 22), Lock::TopLeft,
          QStringLiteral("Available Sample Quizzes")},
-        {"CDCNotice", make<QLabel>(), QRect(20, 96, 278, 20), Lock::TopLeft,
+        {"CDCNotice", make<QLabel>(), QRect(20, 96, 310, 20), Lock::TopLeft,
          QStringLiteral("Those ending in CDC are great for Countdown Challenge"), 10},
         {"quizList", make<QListWidget>(), QRect(52, 116, 220, 200)},
         {"descInstrLbl", make<QLabel>(), QRect(346, 80, 220, 22), Lock::TopLeft, QStringLiteral("Description")},
@@ -123,6 +123,8 @@ SampleDLScrn::SampleDLScrn()
         blue.setColor(QPalette::WindowText, QColor(65, 117, 189));
         l->setPalette(blue);
     }
+    // The list's heading keeps to the top of its place, clear of the note below it.
+    listInstrLbl()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Catalogue text is the server's, never markup of ours.
     for (QLabel *l : {listInstrLbl(), CDCNotice(), descInstrLbl(), noticeFld()})
         l->setTextFormat(Qt::PlainText);
