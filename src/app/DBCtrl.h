@@ -96,6 +96,9 @@ qint64 sc_InsertScore(const TakerInfo &taker, const QString &missList);
 void sc_UpdateSingleScore(qint64 takeID, const QString &rawScore, const QString &missList);
 // Deletes every row of the take of that decimal number.
 void sc_DeleteSingleScore(const QString &takeID);
+// Deletes every row of each take (decimal numbers; others match nothing) in one
+// transaction: true when all went, false after a failure (shown), when none went.
+bool sc_DeleteScores(const QStringList &takeIDs);
 std::optional<RecordSet> sc_GetScoresByTest(const QString &testName);
 std::optional<RecordSet> sc_GetScoresByTestAndClass(const QString &testName, const QString &className);
 std::optional<RecordSet> sc_GetSingleScore(const QString &studentNumber, const QString &testName);

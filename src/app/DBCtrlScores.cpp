@@ -98,6 +98,30 @@ void sc_DeleteSingleScore(const QString &takeID)
     Query::change(st);
 }
 
+bool sc_DeleteScores(const QStringList &takeIDs)
+{
+    SqlDatabase &db = VDRData();
+    if (!db.begin()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    SqlStatement st = db.prepare("DELETE FROM ScoreData WHERE TakeID = ?");
+    for (const QString &takeID : takeIDs) {
+        const std::optional<qint64> number = Query::number(takeID);
+        if (!number)
+            continue;
+        st.reset();
+        st.bind(1, *number);
+        if (!Query::change(st)) // rolls the whole deletion back
+            return false;
+    }
+    if (!db.commit()) {
+        DisplayDatabaseError();
+        return false;
+    }
+    return true;
+}
+
 std::optional<RecordSet> sc_GetScoresByTest(const QString &testName)
 {
     SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE QName = ? ORDER BY Serial");

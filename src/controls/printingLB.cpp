@@ -24,6 +24,22 @@ double leadingDecimal(const QString &entry)
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
 }
 
+// A row that sorts through its list's comparison when the list has one.
+class SortedRow : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const auto *list = qobject_cast<const printingLB *>(treeWidget());
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        int result = 0;
+        if (list && list->compareRows() && list->compareRows()(*this, other, column, result))
+            return result < 0;
+        return QTreeWidgetItem::operator<(other);
+    }
+};
+
 QString shortDate(const QDateTime &when)
 {
     return QLocale::system().toString(when.date(), QLocale::ShortFormat);
@@ -82,7 +98,28 @@ bool printingLB::Selected(int row) const
 
 void printingLB::AddRow(const QStringList &cells)
 {
-    addTopLevelItem(new QTreeWidgetItem(cells));
+    addTopLevelItem(new SortedRow(cells));
+}
+
+void printingLB::changeRows(const std::function<void()> &change)
+{
+    const qsizetype before = selectedItems().size();
+    {
+        const QSignalBlocker quiet(this);
+        change();
+    }
+    if (selectedItems().size() != before)
+        emit itemSelectionChanged();
+}
+
+void printingLB::RemoveRow(int row)
+{
+    changeRows([&] { delete takeTopLevelItem(row); });
+}
+
+void printingLB::DeleteAllRows()
+{
+    changeRows([this] { clear(); });
 }
 
 QStringList printingLB::headings() const

@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+#include <functional>
+
 class QPainter;
 
 // The program's multi-column list: rows striped light blue, and the list put
@@ -32,6 +34,18 @@ public:
     QVariant RowTag(int row) const;
     // Attaches a hidden value to a row; it stays when the row's cells are rewritten.
     void setRowTag(int row, const QVariant &tag);
+    // Removes one row, or every row; a selection that goes with them is reported
+    // once through itemSelectionChanged.
+    void RemoveRow(int row);
+    void DeleteAllRows();
+
+    // The host's comparison while the user sorts by a heading: true when it set
+    // result (1, -1 or 0) for rows a and b in column; false leaves the cells'
+    // own text order. Only rows added through AddRow ask it.
+    using CompareRows =
+        std::function<bool(const QTreeWidgetItem &a, const QTreeWidgetItem &b, int column, int &result)>;
+    void setCompareRows(CompareRows compare) { m_compare = std::move(compare); }
+    const CompareRows &compareRows() const { return m_compare; }
 
     // Paints the background of a cell; true when it did (the list then paints none of its own).
     bool Event_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column) const;
@@ -55,5 +69,9 @@ private:
     // The text of the list in the export format.
     QString exportText(const QString &title) const;
 
+    // Runs change, then reports a selection it took away, once.
+    void changeRows(const std::function<void()> &change);
+
     QString m_columnWidths;
+    CompareRows m_compare;
 };

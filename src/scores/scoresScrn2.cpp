@@ -42,23 +42,6 @@ QImage tabFace(const char *name)
     return Resources::picture(QString::fromLatin1(name));
 }
 
-std::function<QWidget *(QWidget *)> makeList()
-{
-    return [](QWidget *parent) -> QWidget * {
-        auto *list = new printingLB(parent);
-        list->setColumnCount(1);
-        list->setColumnWidths(QStringLiteral("100%"));
-        list->setHeading(0, QStringLiteral("Tests/Quizzes"));
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->header()->setSectionsMovable(false);
-        list->header()->setSectionResizeMode(QHeaderView::Fixed);
-        list->setSortingEnabled(false);
-        return list;
-    };
-}
-
 // The radio buttons' captions: a click on them changes nothing.
 std::function<QWidget *(QWidget *)> quietLabel()
 {
@@ -101,7 +84,10 @@ scoresScrn2::scoresScrn2()
     const QString none;
     using namespace Lock;
     buildControls({
-        {"TestList", makeList(), QRect(30, 30, 240, 694), Left | Top | Bottom},
+        {"TestList",
+         ScoresControls::makeList({QStringLiteral("Tests/Quizzes")}, QStringLiteral("100%"),
+                                  QAbstractItemView::ExtendedSelection),
+         QRect(30, 30, 240, 694), Left | Top | Bottom},
         {"showTestsBtn0", make<QRadioButton>(), QRect(30, 736, 16, 16), Left | Bottom},
         {"showTestsBtn1", make<QRadioButton>(), QRect(30, 764, 16, 16), Left | Bottom},
         {"Label1", quietLabel(), QRect(52, 736, 200, 16), Left | Bottom, QStringLiteral("Show all tests with scores"),
@@ -292,12 +278,7 @@ void scoresScrn2::selectionTab_MouseUp(int index)
 
 void scoresScrn2::paintContent(QPainter &g)
 {
-    const QRect whole(QPoint(0, 0), content()->size());
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage gray = Resources::picture(QStringLiteral("CustomGrayBkg"));
-    g.drawImage(whole, gray, gray.rect());
-    const QImage band = Resources::picture(QStringLiteral("NameBtnBkg"));
-    g.drawImage(QRect(0, 0, whole.width(), 4), band, QRect(0, 22, band.width(), 4));
+    ScoresControls::paintBackground(g, content()->size());
 }
 
 void scoresScrn2::AddMenuHandlers()

@@ -18,6 +18,7 @@
 #include "platform/Speaker.h"
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
+#include "scores/StScoresScrn.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 
@@ -83,6 +84,7 @@ StartScrn::Targets StartScrn::programTargets()
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
+    t.scoresByStudent = [] { StScoresScrn::instance()->show(); };
     t.help = [](int topic) { helpScrn2::showTopic(topic); };
     t.newVersion = [](const QStringList &lines) { (new checkVersScrn(lines))->show(); };
     t.backup = [] { backUpDlog::showBackup(); };

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void printCancelled();
     void exportReadBack();
     void exportFailures();
+    void tagsRemovalAndSorting();
 
 private:
     void fill(int rows);
@@ -289,6 +290,46 @@ void PrintingListTest::exportFailures()
     list->exportMe(QStringLiteral("Class List"));
     QCOMPARE(env.prompter.messages(), QStringList{QStringLiteral("The list could not be exported.")});
     QVERIFY(env.prompter.shown().last().caution);
+}
+
+void PrintingListTest::tagsRemovalAndSorting()
+{
+    fill(4);
+    list->setRowTag(2, 42);
+    QCOMPARE(list->RowTag(2).toInt(), 42);
+    QVERIFY(!list->RowTag(9).isValid());
+
+    // Removing selected rows is reported once; removing others is not reported.
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    int changes = 0;
+    connect(list, &QTreeWidget::itemSelectionChanged, list, [&changes] { ++changes; });
+    list->topLevelItem(1)->setSelected(true);
+    list->topLevelItem(3)->setSelected(true);
+    changes = 0;
+    list->RemoveRow(0);
+    QCOMPARE(changes, 0);
+    list->RemoveRow(0);
+    QCOMPARE(changes, 1);
+    list->DeleteAllRows();
+    QCOMPARE(changes, 2);
+    QCOMPARE(list->ListCount(), 0);
+    list->DeleteAllRows();
+    QCOMPARE(changes, 2);
+
+    // The host's comparison decides where it answers; the text order elsewhere.
+    for (const char *score : {"10", "9", "100"})
+        list->AddRow({QStringLiteral("x"), QString::fromLatin1(score), QString::fromLatin1(score)});
+    list->setCompareRows([](const QTreeWidgetItem &a, const QTreeWidgetItem &b, int column, int &result) {
+        if (column != 1)
+            return false;
+        result = a.text(1).toInt() - b.text(1).toInt();
+        return true;
+    });
+    list->sortItems(1, Qt::AscendingOrder);
+    QCOMPARE(list->Cell(0, 1) + list->Cell(1, 1) + list->Cell(2, 1), QStringLiteral("910100"));
+    list->sortItems(2, Qt::AscendingOrder);
+    QCOMPARE(list->Cell(0, 2) + list->Cell(1, 2) + list->Cell(2, 2), QStringLiteral("10100"
+                                                                                    "9"));
 }
 
 VENDREL_TEST_MAIN(PrintingListTest, QApplication)

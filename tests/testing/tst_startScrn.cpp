@@ -245,10 +245,10 @@ void TestStartScrn::laterWindowsStayDisabled()
     // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    // The quiz editor (1), the names window (2), "See Scores By Test" (3), the
+    // The quiz editor (1), the names window (2), the two scores windows (3, 4), the
     // help window (6) and the add-one-student dialog (7) open their windows.
     for (int i = 0; i < 8; ++i) {
-        const bool built = i == 1 || i == 2 || i == 3 || i == 6 || i == 7;
+        const bool built = i == 1 || i == 2 || i == 3 || i == 4 || i == 6 || i == 7;
         QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
     }
     QVERIFY(s->downloadSamplesBtn()->isEnabled()); // the sample download window
@@ -261,7 +261,7 @@ void TestStartScrn::laterWindowsStayDisabled()
     QVERIFY(menuEnabled(s, QStringLiteral("HelpHelp")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
     gPrefs->prPassWord = kAdmin;
-    click(s->startBtn(4)); // disabled: no prompt, nothing opens
+    click(s->startBtn(5)); // disabled: no prompt, nothing opens
     QVERIFY(s->isVisible());
 }
 

@@ -43,6 +43,8 @@ Prompter::Answer WidgetPrompter::ask(const Question &q)
     QMessageBox box(q.caution ? QMessageBox::Warning : QMessageBox::Question, QString(), q.message,
                     QMessageBox::NoButton, activeWindow());
     box.setInformativeText(q.explanation);
+    // Questions name outside things (a test, a student): never read as markup.
+    box.setTextFormat(Qt::PlainText);
     QPushButton *action = box.addButton(q.action, QMessageBox::AcceptRole);
     QPushButton *cancel = q.cancel.isEmpty() ? nullptr : box.addButton(q.cancel, QMessageBox::RejectRole);
     QPushButton *alternate = q.alternate.isEmpty() ? nullptr : box.addButton(q.alternate, QMessageBox::DestructiveRole);

@@ -1,0 +1,161 @@
+// Times the scores-by-student window on one student with 2,000 stored takes
+// among 100,000 scores: choosing the student (the takes listed, counted and
+// averaged) and deleting 500 selected takes after the question, beside the bare
+// floors measured in the same run: the student's SELECT walked with the C API
+// and 500 DELETEs in one transaction. Prints the figures; it checks nothing.
+#include "../BestOf.h"
+#include "app/DBCtrl.h"
+#include "app/Globals.h"
+#include "app/SqlDatabase.h"
+#include "app/vdrPrefs.h"
+#include "controls/printingLB.h"
+#include "platform/Prompter.h"
+#include "platform/ScriptedPrompter.h"
+#include "scores/StScoresScrn.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kScores = 100000, kTakes = 2000, kDeleted = 500, kStudent = 7;
+constexpr double kListGoalMs = 200;
+
+void exec(sqlite3 *db, const char *sql)
+{
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Every 50th score is the student's, up to kTakes; the rest belong to 899 others.
+void fillScores(sqlite3 *db)
+{
+    exec(db, "BEGIN");
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, rawScore, "
+                       "missList) VALUES (?, ?, 24, ?, 'Student', 'Class', '3/9/24', ?, '2, 5')",
+                       -1, &st, nullptr);
+    for (int i = 0; i < kScores; ++i) {
+        const bool ours = i % 50 == 0 && i / 50 < kTakes;
+        const QByteArray test = QStringLiteral("Unit test %1").arg(i % 300).toUtf8();
+        const QByteArray raw = QStringLiteral("%1 of 25").arg(i % 26).toUtf8();
+        sqlite3_bind_int64(st, 1, i + 1);
+        sqlite3_bind_int64(st, 2, ours ? kStudent : 100 + i % 899);
+        sqlite3_bind_text(st, 3, test.constData(), int(test.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, raw.constData(), int(raw.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    exec(db, "COMMIT");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home; // the database and settings live here and go with it
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
+    Prompter::install(&prompter);
+    Globals::gPrefs = std::make_shared<vdrPrefs>();
+    Globals::gPrefs->setDefaultStorageFol();
+    QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
+    DBCtrl::check4Database();
+    sqlite3 *db = DBCtrl::VDRData().handle();
+    if (!db) {
+        std::printf("the database could not be created\n");
+        return 1;
+    }
+    DBCtrl::insertClass(QStringLiteral("Class"));
+    exec(db, "INSERT INTO StudentData (StID, StClass, FName, LName) VALUES (7, 'Class', 'Ann', 'Lee'), "
+             "(8, 'Class', 'Bob', 'Ray')");
+    fillScores(db);
+    // A copy of the student's takes, to put the deleted ones back between runs.
+    exec(db, "CREATE TEMP TABLE Kept AS SELECT * FROM ScoreData WHERE StID = 7");
+
+    StScoresScrn *w = StScoresScrn::instance();
+    QCoreApplication::processEvents();
+    w->selClassMenu()->setCurrentIndex(1);
+    printingLB *students = w->studentList();
+    printingLB *takes = w->stScoresList();
+    const auto chooseStudent = [&](int row) { students->setCurrentItem(students->topLevelItem(row)); };
+    const auto restore = [&] {
+        exec(db, "INSERT INTO ScoreData SELECT * FROM Kept WHERE Serial NOT IN (SELECT Serial FROM ScoreData)");
+    };
+
+    int listed = 0;
+    const double listMs = Bench::bestMs([&] { chooseStudent(1); },
+                                        [&] {
+                                            chooseStudent(0);
+                                            listed = takes->ListCount();
+                                        },
+                                        7);
+
+    int walked = 0;
+    const double selectMs = Bench::bestMs(
+        [] {},
+        [&] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT QName, rawScore, TakeDate, TakeID FROM ScoreData WHERE StID = 7", -1, &st,
+                               nullptr);
+            walked = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                walked += sqlite3_column_bytes(st, 0) > 0;
+            sqlite3_finalize(st);
+        },
+        7);
+
+    int left = 0;
+    const double deleteMs = Bench::bestMs(
+        [&] {
+            restore();
+            chooseStudent(1);
+            chooseStudent(0);
+            // Every fourth take selected: 500 separate rows.
+            for (int r = 0; r < takes->ListCount(); r += kTakes / kDeleted)
+                takes->topLevelItem(r)->setSelected(true);
+            prompter.queueAnswer(Prompter::Alternate);
+        },
+        [&] {
+            w->deleteScBtn()->click();
+            left = takes->ListCount();
+        },
+        5);
+
+    const double bareDeleteMs = Bench::bestMs(
+        restore,
+        [&] {
+            exec(db, "BEGIN");
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, "DELETE FROM ScoreData WHERE TakeID = ?", -1, &st, nullptr);
+            for (int i = 0; i < kDeleted; ++i) {
+                sqlite3_bind_int64(st, 1, 1 + i * 4 * 50);
+                sqlite3_step(st);
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            exec(db, "COMMIT");
+        },
+        5);
+
+    std::printf("Scores-by-student window: one student with %d takes among %d scores\n", kTakes, kScores);
+    std::printf("  choosing the student (takes listed, total, average)  %8.2f ms  (%d rows)  %s\n", listMs, listed,
+                listMs < kListGoalMs ? "goal met (< 200 ms)" : "GOAL MISSED (< 200 ms)");
+    std::printf("  floor: the student's SELECT walked                  %8.2f ms  (%d rows)\n", selectMs, walked);
+    std::printf("  deleting %d selected takes (one transaction)        %8.2f ms  (%d rows left)\n", kDeleted, deleteMs,
+                left);
+    std::printf("  floor: %d bare DELETEs in one transaction           %8.2f ms\n", kDeleted, bareDeleteMs);
+    w->close();
+    return 0;
+}
