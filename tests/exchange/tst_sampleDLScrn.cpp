@@ -85,6 +85,7 @@ private Q_SLOTS:
     void componentFaults_data();
     void componentFaults();
     void serverStoppedMidRun();
+    void closingDropsTheRun();
 
 protected:
     void setUpTest() override { qputenv("VENDREL_SERVER_URL", m_web.url().toString().toUtf8()); }
@@ -381,6 +382,23 @@ void TestSampleDLScrn::serverStoppedMidRun()
     QCOMPARE(QDir(media()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(w->downloadBtn()->isEnabled());
     w->close();
+}
+
+// Closed in the pause after the quiz: nothing more is fetched.
+void TestSampleDLScrn::closingDropsTheRun()
+{
+    serve(m_web, threeComps());
+    SampleDLScrn *w = openWindow(2);
+    QVERIFY(w);
+    selectRow(w, 1);
+    click(w->downloadBtn());
+    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), QStringLiteral("Download Complete"), 20000);
+    w->close();
+    QTRY_VERIFY(!topWindow("SampleDLScrn"));
+    QTest::qWait(1500);
+    QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
+    QCOMPARE(QDir(media()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!QDir(sets()).exists() || QDir(sets()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestSampleDLScrn)
