@@ -101,6 +101,13 @@ void sc_DeleteSingleScore(const QString &takeID);
 bool sc_DeleteScores(const QStringList &takeIDs);
 std::optional<RecordSet> sc_GetScoresByTest(const QString &testName);
 std::optional<RecordSet> sc_GetScoresByTestAndClass(const QString &testName, const QString &className);
+// Hands the rows sc_GetScoresByTest (className empty) or sc_GetScoresByTestAndClass gives to row, in
+// the same order and without gathering them, the texts as UTF-8 bytes valid during the call; false
+// when the query failed.
+bool forEachScoreOfTest(const QString &testName, const QString &className,
+                        const std::function<void(QByteArrayView rawScore, QByteArrayView stName, QByteArrayView takeID,
+                                                 QByteArrayView missList, QByteArrayView takeDate, QByteArrayView stID,
+                                                 qint64 totQs)> &row);
 std::optional<RecordSet> sc_GetSingleScore(const QString &studentNumber, const QString &testName);
 // "QName<TAB>rawScore<TAB>percent<TAB>TakeDate<TAB>TakeID" per take, or nullopt for none.
 std::optional<QStringList> sc_GetScoresByStID(qint64 studentNumber);
@@ -121,6 +128,10 @@ qint64 countSurveys();
 // Hands every SurveyData row to row, in stored order, as UTF-8 bytes valid during the call,
 // without gathering them; false when the query failed.
 bool forEachSurvey(const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row);
+// forEachSurvey over the rows of one test only (its name compared ignoring the case of ASCII letters).
+bool forEachSurveyOfTest(
+    const QString &testName,
+    const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row);
 
 // ---- Paused takes and review tests -------------------------------------------
 // Quiz names here match ignoring the letter case of ASCII letters; "%" and "_" stand for themselves.

@@ -136,6 +136,27 @@ std::optional<RecordSet> sc_GetScoresByTestAndClass(const QString &testName, con
     return Query::rows(st);
 }
 
+bool forEachScoreOfTest(
+    const QString &testName, const QString &className,
+    const std::function<void(QByteArrayView rawScore, QByteArrayView stName, QByteArrayView takeID,
+                             QByteArrayView missList, QByteArrayView takeDate, QByteArrayView stID, qint64 totQs)> &row)
+{
+    SqlStatement st = VDRData().prepare(
+        className.isEmpty() ? "SELECT rawScore, StName, TakeID, missList, TakeDate, StID, TotQs FROM ScoreData "
+                              "WHERE QName = ? ORDER BY Serial"
+                            : "SELECT rawScore, StName, TakeID, missList, TakeDate, StID, TotQs FROM ScoreData "
+                              "WHERE QName = ? AND StClass = ? ORDER BY Serial");
+    if (!st.isValid())
+        return false;
+    st.bind(1, testName);
+    if (!className.isEmpty())
+        st.bind(2, className);
+    while (st.next())
+        row(st.textBytes(0), st.textBytes(1), st.textBytes(2), st.textBytes(3), st.textBytes(4), st.textBytes(5),
+            st.int64(6));
+    return !st.failed();
+}
+
 std::optional<RecordSet> sc_GetSingleScore(const QString &studentNumber, const QString &testName)
 {
     SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE StID = ? AND QName = ?");
@@ -236,6 +257,20 @@ bool forEachSurvey(const std::function<void(QByteArrayView testName, qint64 ques
     SqlStatement st = VDRData().prepare("SELECT testNm, QNum, AnsMade FROM SurveyData ORDER BY Serial");
     if (!st.isValid())
         return false;
+    while (st.next())
+        row(st.textBytes(0), st.int64(1), st.textBytes(2));
+    return !st.failed();
+}
+
+bool forEachSurveyOfTest(
+    const QString &testName,
+    const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row)
+{
+    SqlStatement st = VDRData().prepare(
+        "SELECT testNm, QNum, AnsMade FROM SurveyData WHERE testNm = ? COLLATE NOCASE ORDER BY Serial");
+    if (!st.isValid())
+        return false;
+    st.bind(1, testName);
     while (st.next())
         row(st.textBytes(0), st.int64(1), st.textBytes(2));
     return !st.failed();

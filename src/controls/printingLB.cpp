@@ -145,6 +145,13 @@ void printingLB::drawRow(QPainter *painter, const QStyleOptionViewItem &option, 
             const QRect cell(header()->sectionViewportPosition(c), option.rect.top(), header()->sectionSize(c),
                              option.rect.height());
             Event_CellBackgroundPaint(*painter, cell, index.row(), c);
+            if (m_cellPainter) {
+                painter->save();
+                painter->translate(cell.topLeft());
+                painter->setClipRect(QRect(QPoint(0, 0), cell.size()));
+                m_cellPainter(*painter, QRect(QPoint(0, 0), cell.size()), index.row(), c);
+                painter->restore();
+            }
         }
     }
     QTreeWidget::drawRow(painter, option, index);

@@ -49,6 +49,10 @@ public:
 
     // Paints the background of a cell; true when it did (the list then paints none of its own).
     bool Event_CellBackgroundPaint(QPainter &g, const QRect &cell, int row, int column) const;
+    // A host's drawing over a cell's background (a bar, a mark), after the stripe: g has its
+    // origin at the cell's top-left corner and is clipped to cell, which starts at 0, 0.
+    using CellPainter = std::function<void(QPainter &g, const QRect &cell, int row, int column)>;
+    void setCellPainter(CellPainter painter) { m_cellPainter = std::move(painter); }
 
     // Prints the list under title; returns when done, or at once when a dialog is cancelled.
     // The second argument changes nothing.
@@ -73,5 +77,6 @@ private:
     void changeRows(const std::function<void()> &change);
 
     QString m_columnWidths;
+    CellPainter m_cellPainter;
     CompareRows m_compare;
 };

@@ -79,27 +79,26 @@ void scoresCalculator::acquireData(const QString &testName, const QString &class
     const QString name = Globals::gStripFileExt(testName);
     if (name.isEmpty())
         return;
-    std::optional<RecordSet> rows =
-        className.isEmpty() ? DBCtrl::sc_GetScoresByTest(name) : DBCtrl::sc_GetScoresByTestAndClass(name, className);
-    if (!rows || rows->rowCount() == 0)
-        return;
-    auto colNoCase = [&rows](const char *name) { return rows->columnIndex(QString::fromLatin1(name)); };
-    const int cRaw = colNoCase("rawScore"), cName = colNoCase("StName"), cTake = colNoCase("TakeID"),
-              cMiss = colNoCase("missList"), cDate = colNoCase("TakeDate"), cID = colNoCase("StID"),
-              cTot = colNoCase("TotQs");
-    const int n = rows->rowCount();
-    for (QStringList *l : {&rawScores, &namesInGroup, &takeIDForGroup, &cdMissList, &takeDateForGroup, &stIDForGroup})
-        l->reserve(n);
-    rows->moveFirst();
-    totalQues = rows->field(cTot).toLongLong();
-    for (; !rows->atEnd(); rows->moveNext()) {
-        rawScores.append(rows->text(cRaw));
-        namesInGroup.append(rows->text(cName));
-        takeIDForGroup.append(rows->text(cTake));
-        cdMissList.append(rows->text(cMiss));
-        takeDateForGroup.append(rows->text(cDate));
-        stIDForGroup.append(rows->text(cID));
-        totalQues = qMax(totalQues, rows->field(cTot).toLongLong());
+    // The rows are streamed: a test of many takes is never held twice.
+    bool first = true;
+    const bool read =
+        DBCtrl::forEachScoreOfTest(name, className,
+                                   [&](QByteArrayView raw, QByteArrayView student, QByteArrayView take,
+                                       QByteArrayView misses, QByteArrayView date, QByteArrayView id, qint64 total) {
+                                       rawScores.append(QString::fromUtf8(raw));
+                                       namesInGroup.append(QString::fromUtf8(student));
+                                       takeIDForGroup.append(QString::fromUtf8(take));
+                                       cdMissList.append(QString::fromUtf8(misses));
+                                       takeDateForGroup.append(QString::fromUtf8(date));
+                                       stIDForGroup.append(QString::fromUtf8(id));
+                                       totalQues = first ? total : qMax(totalQues, total);
+                                       first = false;
+                                   });
+    if (!read) { // a failed read counts no take
+        for (QStringList *l :
+             {&rawScores, &namesInGroup, &takeIDForGroup, &cdMissList, &takeDateForGroup, &stIDForGroup})
+            l->clear();
+        totalQues = 0;
     }
 }
 

@@ -17,6 +17,13 @@ surveyData::surveyData()
     acquireSurvData();
 }
 
+surveyData::surveyData(const QString &testName)
+{
+    // An empty name matches no row, as every stored row names its test.
+    if (!testName.isEmpty())
+        acquireSurvData(testName);
+}
+
 surveyData::~surveyData() = default;
 
 namespace {
@@ -28,15 +35,15 @@ struct BytesHash
 };
 } // namespace
 
-void surveyData::acquireSurvData()
+void surveyData::acquireSurvData(const QString &testName)
 {
-    const qsizetype expected = qsizetype(DBCtrl::countSurveys());
+    const qsizetype expected = testName.isEmpty() ? qsizetype(DBCtrl::countSurveys()) : 0;
     survQuesNum.reserve(expected);
     m_testOfRow.reserve(expected);
     m_answerEnd.reserve(expected);
     m_answers.reserve(expected * 8);
     std::unordered_map<std::string, qint32, BytesHash, std::equal_to<>> known;
-    const bool read = DBCtrl::forEachSurvey([&](QByteArrayView test, qint64 question, QByteArrayView answer) {
+    const auto keep = [&](QByteArrayView test, qint64 question, QByteArrayView answer) {
         const std::string_view key(test.data(), size_t(test.size()));
         auto it = known.find(key);
         if (it == known.end()) {
@@ -54,7 +61,8 @@ void surveyData::acquireSurvData()
         else
             m_answers.append(QString::fromUtf8(answer));
         m_answerEnd.append(m_answers.size());
-    });
+    };
+    const bool read = testName.isEmpty() ? DBCtrl::forEachSurvey(keep) : DBCtrl::forEachSurveyOfTest(testName, keep);
     if (!read) { // a failed read leaves no rows
         survQuesNum.clear();
         m_testOfRow.clear();

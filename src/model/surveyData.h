@@ -16,6 +16,8 @@ public:
 
     // Loads every survey row.
     surveyData();
+    // Loads only the survey rows of that test (a quiz file name).
+    explicit surveyData(const QString &testName);
     virtual ~surveyData();
 
     // True when a row has that test name (a quiz file name, letter case ignored).
@@ -32,7 +34,8 @@ public:
     QString answerOf(qsizetype row) const { return answerView(row).toString(); }
 
 private:
-    void acquireSurvData();
+    // Loads the rows of testName, or every row when it is empty.
+    void acquireSurvData(const QString &testName = QString());
     // Marks the loaded test names equal to name (ignoring case); false when none is.
     bool matchingTests(const QString &name, QList<bool> &matches) const;
 

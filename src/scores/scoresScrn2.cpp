@@ -10,6 +10,7 @@
 #include "scores/ScoresControls.h"
 #include "scores/SetScaleScrn.h"
 #include "scores/TestListing.h"
+#include "scores/test_analysis/TestDetCtr.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -94,7 +95,7 @@ scoresScrn2::scoresScrn2()
          10},
         {"Label2", quietLabel(), QRect(52, 764, 210, 16), Left | Bottom,
          QStringLiteral("Show only current tests in Quizzes folder"), 10},
-        {"myTestDet", makeEmptyPanel(), QRect(290, 64, 640, 670)},
+        {"myTestDet", make<TestDetCtr>(), QRect(290, 64, 640, 670)},
         {"changeScaleBtn", make<newCnvBtn>(), QRect(774, 750, 140, 30), Right | Bottom},
         {"closeBtn", make<newCnvBtn>(), QRect(924, 750, 140, 30), Right | Bottom},
         {"myClassDet", makeEmptyPanel(), QRect(290, 64, 854, 670), TopLeft, none, 0, false, false},
@@ -125,6 +126,10 @@ scoresScrn2::scoresScrn2()
         connect(tab, &Canvas::MouseUp, this, [this, i](int, int) { selectionTab_MouseUp(i); });
     }
     connect(m_bar, &NamedMenuBar::Event_EnableMenuItems, this, &scoresScrn2::Event_EnableMenuItems);
+    connect(myTestDet(), &TestDetCtr::setMenuState, this, [this](bool enabled) {
+        printMenuState = enabled;
+        m_bar->updateMenuItems();
+    });
 
     AddMenuHandlers();
     populateTestList();
@@ -148,9 +153,9 @@ QLabel *scoresScrn2::Label2() const
 {
     return control<QLabel>(QStringLiteral("Label2"));
 }
-QWidget *scoresScrn2::myTestDet() const
+TestDetCtr *scoresScrn2::myTestDet() const
 {
-    return control<QWidget>(QStringLiteral("myTestDet"));
+    return control<TestDetCtr>(QStringLiteral("myTestDet"));
 }
 newCnvBtn *scoresScrn2::closeBtn() const
 {
@@ -216,9 +221,14 @@ void scoresScrn2::TestList_Change()
             row = i;
     if (row < 0) {
         curTestSel.clear();
+        myTestDet()->clearAll();
+        printMenuState = false;
+        m_bar->updateMenuItems();
         return;
     }
     curTestSel = gAddExt(list->Cell(row, 0), QStringLiteral(".vdr2"));
+    myTestDet()->setTheData(curTestSel);
+    m_bar->updateMenuItems();
 }
 
 void scoresScrn2::showTestsBtn_Action()
@@ -248,6 +258,7 @@ void scoresScrn2::changeScaleBtn_MouseUp()
 {
     changeScaleBtn()->hndlMouseUp();
     SetScaleScrn::edit(this);
+    myTestDet()->regrade();
 }
 
 void scoresScrn2::selectionTab_Paint(int index, QPainter &g)
@@ -290,6 +301,14 @@ void scoresScrn2::AddMenuHandlers()
         });
     };
     handle("FilePageSetup", [] { obtainPrinterSettings(); });
+    handle("FilePrint", [this] {
+        if (!myTestDet()->isHidden())
+            myTestDet()->hndlPrint();
+    });
+    handle("FileExport", [this] {
+        if (!myTestDet()->isHidden())
+            myTestDet()->hndlExport();
+    });
     handle("FileClose", [this] { close(); });
     handle("FileQuit", [this] { quitFromHere(); });
     m_bar->updateMenuItems();
@@ -298,7 +317,10 @@ void scoresScrn2::AddMenuHandlers()
 void scoresScrn2::Event_EnableMenuItems()
 {
     QAction *print = m_bar->item(u"FilePrint");
-    print->setEnabled(printMenuState && m_bar->hasHandler(u"FilePrint"));
+    // Only the test analysis prints so far.
+    print->setEnabled(printMenuState && m_bar->hasHandler(u"FilePrint") && !myTestDet()->isHidden());
+    // The class details side exports nothing yet; the test side once a test is chosen.
+    m_bar->item(u"FileExport")->setEnabled(!myTestDet()->isHidden() && !curTestSel.isEmpty());
     if (!myTestDet()->isHidden())
         print->setText(QStringLiteral("Print Analysis"));
     else if (!myClassDet()->isHidden())

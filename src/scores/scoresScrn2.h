@@ -8,6 +8,7 @@ class AdminBar;
 class Canvas;
 class QLabel;
 class QRadioButton;
+class TestDetCtr;
 class newCnvBtn;
 class printingLB;
 
@@ -33,7 +34,7 @@ public:
     QRadioButton *showTestsBtn(int index) const;
     QLabel *Label1() const;
     QLabel *Label2() const;
-    QWidget *myTestDet() const;
+    TestDetCtr *myTestDet() const;
     newCnvBtn *closeBtn() const;
     QWidget *myClassDet() const;
     Canvas *selectionTab(int index) const;

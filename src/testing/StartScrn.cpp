@@ -21,6 +21,7 @@
 #include "scores/StScoresScrn.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
+#include "testing/testSelectionScrn.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -80,6 +81,7 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
+    t.testSelection = [] { (new testSelectionScrn)->show(); };
     t.editor = [] { create2::instance()->show(); };
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };

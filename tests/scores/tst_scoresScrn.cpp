@@ -11,6 +11,7 @@
 #include "platform/widgets/Canvas.h"
 #include "scores/TestListing.h"
 #include "scores/scoresScrn2.h"
+#include "scores/test_analysis/TestDetCtr.h"
 #include "testing/StartButton.h"
 #include "testing/StartScrn.h"
 

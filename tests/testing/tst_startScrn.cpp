@@ -245,10 +245,10 @@ void TestStartScrn::laterWindowsStayDisabled()
     // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    // The quiz editor (1), the names window (2), the two scores windows (3, 4), the
-    // help window (6) and the add-one-student dialog (7) open their windows.
+    // The test selection (0), the quiz editor (1), the names window (2), the two scores
+    // windows (3, 4), the help window (6) and the add-one-student dialog (7) open their windows.
     for (int i = 0; i < 8; ++i) {
-        const bool built = i == 1 || i == 2 || i == 3 || i == 4 || i == 6 || i == 7;
+        const bool built = i != 5;
         QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
     }
     QVERIFY(s->downloadSamplesBtn()->isEnabled()); // the sample download window

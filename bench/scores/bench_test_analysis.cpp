@@ -1,0 +1,233 @@
+// Times the test analysis panel of the scores-by-test window: choosing a test of
+// 50,000 takes and 200 questions with 1,000,000 survey rows in the database (a
+// quarter of them the test's own), beside the bare queries of the same rows; and
+// printing a misses table of 1,000 rows to PDF, beside drawing the same strings
+// on a bare PDF page. Prints the figures; it checks nothing.
+#include "app/DBCtrl.h"
+#include "app/Globals.h"
+#include "app/SqlDatabase.h"
+#include "app/vdrPrefs.h"
+#include "model/qData.h"
+#include "model/scoresCalculator.h"
+#include "model/surveyData.h"
+#include "model/vdrQuiz.h"
+#include "platform/PrintJob.h"
+#include "platform/Prompter.h"
+#include "platform/ScriptedPrompter.h"
+#include "scores/test_analysis/TestDetCtr.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kTakes = 50000, kQuestions = 200, kSurveyRows = 1000000, kSurveyQuestions = 5;
+constexpr int kPrintedRows = 1000;
+constexpr double kChooseGoalMs = 1000, kPrintGoalMs = 3000;
+const char *const kTest = "Unit 3.vdr2";
+const char *const kLongTest = "Long test.vdr2";
+
+double bestMs(int runs, const std::function<void()> &work)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        t.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return *std::min_element(t.begin(), t.end());
+}
+
+void fillScores(sqlite3 *db, const char *test, int takes, int lastIndex, int firstTake)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, rawScore, "
+                       "missList) VALUES (?, ?, ?, ?, 'Student', 'Class', '3/9/24', ?, ?)",
+                       -1, &st, nullptr);
+    const QByteArray name = Globals::gStripFileExt(QString::fromLatin1(test)).toUtf8();
+    for (int i = 0; i < takes; ++i) {
+        QByteArray misses;
+        const int missed = i % 12;
+        for (int k = 0; k < missed; ++k)
+            misses += QByteArray::number(1 + (i * 31 + k * 17) % (lastIndex + 1)) + ", ";
+        const QByteArray raw = QByteArray::number(lastIndex + 1 - missed) + " of " + QByteArray::number(lastIndex + 1);
+        sqlite3_bind_int64(st, 1, firstTake + i);
+        sqlite3_bind_int64(st, 2, firstTake + i);
+        sqlite3_bind_int64(st, 3, lastIndex);
+        sqlite3_bind_text(st, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, raw.constData(), int(raw.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 6, misses.constData(), int(misses.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// A quarter of the rows answer the test's five survey questions; the rest are other tests'.
+void fillSurveys(sqlite3 *db)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO SurveyData (testNm, QNum, AnsMade) VALUES (?, ?, ?)", -1, &st, nullptr);
+    for (int i = 0; i < kSurveyRows; ++i) {
+        const bool own = i % 4 == 0;
+        const QByteArray test = own ? QByteArray(kTest) : "Other test " + QByteArray::number(i % 97) + ".vdr2";
+        const int q = own ? kQuestions - kSurveyQuestions + (i / 4) % kSurveyQuestions : i % 50;
+        const QByteArray answer = QByteArray::number(i % 5) + (i % 10 == 0 ? "^Well done" : "");
+        sqlite3_bind_text(st, 1, test.constData(), int(test.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, q);
+        sqlite3_bind_text(st, 3, answer.constData(), int(answer.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void writeQuiz(const QString &folder, const char *name, int questions, int surveys)
+{
+    vdrQuiz quiz(QString::fromLatin1(name));
+    for (int i = 0; i < questions; ++i) {
+        qData q{quint8(i >= questions - surveys ? 7 : 0)};
+        q.setCurrentText(0, QStringLiteral("Question %1").arg(i + 1));
+        for (int a = 1; a <= 5; ++a)
+            q.setCurrentText(a, QStringLiteral("Answer %1").arg(a));
+        q.setCorAns(QStringLiteral("1"));
+        quiz.getMyData().append(q);
+    }
+    QFile f(folder + u'/' + QString::fromLatin1(name));
+    f.open(QIODevice::WriteOnly);
+    f.write(quiz.fileData());
+}
+
+qsizetype rowsOf(sqlite3 *db, const char *sql, const char *value)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, value, -1, SQLITE_TRANSIENT);
+    qsizetype n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        n += sqlite3_column_bytes(st, 0) >= 0;
+    sqlite3_finalize(st);
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
+    Prompter::install(&prompter);
+    Globals::gPrefs = std::make_shared<vdrPrefs>();
+    Globals::gPrefs->setDefaultStorageFol();
+    QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
+    const QString quizzes = Globals::gPrefs->getDefaultLocations(0);
+    QDir().mkpath(quizzes);
+    DBCtrl::check4Database();
+    sqlite3 *db = DBCtrl::VDRData().handle();
+    if (!db) {
+        std::printf("the database could not be created\n");
+        return 1;
+    }
+    fillScores(db, kTest, kTakes, kQuestions - 1, 1);
+    fillScores(db, kLongTest, 20, kPrintedRows - 1, kTakes + 1);
+    fillSurveys(db);
+    writeQuiz(quizzes, kTest, kQuestions, kSurveyQuestions);
+    writeQuiz(quizzes, kLongTest, kPrintedRows, 0);
+
+    TestDetCtr panel;
+    panel.show();
+    QCoreApplication::processEvents();
+    const QString test = QString::fromLatin1(kTest);
+    const double analysisMs = bestMs(5, [&] {
+        panel.setTheData(test);
+        QCoreApplication::processEvents();
+    });
+    panel.tabPanel1()->setCurrentIndex(2);
+    const double surveyMs = bestMs(5, [&] {
+        panel.setTheData(test);
+        QCoreApplication::processEvents();
+    });
+    const qsizetype takes = panel.locTotalTakes, surveyQuestions = panel.myQuesList.size();
+
+    const QByteArray bare = Globals::gStripFileExt(test).toUtf8();
+    qsizetype scoreRows = 0, surveyRows = 0;
+    const double scoresFloorMs = bestMs(5, [&] {
+        scoreRows = rowsOf(db, "SELECT * FROM ScoreData WHERE QName = ? ORDER BY Serial", bare.constData());
+    });
+    const double surveysFloorMs = bestMs(5, [&] {
+        surveyRows = rowsOf(db, "SELECT testNm, QNum, AnsMade FROM SurveyData WHERE testNm = ? COLLATE NOCASE", kTest);
+    });
+
+    const double calculatorMs = bestMs(5, [&] { scoresCalculator calc(test, QString()); });
+    const double surveyObjectMs = bestMs(5, [&] { surveyData survey(test); });
+
+    panel.tabPanel1()->setCurrentIndex(0);
+    panel.setTheData(QString::fromLatin1(kLongTest));
+    Globals::gPrinterSettings = QStringLiteral("portrait");
+    const QString pdf = home.filePath(QStringLiteral("misses.pdf"));
+    const double printMs = bestMs(3, [&] {
+        prompter.queuePrint(pdf);
+        panel.hndlPrint();
+    });
+    const QString barePdf = home.filePath(QStringLiteral("bare.pdf"));
+    const double printFloorMs = bestMs(3, [&] {
+        prompter.queuePrint(barePdf);
+        std::unique_ptr<PrintJob> job = Prompter::instance().print(QStringLiteral("bare"), QString(), false);
+        QPainter g;
+        job->begin(g);
+        const int H = int(job->pageRect().height());
+        int y = 80, x = 0;
+        for (int k = 0; k < kPrintedRows; ++k) {
+            g.drawText(x, y, QStringLiteral("# ") + QString::number(k + 1));
+            g.drawText(x + 100, y, QString::number(k % 20));
+            y += 16;
+            if (y > H) {
+                x = x == 0 ? 180 : 0;
+                y = 80;
+                if (x == 0)
+                    job->newPage();
+            }
+        }
+        g.end();
+    });
+
+    std::printf("Test analysis panel: %d takes of %d questions, %d survey rows in the database\n", kTakes, kQuestions,
+                kSurveyRows);
+    std::printf("  choosing the test, \"Test Analysis\" shown     %8.2f ms  (%lld takes)  %s\n", analysisMs,
+                static_cast<long long>(takes), analysisMs < kChooseGoalMs ? "goal met (< 1 s)" : "GOAL MISSED (< 1 s)");
+    std::printf("  choosing the test, \"Survey Analysis\" shown   %8.2f ms  (%lld survey questions)  %s\n", surveyMs,
+                static_cast<long long>(surveyQuestions),
+                surveyMs < kChooseGoalMs ? "goal met (< 1 s)" : "GOAL MISSED (< 1 s)");
+    std::printf("  floor: SELECT the test's score rows           %8.2f ms  (%lld rows)\n", scoresFloorMs,
+                static_cast<long long>(scoreRows));
+    std::printf("  floor: SELECT the test's survey rows          %8.2f ms  (%lld rows)\n", surveysFloorMs,
+                static_cast<long long>(surveyRows));
+    std::printf("  of which: the statistics object over all takes %8.2f ms\n", calculatorMs);
+    std::printf("  of which: the survey totals of the test        %8.2f ms\n", surveyObjectMs);
+    std::printf("  printing a misses table of %d rows to PDF   %8.2f ms  %s\n", kPrintedRows, printMs,
+                printMs < kPrintGoalMs ? "goal met (< 3 s)" : "GOAL MISSED (< 3 s)");
+    std::printf("  floor: the same strings on a bare PDF         %8.2f ms\n", printFloorMs);
+    return 0;
+}
