@@ -8,6 +8,7 @@
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/create2.h"
+#include "exchange/SampleDLScrn.h"
 #include "help/helpScrn2.h"
 #include "maintenance/backUpDlog.h"
 #include "maintenance/checkVersScrn.h"
@@ -89,6 +90,7 @@ StartScrn::Targets StartScrn::programTargets()
     t.help = [](int topic) { helpScrn2::showTopic(topic); };
     t.newVersion = [](const QStringList &lines) { (new checkVersScrn(lines))->show(); };
     t.backup = [] { backUpDlog::showBackup(); };
+    t.samples = [] { SampleDLScrn::showSamples(); };
     return t;
 }
 

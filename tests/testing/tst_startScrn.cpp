@@ -251,7 +251,7 @@ void TestStartScrn::laterWindowsStayDisabled()
         const bool built = i != 5;
         QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
     }
-    QVERIFY(!s->downloadSamplesBtn()->isEnabled());
+    QVERIFY(s->downloadSamplesBtn()->isEnabled()); // the sample download window
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "EditPreferences", "HelpSetEmail"})
         QVERIFY2(!menuEnabled(s, QString::fromLatin1(item)), item);
