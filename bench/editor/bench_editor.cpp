@@ -1,11 +1,15 @@
 // Prints how long the quiz editor takes to show a question and to store it
 // again, for questions of eight styled fields of about 2 KB each in a quiz of
-// 2,000 questions, beside the quiz model's own get and set of the same fields.
+// 2,000 questions, beside the quiz model's own get and set of the same fields;
+// then how long the view filter's list takes to build and each step along it in
+// a quiz of 5,000 questions, and the store of a match group grown by 100 rows.
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/widgets/Application.h"
 #include "editor/create2.h"
 #include "model/vdrQuiz.h"
+#include "panels/MatchCtr.h"
+#include "panels/MatchList.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
 
@@ -120,6 +124,95 @@ int main(int argc, char **argv)
     std::printf(
         "  store it (setCurQuestion):             %8.3f ms   model set: %6.3f ms   documents to RTF: %6.3f ms\n",
         median(store), median(modelSet), median(rtfWrite));
+
+    // A quiz of 5,000 plain questions, essays and short-answer questions in turn, with
+    // a match group of ten items in the middle; the filter shows the essays and the group.
+    const int kLarge = 5000, kGroupAt = 2500, kGroupItems = 10, kSteps = 400;
+    auto large = std::make_shared<vdrQuiz>(QStringLiteral("Large.vdr2"));
+    large->setParamsDefault();
+    for (int q = 0; q < kLarge; ++q) {
+        large->newQues();
+        const int item = q - kGroupAt;
+        if (item >= 0 && item < kGroupItems) {
+            large->setQuesType(2);
+            large->setQuizFlds(0, QStringLiteral("Item %1").arg(item + 1));
+            large->setQuizFlds(1, QStringLiteral("Answer %1").arg(item + 1));
+            large->setQuizFlds(3, item == 0                 ? QStringLiteral("First Match")
+                                  : item == kGroupItems - 1 ? QStringLiteral("Last Match")
+                                                            : QString());
+            large->setCorAns(MatchCtr::createAnsStr(item));
+            continue;
+        }
+        large->setQuesType(quint8(q % 2 == 0 ? 5 : 3));
+        large->setQuizFlds(0, QStringLiteral("Question %1").arg(q + 1));
+        large->setQuizFlds(1, QStringLiteral("answer"));
+    }
+    large->curQNum = 0;
+    Globals::gCurQuiz = large;
+    editor->setUpCatMenu();
+    editor->initSettings(false);
+    editor->displayNextQuestion();
+    editor->curViewFilter.typeViewList = {5, 2};
+
+    QList<double> build, filterFloor;
+    for (int r = 0; r < 20; ++r) {
+        t.start();
+        editor->rebuildFilterList();
+        build << t.nsecsElapsed() / 1e6;
+        t.start();
+        const qsizetype passing = large->initFilterView({5, 2}, {}, {}).size();
+        filterFloor << t.nsecsElapsed() / 1e6;
+        Q_UNUSED(passing);
+    }
+    const qsizetype entries = editor->filteredViewList.size();
+    editor->filteredViewCt = entries / 2 - kSteps / 2;
+    large->curQNum = editor->filteredViewList.at(editor->filteredViewCt);
+    editor->displayNextQuestion();
+    QList<double> step, stepFloor;
+    double slowest = 0;
+    for (int r = 0; r < kSteps; ++r) {
+        t.start();
+        editor->changeQues(true);
+        step << t.nsecsElapsed() / 1e6;
+        slowest = std::max(slowest, step.last());
+        t.start();
+        const QString text = large->getQuizFldText(0, false) + large->getQuizFldText(1, false);
+        stepFloor << t.nsecsElapsed() / 1e6;
+        Q_UNUSED(text);
+    }
+
+    // The group grown by 100 rows on screen, then stored.
+    large->curQNum = kGroupAt;
+    editor->displayNextQuestion();
+    MatchList *q = editor->MatchTab()->QuesList();
+    MatchList *a = editor->MatchTab()->AnsList();
+    t.start();
+    editor->setCurQuestion();
+    const double storeFloor = t.nsecsElapsed() / 1e6;
+    large->curQNum = kGroupAt;
+    for (int i = kGroupItems; i < kGroupItems + 100; ++i) {
+        a->addRow(MatchCtr::createAnsStr(i), QStringLiteral("Answer %1").arg(i + 1));
+        q->addRow(MatchCtr::createAnsStr(i), QStringLiteral("Item %1").arg(i + 1));
+    }
+    t.start();
+    editor->setCurQuestion();
+    const double grow = t.nsecsElapsed() / 1e6;
+    t.start();
+    editor->rebuildFilterList();
+    const double rebuild = t.nsecsElapsed() / 1e6;
+
+    std::printf("%d questions, a view filter of %lld entries (goals: build under 50 ms, each step under 16 ms):\n",
+                kLarge, qlonglong(entries));
+    std::printf("  build the list (rebuildFilterList):    %8.3f ms   model's initFilterView: %6.3f ms\n", median(build),
+                median(filterFloor));
+    std::printf("  one step forward (changeQues), median: %8.3f ms   slowest of %d: %6.3f ms   model get: %6.3f ms\n",
+                median(step), kSteps, slowest, median(stepFloor));
+    std::printf(
+        "  store the group grown by 100 rows:     %8.3f ms   (goal under 50 ms)   the group as it was: %6.3f ms\n",
+        grow, storeFloor);
+    std::printf("  the list rebuilt after the growth:     %8.3f ms   the quiz now holds %lld questions\n", rebuild,
+                qlonglong(large->getTotalQs() + 1));
+
     Globals::gCurQuiz.reset();
     Prompter::install(nullptr);
     return 0;

@@ -14,9 +14,23 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 QPointer<getInputScrn> g_inputPrompt;
+// Counted across showings: cancelling and asking again does not start afresh.
+int g_wrongInARow = 0;
+int g_retryWaitMs = 5000;
+} // namespace
+
+void getInputScrn::setRetryWait(int milliseconds)
+{
+    g_retryWaitMs = milliseconds;
+}
+
+void getInputScrn::resetWrongEntries()
+{
+    g_wrongInARow = 0;
 }
 
 getInputScrn *getInputScrn::instance()
@@ -92,6 +106,32 @@ QLabel *getInputScrn::Label1() const
 bool getInputScrn::showMessage(const QString &prompt, const QString &expected, const QString &alternative,
                                const QString &acceptCaption, const QString &cancelCaption, bool offerBox)
 {
+    rightAnswer = expected;
+    altAnswer = alternative;
+    m_accepts = [this](const QString &typed) {
+        return typed == rightAnswer || (!altAnswer.isEmpty() && typed == altAnswer);
+    };
+    if (offerBox) {
+        setPWBox()->setVisible(true);
+        setPWBox()->setChecked(Globals::gPasswordSet);
+        Label1()->setVisible(true);
+    }
+    return run(prompt, acceptCaption, cancelCaption);
+}
+
+bool getInputScrn::showChecked(const QString &prompt, std::function<bool(const QString &)> accepts,
+                               const QString &acceptCaption, const QString &cancelCaption)
+{
+    rightAnswer.clear();
+    altAnswer.clear();
+    m_accepts = std::move(accepts);
+    setPWBox()->setVisible(false);
+    Label1()->setVisible(false);
+    return run(prompt, acceptCaption, cancelCaption);
+}
+
+bool getInputScrn::run(const QString &prompt, const QString &acceptCaption, const QString &cancelCaption)
+{
     promptTxt()->setText(prompt);
     if (Globals::gSpeechOn)
         Speaker::instance().say(prompt);
@@ -103,15 +143,8 @@ bool getInputScrn::showMessage(const QString &prompt, const QString &expected, c
     m_controls->place(QStringLiteral("acceptBtn"), QRect(250, 177, 120, 29));
     acceptBtn()->setCaption(myActionCap, true, 0, false);
     acceptBtn()->update();
-    rightAnswer = expected;
-    altAnswer = alternative;
     returnMsg = true;
     theMsgFld()->setVisible(true);
-    if (offerBox) {
-        setPWBox()->setVisible(true);
-        setPWBox()->setChecked(Globals::gPasswordSet);
-        Label1()->setVisible(true);
-    }
     theMsgFld()->setFocus();
     runModal();
     return theResult;
@@ -129,7 +162,8 @@ void getInputScrn::hndlInput()
     if (!returnMsg)
         return;
     const QString typed = theMsgFld()->text();
-    if (typed == rightAnswer || (!altAnswer.isEmpty() && typed == altAnswer)) {
+    if (m_accepts && m_accepts(typed)) {
+        g_wrongInARow = 0;
         theResult = true;
         Globals::gPasswordSet = !setPWBox()->isHidden() && setPWBox()->isChecked();
         accept();
@@ -139,6 +173,16 @@ void getInputScrn::hndlInput()
     sorryWarn2()->setVisible(true);
     Globals::gPasswordSet = false;
     theResult = false;
+    // Guessing is slowed down: past a few wrong entries each try waits.
+    if (++g_wrongInARow >= kTriesBeforeWait) {
+        theMsgFld()->setEnabled(false);
+        acceptBtn()->setEnabled(false);
+        QTimer::singleShot(g_retryWaitMs, this, [this] {
+            theMsgFld()->setEnabled(true);
+            acceptBtn()->setEnabled(true);
+            theMsgFld()->setFocus();
+        });
+    }
 }
 
 bool getInputScrn::eventFilter(QObject *watched, QEvent *event)

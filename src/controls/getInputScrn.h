@@ -2,6 +2,8 @@
 
 #include "controls/PromptWindow.h"
 
+#include <functional>
+
 class Canvas;
 class ControlTable;
 class QCheckBox;
@@ -42,9 +44,22 @@ public:
     bool showMessage(const QString &prompt, const QString &expected, const QString &alternative,
                      const QString &acceptCaption, const QString &cancelCaption, bool offerBox);
 
+    // Shows the prompt modally without the "Don't ask again this session" box;
+    // true when accepts took the typed text, false when the prompt was cancelled or closed.
+    bool showChecked(const QString &prompt, std::function<bool(const QString &typed)> accepts,
+                     const QString &acceptCaption, const QString &cancelCaption);
+
     // Asks for the administrator password of the preferences, offering
     // "Don't ask again this session"; true when it was given.
     static bool askAdminPassword();
+
+    // After this many wrong entries in a row, each further try waits.
+    static constexpr int kTriesBeforeWait = 5;
+    // How long the prompt waits before the next try once the wrong entries reach
+    // kTriesBeforeWait (a few seconds; tests shorten it).
+    static void setRetryWait(int milliseconds);
+    // Forgets the wrong entries counted so far.
+    static void resetWrongEntries();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,6 +73,9 @@ private Q_SLOTS:
 private:
     getInputScrn();
     void hndlInput();
+    bool run(const QString &prompt, const QString &acceptCaption, const QString &cancelCaption);
+
+    std::function<bool(const QString &)> m_accepts;
 
     ControlTable *m_controls;
 };

@@ -1,15 +1,19 @@
 #include "editor/create2.h"
+
 #include "app/App.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
-#include "app/widgets/WindowPlacement.h"
 #include "app/StyleRecord.h"
 #include "app/vdrPrefs.h"
+#include "app/widgets/WindowPlacement.h"
 #include "controls/Prev_NextCtr.h"
+#include "controls/getCountScrn.h"
 #include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/UpDownArrows.h"
+#include "help/HelpTopics.h"
+#include "help/helpScrn2.h"
 #include "model/vdrQuiz.h"
 #include "panels/ExplCtr.h"
 #include "panels/MatchCtr.h"
@@ -31,6 +35,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +95,25 @@ const QImage &editorPicture(const char *name)
         it = kept.insert(name, pic.isNull() ? PanelPictures::picture(n) : pic);
     }
     return *it;
+}
+
+// Asks before the action on the current question (its group, for a match group);
+// true when the author chose the action.
+bool editorConfirm(const vdrQuiz &quiz, const QString &action, const QString &groupMessage, const QString &numbered)
+{
+    Prompter::Question q;
+    q.caution = true;
+    if (quiz.getType() == 2) {
+        q.message = groupMessage;
+        q.explanation = QStringLiteral("Use the '-' button to delete individual items.");
+    } else {
+        q.message = numbered + QString::number(quiz.curQNum + 1);
+        q.explanation = QStringLiteral("Click Cancel to leave the question intact.");
+    }
+    q.action = action;
+    q.cancel = QStringLiteral("Cancel");
+    q.escape = Prompter::Cancel;
+    return Prompter::instance().ask(q) == Prompter::Action;
 }
 
 bool editorIsSurveyKind(quint8 kind)
@@ -294,6 +318,14 @@ void create2::connectControls()
     connect(showLockCnv(), &Canvas::Paint, this, &create2::showLockCnv_Paint);
     connect(showLockCnv(), &Canvas::MouseUp, this, [this](int, int) { showLockCnv_MouseUp(); });
     connect(closeBtn(), &newCnvBtn::MouseUp, this, [this](int, int) { closeBtn_MouseUp(); });
+    connect(NewBtn(), &newCnvBtn::MouseUp, this, [this](int, int) { newQues(false, false); });
+    connect(prevBtn(), &Canvas::MouseDown, this, [this](int, int) { arrow_MouseDown(0); });
+    connect(prevBtn(), &Canvas::MouseUp, this, [this](int, int) { arrow_MouseUp(0); });
+    connect(nextBtn(), &Canvas::MouseDown, this, [this](int, int) { arrow_MouseDown(1); });
+    connect(nextBtn(), &Canvas::MouseUp, this, [this](int, int) { arrow_MouseUp(1); });
+    for (Canvas *arrow : {prevBtn(), nextBtn()})
+        arrow->setToolTip(QStringLiteral("Hold down the <OPT> key to select a question number."));
+    QCtFld()->installEventFilter(this);
     connect(QTypeMenu(), &QComboBox::currentIndexChanged, this, &create2::QTypeMenu_Change);
     connect(QCatMenu(), &QComboBox::currentIndexChanged, this, &create2::QCatMenu_Change);
     connect(PtsUpDown(), &UpDownArrows::Up, this, &create2::PtsUpDown_Up);
@@ -307,6 +339,9 @@ void create2::connectControls()
     connect(MultTab(), &MultCtr::makeQuizDirty, this, &create2::setDirtys);
     connect(MatchTab(), &MatchCtr::makeQuizDirty, this, &create2::setDirtys);
     connect(SurveyTab(), &SurveyCtr::makeQuizDirty, this, &create2::setDirtys);
+    // The panel marks only its question field; a typed or pasted response is a change too.
+    for (int i = 0; i < 10; ++i)
+        connect(SurveyTab()->respEF(i), &QTextEdit::textChanged, this, &create2::setDirtys);
 
     connect(closeBtn(), &newCnvBtn::Open, this,
             [this] { closeBtn()->setCaption(QStringLiteral("Close"), false, 0, false); });
@@ -324,10 +359,10 @@ void create2::connectControls()
         });
 
     // The commands whose steps come with the editor's later parts stay disabled
-    // until then: new question, the arrows, the attachments, the parameters
-    // window, the view filters and the media bar.
-    for (QWidget *w : std::initializer_list<QWidget *>{NewBtn(), prevBtn(), nextBtn(), ExplBtn(), pictBtn(), urlBtn(),
-                                                       paramBtn(), filtersBtn2(), createPrevNext()})
+    // until then: the attachments, the parameters window, the view filters and
+    // the media bar.
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ExplBtn(), pictBtn(), urlBtn(), paramBtn(), filtersBtn2(), createPrevNext()})
         w->setEnabled(false);
 }
 
@@ -339,6 +374,42 @@ void create2::AddMenuHandlers()
     });
     m_menuBar->setHandler(u"FileQuit", [this] {
         quitFromHere();
+        return true;
+    });
+    m_menuBar->setHandler(u"HelpHelp", [] {
+        helpScrn2::showTopic(HelpTopic::QuizEditor);
+        return true;
+    });
+    m_menuBar->setHandler(u"FileNewQuestion", [this] {
+        newQues(false, false);
+        return true;
+    });
+    m_menuBar->setHandler(u"EditInsert", [this] {
+        newQues(true, false);
+        return true;
+    });
+    m_menuBar->setHandler(u"EditDuplicate", [this] {
+        newQues(false, true);
+        return true;
+    });
+    m_menuBar->setHandler(u"EditDelete", [this] {
+        deleteQues();
+        return true;
+    });
+    m_menuBar->setHandler(u"EditClearAll", [this] {
+        // Only a changed question has anything on screen that its record lacks.
+        if (questionDirty)
+            clearQues();
+        return true;
+    });
+    m_menuBar->setHandler(u"ControlNext", [this] {
+        if (!filteredViewList.isEmpty() || getLastQState())
+            changeQues(true);
+        return true;
+    });
+    m_menuBar->setHandler(u"ControlPrevious", [this] {
+        if (gCurQuiz && (!filteredViewList.isEmpty() || gCurQuiz->curQNum > 0))
+            changeQues(false);
         return true;
     });
     m_menuBar->updateMenuItems();
@@ -879,9 +950,11 @@ void create2::getMatchQ()
         const QString answer = quiz.getQuizFldText(1, false);
         if (!answer.isEmpty())
             a->addRow(MatchCtr::createAnsStr(a->rowCount()), answer);
-        if (j == first) {
+        if (j == first)
             myMatchInstr()->SetInstrFld(quiz.getQuizFldText(5, false), true);
-        } else if (j == last) {
+        // A group of one item is its own last: its extra answers are shown too, or
+        // the next store would drop them.
+        if (j == last) {
             const QString extra = quiz.getQuizFldText(2, false);
             if (!extra.isEmpty())
                 for (const QString &part : extra.split(QLatin1Char('\t')))
@@ -901,6 +974,13 @@ void create2::setMatchQ()
     const int rows = q->rowCount(), answers = a->rowCount();
     if (rows == 0)
         return;
+    // Rows the entry check removed (or the author deleted) leave records behind: they
+    // go, from the group's end, so the group matches the list row for row and keeps
+    // one pair of markers.
+    const qint64 first = quiz.curQNum;
+    for (qint64 have = quiz.matchGroupEnd(first) - first + 1; have > rows; --have)
+        quiz.deleteSingleMatchItem(first + have - 1);
+    quiz.curQNum = first;
     const int added = quiz.wereMatchQsAdded(quint16(rows - 1));
     if (added > 0) {
         const qint64 here = quiz.curQNum;
@@ -1099,10 +1179,12 @@ void create2::setSurveyQ()
     quiz.setQuizFlds(0, Rtf::fromDocument(*s->quesFld()->document()));
     for (int i = 0; i < 5; ++i) {
         QString text;
+        // A tab inside a response would split it when read back: it is stored as a blank.
+        auto response = [s](int k) { return s->respEF(k)->toPlainText().replace(QLatin1Char('\t'), QLatin1Char(' ')); };
         if (kind == 7)
-            text = s->respEF(i)->toPlainText();
+            text = response(i);
         else if (kind == 8)
-            text = s->respEF(i)->toPlainText() + QLatin1Char('\t') + s->respEF(i + 5)->toPlainText();
+            text = response(i) + QLatin1Char('\t') + response(i + 5);
         if (!quiz.setQuizFlds(quint8(i + 1), text)) {
             gShowMsg(true, QStringLiteral("Error in writing question data"), QStringLiteral("Data was not saved."));
             return;
@@ -1175,6 +1257,260 @@ bool create2::updateQuesBeforeParams()
     return true;
 }
 
+// ---- Moving between questions ------------------------------------------------------------
+
+void create2::arrow_MouseDown(int which)
+{
+    isArrowPressed[which] = true;
+    (which == 0 ? prevBtn() : nextBtn())->update();
+}
+
+void create2::arrow_MouseUp(int which)
+{
+    isArrowPressed[which] = false;
+    (which == 0 ? prevBtn() : nextBtn())->update();
+    changeQues(which == 1);
+}
+
+void create2::changeQues(bool forward)
+{
+    if (!gCurQuiz)
+        return;
+    vdrQuiz &quiz = *gCurQuiz;
+    // Going back leaves a half-made question as it is; only a match group, whose
+    // rows must be sound to be stored, is checked both ways.
+    if ((forward || quiz.getType() == 2) && !verifyCurQ())
+        return;
+    const bool option = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
+    if (questionDirty) {
+        const qint64 total = quiz.getTotalQs();
+        setCurQuestion();
+        // A match group that grew or shrank moved the questions after it.
+        if (quiz.getTotalQs() != total)
+            rebuildFilterList();
+    }
+    initSettings(false);
+    if (!filteredViewList.isEmpty()) {
+        forward ? incrementFilterCt() : decrementFilterCt();
+    } else if (quiz.getType() == 2) {
+        if (forward) {
+            quiz.incMatchCount(false);
+            quiz.changeCt(1);
+        } else {
+            quiz.decMatchCount(false);
+            quiz.changeCt(-1);
+        }
+    } else if (option) {
+        quiz.changeCt(getCountScrn::instance()->showMessage(quiz.curQNum, quiz.getTotalQs()));
+    } else {
+        quiz.changeCt(forward ? 1 : -1);
+    }
+    quiz.curQNum = qBound<qint64>(0, quiz.curQNum, quiz.getTotalQs());
+    displayNextQuestion();
+}
+
+void create2::incrementFilterCt()
+{
+    vdrQuiz &quiz = *gCurQuiz;
+    const qint64 last = filteredViewList.size() - 1;
+    filteredViewCt = qBound<qint64>(0, filteredViewCt, last);
+    if (quiz.getType() != 2) {
+        if (filteredViewCt < last)
+            quiz.curQNum = filteredViewList[++filteredViewCt];
+        return;
+    }
+    // The whole group is one step: on to the first entry past its last item.
+    quiz.incMatchCount(false);
+    while (filteredViewCt < last && filteredViewList[filteredViewCt] < quiz.curQNum)
+        ++filteredViewCt;
+    if (filteredViewList[filteredViewCt] <= quiz.curQNum && filteredViewCt < last)
+        ++filteredViewCt;
+    if (filteredViewList[filteredViewCt] > quiz.curQNum)
+        quiz.curQNum = filteredViewList[filteredViewCt];
+    else
+        setArrowVisibility();
+}
+
+void create2::decrementFilterCt()
+{
+    vdrQuiz &quiz = *gCurQuiz;
+    filteredViewCt = qBound<qint64>(0, filteredViewCt, filteredViewList.size() - 1);
+    if (quiz.getType() != 2) {
+        if (filteredViewCt > 0)
+            quiz.curQNum = filteredViewList[--filteredViewCt];
+        return;
+    }
+    quiz.decMatchCount(false);
+    while (filteredViewCt > 0 && filteredViewList[filteredViewCt] > quiz.curQNum)
+        --filteredViewCt;
+    if (filteredViewList[filteredViewCt] >= quiz.curQNum && filteredViewCt > 0)
+        --filteredViewCt;
+    if (filteredViewList[filteredViewCt] < quiz.curQNum)
+        quiz.curQNum = filteredViewList[filteredViewCt];
+    else
+        setArrowVisibility();
+}
+
+void create2::rebuildFilterList()
+{
+    filteredViewList.clear();
+    filteredViewCt = 0;
+    if (!gCurQuiz || !curViewFilter.isFilterActive())
+        return;
+    const qint64 total = gCurQuiz->getTotalQs();
+    for (qint64 entry :
+         gCurQuiz->initFilterView(curViewFilter.typeViewList, curViewFilter.catViewList, curViewFilter.diffViewList))
+        if (entry >= 0 && entry <= total)
+            filteredViewList << entry;
+    for (qint64 i = 0; i < filteredViewList.size(); ++i)
+        if (filteredViewList[i] <= gCurQuiz->curQNum)
+            filteredViewCt = i;
+}
+
+// ---- Adding, deleting and clearing -------------------------------------------------------
+
+void create2::newQues(bool insert, bool duplicate)
+{
+    if (!gCurQuiz)
+        return;
+    vdrQuiz &quiz = *gCurQuiz;
+    // A question inserted or copied on a match group would land inside it: the
+    // group is extended with its own "+" button, and copied as part of a quiz.
+    if ((insert || duplicate) && quiz.getType() == 2) {
+        Prompter::instance().beep();
+        return;
+    }
+    if (!verifyCurQ())
+        return;
+    setCurQuestion();
+    if (duplicate) {
+        quiz.duplQues();
+    } else if (insert) {
+        quiz.insertQues(-1);
+    } else {
+        quiz.setCurrentToMax();
+        quiz.newQues();
+        // A blank item after a group's last one starts a group of its own.
+        if (quiz.getType() == 2)
+            quiz.setQuizFlds(3, QStringLiteral("First Match"));
+    }
+    prohibitSet = true;
+    setTabVisibility(quiz.getType());
+    if (quiz.getType() <= 10)
+        QTypeMenu()->setCurrentIndex(quiz.getType());
+    prohibitSet = false;
+    initSettings(duplicate);
+    quiz.paramsSet = false;
+    paramWarning()->setVisible(true);
+    quizDirty = true;
+    setWindowModified(true);
+    rebuildFilterList();
+    setArrowVisibility();
+}
+
+void create2::deleteQues()
+{
+    if (!gCurQuiz)
+        return;
+    vdrQuiz &quiz = *gCurQuiz;
+    quint8 kind = quiz.getType();
+    if (!editorConfirm(quiz, QStringLiteral("Delete"),
+                       QStringLiteral("Do you want to delete the entire matching group?"),
+                       QStringLiteral("Are you sure you wish to delete the entire question #")))
+        return;
+    if (kind == 2) {
+        const qint64 first = quiz.matchGroupStart(quiz.curQNum);
+        // A quiz keeps one question: a group that is all of it is only blanked.
+        if (first == 0 && quiz.matchGroupEnd(first) >= quiz.getTotalQs()) {
+            hndlClearing();
+            return;
+        }
+        quiz.curQNum = first;
+        m_storing = true;
+        MatchTab()->deleteMatchQ();
+        m_storing = false;
+    } else {
+        if (quiz.getTotalQs() <= 0) {
+            hndlClearing();
+            return;
+        }
+        hndlClearing();
+        quiz.deleteCurQ();
+    }
+    quiz.limitHiRange();
+    kind = quiz.CheckUbound();
+    getCurrentQ();
+    setTabVisibility(kind);
+    initPts(false);
+    initDiff(false);
+    quizDirty = true;
+    setWindowModified(true);
+    rebuildFilterList();
+    setArrowVisibility();
+}
+
+bool create2::clearQues()
+{
+    if (!gCurQuiz || !editorConfirm(*gCurQuiz, QStringLiteral("Clear All"),
+                                    QStringLiteral("Do you want to clear the entire matching question?"),
+                                    QStringLiteral("Are you sure you wish to clear the entire question #")))
+        return false;
+    hndlClearing();
+    return true;
+}
+
+void create2::hndlClearing()
+{
+    const quint8 kind = gCurQuiz ? gCurQuiz->getType() : 255;
+    m_storing = true;
+    if (kind <= 1)
+        MultTab()->clearAll(true);
+    else if (kind == 2)
+        MatchTab()->clearAll();
+    else if (kind <= 6)
+        MultTab()->clearAll(false);
+    else if (editorIsSurveyKind(kind))
+        SurveyTab()->clearAll(false);
+    m_storing = false;
+    initSettings(false);
+}
+
+void create2::regroupForKind(quint8 was, quint8 kind)
+{
+    vdrQuiz &quiz = *gCurQuiz;
+    const qint64 here = quiz.curQNum;
+    if (was == 2 && kind != 2) {
+        // The record leaves its group; the items after it stay a group of their own,
+        // which takes over the markers and the instructions.
+        const qint64 end = quiz.matchGroupEnd(here);
+        const QString instructions = quiz.getQuizFldText(5, false);
+        const bool hadAnswer = !quiz.getQuizFldText(1, false).isEmpty();
+        quiz.setQuizFlds(3, QString());
+        if (end > here + 1) {
+            quiz.curQNum = here + 1;
+            quiz.setQuizFlds(3, QStringLiteral("First Match"));
+            if (quiz.getQuizFldText(5, false).isEmpty())
+                quiz.setQuizFlds(5, instructions);
+        }
+        // Its answer leaves the answer list, so the labels after it move up by one;
+        // a key that named that answer names none.
+        for (qint64 j = here + 1; hadAnswer && j <= end; ++j) {
+            quiz.curQNum = j;
+            const QString key = quiz.getMyData(j).CorAns();
+            qint64 position = -1;
+            for (qint64 p = 0; p < 1000 && position < 0 && !key.isEmpty(); ++p)
+                if (MatchCtr::createAnsStr(p).compare(key, Qt::CaseInsensitive) == 0)
+                    position = p;
+            if (position >= 0)
+                quiz.setCorAns(position > 0 ? MatchCtr::createAnsStr(position - 1) : QString());
+        }
+    } else if (was != 2 && kind == 2 && here > 0 && quiz.getMyData(here - 1).QType() == 2) {
+        // Right after a group, an unmarked item would be read as that group's.
+        quiz.setQuizFlds(3, QStringLiteral("First Match"));
+    }
+    quiz.curQNum = here;
+}
+
 // ---- Kind and category menus -------------------------------------------------------------
 
 void create2::QTypeMenu_Change(int row)
@@ -1184,19 +1520,26 @@ void create2::QTypeMenu_Change(int row)
     const quint8 was = gCurQuiz->getType();
     if (was == quint8(row))
         return;
-    // Going to or from a match group asks to clear the question first; until
-    // that step is part of the editor, a changed question keeps its kind.
-    if (questionDirty && (was == 2 || row == 2)) {
+    // Nothing carries over between the matching panel and the others: a changed
+    // question is cleared first, or keeps its kind.
+    if (questionDirty && (was == 2 || row == 2) && !clearQues()) {
         prohibitSet = true;
         QTypeMenu()->setCurrentIndex(was <= 10 ? was : 0);
         prohibitSet = false;
-        Prompter::instance().beep();
         return;
     }
+    regroupForKind(was, quint8(row));
     gCurQuiz->setQuesType(quint8(row));
     setTabVisibility(quint8(row));
     initPts(true);
     initDiff(true);
+    if (SurveyTab()->isVisibleTo(this)) {
+        m_storing = true;
+        SurveyTab()->initEFStyles();
+        m_storing = false;
+    }
+    // The record already has its new kind: the panel's contents are stored with it at
+    // the next move or save, so the record never pairs a kind with another kind's fields.
     setDirtys();
 }
 
@@ -1238,6 +1581,11 @@ void create2::initStepField(QLineEdit *field, UpDownArrows *stepper, bool reset,
 
 bool create2::eventFilter(QObject *watched, QEvent *event)
 {
+    // The counter is no place to type: the focus goes on to the question text.
+    if (watched == QCtFld() && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, this, [this] { MultTab()->quizFld(0)->setFocus(); });
+        return false;
+    }
     if ((watched == PtsFld() || watched == diffFld()) && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         // Command-key combinations are the menus' and the field's own commands

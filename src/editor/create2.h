@@ -120,6 +120,26 @@ public:
     void setArrowVisibility();
     // True unless the current question (or its match group) is the quiz's last.
     bool getLastQState();
+    // Checks and stores the question on screen, then shows the next (forward) or the
+    // previous one; a match group is passed over whole; Option asks for a number.
+    void changeQues(bool forward);
+    // One step along the view filter's list (a match group counts as one step).
+    void incrementFilterCt();
+    void decrementFilterCt();
+    // Fills the view filter's list from curViewFilter (empty when it is inactive) and
+    // puts the position on the current question, or on the last entry before it.
+    void rebuildFilterList();
+
+    // ---- Adding, deleting and clearing ------------------------------------------
+    // Checks and stores the current question, then adds a blank question at the end
+    // (neither flag), after the current one (insert) or a copy at the end (duplicate).
+    void newQues(bool insert, bool duplicate);
+    // Asks, then deletes the current question or match group (a quiz keeps one question).
+    void deleteQues();
+    // Asks, then blanks what the editor shows of the current question; true when cleared.
+    bool clearQues();
+    // Blanks the panel of the current kind and resets the per-question controls.
+    void hndlClearing();
 
     // ---- The quiz -------------------------------------------------------------
     // Makes a new quiz "Untitled.vdr2" with one blank question current and shows it.
@@ -159,6 +179,8 @@ private Q_SLOTS:
     void DiffUpDown_Up();
     void DiffUpDown_Down();
     void diffFld_TextChange(const QString &text);
+    void arrow_MouseDown(int which);
+    void arrow_MouseUp(int which);
 
 private:
     create2();
@@ -182,6 +204,8 @@ private:
     void setMatchQ();
     void getSurveyQ();
     void setSurveyQ();
+    // Keeps match groups whole when the current record's kind changes from or to Matching.
+    void regroupForKind(quint8 was, quint8 kind);
 
     CreateMenu *m_menuBar = nullptr;
     mediaManager *m_mediaMgr = nullptr;

@@ -8,6 +8,7 @@ namespace HelpTopic {
 enum : int {
     Index = 0,            // the start window (and any window without a topic of its own)
     QuizEditor = 1,       // "Getting Started" under "Creating/Editing Quizzes:"
+    PrintingQuizzes = 6,  // the printed document window
     Importing = 7,        // the question import wizard
     TakingTheQuiz = 10,   // the test-taking window
     Downloading = 13,     // the sample download window

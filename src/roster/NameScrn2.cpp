@@ -1,4 +1,5 @@
 #include "roster/NameScrn2.h"
+
 #include "app/DBCtrl.h"
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
@@ -9,6 +10,8 @@
 #include "controls/newCnvBtn.h"
 #include "controls/nwsLabel.h"
 #include "controls/printingLB.h"
+#include "help/HelpTopics.h"
+#include "help/helpScrn2.h"
 #include "platform/Keys.h"
 #include "platform/Prompter.h"
 #include "platform/widgets/Canvas.h"
@@ -292,7 +295,7 @@ void NameScrn2::AddMenuHandlers()
         editDirty = true;
         return true;
     });
-    // Help stays off until the help window is there.
+    handle("HelpHelp", [] { helpScrn2::showTopic(HelpTopic::CreatingClasses); });
     connect(bar, &NamedMenuBar::Event_EnableMenuItems, this, &NameScrn2::Event_EnableMenuItems);
     bar->updateMenuItems();
 }

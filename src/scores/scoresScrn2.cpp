@@ -1,10 +1,13 @@
 #include "scores/scoresScrn2.h"
+
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/menus/AdminBar.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
+#include "help/HelpTopics.h"
+#include "help/helpScrn2.h"
 #include "platform/Resources.h"
 #include "platform/widgets/Canvas.h"
 #include "scores/ScoresControls.h"
@@ -301,6 +304,7 @@ void scoresScrn2::AddMenuHandlers()
         });
     };
     handle("FilePageSetup", [] { obtainPrinterSettings(); });
+    handle("HelpHelp", [] { helpScrn2::showTopic(HelpTopic::ScoresByTest); });
     handle("FilePrint", [this] {
         if (!myTestDet()->isHidden())
             myTestDet()->hndlPrint();

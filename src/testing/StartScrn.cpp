@@ -8,6 +8,7 @@
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/create2.h"
+#include "exchange/SampleDLScrn.h"
 #include "help/helpScrn2.h"
 #include "maintenance/PrefScrn.h"
 #include "maintenance/RecoverSandboxData.h"
@@ -25,6 +26,7 @@
 #include "scores/StScoresScrn.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
+#include "testing/testSelectionScrn.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -84,6 +86,7 @@ std::function<QWidget *(QWidget *)> makeStartBtn(int index)
 StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
+    t.testSelection = [] { (new testSelectionScrn)->show(); };
     t.editor = [] { create2::instance()->show(); };
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };
@@ -98,6 +101,7 @@ StartScrn::Targets StartScrn::programTargets()
     t.emailSettings = [] { emailInfoScrn::showMe(); };
     t.olderEditionFound = [] { return RecoverSandboxData::LookForSandboxedData(); };
     t.olderEditionTransfer = [] { RecoverSandboxData::askTransData(); };
+    t.samples = [] { SampleDLScrn::showSamples(); };
     return t;
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
+#include "controls/PlusMinusContainer.h"
 #include "controls/Prev_NextCtr.h"
+#include "controls/getCountScrn.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/UpDownArrows.h"
@@ -85,6 +87,40 @@ Stored storedOf(vdrQuiz &quiz, qint64 question)
     quiz.curQNum = here;
     return s;
 }
+
+// A quiz of the given kinds: each question reads "Q<number>", a choice question has
+// two answers with the first correct, a short answer one answer, and each run of kind-2 questions is one match group.
+std::shared_ptr<vdrQuiz> quizOf(const QList<quint8> &kinds)
+{
+    auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Flow.vdr2"));
+    quiz->setParamsDefault();
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        quiz->newQues();
+        quiz->setQuesType(kinds[i]);
+        const QString n = QString::number(i + 1);
+        if (kinds[i] != 2) {
+            quiz->setQuizFlds(0, QStringLiteral("Q") + n);
+            if (kinds[i] <= 1) {
+                quiz->setQuizFlds(1, QStringLiteral("yes"));
+                quiz->setQuizFlds(2, QStringLiteral("no"));
+                quiz->setCorAns(QStringLiteral("1,0,x,x,x,x,x"));
+            } else if (kinds[i] <= 4) {
+                quiz->setQuizFlds(1, QStringLiteral("answer"));
+            }
+            continue;
+        }
+        const bool first = i == 0 || kinds[i - 1] != 2, last = i + 1 == kinds.size() || kinds[i + 1] != 2;
+        qsizetype start = i;
+        while (start > 0 && kinds[start - 1] == 2)
+            --start;
+        quiz->setQuizFlds(0, QStringLiteral("Item ") + n);
+        quiz->setQuizFlds(1, QStringLiteral("Answer ") + n);
+        quiz->setQuizFlds(3, first ? QStringLiteral("First Match") : last ? QStringLiteral("Last Match") : QString());
+        quiz->setCorAns(MatchCtr::createAnsStr(i - start));
+    }
+    quiz->curQNum = 0;
+    return quiz;
+}
 } // namespace
 
 class TestEditor : public WindowTest
@@ -159,6 +195,68 @@ private:
         QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(a->width() / 2, a->height() - 3));
     }
 
+    // What the editor shows of the current question: counter, kind, points, difficulty
+    // and the texts of the panel on screen.
+    static QStringList shown(create2 *e)
+    {
+        QStringList v{e->QCtFld()->text(), QString::number(e->QTypeMenu()->currentIndex()), e->PtsFld()->text(),
+                      e->diffFld()->text()};
+        if (e->MultTab()->isVisibleTo(e)) {
+            for (int i = 0; i < 8; ++i)
+                if (e->MultTab()->quizFld(i)->isVisibleTo(e))
+                    v << e->MultTab()->quizFld(i)->toPlainText();
+        } else if (e->MatchTab()->isVisibleTo(e)) {
+            for (MatchList *list : {e->MatchTab()->QuesList(), e->MatchTab()->AnsList()})
+                for (int r = 0; r < list->rowCount(); ++r)
+                    v << list->cellText(r, 0) + u'|' + list->cellText(r, 1);
+            v << e->myMatchInstr()->InstrFld()->toPlainText();
+        } else {
+            v << e->SurveyTab()->quesFld()->toPlainText();
+            for (int i = 0; i < 10; ++i)
+                if (e->SurveyTab()->respEF(i)->isVisibleTo(e))
+                    v << e->SurveyTab()->respEF(i)->toPlainText();
+        }
+        return v;
+    }
+    // Saves through the editor (which stores the question on screen without its entry
+    // check), reads the file into a new quiz and shows the same question from it.
+    QStringList reopenedView(create2 *e, const QString &name)
+    {
+        const qint64 here = gCurQuiz->curQNum;
+        env->prompter.queuePath(env->home() + u'/' + name);
+        if (!e->hndlSave(true))
+            return {QStringLiteral("not saved")};
+        auto reopened = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
+        if (!reopened->openQuiz_setRead(env->home() + u'/' + name, false))
+            return {QStringLiteral("not read")};
+        reopened->curQNum = here;
+        gCurQuiz = reopened;
+        e->setUpCatMenu();
+        e->displayNextQuestion();
+        return shown(e);
+    }
+    // Shows the question at index of quiz in the editor.
+    static void showQuiz(create2 *e, std::shared_ptr<vdrQuiz> quiz, qint64 index)
+    {
+        quiz->curQNum = index;
+        gCurQuiz = std::move(quiz);
+        e->setUpCatMenu();
+        e->initSettings(false);
+        e->displayNextQuestion();
+    }
+    // The match markers of the quiz, one letter a question: F first, L last, - an inner
+    // item, . no matching item.
+    static QString markers(vdrQuiz &quiz)
+    {
+        QString out;
+        for (qint64 i = 0; i <= quiz.getTotalQs(); ++i)
+            out += quiz.getMyData(i).QType() != 2                             ? u'.'
+                   : quiz.getQuizFldTextByIndex(i, 3, true) == u"First Match" ? u'F'
+                   : quiz.getQuizFldTextByIndex(i, 3, true) == u"Last Match"  ? u'L'
+                                                                              : u'-';
+        return out;
+    }
+
 private Q_SLOTS:
     void newQuizAsBuilt();
     void userOpensAndClosesTheEditor();
@@ -174,6 +272,18 @@ private Q_SLOTS:
     void resizingKeepsEdges();
     void closingAsksAboutChanges();
     void screenshots();
+    void entryCheckOnEveryKind_data();
+    void entryCheckOnEveryKind();
+    void steppingOverMatchGroups();
+    void steppingAlongTheViewFilter();
+    void optionClickJumpsToANumber();
+    void kindChanges_data();
+    void kindChanges();
+    void matchGroupGrownShrunkAndMovedOver();
+    void surveyOfEachKind_data();
+    void surveyOfEachKind();
+    void insertDuplicateDeleteClear();
+    void deletingAMatchGroup();
 };
 
 void TestEditor::newQuizAsBuilt()
@@ -224,10 +334,10 @@ void TestEditor::newQuizAsBuilt()
     QVERIFY(!e->defaultMediaPic.isNull()); // the no-media picture
 
     // The commands of steps still to come are shown but disabled.
-    for (QWidget *w : std::initializer_list<QWidget *>{e->NewBtn(), e->paramBtn(), e->filtersBtn2(), e->ExplBtn(),
-                                                       e->pictBtn(), e->urlBtn()})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{e->paramBtn(), e->filtersBtn2(), e->ExplBtn(), e->pictBtn(), e->urlBtn()})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-    QVERIFY(e->closeBtn()->isEnabled());
+    QVERIFY(e->closeBtn()->isEnabled() && e->NewBtn()->isEnabled());
     QVERIFY(!e->initTimer()->isActive());
 }
 
@@ -686,6 +796,469 @@ void TestEditor::screenshots()
     putQuestion(e, 10, {styled("Order these by", "size", ":")}, "atom\tcell\tplanet", 4, 5);
     screenshot(e, QStringLiteral("editor-rank"));
     QVERIFY(e->MultTab()->isVisible() && e->myStyleCtr()->isVisible());
+}
+
+void TestEditor::entryCheckOnEveryKind_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int kind = 0; kind <= 10; ++kind)
+        QTest::newRow(qPrintable(QStringLiteral("kind %1").arg(kind))) << kind;
+}
+
+void TestEditor::entryCheckOnEveryKind()
+{
+    QFETCH(int, kind);
+    create2 *e = openEditor();
+    QVERIFY(e);
+    // The question in the middle has no question text, which no kind lets pass.
+    auto quiz = quizOf({5, quint8(kind), 5});
+    quiz->curQNum = 1;
+    if (kind != 2)
+        quiz->setQuizFlds(0, QString());
+    showQuiz(e, quiz, 1);
+    if (kind == 2) {
+        Q_EMIT e->MatchTab()->AnsPlusMin()->PlusPressed();
+        QTest::keyClicks(e->MatchTab()->AnsList()->cellEditor(), QStringLiteral("typed"));
+        e->MatchTab()->AnsList()->endEdit();
+    } else if (kind >= 7 && kind <= 9) {
+        type(e->SurveyTab()->respEF(0), QStringLiteral("typed"));
+    } else {
+        type(e->MultTab()->quizFld(1), QStringLiteral("typed"));
+    }
+    QVERIFY(e->questionDirty);
+    const QStringList typed = shown(e);
+
+    // OK and Cancel keep the question on screen as it is, unstored.
+    for (Prompter::Answer answer : {Prompter::Action, Prompter::Cancel}) {
+        env->prompter.queueAnswer(answer);
+        click(e->nextBtn());
+        QCOMPARE(gCurQuiz->curQNum, 1);
+        QCOMPARE(env->prompter.shown().last().explanation, QStringLiteral("Select 'Exit Quiz' to disregard changes"));
+        QVERIFY(env->prompter.shown().last().caution);
+        QCOMPARE(shown(e), typed);
+    }
+    // "Exit Quiz" goes on and stores what is typed.
+    env->prompter.queueAnswer(Prompter::Alternate);
+    click(e->nextBtn());
+    QCOMPARE(gCurQuiz->curQNum, 2);
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("3 of 3"));
+    // Back is checked only on a match group.
+    const qsizetype asked = env->prompter.shown().size();
+    click(e->prevBtn());
+    QCOMPARE(gCurQuiz->curQNum, 1);
+    QCOMPARE(shown(e), typed);
+    if (kind == 2)
+        env->prompter.queueAnswer(Prompter::Alternate);
+    click(e->prevBtn());
+    QCOMPARE(gCurQuiz->curQNum, 0);
+    QCOMPARE(env->prompter.shown().size(), asked + (kind == 2 ? 1 : 0));
+    QVERIFY(e->nextBtn()->isVisible() && !e->prevBtn()->isVisible());
+
+    click(e->nextBtn());
+    QCOMPARE(gCurQuiz->curQNum, 1);
+    const QStringList before = shown(e);
+    QCOMPARE(reopenedView(e, QStringLiteral("Check.vdr2")), before);
+}
+
+void TestEditor::steppingOverMatchGroups()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showQuiz(e, quizOf({5, 5, 5, 5, 2, 2, 2, 5, 2, 2}), 3);
+    const struct
+    {
+        bool forward;
+        qint64 index;
+    } steps[] = {{true, 4}, {true, 7}, {false, 4}, {false, 3}, {true, 4}, {true, 7}, {true, 8}};
+    for (const auto &step : steps) {
+        click(step.forward ? e->nextBtn() : e->prevBtn());
+        QCOMPARE(gCurQuiz->curQNum, step.index);
+    }
+    screenshot(e, QStringLiteral("editor-last-group"));
+    // The group that ends the quiz hides the next arrow, and Control > Next does nothing.
+    QVERIFY(!e->nextBtn()->isVisible());
+    QVERIFY(e->prevBtn()->isVisible());
+    QCOMPARE(e->MatchTab()->QuesList()->rowCount(), 2);
+    chooseMenu(e, QStringLiteral("ControlNext"));
+    QCOMPARE(gCurQuiz->curQNum, 8);
+    chooseMenu(e, QStringLiteral("ControlPrevious"));
+    QCOMPARE(gCurQuiz->curQNum, 7);
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("8 of 10"));
+    QCOMPARE(env->prompter.shown().size(), 0);
+}
+
+void TestEditor::steppingAlongTheViewFilter()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    // Kinds 1 and 2 pass the filter: indices 1, 4, 5, 6 (a group) and 9.
+    auto quiz = quizOf({5, 0, 5, 5, 2, 2, 2, 5, 5, 0});
+    for (qint64 i : {1, 9}) {
+        quiz->curQNum = i;
+        quiz->setQuesType(1);
+    }
+    showQuiz(e, quiz, 1);
+    e->curViewFilter.typeViewList = {1, 2};
+    e->rebuildFilterList();
+    QCOMPARE(e->filteredViewList, (QList<qint64>{1, 4, 5, 6, 9}));
+    const struct
+    {
+        bool forward;
+        qint64 index;
+        qint64 position;
+    } steps[] = {{true, 4, 1}, {true, 9, 4}, {false, 4, 3}, {false, 1, 0}};
+    for (const auto &step : steps) {
+        click(step.forward ? e->nextBtn() : e->prevBtn());
+        QCOMPARE(gCurQuiz->curQNum, step.index);
+        QCOMPARE(e->filteredViewCt, step.position);
+    }
+    QVERIFY(!e->prevBtn()->isVisible() && e->nextBtn()->isVisible());
+    // Control > Previous at the list's first entry shows the same question again.
+    chooseMenu(e, QStringLiteral("ControlPrevious"));
+    QCOMPARE(gCurQuiz->curQNum, 1);
+    QCOMPARE(e->filteredViewCt, 0);
+
+    // After a delete the list is built anew: no entry lies past the last question.
+    e->filteredViewCt = 4;
+    gCurQuiz->curQNum = 9;
+    e->displayNextQuestion();
+    env->prompter.queueAnswer(Prompter::Action,
+                              QStringLiteral("Are you sure you wish to delete the entire question #10"));
+    chooseMenu(e, QStringLiteral("EditDelete"));
+    QCOMPARE(gCurQuiz->curQNum, 8);
+    QCOMPARE(e->filteredViewList, (QList<qint64>{1, 4, 5, 6}));
+    QCOMPARE(e->filteredViewCt, 3);
+    QVERIFY(!e->nextBtn()->isVisible());
+    chooseMenu(e, QStringLiteral("ControlNext"));
+    QVERIFY(gCurQuiz->curQNum <= gCurQuiz->getTotalQs());
+}
+
+void TestEditor::optionClickJumpsToANumber()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showQuiz(e, quizOf({0, 5, 5, 5, 5, 5, 5, 5, 5, 5}), 0);
+    const struct
+    {
+        bool forward;
+        const char *typed;
+        qint64 index;
+    } jumps[] = {{true, "25", 9}, {false, "0", 0}, {true, "4", 3}, {false, "7", 6}};
+    for (const auto &jump : jumps) {
+        bool offered = false;
+        expectModal(QStringLiteral("getCountScrn"), [&](QWidget *) {
+            getCountScrn *d = getCountScrn::instance();
+            offered = d->numfld()->text() == QString::number(gCurQuiz->curQNum + 1);
+            QTest::keyClicks(d->numfld(), QString::fromLatin1(jump.typed));
+            QTest::keyClick(d->numfld(), Qt::Key_Return);
+        });
+        click(jump.forward ? e->nextBtn() : e->prevBtn(), Qt::AltModifier);
+        QVERIFY(offered);
+        QCOMPARE(gCurQuiz->curQNum, jump.index);
+    }
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("7 of 10"));
+    // On a match group the Option key plays no part: the move passes over the group.
+    showQuiz(e, quizOf({5, 2, 2, 5}), 1);
+    click(e->nextBtn(), Qt::AltModifier);
+    QCOMPARE(gCurQuiz->curQNum, 3);
+    // The counter takes no focus: it goes on to the question text.
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    e->QCtFld()->setFocus();
+    QTRY_VERIFY(e->MultTab()->quizFld(0)->hasFocus());
+}
+
+void TestEditor::kindChanges_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer"); // -1: nothing asked
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("kindAfter");
+    const QString clearNo5 = QStringLiteral("Are you sure you wish to clear the entire question #5");
+    const QString clearMatch = QStringLiteral("Do you want to clear the entire matching question?");
+    QTest::newRow("choice to short answer, changed") << 0 << 3 << true << -1 << QString() << 3;
+    QTest::newRow("choice to survey") << 0 << 7 << false << -1 << QString() << 7;
+    QTest::newRow("survey to choice") << 8 << 1 << true << -1 << QString() << 1;
+    QTest::newRow("survey to rank") << 9 << 10 << false << -1 << QString() << 10;
+    QTest::newRow("choice to matching, unchanged") << 0 << 2 << false << -1 << QString() << 2;
+    QTest::newRow("matching to choice, unchanged") << 2 << 0 << false << -1 << QString() << 0;
+    QTest::newRow("matching to survey, unchanged") << 2 << 8 << false << -1 << QString() << 8;
+    QTest::newRow("choice to matching, cleared") << 0 << 2 << true << int(Prompter::Action) << clearNo5 << 2;
+    QTest::newRow("choice to matching, cancelled") << 0 << 2 << true << int(Prompter::Cancel) << clearNo5 << 0;
+    QTest::newRow("matching to essay, cleared") << 2 << 5 << true << int(Prompter::Action) << clearMatch << 5;
+    QTest::newRow("matching to survey, cancelled") << 2 << 7 << true << int(Prompter::Cancel) << clearMatch << 2;
+    QTest::newRow("survey to matching, cleared") << 7 << 2 << true << int(Prompter::Action) << clearNo5 << 2;
+}
+
+void TestEditor::kindChanges()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(QString, asked);
+    QFETCH(int, kindAfter);
+    create2 *e = openEditor();
+    QVERIFY(e);
+    QList<quint8> kinds{5, 5, 5, 5, quint8(from), 5};
+    if (from == 2)
+        kinds = {5, 5, 5, 5, 2, 2, 2, 5};
+    showQuiz(e, quizOf(kinds), 4);
+    if (changed)
+        e->setDirtys();
+    const QStringList before = shown(e);
+    if (answer >= 0)
+        env->prompter.queueAnswer(Prompter::Answer(answer), asked);
+    e->QTypeMenu()->setCurrentIndex(to);
+    QCOMPARE(gCurQuiz->getType(), kindAfter);
+    QCOMPARE(e->QTypeMenu()->currentIndex(), kindAfter);
+    if (kindAfter == from) {
+        QCOMPARE(shown(e), before); // a refused change keeps everything typed
+        return;
+    }
+    const bool survey = kindAfter >= 7 && kindAfter <= 9;
+    QCOMPARE(e->PtsFld()->text(), survey ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(e->PtsFld()->isReadOnly(), survey);
+    QCOMPARE(e->PtsUpDown()->isEnabled(), !survey);
+    QCOMPARE(e->SurveyTab()->isVisibleTo(e), survey);
+    QCOMPARE(e->MatchTab()->isVisibleTo(e), kindAfter == 2);
+    // Between two kinds of the choice panel the typed texts stay.
+    if (from <= 1 && kindAfter != 2 && !survey)
+        QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Q5"));
+    // Fill the new kind so it passes its check, move on and back, then save and reopen.
+    if (kindAfter == 2) {
+        for (const char *text : {"one", "two"}) {
+            Q_EMIT e->MatchTab()->AnsPlusMin()->PlusPressed();
+            QTest::keyClicks(e->MatchTab()->AnsList()->cellEditor(), QString::fromLatin1(text));
+            Q_EMIT e->MatchTab()->QuesPlusMin()->PlusPressed();
+            QTest::keyClicks(e->MatchTab()->QuesList()->cellEditor(), QString::fromLatin1(text));
+        }
+        e->MatchTab()->QuesList()->endEdit();
+    } else if (survey) {
+        type(e->SurveyTab()->quesFld(), QStringLiteral("How?"));
+        type(e->SurveyTab()->respEF(0), QStringLiteral("well"));
+        type(e->SurveyTab()->respEF(1), QStringLiteral("badly"));
+    } else if (kindAfter == 10) {
+        gCurQuiz->setQuesType(5); // a rank question needs its rank list: stored as an essay here
+        e->QTypeMenu()->setCurrentIndex(5);
+        type(e->MultTab()->quizFld(0), QStringLiteral("Why?"));
+    } else if (kindAfter <= 1) {
+        for (int i = 0; i < 3; ++i)
+            type(e->MultTab()->quizFld(i), QStringLiteral("now"));
+        click(e->MultTab()->ansBtn(0));
+    } else {
+        type(e->MultTab()->quizFld(0), QStringLiteral("Why?"));
+        type(e->MultTab()->quizFld(1), QStringLiteral("because"));
+    }
+    click(e->nextBtn());
+    QVERIFY2(env->prompter.unexpected().isEmpty(), qPrintable(env->prompter.unexpected().join(u'\n')));
+    click(e->prevBtn());
+    QCOMPARE(gCurQuiz->curQNum, 4);
+    const QString after = markers(*gCurQuiz);
+    QCOMPARE(after.count(u'F'), after.count(u'L'));
+    const QStringList stored = shown(e);
+    QCOMPARE(reopenedView(e, QStringLiteral("Kinds.vdr2")), stored);
+}
+
+void TestEditor::matchGroupGrownShrunkAndMovedOver()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showQuiz(e, quizOf({5, 2, 2, 2, 5, 2, 2, 5}), 1);
+    MatchList *q = e->MatchTab()->QuesList();
+    MatchList *a = e->MatchTab()->AnsList();
+    // Grown by two rows: the records after the group move down by two.
+    for (const char *text : {"four", "five"}) {
+        Q_EMIT e->MatchTab()->AnsPlusMin()->PlusPressed();
+        QTest::keyClicks(a->cellEditor(), QString::fromLatin1(text));
+        Q_EMIT e->MatchTab()->QuesPlusMin()->PlusPressed();
+        QTest::keyClicks(q->cellEditor(), QString::fromLatin1(text));
+    }
+    q->endEdit();
+    click(e->nextBtn());
+    QCOMPARE(gCurQuiz->curQNum, 6);
+    QCOMPARE(markers(*gCurQuiz), QStringLiteral(".F---L.FL."));
+    QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Q5"));
+    click(e->prevBtn());
+    QCOMPARE(gCurQuiz->curQNum, 1);
+    QCOMPARE(q->rowCount(), 5);
+
+    // Shrunk: two rows emptied are taken away by the check, and their records with them.
+    for (int row : {3, 1}) {
+        q->editCell(row, 1, true);
+        QTest::keyClick(q->cellEditor(), Qt::Key_Backspace);
+        q->endEdit();
+    }
+    QCOMPARE(q->cellText(1, 1), QString());
+    click(e->nextBtn());
+    QVERIFY2(env->prompter.shown().isEmpty(), qPrintable(env->prompter.messages().join(u'\n')));
+    QCOMPARE(markers(*gCurQuiz), QStringLiteral(".F-L.FL."));
+    QCOMPARE(gCurQuiz->curQNum, 4);
+    QCOMPARE(gCurQuiz->getQuizFldTextByIndex(2, 0, true), QStringLiteral("Item 4"));
+    click(e->nextBtn());
+    QCOMPARE(gCurQuiz->curQNum, 5);
+    click(e->prevBtn());
+    click(e->prevBtn());
+    QCOMPARE(gCurQuiz->curQNum, 1);
+    QCOMPARE(q->rowCount(), 3);
+    const QStringList before = shown(e);
+    QCOMPARE(reopenedView(e, QStringLiteral("Grown.vdr2")), before);
+
+    // Save stores without the check: a shrunk group still leaves no records behind.
+    q->removeRow(2);
+    e->setDirtys();
+    const QStringList two = shown(e).mid(1);
+    QCOMPARE(reopenedView(e, QStringLiteral("Saved.vdr2")).mid(1), two);
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("2 of 7"));
+    QCOMPARE(markers(*gCurQuiz), QStringLiteral(".FL.FL."));
+}
+
+void TestEditor::surveyOfEachKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("stored"); // text fields 1 to 5
+    QTest::newRow("scale") << 7 << QStringList{"never", "rarely", "often", "", ""};
+    QTest::newRow("choices") << 8 << QStringList{"never\tno tab", "rarely\t", "often\t", "\t", "\t"};
+    QTest::newRow("comment") << 9 << QStringList{"", "", "", "", ""};
+}
+
+void TestEditor::surveyOfEachKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, stored);
+    create2 *e = openEditor();
+    QVERIFY(e);
+    auto quiz = quizOf({5, 0, 5});
+    quiz->curQNum = 1;
+    quiz->setQuesType(quint8(kind));
+    for (int f = 1; f <= 5; ++f)
+        quiz->setQuizFlds(quint8(f), QStringLiteral("old"));
+    showQuiz(e, quiz, 1);
+    SurveyCtr *s = e->SurveyTab();
+    type(s->quesFld(), QStringLiteral("How often?"));
+    if (kind != 9) {
+        for (int i = 0; i < 3; ++i)
+            s->respEF(i)->setPlainText(QStringList{"never", "rarely", "often"}[i]);
+        s->respEF(5)->setFocus();
+        s->respEF(5)->insertPlainText(QStringLiteral("no\ttab")); // a pasted tab
+        for (int i = 3; i < 5; ++i)
+            s->respEF(i)->clear();
+    }
+    click(e->nextBtn());
+    QCOMPARE(gCurQuiz->curQNum, 2);
+    QStringList fields;
+    for (int f = 1; f <= 5; ++f)
+        fields << gCurQuiz->getQuizFldTextByIndex(1, f, true);
+    QCOMPARE(fields, stored);
+    QVERIFY(gCurQuiz->getMyData(1).CorAns().isEmpty());
+    click(e->prevBtn());
+    QCOMPARE(e->PtsFld()->text(), QStringLiteral("0"));
+    const QStringList before = shown(e);
+    QCOMPARE(reopenedView(e, QStringLiteral("Survey.vdr2")), before);
+}
+
+void TestEditor::insertDuplicateDeleteClear()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    auto quiz = quizOf({5, 1, 5, 5, 3});
+    quiz->paramsSet = true;
+    showQuiz(e, quiz, 2);
+    const QString delete3 = QStringLiteral("Are you sure you wish to delete the entire question #3");
+
+    // Delete, cancelled, then done: the former number 4 is number 3.
+    env->prompter.queueAnswer(Prompter::Cancel, delete3);
+    chooseMenu(e, QStringLiteral("EditDelete"));
+    QCOMPARE(gCurQuiz->getTotalQs(), 4);
+    QCOMPARE(env->prompter.shown().last().explanation, QStringLiteral("Click Cancel to leave the question intact."));
+    env->prompter.queueAnswer(Prompter::Action, delete3);
+    chooseMenu(e, QStringLiteral("EditDelete"));
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("3 of 4"));
+    QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Q4"));
+    QVERIFY(e->quizDirty);
+
+    // Insert on number 2 (kind 1): a blank kind-1 question becomes number 3.
+    click(e->prevBtn());
+    chooseMenu(e, QStringLiteral("EditInsert"));
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("3 of 5"));
+    QCOMPARE(gCurQuiz->getType(), 1);
+    QCOMPARE(e->QTypeMenu()->currentIndex(), 1);
+    QVERIFY(e->MultTab()->quizFld(0)->toPlainText().isEmpty());
+    QVERIFY(e->paramWarning()->isVisible() && !gCurQuiz->paramsSet);
+    QCOMPARE(gCurQuiz->getQuizFldTextByIndex(3, 0, true), QStringLiteral("Q4"));
+
+    // Clear All on a changed question blanks the editor; the record keeps what was stored.
+    type(e->MultTab()->quizFld(0), QStringLiteral("Inserted"));
+    type(e->MultTab()->quizFld(1), QStringLiteral("a"));
+    type(e->MultTab()->quizFld(2), QStringLiteral("b"));
+    click(e->MultTab()->ansBtn(1));
+    click(e->nextBtn());
+    click(e->prevBtn());
+    type(e->MultTab()->quizFld(0), QStringLiteral(" again"));
+    env->prompter.queueAnswer(Prompter::Action,
+                              QStringLiteral("Are you sure you wish to clear the entire question #3"));
+    chooseMenu(e, QStringLiteral("EditClearAll"));
+    QVERIFY(e->MultTab()->quizFld(0)->toPlainText().isEmpty() && !e->questionDirty);
+    click(e->prevBtn());
+    click(e->nextBtn());
+    QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Inserted"));
+
+    // Duplicate: the copy goes to the end with what the editor shows, stored at the next move.
+    chooseMenu(e, QStringLiteral("EditDuplicate"));
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("6 of 6"));
+    QVERIFY(e->questionDirty);
+    QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Inserted"));
+    click(e->prevBtn());
+    QCOMPARE(gCurQuiz->getMyData(5).CorAns(), gCurQuiz->getMyData(2).CorAns());
+    click(e->nextBtn());
+
+    // New Question appends a blank question of the last question's kind.
+    click(e->NewBtn());
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("7 of 7"));
+    QCOMPARE(gCurQuiz->getType(), 1);
+    type(e->MultTab()->quizFld(0), QStringLiteral("Last"));
+    type(e->MultTab()->quizFld(1), QStringLiteral("x"));
+    type(e->MultTab()->quizFld(2), QStringLiteral("y"));
+    click(e->MultTab()->ansBtn(0));
+    // Delete of the last question makes the new last one current.
+    env->prompter.queueAnswer(Prompter::Action,
+                              QStringLiteral("Are you sure you wish to delete the entire question #7"));
+    chooseMenu(e, QStringLiteral("EditDelete"));
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("6 of 6"));
+    const QStringList before = shown(e);
+    QCOMPARE(reopenedView(e, QStringLiteral("Added.vdr2")), before);
+    QCOMPARE(gCurQuiz->getTotalQs(), 5);
+}
+
+void TestEditor::deletingAMatchGroup()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    const QString ask = QStringLiteral("Do you want to delete the entire matching group?");
+    showQuiz(e, quizOf({5, 5, 2, 2, 2, 5, 5}), 2);
+    // Insert and Duplicate would land inside the group: refused with a beep.
+    chooseMenu(e, QStringLiteral("EditInsert"));
+    chooseMenu(e, QStringLiteral("EditDuplicate"));
+    QCOMPARE(env->prompter.beeps(), 2);
+    QCOMPARE(gCurQuiz->getTotalQs(), 6);
+    env->prompter.queueAnswer(Prompter::Action, ask);
+    chooseMenu(e, QStringLiteral("EditDelete"));
+    QCOMPARE(env->prompter.shown().last().explanation,
+             QStringLiteral("Use the '-' button to delete individual items."));
+    QCOMPARE(gCurQuiz->getTotalQs(), 3);
+    QCOMPARE(gCurQuiz->curQNum, 2);
+    QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Q6"));
+    const QStringList before = shown(e);
+    QCOMPARE(reopenedView(e, QStringLiteral("NoGroup.vdr2")), before);
+
+    // A group that is the whole quiz is blanked, never removed.
+    showQuiz(e, quizOf({2, 2}), 0);
+    env->prompter.queueAnswer(Prompter::Action, ask);
+    chooseMenu(e, QStringLiteral("EditDelete"));
+    QCOMPARE(gCurQuiz->getTotalQs(), 1);
+    QCOMPARE(e->MatchTab()->QuesList()->rowCount(), 0);
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestEditor)

@@ -87,6 +87,7 @@ void TestHelpIndex::windowTopicsNameTheirWindows()
     const QList<QPair<int, QString>> topics = {
         {HelpTopic::QuizEditor, "Getting Started"},
         {HelpTopic::Importing, "Importing"},
+        {HelpTopic::PrintingQuizzes, "Printing Quizzes"},
         {HelpTopic::TakingTheQuiz, "Taking the Quiz"},
         {HelpTopic::Downloading, "Downloading Tests"},
         {HelpTopic::CreatingClasses, "Creating Classes"},

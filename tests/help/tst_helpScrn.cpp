@@ -4,9 +4,11 @@
 #include "platform/WebServers.h"
 
 #include "app/App.h"
+#include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "controls/HTMLField.h"
 #include "controls/newCnvBtn.h"
+#include "editor/create2.h"
 #include "help/HelpPages.h"
 #include "help/HelpTopics.h"
 #include "help/HelpViewer.h"
@@ -14,6 +16,9 @@
 #include "help/indexCtnr.h"
 #include "help/indexLB.h"
 #include "platform/PageSetup.h"
+#include "roster/NameScrn2.h"
+#include "scores/StScoresScrn.h"
+#include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 #include "testing/StartScrn.h"
 
@@ -78,6 +83,8 @@ private Q_SLOTS:
     void closeCommands_data();
     void closeCommands();
     void startWindowHelpCommand();
+    void eachWindowsHelpCommand_data();
+    void eachWindowsHelpCommand();
 
 protected:
     // Pages come from the local help folder unless a test sets a server.
@@ -458,6 +465,47 @@ void TestHelpScrn::startWindowHelpCommand()
     clickRow(second, 14);
     QTRY_COMPARE(second->curDocName, QStringLiteral("B_06.html"));
     QVERIFY(second->myHTML()->toPlainText().contains(QLatin1String("Practice Mode")));
+}
+
+void TestHelpScrn::eachWindowsHelpCommand_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("topic");
+    QTest::newRow("quiz editor") << 0 << int(HelpTopic::QuizEditor);
+    QTest::newRow("names") << 1 << int(HelpTopic::CreatingClasses);
+    QTest::newRow("scores by test") << 2 << int(HelpTopic::ScoresByTest);
+    QTest::newRow("scores by student") << 3 << int(HelpTopic::ScoresByStudent);
+}
+
+void TestHelpScrn::eachWindowsHelpCommand()
+{
+    // Each window's Help command opens the help window on the index row that
+    // names that window, with the index hidden.
+    QFETCH(int, window);
+    QFETCH(int, topic);
+    QVERIFY(DBCtrl::insertClass(QStringLiteral("Period 1"))); // the names window asks for none
+    QWidget *w = nullptr;
+    switch (window) {
+    case 0:
+        w = create2::instance();
+        break;
+    case 1:
+        w = NameScrn2::instance();
+        break;
+    case 2:
+        w = scoresScrn2::instance();
+        break;
+    default:
+        w = StScoresScrn::instance();
+        break;
+    }
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    chooseMenu(w, QStringLiteral("HelpHelp"));
+    QCOMPARE(helpWindows().size(), 1);
+    helpScrn2 *help = helpWindows().first();
+    QVERIFY(!help->indexVisible);
+    QTRY_COMPARE(help->curDocName, help->myIndexCtnr()->getTopic(topic));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestHelpScrn)

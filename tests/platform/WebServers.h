@@ -48,11 +48,14 @@ public:
             f.write(bytes);
     }
 
-    // Starts the server; false when it did not answer within ten seconds.
+    // Starts the server; false when it did not answer within thirty seconds.
     bool start()
     {
         m_port = freePort();
-        m_process.setProgram(QStringLiteral("python3"));
+        // Debian's own interpreter where there is one: a version manager's shim
+        // first on the path can take seconds to start on a busy machine.
+        m_process.setProgram(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                    : QStringLiteral("python3"));
         m_process.setArguments({QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(m_port),
                                 QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
                                 root()});
@@ -60,9 +63,9 @@ public:
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start();
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(30000))
             return false;
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(30000);
         while (!deadline.hasExpired()) {
             QTcpSocket s;
             s.connectToHost(QHostAddress::LocalHost, m_port);

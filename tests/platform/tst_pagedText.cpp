@@ -154,6 +154,7 @@ private Q_SLOTS:
     void pagesFillToTheBottomMargin();
     void marginsAndPageSizeRepaginateAsOneUndoStep();
     void unchangedGeometryIsNoUndoStep();
+    void replacementsUndoAsOneStep();
     void inhibitedUpdatesLayOutOnceAndRecordNothing();
     void clicksPlaceTheCaretOnEveryPage();
     void keysMoveSelectTypeAndUndo();
@@ -254,6 +255,40 @@ void TestPagedText::unchangedGeometryIsNoUndoStep()
     ta.getUndoManager()->clear();
     QVERIFY(!ta.getUndoManager()->canUndo());
     QVERIFY(!ta.getUndoManager()->canRedo());
+}
+
+// A replacement keeps the history (unlike the program's inserts) and undoes as
+// one step; replacements between beginUndoStep and endUndoStep undo together.
+void TestPagedText::replacementsUndoAsOneStep()
+{
+    PagedText ta;
+    PgDocument *doc = ta.getDoc();
+    doc->setText(QStringLiteral("one two\none two"));
+    const QTextDocument *text = doc->textDocument();
+    auto select = [&](int from, int to) {
+        ta.selectSegment(PgInsertionOffset::fromPosition(text, from), PgInsertionOffset::fromPosition(text, to));
+    };
+    select(0, 3);
+    ta.replaceSelection(QStringLiteral("three"));
+    QCOMPARE(text->toPlainText(), QStringLiteral("three two\none two"));
+    select(6, 9);
+    ta.replaceSelection(QString()); // an empty text deletes
+    QCOMPARE(text->toPlainText(), QStringLiteral("three \none two"));
+    ta.undo();
+    QCOMPARE(text->toPlainText(), QStringLiteral("three two\none two"));
+    ta.undo();
+    QCOMPARE(text->toPlainText(), QStringLiteral("one two\none two"));
+
+    ta.beginUndoStep();
+    select(0, 3);
+    ta.replaceSelection(QStringLiteral("1"));
+    select(6, 9);
+    ta.replaceSelection(QStringLiteral("1"));
+    ta.endUndoStep();
+    QCOMPARE(text->toPlainText(), QStringLiteral("1 two\n1 two"));
+    ta.undo();
+    QCOMPARE(text->toPlainText(), QStringLiteral("one two\none two"));
+    QVERIFY(!ta.canUndo());
 }
 
 // The document window's build: inhibit, empty, write, restore, one full update.

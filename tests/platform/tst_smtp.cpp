@@ -57,7 +57,7 @@ MailMessage unitResults()
 }
 
 // Waits for the client's report; fails the test when none or more than one comes.
-SmtpResult waitForResult(SmtpClient &client, int milliseconds = 15000)
+SmtpResult waitForResult(SmtpClient &client, int milliseconds = 60000)
 {
     QSignalSpy spy(&client, &SmtpClient::finished);
     if (!spy.wait(milliseconds)) {
@@ -97,7 +97,7 @@ private:
     {
         return {QStringLiteral("--user"), kSender, QStringLiteral("--password"), kPassword};
     }
-    // A client for the peer with short time-outs; it logs in when login is set.
+    // A client for the peer; it logs in when login is set.
     // The time-outs leave room for a TLS handshake that loads the system's
     // certificates in an instrumented build on a busy machine, and end before
     // waitForResult gives up.
@@ -107,8 +107,8 @@ private:
         client->setServer(QStringLiteral("127.0.0.1"));
         client->setPort(peer.port());
         client->setCaFile(caFile());
-        client->setConnectTimeout(12000);
-        client->setSendTimeout(12000);
+        client->setConnectTimeout(40000);
+        client->setSendTimeout(40000);
         if (login) {
             client->setUserName(kSender);
             client->setPassword(kPassword);

@@ -555,8 +555,9 @@ void TestNameScrn::menuEnabling()
     // No class yet (the first-class prompt is cancelled).
     answerClassPrompt(QStringLiteral("Default Class"), QString());
     QTest::qWait(700);
-    for (const char *item : {"FileImportNames", "FileExportNames", "FilePrint", "HelpHelp"})
+    for (const char *item : {"FileImportNames", "FileExportNames", "FilePrint"})
         QVERIFY2(!menuEnabled(w, QString::fromLatin1(item)), item);
+    QVERIFY(menuEnabled(w, QStringLiteral("HelpHelp")));
     QCOMPARE(NamedMenuBar::of(w)->item(QStringLiteral("FilePrint"))->text(), QStringLiteral("Print Class List"));
     // Return in a field without a class: the note, no beep, nothing stored.
     QVERIFY(!w->FNameFld()->isEnabled());

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QRadioButton>
 
 using namespace Globals;
@@ -98,14 +99,14 @@ scoresScrn2 *TestScoresScrn::openScores()
 void TestScoresScrn::opensFromStartWindow()
 {
     storeScore(QStringLiteral("Algebra.vdr2"));
-    StartScrn *start = StartScrn::instance();
+    QPointer<StartScrn> start = StartScrn::instance(); // it goes once another window opens
     QVERIFY(QTest::qWaitForWindowExposed(start));
     QVERIFY(start->startBtn(3)->isEnabled());
     click(start->startBtn(3)); // no administrator password: the gate lets it through
     auto *w = qobject_cast<scoresScrn2 *>(topWindow(QStringLiteral("scoresScrn2")));
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_VERIFY(!start->isVisible() || start->isClosing());
+    QTRY_VERIFY(!start || !start->isVisible() || start->isClosing());
     QCOMPARE(scoresScrn2::instance(), w);
     QCOMPARE(rowsOf(w->TestList()), QStringList{QStringLiteral("Algebra")});
 
@@ -133,9 +134,10 @@ void TestScoresScrn::windowAsBuilt()
     QVERIFY(!w->printMenuState);
     QCOMPARE(w->selectionTab(0)->geometry(), QRect(313, 25, 200, 34));
     QCOMPARE(w->selectionTab(1)->geometry(), QRect(513, 25, 200, 34));
-    // Print, Export and Help wait for the panels and the help window.
-    for (const char *item : {"FilePrint", "FileExport", "HelpHelp", "FileImport", "EditDeleteAll"})
+    // Print and Export wait for a chosen test.
+    for (const char *item : {"FilePrint", "FileExport", "FileImport", "EditDeleteAll"})
         QVERIFY2(!menuEnabled(w, QString::fromLatin1(item)), item);
+    QVERIFY(menuEnabled(w, QStringLiteral("HelpHelp")));
     // Clicking a radio button's text changes nothing.
     click(w->Label2());
     QVERIFY(w->showTestsBtn(0)->isChecked());

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 
@@ -122,14 +123,14 @@ void TestStScoresScrn::opensFromStartWindowAndReturnCloses()
     addStudent(QStringLiteral("Ann"), QStringLiteral("Lee"));
     StScoresScrn *w = nullptr;
     {
-        StartScrn *start = StartScrn::instance();
+        QPointer<StartScrn> start = StartScrn::instance(); // it goes once another window opens
         QVERIFY(QTest::qWaitForWindowExposed(start));
         QVERIFY(start->startBtn(4)->isEnabled());
         click(start->startBtn(4)); // no administrator password: the gate lets it through
         w = qobject_cast<StScoresScrn *>(topWindow(QStringLiteral("StScoresScrn")));
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTRY_VERIFY(!start->isVisible() || start->isClosing());
+        QTRY_VERIFY(!start || !start->isVisible() || start->isClosing());
     }
     QCOMPARE(StScoresScrn::instance(), w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Scores By Student"));

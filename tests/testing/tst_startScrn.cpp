@@ -245,14 +245,12 @@ void TestStartScrn::laterWindowsStayDisabled()
     // Only the windows that are built open: nothing pretends to open the others.
     StartScrn *s = openWindow();
     QVERIFY(s);
-    // The quiz editor (1), the names window (2), the two scores windows (3, 4), the
-    // preferences (5), the help window (6) and the add-one-student dialog (7) open
-    // their windows: every start button does.
-    for (int i = 0; i < 8; ++i) {
-        const bool built = i >= 1;
-        QVERIFY2(s->startBtn(i)->isEnabled() == built, qPrintable(QString::number(i)));
-    }
-    QVERIFY(!s->downloadSamplesBtn()->isEnabled());
+    // Every start button opens its window: the test selection (0), the quiz editor
+    // (1), the names window (2), the two scores windows (3, 4), the preferences (5),
+    // the help window (6) and the add-one-student dialog (7).
+    for (int i = 0; i < 8; ++i)
+        QVERIFY2(s->startBtn(i)->isEnabled(), qPrintable(QString::number(i)));
+    QVERIFY(s->downloadSamplesBtn()->isEnabled()); // the sample download window
     QVERIFY(!s->gradeEssayBtn()->isEnabled());
     for (const char *item : {"HelpAboutVendrel", "EditPreferences", "HelpSetEmail"})
         QVERIFY2(menuEnabled(s, QString::fromLatin1(item)), item);
@@ -261,9 +259,6 @@ void TestStartScrn::laterWindowsStayDisabled()
     QVERIFY(menuEnabled(s, QStringLiteral("HelpCheckForUpgrade")));
     QVERIFY(menuEnabled(s, QStringLiteral("HelpHelp")));
     screenshot(s, QStringLiteral("StartScrn-disabled"));
-    gPrefs->prPassWord = kAdmin;
-    click(s->startBtn(0)); // disabled: no prompt, nothing opens
-    QVERIFY(s->isVisible());
 }
 
 void TestStartScrn::startButtons_data()

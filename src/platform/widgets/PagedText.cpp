@@ -652,6 +652,21 @@ void PagedText::insertText(const QString &text)
     m_doc->insertText(text);
 }
 
+void PagedText::replaceSelection(const QString &text)
+{
+    m_doc->replaceSelection(text);
+}
+
+void PagedText::beginUndoStep()
+{
+    m_doc->beginUndoStep();
+}
+
+void PagedText::endUndoStep()
+{
+    m_doc->endUndoStep();
+}
+
 // ---- editing
 
 bool PagedText::canUndo() const

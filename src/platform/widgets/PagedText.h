@@ -104,6 +104,12 @@ public:
     void scrollToSelection();
     // Replaces the selection with text in the style found there; no undo step.
     void insertText(const QString &text);
+    // Replaces the selection with text in the style found there as one undo step
+    // (an empty text deletes the selection).
+    void replaceSelection(const QString &text);
+    // The edits made between the two undo as one step; pairs may nest.
+    void beginUndoStep();
+    void endUndoStep();
 
     // Takes a window's scroll bars as the control's own: it places, sizes and ranges them.
     void setVerticalScrollbar(PgScrollbar *bar);

@@ -304,6 +304,17 @@ void PgDocument::insertPicture(const PgPicture &picture)
     Q_EMIT cursorMoved();
 }
 
+void PgDocument::replaceSelection(const QString &text)
+{
+    m_cursor.beginEditBlock();
+    if (text.isEmpty())
+        m_cursor.removeSelectedText();
+    else
+        m_cursor.insertText(text);
+    m_cursor.endEditBlock();
+    Q_EMIT cursorMoved();
+}
+
 void PgDocument::insertText(const QString &text)
 {
     Unrecorded u(m_doc);

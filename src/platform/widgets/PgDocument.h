@@ -42,6 +42,12 @@ public:
     void insertPicture(const PgPicture &picture);
     // Replaces the selection (or inserts at the point) with text in the style found there.
     void insertText(const QString &text);
+    // Replaces the selection (or inserts at the point) with text in the style found
+    // there as an edit the history records; an empty text deletes the selection.
+    void replaceSelection(const QString &text);
+    // Edits made between the two undo as one step; pairs may nest.
+    void beginUndoStep() { m_cursor.beginEditBlock(); }
+    void endUndoStep() { m_cursor.endEditBlock(); }
     // Empties the document.
     void deleteAll();
     // Moves the insertion point to the start or the end; extend keeps the other end of the selection.

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "controls/VendrelWindow.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class MenuBar1;
+class PagedText;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class RTFScrnFind;
+class StyleCtr;
+class newCnvBtn;
+class vdrQuiz;
+
+// The printed document window: the quiz as pages of an editable rich-text
+// document, with the style bar, alignment, page size and margins, find and
+// replace, print and RTF export. It is modal to the window that opens it and
+// works on the quiz it was opened on (made the current quiz).
+class printerRTFScrn : public VendrelWindow
+{
+    Q_OBJECT
+public:
+    // Opens the window on quiz with the question indices the editor's view filter
+    // shows (empty: no filter), builds the document and shows the window, modal
+    // to over when given, without waiting; returns it (it deletes itself when closed).
+    static printerRTFScrn *openOn(std::shared_ptr<vdrQuiz> quiz, const QList<qint64> &filtered = {},
+                                  QWidget *over = nullptr);
+
+    // ---- Window state shared by the document's writers ------------------------
+    bool inControl = false;
+    int pageSize = 1; // row of DocumentMarginsWindow::pageSizes() applied
+    QList<quint8> ansOrder;
+    QStringList ansKey;
+    int testVersNum = 0;
+    bool isAnsKey = false;
+    bool inclAnswers = false;
+    bool inclPics = false;
+    bool inclExpl = false;
+    QString qHeaderTxt;
+    QPointer<RTFScrnFind> myFindScrn;
+
+    // ---- Controls -------------------------------------------------------------
+    PagedText *mainTA() const;
+    QLabel *Coordinates() const;
+    StyleCtr *rtfStyleCtr() const;
+    QComboBox *alignMenu() const;
+    newCnvBtn *newVersBtn() const;
+    QRadioButton *displayTypeBtn(int index) const;
+    QCheckBox *includeChecks(int index) const;
+    QPushButton *applyBtn() const;
+    QLabel *rangeLbl() const;
+
+    // The version letter: A for the first version.
+    QChar versionLetter() const { return QChar(char16_t(65 + testVersNum)); }
+
+    // Builds the test view: an empty document, the include options read, the
+    // key emptied, the undo history cleared, the quiz written, one full update.
+    // list: the filtered question list (used only when it has entries).
+    void initTest(bool keepHeading, const std::optional<QList<qint64>> &list);
+    // Writes the pointer position over the control into the coordinates label.
+    void updateCoordinates(int x, int y);
+    // The margins dialog on the document's margins and page size; Apply sets them.
+    void setNewMargins();
+    // Prints the document through the print dialog (with the kept page setup).
+    void HndlPrint();
+    // Saves the document as an RTF file chosen in the save dialog.
+    void HndlRTFExport();
+    // Opens one more find and replace window on the document.
+    void findReplaceBtn_MouseUp();
+
+protected:
+    void closed() override;
+
+private:
+    printerRTFScrn(std::shared_ptr<vdrQuiz> quiz);
+
+    void buildWindow();
+    void connectControls();
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    void Event_Open();
+    // Writes the take order's questions into the document.
+    void showQuizLoop(bool keepHeading, const std::optional<QList<qint64>> &list);
+    void setRangeLabel(const std::optional<QList<qint64>> &list);
+    void mainTA_SelectionChanged();
+    void alignMenu_Change(int row);
+    void displayTypeBtn_Action(int index);
+    void applyBtn_Action();
+    void newVersBtn_MouseUp();
+
+    std::shared_ptr<vdrQuiz> m_quiz;
+    MenuBar1 *m_menuBar = nullptr;
+};

@@ -1,0 +1,405 @@
+// The sample download window against a local python3 -m http.server: the
+// catalogue listed and described, a sample's quiz, media and category set
+// downloaded into their folders, and the runs that must stop with a message
+// (a malformed catalogue, a missing file, a name that is no plain file name,
+// an address off the server, a reply that is no quiz, a server that goes away).
+
+#include "platform/WebServers.h"
+#include "support/WindowTest.h"
+
+#include "model/QuizFixture.h"
+
+#include "app/Globals.h"
+#include "app/vdrPrefs.h"
+#include "controls/newCnvBtn.h"
+#include "exchange/SampleCatalogue.h"
+#include "exchange/SampleDLScrn.h"
+#include "model/vdrQuiz.h"
+#include "platform/SoundCues.h"
+#include "testing/StartScrn.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTextEdit>
+
+using namespace Globals;
+
+namespace {
+const QString kDone = QStringLiteral("The quiz requested is now available for selection from the Quizzes list");
+const QByteArray kPicture = QByteArray("PNG picture bytes ").repeated(2000);
+const QByteArray kCategories = "Mercury\nVenus\nEarth\n";
+
+QByteArray quizBytes()
+{
+    vdrQuiz quiz(QStringLiteral("Planets"));
+    QuizFixture::fill(quiz, QStringLiteral("00"));
+    return quiz.fileData();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString quizzes()
+{
+    return gPrefs->getDefaultLocations(0);
+}
+QString media()
+{
+    return gPrefs->getDefaultLocations(1);
+}
+QString sets()
+{
+    return gPrefs->getDefaultLocations(2) + QStringLiteral("/VDR_Category Sets");
+}
+
+QStringList alerts(const ScriptedPrompter &p)
+{
+    QStringList out;
+    for (const ScriptedPrompter::Shown &s : p.shown())
+        if (s.kind == "alert")
+            out << s.text;
+    return out;
+}
+} // namespace
+
+class TestSampleDLScrn : public WindowTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(m_web.start(), "python3 -m http.server did not start"); }
+    void cleanupTestCase() { m_web.stop(); }
+
+    void readsTheCatalogue_data();
+    void readsTheCatalogue();
+    void downloadsASample();
+    void existingFileKeptOnEscape();
+    void catalogueFaults_data();
+    void catalogueFaults();
+    void componentFaults_data();
+    void componentFaults();
+    void serverStoppedMidRun();
+    void closingDropsTheRun();
+
+protected:
+    void setUpTest() override { qputenv("VENDREL_SERVER_URL", m_web.url().toString().toUtf8()); }
+    void tearDownTest() override { m_web.put("Vendrel_Samples/samplesIndex.xml", QByteArray()); }
+
+private:
+    // A catalogue of two entries; the second's components are listed by comps
+    // (one "type|name" each, the name under /Vendrel_Samples/ of server).
+    static QByteArray catalogue(const QUrl &server, const QStringList &comps, const QString &name = "PlanetsCDC")
+    {
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Samples>\n"
+                         "  <Quiz name=\"Capitals\" desc=\"World capitals\"/>\n";
+        xml += "  <Quiz name=\"" + name.toHtmlEscaped().toUtf8() +
+               "\" desc=\"The planets &lt;b&gt;in order&lt;/b&gt;, for the countdown.\">\n";
+        for (const QString &c : comps) {
+            const QStringList f = c.split(u'|');
+            const QString url = f[1].contains(u':') ? f[1] : server.toString() + "/Vendrel_Samples/" + f[1];
+            xml += "    <Comp type=\"" + f[0].toUtf8() + "\" URL=\"" + url.toHtmlEscaped().toUtf8() + "\"/>\n";
+        }
+        xml += "  </Quiz>\n</Samples>\n";
+        return xml;
+    }
+    // Serves the usual three files and a catalogue naming comps.
+    void serve(WebServers::PythonServer &web, const QStringList &comps, const QString &name = "PlanetsCDC")
+    {
+        web.put("Vendrel_Samples/PlanetsCDC.vdr2", quizBytes());
+        web.put("Vendrel_Samples/mars.png", kPicture);
+        web.put("Vendrel_Samples/Planets.txt", kCategories);
+        web.put("Vendrel_Samples/samplesIndex.xml", catalogue(web.url(), comps, name));
+    }
+    static QStringList threeComps() { return {"App|PlanetsCDC.vdr2", "Media|mars.png", "Cat|Planets.txt"}; }
+
+    // The window opened, with its catalogue of rows rows read.
+    SampleDLScrn *openWindow(int rows)
+    {
+        SampleDLScrn::showSamples();
+        SampleDLScrn *w = SampleDLScrn::instance();
+        if (!QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return w->quizList()->count() == rows; }, 10000))
+            return nullptr;
+        return w;
+    }
+    static void selectRow(SampleDLScrn *w, int row)
+    {
+        QListWidget *list = w->quizList();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    WebServers::PythonServer m_web;
+};
+
+// The reader alone: what each layout of catalogue gives.
+void TestSampleDLScrn::readsTheCatalogue_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("descs");
+    QTest::addColumn<QStringList>("comps"); // "appID type url"
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("one line, any element names, missing attributes")
+        << "<samples><Quiz name='A' desc='a'><Comp type='App' URL='u1'/></Quiz><Q/><X name='C'><Y type='Cat' "
+           "URL='u3'/><Z type='Media'/></X></samples>"
+        << QStringList{"A", "", "C"} << QStringList{"a", "", ""} << QStringList{"0 App u1", "2 Cat u3", "2 Media "}
+        << QString();
+    QTest::newRow("one element a line")
+        << "<?xml version='1.0'?>\n<Samples>\n  <Quiz name='A' desc='a'>\n    <Comp type='App' URL='u1'/>\n  "
+           "</Quiz>\n</Samples>\n"
+        << QStringList{"A"} << QStringList{"a"} << QStringList{"0 App u1"} << QString();
+    QTest::newRow("empty root") << "<Samples/>" << QStringList() << QStringList() << QStringList() << QString();
+    QTest::newRow("wrong root") << "<Quizzes><Quiz name='A'/></Quizzes>" << QStringList() << QStringList()
+                                << QStringList() << "Incorrect XML file";
+    QTest::newRow("external entity is not fetched")
+        << "<!DOCTYPE Samples [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><Samples><Quiz name='&x;'/></Samples>"
+        << QStringList() << QStringList() << QStringList() << "An XML Error occurred:";
+}
+
+void TestSampleDLScrn::readsTheCatalogue()
+{
+    QFETCH(QString, xml);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, descs);
+    QFETCH(QStringList, comps);
+    QFETCH(QString, error);
+    const SampleCatalogue cat = SampleCatalogue::read(xml);
+    QVERIFY2(cat.error.startsWith(error) && (error.isEmpty() == cat.error.isEmpty()), qPrintable(cat.error));
+    QCOMPARE(cat.names, names);
+    QCOMPARE(cat.descs, descs);
+    QStringList got;
+    for (const xmlComponents &c : cat.comps)
+        got << QStringLiteral("%1 %2 %3").arg(c.appID).arg(c.type, c.url);
+    QCOMPARE(got, comps);
+}
+
+// From the start window: the catalogue listed, row 2 described, its three files
+// fetched one after another into their folders.
+void TestSampleDLScrn::downloadsASample()
+{
+    serve(m_web, threeComps());
+    gPrefs->prMuteSound = false;
+    StartScrn *s = StartScrn::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    click(s->downloadSamplesBtn());
+    QTRY_VERIFY(topWindow("SampleDLScrn"));
+    SampleDLScrn *w = openWindow(2);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Sample Quizzes"));
+    QCOMPARE(w->quizList()->item(0)->text(), QStringLiteral("Capitals"));
+    QCOMPARE(w->quizList()->item(1)->text(), QStringLiteral("PlanetsCDC"));
+    QCOMPARE(w->noticeFld()->text(), QStringLiteral("Click to select a quiz"));
+    QVERIFY(!w->downloadBtn()->isVisible());
+    screenshot(w, QStringLiteral("SampleDLScrn-catalogue"));
+
+    selectRow(w, 1);
+    // The description is the server's text, shown as it is, markup and all.
+    QCOMPARE(w->descFld()->toPlainText(), QStringLiteral("The planets <b>in order</b>, for the countdown."));
+    QVERIFY(w->downloadBtn()->isVisible());
+    QCOMPARE(w->noticeFld()->text(), QStringLiteral("Click the 'Download Button' to acquire this sample test."));
+    screenshot(w, QStringLiteral("SampleDLScrn-selected"));
+
+    QSignalSpy notices(w, &SampleDLScrn::noticeShown);
+    click(w->downloadBtn());
+    QVERIFY(w->isDownloading());
+    QVERIFY(!w->downloadBtn()->isEnabled()); // no second run while this one goes
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
+    QStringList shown;
+    for (const QList<QVariant> &n : notices)
+        shown << n.at(0).toString();
+    QCOMPARE(shown, (QStringList{"Downloading PlanetsCDC.vdr2", "Download Complete", "Downloading mars.png",
+                                 "Download Complete", "Downloading Planets.txt", "Download Complete", kDone}));
+    QVERIFY(!w->downloadBtn()->isVisible());
+    QCOMPARE(SoundCues::played().size(), 1);
+    QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
+    QCOMPARE(readFile(media() + "/mars.png"), kPicture);
+    QCOMPARE(readFile(sets() + "/Planets.txt"), kCategories);
+
+    // Opening it again shows the same window; selecting the other row shows the button again.
+    SampleDLScrn::showSamples();
+    QCOMPARE(SampleDLScrn::instance(), w);
+    selectRow(w, 0);
+    QVERIFY(w->downloadBtn()->isVisible());
+    QCOMPARE(w->descFld()->toPlainText(), QStringLiteral("World capitals"));
+    // The first entry has no components: its run completes at once.
+    click(w->downloadBtn());
+    QCOMPARE(w->noticeFld()->text(), kDone);
+    QTest::keyClick(w->quizList(), Qt::Key_Return);
+    QTRY_VERIFY(!topWindow("SampleDLScrn"));
+}
+
+// Files already there are replaced only when the teacher agrees; Escape keeps them.
+void TestSampleDLScrn::existingFileKeptOnEscape()
+{
+    serve(m_web, threeComps());
+    QVERIFY(QDir().mkpath(sets()));
+    for (const QString &p : {quizzes() + "/PlanetsCDC.vdr2", media() + "/mars.png"}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the teacher's own");
+    }
+    gPrefs->prMuteSound = true;
+    SampleDLScrn *w = openWindow(2);
+    QVERIFY(w);
+    selectRow(w, 1);
+    env->prompter.queueEscape(QStringLiteral("\"PlanetsCDC.vdr2\" is already in the Quizzes folder."));
+    env->prompter.queueAnswer(Prompter::Action,
+                              QStringLiteral("\"mars.png\" is already in the Pictures_Movies_Sounds folder."));
+    click(w->downloadBtn());
+    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), kDone, 20000);
+    QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), QByteArray("the teacher's own"));
+    QCOMPARE(readFile(media() + "/mars.png"), kPicture);
+    QCOMPARE(readFile(sets() + "/Planets.txt"), kCategories);
+    QVERIFY(SoundCues::played().isEmpty()); // muted
+    w->close();
+}
+
+void TestSampleDLScrn::catalogueFaults_data()
+{
+    QTest::addColumn<QByteArray>("body"); // empty: no catalogue on the server
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QStringList>("alerts");
+    QTest::newRow("malformed") << QByteArray("<Samples><Quiz name='A'></Samples>")
+                               << "An XML Error occurred:" << QStringList();
+    QTest::newRow("wrong root") << QByteArray("<Quizzes/>") << "Incorrect XML file" << QStringList();
+    QTest::newRow("not UTF-8") << QByteArray("<Samples><Quiz name='\xff\xfe'/></Samples>") << "Click to select a quiz"
+                               << QStringList();
+    QTest::newRow("not found") << QByteArray() << "Click to select a quiz" << QStringList{"That file was not found"};
+}
+
+void TestSampleDLScrn::catalogueFaults()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, notice);
+    QFETCH(QStringList, alerts);
+    QFile::remove(m_web.root() + "/Vendrel_Samples/samplesIndex.xml");
+    if (!body.isEmpty())
+        m_web.put("Vendrel_Samples/samplesIndex.xml", body);
+    SampleDLScrn::showSamples();
+    SampleDLScrn *w = SampleDLScrn::instance();
+    QSignalSpy notices(w, &SampleDLScrn::noticeShown);
+    if (notice != "Click to select a quiz")
+        QTRY_VERIFY_WITH_TIMEOUT(notices.count() == 1, 10000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(::alerts(env->prompter), alerts, 10000);
+    QTest::qWait(200); // the reply has come and gone
+    QVERIFY2(w->noticeFld()->text().startsWith(notice), qPrintable(w->noticeFld()->text()));
+    if (notice.startsWith("An XML"))
+        QVERIFY(w->noticeFld()->text().endsWith(" Please contact Norwend Software"));
+    QCOMPARE(w->quizList()->count(), 0);
+    QCOMPARE(::alerts(env->prompter), alerts);
+    w->close();
+}
+
+void TestSampleDLScrn::componentFaults_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("comps");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QStringList>("kept"); // files that must be in their folders afterwards
+
+    const QString cut = QStringLiteral("A downloading error occurred.  ");
+    QTest::newRow("404 component") << "PlanetsCDC" << QStringList{"App|PlanetsCDC.vdr2", "Media|missing.png"}
+                                   << cut + "The server answered with status 404."
+                                   << QStringList{"Quizzes/PlanetsCDC.vdr2"};
+    QTest::newRow("quiz named ../x") << "../x" << threeComps()
+                                     << cut + "\"../x.vdr2\" is not a plain file name, so it was not fetched."
+                                     << QStringList();
+    QTest::newRow("media named ..%2Fx") << "PlanetsCDC" << QStringList{"Media|..%2Fx"}
+                                        << cut + "\"../x\" is not a plain file name, so it was not fetched."
+                                        << QStringList();
+    QTest::newRow("address ending in /") << "PlanetsCDC" << QStringList{"Cat|sets/"}
+                                         << cut + "\"\" is not a plain file name, so it was not fetched."
+                                         << QStringList();
+    QTest::newRow("file address") << "PlanetsCDC" << QStringList{"Media|file:///etc/hostname"}
+                                  << cut + "The address is not on the program's web server, so it was not fetched."
+                                  << QStringList();
+    QTest::newRow("other host") << "PlanetsCDC" << QStringList{"Media|http://example.invalid/mars.png"}
+                                << cut + "The address is not on the program's web server, so it was not fetched."
+                                << QStringList();
+    QTest::newRow("unknown type") << "PlanetsCDC" << QStringList{"Movie|mars.png"}
+                                  << cut + "The catalogue gives a file of an unknown kind (\"Movie\")."
+                                  << QStringList();
+    QTest::newRow("a page that is no quiz")
+        << "PlanetsCDC" << QStringList{"App|Planets.txt", "Media|mars.png"}
+        << cut + "The file received is not a Vendrel quiz, so it was not kept." << QStringList();
+}
+
+// Each fault stops the run with its message, fetches nothing after it, keeps
+// what came before and leaves the button for another try.
+void TestSampleDLScrn::componentFaults()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, comps);
+    QFETCH(QString, why);
+    QFETCH(QStringList, kept);
+    serve(m_web, comps, name);
+    SampleDLScrn *w = openWindow(2);
+    QVERIFY(w);
+    selectRow(w, 1);
+    click(w->downloadBtn());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
+    QTest::qWait(700); // a later component would have been asked for by now
+    QCOMPARE(w->noticeFld()->text(), why);
+    QVERIFY(w->downloadBtn()->isVisible());
+    QVERIFY(w->downloadBtn()->isEnabled());
+    const QString root = QFileInfo(quizzes()).path();
+    QStringList found;
+    for (const QString &folder : {"Quizzes", "Pictures_Movies_Sounds", "VDR_Data/VDR_Category Sets"})
+        for (const QString &f : QDir(root + "/" + folder).entryList(QDir::Files | QDir::Hidden))
+            found << folder + "/" + f;
+    QCOMPARE(found, kept);
+    QVERIFY(!QFile::exists(root + "/x.vdr2") && !QFile::exists(QFileInfo(root).path() + "/x.vdr2"));
+    w->close();
+}
+
+// The server goes away after the quiz arrived: the run stops with the
+// connection's failure, the quiz stays, and no part of the next file is left.
+void TestSampleDLScrn::serverStoppedMidRun()
+{
+    WebServers::PythonServer web;
+    QVERIFY(web.start());
+    qputenv("VENDREL_SERVER_URL", web.url().toString().toUtf8());
+    serve(web, threeComps());
+    SampleDLScrn *w = openWindow(2);
+    QVERIFY(w);
+    selectRow(w, 1);
+    click(w->downloadBtn());
+    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), QStringLiteral("Download Complete"), 20000);
+    web.stop(); // within the pause before the next file
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
+    QVERIFY2(w->noticeFld()->text().startsWith("A downloading error occurred.  "), qPrintable(w->noticeFld()->text()));
+    QVERIFY(w->noticeFld()->text().size() > QStringLiteral("A downloading error occurred.  ").size());
+    QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
+    QCOMPARE(QDir(media()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(w->downloadBtn()->isEnabled());
+    w->close();
+}
+
+// Closed in the pause after the quiz: nothing more is fetched.
+void TestSampleDLScrn::closingDropsTheRun()
+{
+    serve(m_web, threeComps());
+    SampleDLScrn *w = openWindow(2);
+    QVERIFY(w);
+    selectRow(w, 1);
+    click(w->downloadBtn());
+    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), QStringLiteral("Download Complete"), 20000);
+    w->close();
+    QTRY_VERIFY(!topWindow("SampleDLScrn"));
+    QTest::qWait(1500);
+    QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
+    QCOMPARE(QDir(media()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(!QDir(sets()).exists() || QDir(sets()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+VENDREL_WINDOW_TEST_MAIN(TestSampleDLScrn)
+#include "tst_sampleDLScrn.moc"
