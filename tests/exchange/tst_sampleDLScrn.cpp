@@ -9,6 +9,7 @@
 
 #include "model/QuizFixture.h"
 
+#include "app/App.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/newCnvBtn.h"
@@ -88,7 +89,12 @@ private Q_SLOTS:
     void closingDropsTheRun();
 
 protected:
-    void setUpTest() override { qputenv("VENDREL_SERVER_URL", m_web.url().toString().toUtf8()); }
+    void setUpTest() override
+    {
+        qputenv("VENDREL_SERVER_URL", m_web.url().toString().toUtf8());
+        // Not a first launch: no welcome window takes the focus from the sample window.
+        App::instance().isNewLaunch = false;
+    }
     void tearDownTest() override { m_web.put("Vendrel_Samples/samplesIndex.xml", QByteArray()); }
 
 private:
