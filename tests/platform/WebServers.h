@@ -55,7 +55,7 @@ public:
         // Debian's own interpreter where there is one: a version manager's shim
         // first on the path can take seconds to start on a busy machine.
         m_process.setProgram(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                    : QStringLiteral("python3"));
+                                                                                   : QStringLiteral("python3"));
         m_process.setArguments({QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(m_port),
                                 QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
                                 root()});

@@ -12,9 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPointer>
 #include <QStandardPaths>
 
 LinkRecorder &LinkRecorder::instance()
