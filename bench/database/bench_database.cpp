@@ -2,6 +2,7 @@
 // 1,000 tests and 5,000 students with 200 KB pictures. Each figure is set
 // beside the same statement run bare through the SQLite C API on the same file
 // (the floor). Prints the figures; it checks nothing.
+#include "../BenchDatabase.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/SqlDatabase.h"
@@ -141,12 +142,9 @@ int main(int argc, char **argv)
     Prompter::install(&prompter);
     Globals::gPrefs = std::make_shared<vdrPrefs>();
     QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
-    DBCtrl::check4Database();
-    sqlite3 *db = DBCtrl::VDRData().handle();
-    if (!db) {
-        std::printf("the database could not be created\n");
+    sqlite3 *db = Bench::openDatabase();
+    if (!db)
         return 1;
-    }
 
     QElapsedTimer setup;
     setup.start();

@@ -2,6 +2,7 @@
 // the class list, listing a class of 1,000 students, and importing a roster
 // file of 2,000 lines (and of a class of 30 whose lines carry passwords). Each figure is set beside the same work done
 // bare through the SQLite C API on the same file (the floor). Prints the figures; it checks nothing.
+#include "../BenchDatabase.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/PictureData.h"
@@ -155,12 +156,9 @@ int main(int argc, char **argv)
     Prompter::install(&prompter);
     Globals::gPrefs = std::make_shared<vdrPrefs>();
     QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
-    DBCtrl::check4Database();
-    sqlite3 *db = DBCtrl::VDRData().handle();
-    if (!db) {
-        std::printf("the database could not be created\n");
+    sqlite3 *db = Bench::openDatabase();
+    if (!db)
         return 1;
-    }
     const QByteArray picture = PictureData::toPng(Resources::picture(QStringLiteral("nopic2")));
     fillSchool(db, picture);
     std::printf("%d classes, %d students (one class of %d), a roster file of %d lines\n", kClasses, kStudents,

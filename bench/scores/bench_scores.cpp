@@ -3,6 +3,7 @@
 // folder and 20 sub-folders, beside the bare floors measured in the same run:
 // SELECT DISTINCT QName and a walk of the same folders. Prints the figures; it
 // checks nothing.
+#include "../BenchDatabase.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/SqlDatabase.h"
@@ -94,12 +95,9 @@ int main(int argc, char **argv)
     QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
     const QString quizzes = Globals::gPrefs->getDefaultLocations(0);
     QDir().mkpath(quizzes);
-    DBCtrl::check4Database();
-    sqlite3 *db = DBCtrl::VDRData().handle();
-    if (!db) {
-        std::printf("the database could not be created\n");
+    sqlite3 *db = Bench::openDatabase();
+    if (!db)
         return 1;
-    }
     fillScores(db);
     makeQuizFiles(quizzes);
 

@@ -3,6 +3,7 @@
 // quarter of them the test's own), beside the bare queries of the same rows; and
 // printing a misses table of 1,000 rows to PDF, beside drawing the same strings
 // on a bare PDF page. Prints the figures; it checks nothing.
+#include "../BenchDatabase.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/SqlDatabase.h"
@@ -144,12 +145,9 @@ int main(int argc, char **argv)
     QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
     const QString quizzes = Globals::gPrefs->getDefaultLocations(0);
     QDir().mkpath(quizzes);
-    DBCtrl::check4Database();
-    sqlite3 *db = DBCtrl::VDRData().handle();
-    if (!db) {
-        std::printf("the database could not be created\n");
+    sqlite3 *db = Bench::openDatabase();
+    if (!db)
         return 1;
-    }
     fillScores(db, kTest, kTakes, kQuestions - 1, 1);
     fillScores(db, kLongTest, 20, kPrintedRows - 1, kTakes + 1);
     fillSurveys(db);

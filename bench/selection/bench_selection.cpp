@@ -3,6 +3,7 @@
 // 1,000 students. Each figure is set beside a floor measured in the same run: a
 // bare QDir::entryInfoList of the folder, and the bare SQL statement through the
 // SQLite C API. Prints the figures; it checks nothing.
+#include "../BenchDatabase.h"
 #include "../BestOf.h"
 #include "app/DBCtrl.h"
 #include "app/FileTypes1.h"
@@ -103,12 +104,9 @@ int main(int argc, char **argv)
         for (int i = 0; i < 10; ++i)
             touch(sub + QStringLiteral("/Part %1.vdr2").arg(i));
     }
-    DBCtrl::check4Database();
-    sqlite3 *db = DBCtrl::VDRData().handle();
-    if (!db) {
-        std::printf("the database could not be created\n");
+    sqlite3 *db = Bench::openDatabase();
+    if (!db)
         return 1;
-    }
     fillClass(db);
     std::printf("a quizzes folder of %d quiz files and %d sub-folders; a class of %d students\n", kQuizzes, kSubFolders,
                 kStudents);

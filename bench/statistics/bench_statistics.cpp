@@ -2,6 +2,7 @@
 // repeated takes removed) and the survey totals over 1,000,000 survey rows of
 // 200 tests, at a quarter, half and the full size, to show the work grows with
 // the rows. Prints the figures; it checks nothing.
+#include "../BenchDatabase.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/SqlDatabase.h"
@@ -153,12 +154,9 @@ int main(int argc, char **argv)
     Prompter::install(&prompter);
     Globals::gPrefs = std::make_shared<vdrPrefs>();
     QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
-    DBCtrl::check4Database();
-    sqlite3 *db = DBCtrl::VDRData().handle();
-    if (!db) {
-        std::printf("the database could not be created\n");
+    sqlite3 *db = Bench::openDatabase();
+    if (!db)
         return 1;
-    }
 
     const int sizes[] = {kTakes / 4, kTakes / 2, kTakes};
     exec(db, "BEGIN");

@@ -3,6 +3,7 @@
 // averaged) and deleting 500 selected takes after the question, beside the bare
 // floors measured in the same run: the student's SELECT walked with the C API
 // and 500 DELETEs in one transaction. Prints the figures; it checks nothing.
+#include "../BenchDatabase.h"
 #include "../BestOf.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
@@ -71,12 +72,9 @@ int main(int argc, char **argv)
     Globals::gPrefs = std::make_shared<vdrPrefs>();
     Globals::gPrefs->setDefaultStorageFol();
     QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
-    DBCtrl::check4Database();
-    sqlite3 *db = DBCtrl::VDRData().handle();
-    if (!db) {
-        std::printf("the database could not be created\n");
+    sqlite3 *db = Bench::openDatabase();
+    if (!db)
         return 1;
-    }
     DBCtrl::insertClass(QStringLiteral("Class"));
     exec(db, "INSERT INTO StudentData (StID, StClass, FName, LName) VALUES (7, 'Class', 'Ann', 'Lee'), "
              "(8, 'Class', 'Bob', 'Ray')");
