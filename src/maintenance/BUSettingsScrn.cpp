@@ -1,8 +1,10 @@
 #include "maintenance/BUSettingsScrn.h"
+
 #include "app/BackupRun.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/ControlMakers.h"
+#include "maintenance/ModalRun.h"
 #include "panels/PanelPictures.h"
 #include "platform/Prompter.h"
 
@@ -68,13 +70,7 @@ bool BUSettingsScrn::showMe(QWidget *parent)
         w->activateWindow();
         return false;
     }
-    QEventLoop loop;
-    w->m_loop = &loop;
-    connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    loop.exec();
+    ModalRun::showAndWait(w, w->m_loop);
     return w && w->m_saved;
 }
 
