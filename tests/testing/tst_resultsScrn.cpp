@@ -59,9 +59,9 @@ std::shared_ptr<vdrQuiz> makeQuiz(const QString &layout)
 }
 
 // The answer that grades question q right (or wrong).
-QString answerFor(const vdrQuiz &quiz, qint64 q, bool right)
+QString answerFor(vdrQuiz &quiz, qint64 q, bool right)
 {
-    const qData &d = const_cast<vdrQuiz &>(quiz).getMyData(q);
+    const qData &d = quiz.getMyData(q);
     if (d.QType() == 2)
         return right ? d.CorAns() : QStringLiteral("Z");
     if (d.QType() == 5 || d.QType() == 6)
