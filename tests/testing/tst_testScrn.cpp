@@ -103,6 +103,8 @@ private Q_SLOTS:
     void categoryAndDifficulty_data();
     void categoryAndDifficulty();
     void speech();
+    void pictureWindowMovesTheTakeAside_data();
+    void pictureWindowMovesTheTakeAside();
     void closeBoxFollowsTheQuiz();
 
 protected:
@@ -340,7 +342,7 @@ void TestTestScrn::wholeTakeOfEveryKind()
               {
                   kCapital,
                   {1, {"Which are colours?", "red", "dog", "blue"}, "1,0,1,x,x,x,x"},
-                  {2, {"France", "Paris", "", "First Match"}, "A"},
+                  {2, {"France", "Paris", "", "First Match", "", "Match the country with its capital."}, "A"},
                   {2, {"Italy", "Rome", "", "Last Match"}, "B"},
                   {3, {"Pet?", "cat"}, "x"},
                   {4, {"Name two animals", "cat", "cow"}, "x"},
@@ -375,7 +377,14 @@ void TestTestScrn::wholeTakeOfEveryKind()
 
     // The match group, as one question with its instructions pane.
     QVERIFY(w->testMatchCtr()->isVisible() && w->testMatchInstr()->isVisible() && !mult->isVisible());
-    QVERIFY(w->testMatchInstr()->InstrFld()->isReadOnly());
+    QPlainTextEdit *instructions = w->testMatchInstr()->InstrFld();
+    QVERIFY(instructions->isReadOnly());
+    QCOMPARE(instructions->toPlainText(), QString("Match the country with its capital."));
+    // A long question under the pointer shows in the pane for as long as the pointer rests there.
+    emit w->testMatchCtr()->showLongQues("A very long question that does not fit its row");
+    QCOMPARE(instructions->toPlainText(), QString("A very long question that does not fit its row"));
+    emit w->testMatchCtr()->hideLongQues();
+    QCOMPARE(instructions->toPlainText(), QString("Match the country with its capital."));
     screenshot(w, "testScrn_matching");
     // The answers are shown in their own order: a shown label stands for the stored one beside it.
     const QStringList shownAnswers = w->testMatchCtr()->shownAnswers();
@@ -526,6 +535,27 @@ void TestTestScrn::speech()
     click(w->speechBtn());
     QVERIFY(!Speaker::instance().spoken().isEmpty());
     QVERIFY(Speaker::instance().spoken().join(' ').contains("School is fun."));
+}
+
+void TestTestScrn::pictureWindowMovesTheTakeAside_data()
+{
+    QTest::addColumn<bool>("keepCentred");
+    QTest::newRow("moves to the right edge") << false;
+    QTest::newRow("kept where it is") << true;
+}
+
+void TestTestScrn::pictureWindowMovesTheTakeAside()
+{
+    QFETCH(bool, keepCentred);
+    gPrefs->prKeepWndCtr = keepCentred;
+    writeQuiz("Unit 3.vdr2", {kCapital});
+    testScrn *w = open("Unit 3.vdr2");
+    begin(w);
+    w->resize(960, 800);
+    const QPoint before = w->pos();
+    emit w->testMultCtr()->resizeMyParent();
+    // On the one screen of 1600 the window's right edge meets the screen's.
+    QCOMPARE(w->pos(), keepCentred ? before : QPoint(1600 - w->width(), before.y()));
 }
 
 void TestTestScrn::closeBoxFollowsTheQuiz()
