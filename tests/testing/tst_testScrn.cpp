@@ -575,6 +575,11 @@ void TestTestScrn::closeBoxFollowsTheQuiz()
     click(w->testMultCtr()->enterBtn());
     click(w->testMultCtr()->ansBtn(1));
     click(w->testMultCtr()->enterBtn());
+    QVERIFY(!w->testInProgress);
+    // Return once the take has ended starts nothing again.
+    QTest::keyClick(w, Qt::Key_Return);
+    QVERIFY(!w->testInProgress);
+    QCOMPARE(gCurQuiz->takeCurNum, 2);
     QVERIFY(closedBackToStart(w));
     QCOMPARE(gCurTester->getPtsEarned(), 2);
 
