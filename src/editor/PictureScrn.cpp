@@ -97,6 +97,14 @@ void psUnsafeName()
         QStringLiteral("Please use a name without slashes, tabs, \"..\" or \"^^\" that does not begin with a dot."));
 }
 
+// The file name of a picture written as JPEG: the name, with ".jpg" unless it already ends so.
+QString psJpegName(const QString &name)
+{
+    if (name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
+        return name;
+    return gAddExt(name, QStringLiteral(".jpg"));
+}
+
 QString psCopyFailedText()
 {
     return QStringLiteral("Vendrel was unable to move the file to the default location.") + EOL +
@@ -578,6 +586,13 @@ bool PictureScrn::openNew(const QString &path)
         psNotRecognised();
         return false;
     }
+    // The file keeps its name in the media folder and in the question's list, where a tab,
+    // "^^" or a leading dot would change what the list says.
+    if (!MediaStore::isSafeName(QFileInfo(path).fileName())) {
+        gShowMsg(true, QStringLiteral("The name of this file cannot be used for a media file."),
+                 QStringLiteral("Please rename it without tabs, \"^^\" or a leading dot, and try again."));
+        return false;
+    }
     // The file is opened before anything is copied, so a file that cannot be shown leaves no copy behind.
     mediaPicture picture;
     MediaClip clip;
@@ -675,10 +690,7 @@ void PictureScrn::HndlPaste(const QImage &picture)
         getStrInput::instance()->getInfo(QStringLiteral("Please provide a name for this picture."), proposal);
     if (answer.isEmpty())
         return;
-    QString name = answer;
-    if (!name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) &&
-        !name.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive))
-        name += QStringLiteral(".jpg");
+    const QString name = psJpegName(answer);
     if (!MediaStore::isSafeName(name)) {
         psUnsafeName();
         return;
@@ -696,7 +708,8 @@ void PictureScrn::HndlPaste(const QImage &picture)
 bool PictureScrn::SavePicture()
 {
     const QString folder = MediaFiles::mediaFolder();
-    const QString wanted = gAddExt(TitleFld()->text(), QStringLiteral(".jpg"));
+    // The name the paste was given: the name field may since have been told of a failed drop.
+    const QString wanted = myPicName.isEmpty() ? psJpegName(TitleFld()->text()) : myPicName;
     const bool written = !displayPic.isNull() && !folder.isEmpty() && QFileInfo(folder).isDir() &&
                          MediaStore::isSafeName(wanted) && [&] {
                              const QString name = MediaStore::freeName(folder, wanted);

@@ -357,15 +357,19 @@ void TestPictureScrn::filesThatCannotBeTakenLeaveNothingBehind()
     click(w->browseBtn());
     env->prompter.queuePath(text);
     click(w->browseBtn());
+    // A name that would break the question's list ("^^" marks review-only media).
+    drop(w, outsidePicture(QStringLiteral("Sun^^set.png")));
     drop(w, outside->filePath(QStringLiteral("Gone.png")));
     QCOMPARE(env->prompter.messages(),
              (QStringList{App::instance().getLongVers() + QStringLiteral(" was unable to open that picture"),
                           App::instance().getLongVers() + QStringLiteral(" was unable to open that sound"),
-                          QStringLiteral("Vendrel was not able to recognize that media type.")}));
+                          QStringLiteral("Vendrel was not able to recognize that media type."),
+                          QStringLiteral("The name of this file cannot be used for a media file.")}));
     QCOMPARE(w->TitleFld()->text(), QStringLiteral("File Not Found"));
     // No copies, and the stored item is still the one on screen.
     QVERIFY(!QFileInfo::exists(pathOf(QStringLiteral("Broken.png"))));
     QVERIFY(!QFileInfo::exists(pathOf(QStringLiteral("Song.m4a"))));
+    QCOMPARE(QDir(mediaFolder()).entryList(QDir::Files), QStringList{QStringLiteral("Shown.png")});
     QCOMPARE(w->displayPic.path(), shown);
     QVERIFY(w->attachBtn()->isHidden());
     QCOMPARE(w->cancelBtn()->myCaption, QStringLiteral("Remove"));
