@@ -135,7 +135,11 @@ void create2::hndlFind(const QString &find, const QString &replace)
         gMyFind = std::make_shared<findClass>();
     // Keep the state alive across the walk: a find window made meanwhile replaces gMyFind.
     const std::shared_ptr<findClass> state = gMyFind;
-    state->setShowMatch([this](const QString &s, const QString &r) { return chgQuesGlobalfind(s, r); });
+    state->setShowMatch([self = QPointer<create2>(this)](const QString &s, const QString &r) {
+        if (self)
+            return self->chgQuesGlobalfind(s, r);
+        return gCurQuiz ? gCurQuiz->curQNum : qint64(0);
+    });
     vdrQuiz &quiz = *gCurQuiz;
     const quint8 kind = quiz.getType();
     bool found = false;

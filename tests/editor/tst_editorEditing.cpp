@@ -13,10 +13,13 @@
 #include "panels/MatchCtr.h"
 #include "panels/MatchInstrCtr.h"
 #include "panels/MatchList.h"
+#include "panels/MediaClip.h"
 #include "panels/MediaFiles.h"
 #include "panels/MultCtr.h"
 #include "panels/SurveyCtr.h"
 #include "panels/addURLScrn.h"
+#include "panels/mediaManager.h"
+#include "platform/Resources.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
@@ -306,6 +309,10 @@ void TestEditorEditing::styleBarReachesTheVisiblePane()
     click(e->myStyleCtr()->boldBtn());
     QVERIFY(showsBold(question, QStringLiteral("Q1")));
     QVERIFY(e->questionDirty && e->quizDirty);
+    // The bar follows the selection: plain, then bold again.
+    selectIn(question, 0, 0);
+    selectIn(question, 0, 2);
+    QVERIFY(e->myStyleCtr()->boldBtn()->isChecked());
 
     // With the explanation open only the explanation changes.
     click(e->ExplBtn());
@@ -647,6 +654,14 @@ void TestEditorEditing::mediaColumn()
     QVERIFY(!bar->nextArrowCnv()->isVisibleTo(bar) && bar->prevArrowCnv()->isVisibleTo(bar));
     emit bar->prevClicked();
     QCOMPARE(bar->displayFld()->text(), QStringLiteral("2 of 3"));
+    // A movie or a sound shows its symbol under the item's name; nothing plays.
+    auto *media = e->findChild<mediaManager *>(QStringLiteral("myMediaMgr"));
+    QVERIFY(media);
+    emit media->displayMovie(MediaClip(), false, QStringLiteral("ignored"));
+    QCOMPARE(e->mediaNmDisplay()->text(), QStringLiteral("gone.png"));
+    QCOMPARE(e->defaultMediaPic, Resources::picture(QStringLiteral("movie1")));
+    emit media->displaySnd(MediaClip(), false, QString());
+    QCOMPARE(e->defaultMediaPic, Resources::picture(QStringLiteral("listen2")));
 
     // A question without media: clear box, empty name, the no-media picture.
     gCurQuiz->curQNum = 1;
@@ -685,6 +700,21 @@ void TestEditorEditing::printOpensTheDocumentWindow()
     QVERIFY2(document.contains(QStringLiteral("Q2 about lakes")), qPrintable(document));
     QTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
     QCOMPARE(gCurQuiz->getQuizFldText(0, false).contains(QStringLiteral("about lakes")), true);
+
+    // With a view filter the window prints the questions the filter shows.
+    e->filteredViewList = {0, 2};
+    opened = false;
+    expectModal(QStringLiteral("printerRTFScrn"), [&](QWidget *w) {
+        document = qobject_cast<printerRTFScrn *>(w)->mainTA()->getDoc()->textDocument()->toPlainText();
+        opened = true;
+        w->close();
+    });
+    chooseMenu(e, QStringLiteral("FilePrint"));
+    QTRY_VERIFY(opened);
+    QVERIFY2(document.contains(QStringLiteral("Q1")) && document.contains(QStringLiteral("Q3")), qPrintable(document));
+    QVERIFY(!document.contains(QStringLiteral("Q2")));
+    QTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
+    e->filteredViewList.clear();
 
     // A question that fails its entry check opens nothing.
     question->clear();
