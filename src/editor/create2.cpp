@@ -1090,6 +1090,7 @@ void create2::setCurQuestion()
 {
     if (!gCurQuiz)
         return;
+    keepOpenExplanation();
     vdrQuiz &quiz = *gCurQuiz;
     const quint8 kind = quiz.getType();
     int low = 1;

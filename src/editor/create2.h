@@ -221,6 +221,9 @@ private:
     void ExplTab_setExpl();
     void ExplTab_hndlDelete();
     void ExplTab_explCancelled();
+    // An explanation pane still open when its question is stored is kept with that
+    // question, as its "Add" does, and closes.
+    void keepOpenExplanation();
     void urlBtn_MouseUp();
     void setSelStyle_toBar(const QString &font, bool bold, bool italic, bool underline, const QVariant &colour,
                            qint64 size);

@@ -8,6 +8,7 @@
 #include "app/Globals.h"
 #include "controls/Prev_NextCtr.h"
 #include "controls/menus/CreateMenu.h"
+#include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "model/dictHelper.h"
 #include "model/findClass.h"
@@ -320,6 +321,14 @@ void create2::ExplTab_explCancelled()
     ExplBtn()->repaint();
     if (gCurQuiz)
         setTabVisibility(gCurQuiz->getType());
+}
+
+void create2::keepOpenExplanation()
+{
+    // Left open, the pane would show this question's explanation over the next
+    // question and its "Add" would store it there.
+    if (ExplTab()->isVisibleTo(this))
+        Q_EMIT ExplTab()->ActionBtn()->MouseUp(0, 0);
 }
 
 void create2::urlBtn_MouseUp()

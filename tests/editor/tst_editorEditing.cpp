@@ -237,6 +237,20 @@ void TestEditorEditing::explanationPane()
     QVERIFY(!e->ExplBtn()->value);
     QVERIFY(gCurQuiz->getExplData().isEmpty());
 
+    // Moving on with the pane open keeps the explanation with its own question.
+    click(e->ExplBtn());
+    QTest::keyClicks(e->ExplTab()->explFld(), "Steam rises.");
+    chooseMenu(e, QStringLiteral("ControlNext"));
+    QCOMPARE(gCurQuiz->curQNum, qint64(1));
+    QVERIFY(!e->ExplTab()->isVisible() && e->MultTab()->isVisible());
+    QVERIFY(!e->ExplBtn()->value);
+    QVERIFY(gCurQuiz->getExplData().isEmpty());
+    QVERIFY(gCurQuiz->getMyData(0).getExplanation().contains(QStringLiteral("Steam rises.")));
+    chooseMenu(e, QStringLiteral("ControlPrevious"));
+    QVERIFY(e->ExplBtn()->value);
+    gCurQuiz->setExplData(QString());
+    e->displayNextQuestion();
+
     // Without an explanation: the click ticks the box; Cancel/Delete unticks it.
     click(e->ExplBtn());
     QVERIFY(e->ExplBtn()->value);
