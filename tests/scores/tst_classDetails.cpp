@@ -120,6 +120,7 @@ class TestClassDetails : public WindowTest
 private Q_SLOTS:
     void takersListAndStatistics();
     void classWithoutTakes();
+    void beforeATestAndRepeatedTakes();
     void studentDetails();
     void deletingScores();
     void exportScenario();
@@ -276,6 +277,36 @@ void TestClassDetails::classWithoutTakes()
     click(panel->chgScaleBtn());
     QTRY_VERIFY(!topWindow(QStringLiteral("SetScaleScrn")));
     QCOMPARE(panel->DistFld()->toPlainText(), QStringLiteral("A's = \nB's = \nC's = \nD's = \nF's = \n"));
+}
+
+void TestClassDetails::beforeATestAndRepeatedTakes()
+{
+    const qint64 ann = addStudent("Ann", "Lee", "Period 1");
+    addStudent("Bob", "Ray", "Period 1");
+    const qint64 first = storeTake(ann, "Ann Lee", "Period 1", "4 of 10");
+    const qint64 last = storeTake(ann, "Ann Lee", "Period 1", "8 of 10");
+    // A class chosen before any test: its students are all without a score.
+    ClassDetCtr *panel = open(QString(), QStringLiteral("Period 1"));
+    QVERIFY(panel);
+    QCOMPARE(panel->testNmFld()->text(), QStringLiteral("TEST NAME: "));
+    QCOMPARE(column(panel->takenBox(), 1), (QStringList{"---", "---"}));
+    QCOMPARE(m_window->curClassSel, QStringLiteral("Period 1"));
+
+    // The take stored last counts, unless every take is to be shown.
+    clickRow(m_window->TestList(), 0);
+    QCOMPARE(column(panel->takenBox(), 1), (QStringList{"80.00%", "---"}));
+    QCOMPARE(panel->takenBox()->topLevelItem(0)->data(0, Qt::UserRole).toString(), QString::number(last));
+    gPrefs->prShowAllTakes = true;
+    clickRow(panel->myClassList(), 0);
+    clickRow(panel->myClassList(), 1);
+    QCOMPARE(column(panel->takenBox(), 1), (QStringList{"40.00%", "80.00%", "---"}));
+    QCOMPARE(panel->takenBox()->topLevelItem(0)->data(0, Qt::UserRole).toString(), QString::number(first));
+
+    // The test list losing its selection empties the panel.
+    m_window->TestList()->clearSelection();
+    QCOMPARE(panel->takenBox()->ListCount(), 0);
+    QVERIFY(panel->statFld(5)->text().isEmpty());
+    QVERIFY(!menuEnabled(m_window, QStringLiteral("FileExport")));
 }
 
 void TestClassDetails::studentDetails()
