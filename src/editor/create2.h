@@ -224,6 +224,7 @@ private:
     // An explanation pane still open when its question is stored is kept with that
     // question, as its "Add" does, and closes.
     void keepOpenExplanation();
+    void pictBtn_MouseUp();
     void urlBtn_MouseUp();
     void setSelStyle_toBar(const QString &font, bool bold, bool italic, bool underline, const QVariant &colour,
                            qint64 size);

@@ -10,6 +10,7 @@
 #include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "editor/PictureScrn.h"
 #include "model/dictHelper.h"
 #include "model/findClass.h"
 #include "model/vdrQuiz.h"
@@ -60,6 +61,7 @@ void create2::connectEditing()
     connect(ExplTab(), &ExplCtr::hndlDelete, this, &create2::ExplTab_hndlDelete);
     connect(ExplTab(), &ExplCtr::explCancelled, this, &create2::ExplTab_explCancelled);
     connect(urlBtn(), &nwsCheckBox::MouseUp, this, &create2::urlBtn_MouseUp);
+    connect(pictBtn(), &nwsCheckBox::MouseUp, this, &create2::pictBtn_MouseUp);
 
     // The style of a panel's selection shows on the style bar; the last report wins.
     connect(MultTab(), &MultCtr::setSelStyle, this, &create2::setSelStyle_toBar);
@@ -329,6 +331,13 @@ void create2::keepOpenExplanation()
     // question and its "Add" would store it there.
     if (ExplTab()->isVisibleTo(this))
         Q_EMIT ExplTab()->ActionBtn()->MouseUp(0, 0);
+}
+
+void create2::pictBtn_MouseUp()
+{
+    // The media window sets the box's tick itself (through myShowMedia) when it closes.
+    setDirtys();
+    PictureScrn::editMedia(this);
 }
 
 void create2::urlBtn_MouseUp()

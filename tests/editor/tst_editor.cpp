@@ -282,7 +282,7 @@ void TestEditor::newQuizAsBuilt()
     QVERIFY(!e->defaultMediaPic.isNull()); // the no-media picture
 
     // The commands of steps still to come are shown but disabled.
-    for (QWidget *w : std::initializer_list<QWidget *>{e->paramBtn(), e->filtersBtn2(), e->pictBtn()})
+    for (QWidget *w : std::initializer_list<QWidget *>{e->paramBtn(), e->filtersBtn2()})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(e->closeBtn()->isEnabled() && e->NewBtn()->isEnabled());
     QVERIFY(!e->initTimer()->isActive());

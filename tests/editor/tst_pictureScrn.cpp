@@ -690,11 +690,15 @@ void TestPictureScrn::editorEntryShowsTheWindowUntilItCloses()
         click(p->cancelBtn()); // Remove
         click(p->closeBtn());
     });
-    PictureScrn::editMedia(editor);
+    // The editor's "Attach Media" box opens the window.
+    click(editor->pictBtn());
     QVERIFY(sawWindow);
     QVERIFY(!topWindow(QStringLiteral("PictureScrn")));
     QCOMPARE(gCurQuiz->getMediaNames(), QString());
     QVERIFY(!editor->pictBtn()->value);
+    // Opening the window marks the quiz changed; this empty question is not to be saved.
+    QVERIFY(editor->quizDirty);
+    editor->quizDirty = editor->questionDirty = false;
 }
 
 void TestPictureScrn::screenshots()
