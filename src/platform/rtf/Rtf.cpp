@@ -79,7 +79,9 @@ void writeImage(RtfWriter &w, const QTextDocument &doc, const QTextImageFormat &
 {
     const QVariant res = doc.resource(QTextDocument::ImageResource, QUrl(img.name()));
     QByteArray data;
-    if (res.typeId() == QMetaType::QByteArray) {
+    if (img.hasProperty(pictureBytesProperty)) {
+        data = img.property(pictureBytesProperty).toByteArray();
+    } else if (res.typeId() == QMetaType::QByteArray) {
         data = res.toByteArray();
     } else {
         QImage image;

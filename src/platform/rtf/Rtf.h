@@ -23,6 +23,10 @@ bool toDocument(const QString &rtf, QTextDocument &doc);
 // The document as RTF: stable output, 7-bit, other characters as \uN escapes.
 QString fromDocument(const QTextDocument &doc);
 
+// A property of a picture's QTextImageFormat: the picture's PNG or JPEG file bytes,
+// written as they are instead of encoding the document's image again.
+inline constexpr int pictureBytesProperty = 0x100000 + 0x160; // QTextFormat::UserProperty + 0x160
+
 // A sheet of paper and the margins of its text, in inches.
 struct PageGeometry
 {

@@ -99,13 +99,12 @@ void RtfWriter::picture(const QByteArray &data, bool png, QSize pixels, QSizeF s
     appendWord(m_body, QLatin1StringView("\\pich"), pixels.height());
     appendWord(m_body, QLatin1StringView("\\picwgoal"), qRound(shown.width() * 15));
     appendWord(m_body, QLatin1StringView("\\pichgoal"), qRound(shown.height() * 15));
-    static const char kHex[] = "0123456789abcdef";
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        if (i % 64 == 0)
-            m_body += u'\n';
-        const auto b = static_cast<unsigned char>(data.at(i));
-        m_body += QLatin1Char(kHex[b >> 4]);
-        m_body += QLatin1Char(kHex[b & 15]);
+    // Hex in lines of 64 bytes, encoded at once: pictures of a megabyte are common.
+    const QByteArray hex = data.toHex();
+    m_body.reserve(m_body.size() + hex.size() + hex.size() / 128 + 4);
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        m_body += u'\n';
+        m_body += QLatin1StringView(hex.constData() + i, qMin<qsizetype>(128, hex.size() - i));
     }
     m_body += QLatin1StringView("\n}");
     m_wordOpen = false;
