@@ -66,7 +66,7 @@ getQuesHeaderScrn::getQuesHeaderScrn(QWidget *parent)
     m_userOptFld->setGeometry(QRect(292, 221, 80, 22).translated(-kGroupAt));
     auto *note = new QLabel(QStringLiteral("Use 1 to represent Q num"), group);
     note->setObjectName(QStringLiteral("Label2"));
-    note->setGeometry(QRect(291, 246, 91, 24).translated(-kGroupAt));
+    note->setGeometry(QRect(291, 246, 108, 28).translated(-kGroupAt)); // two lines of the system font
     note->setWordWrap(true);
     QFont small = note->font();
     small.setPointSize(9);

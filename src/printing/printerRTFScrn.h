@@ -127,7 +127,7 @@ private:
     void newVersBtn_MouseUp();
 
     std::shared_ptr<vdrQuiz> m_quiz;
-    // Pictures read in this build, by path: a picture shown by many questions is read once.
+    // Pictures read, by path, size and time of change: each file is read once.
     QHash<QString, std::shared_ptr<PgPicture>> m_pictures;
     MenuBar1 *m_menuBar = nullptr;
 };

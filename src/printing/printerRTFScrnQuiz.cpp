@@ -12,6 +12,7 @@
 #include "printing/getQuesHeaderScrn.h"
 #include "printing/printerRTFScrn.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -80,7 +81,6 @@ void printerRTFScrn::showQuizLoop(PgDocument *doc, bool keepHeading, const std::
     if (!m_quiz)
         return;
     vdrQuiz &quiz = *m_quiz;
-    m_pictures.clear();
     try {
         writeHeader(doc);
         if (list && !list->isEmpty())
@@ -119,7 +119,11 @@ void printerRTFScrn::writePictures(PgDocument *doc)
         const QString path = MediaFiles::pathInFolder(folder, RTrim(stored, QStringLiteral("^^")));
         if (path.isEmpty() || !QFileInfo(path).isFile() || gGetMediaTypeOfFile(path) != 1)
             continue;
-        std::shared_ptr<PgPicture> &picture = m_pictures[path];
+        // Read once for the window's life unless the file changes: a new version shows the same pictures.
+        const QFileInfo info(path);
+        const QString stamp = path + u'|' + QString::number(info.size()) + u'|' +
+                              QString::number(info.lastModified().toMSecsSinceEpoch());
+        std::shared_ptr<PgPicture> &picture = m_pictures[stamp];
         if (!picture) {
             QFile file(path);
             QByteArray bytes;

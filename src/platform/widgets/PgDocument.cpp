@@ -258,7 +258,19 @@ void PgDocument::insertFragmentOf(const QString &rtf)
     QTextCursor first(m_doc);
     first.setPosition(m_cursor.position());
     first.setKeepPositionOnInsert(true);
-    m_cursor.insertFragment(QTextDocumentFragment(&piece));
+    // Copied run by run: the same text and formats as a QTextDocumentFragment
+    // would carry, without copying the piece into a document of its own first.
+    bool firstBlock = true;
+    for (QTextBlock b = piece.begin(); b.isValid(); b = b.next()) {
+        if (!firstBlock)
+            m_cursor.insertBlock(b.blockFormat(), b.charFormat());
+        firstBlock = false;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment run = it.fragment();
+            if (run.isValid())
+                m_cursor.insertText(run.text(), run.charFormat());
+        }
+    }
     if (begins) {
         QTextBlockFormat bf = first.blockFormat();
         bf.setAlignment(piece.begin().blockFormat().alignment());
