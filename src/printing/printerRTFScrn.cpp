@@ -370,6 +370,8 @@ void printerRTFScrn::setRangeLabel(const std::optional<QList<qint64>> &list)
         newVersBtn()->hide();
         return;
     }
+    // The range of a later build is no filtered view: the label's own colour again.
+    range->setPalette(QPalette());
     if (m_quiz) {
         const qParams &params = m_quiz->myParams;
         if (params.giveMethod == 0)

@@ -229,6 +229,12 @@ void TestQuizDocument::randomRange()
     printerRTFScrn *filtered = open(f, 0, QString(), {4, 0});
     QCOMPARE(filtered->rangeLbl()->text(), QStringLiteral("FILTERED VIEW"));
     QVERIFY(text(filtered).indexOf(QStringLiteral("Essay 5")) < text(filtered).indexOf(QStringLiteral("Essay 1")));
+    const QColor normal =
+        filtered->findChild<QLabel *>(QStringLiteral("rangeInstrLbl"))->palette().color(QPalette::WindowText);
+    QVERIFY(filtered->rangeLbl()->palette().color(QPalette::WindowText) != normal);
+    click(filtered->applyBtn());
+    QCOMPARE(filtered->rangeLbl()->text(), QStringLiteral("Displaying #'s 1 to 5"));
+    QCOMPARE(filtered->rangeLbl()->palette().color(QPalette::WindowText), normal);
     filtered->close();
     w->close();
 }
