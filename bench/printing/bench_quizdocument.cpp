@@ -2,7 +2,7 @@
 // test with pictures into its document, and to export that test with 20
 // pictures of about a megabyte as RTF, each beside a floor measured in the
 // same run: a QTextCursor inserting the same plain texts into a bare
-// QTextDocument, and writing the same number of bytes after hex-encoding the pictures.
+// QTextDocument, and saving the same number of bytes after hex-encoding the pictures.
 #include "../BestOf.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -145,12 +146,21 @@ int main(int argc, char **argv)
     QTextDocument bare;
     bare.setUseDesignMetrics(true);
     const double floorMs = Bench::bestMs([] {}, [&] { insertPlainTexts(bare); });
+    // The window lays its document out at the end of a build; the floor's own layout, for comparison.
+    bare.setPageSize(QSizeF(540, 720));
+    const double laidOutMs = Bench::bestMs([] {},
+                                           [&] {
+                                               insertPlainTexts(bare);
+                                               bare.pageCount();
+                                           });
     std::printf("document: %d questions, %d pictures (%.1f MB of files), %d pages\n", kQuestions, kPictures,
                 pictureBytes / 1e6, pages);
     std::printf("open the window and build the test, reading the pictures: %8.1f ms\n", firstMs);
     std::printf("build the test:     %8.1f ms   floor, one cursor inserting the plain texts: %8.1f ms   "
                 "(%.1f x; goal < 2000 ms and <= 5 x)\n",
                 buildMs, floorMs, buildMs / floorMs);
+    std::printf("                                   the floor with its layout:               %8.1f ms   (%.1f x)\n",
+                laidOutMs, buildMs / laidOutMs);
 
     // Exporting: the window's RTF export to a file, beside writing as many bytes and hex-encoding the pictures.
     QTemporaryDir out;
@@ -159,17 +169,28 @@ int main(int argc, char **argv)
     const qint64 rtfBytes = QFileInfo(path).size();
     const QString plainPath = out.filePath(QStringLiteral("floor.bin"));
     const QByteArray filler(rtfBytes - pictureBytes * 2, 'x');
+    // Written as every export of the program is, through QSaveFile (which syncs the file to disk);
+    // the same through a plain QFile is printed beside it.
+    auto hexAndWrite = [&](QFileDevice &f) {
+        f.open(QIODevice::WriteOnly);
+        for (const QByteArray &bytes : pictureFiles)
+            f.write(bytes.toHex());
+        f.write(filler);
+    };
     const double writeMs = Bench::bestMs([] {},
                                          [&] {
-                                             QFile f(plainPath);
-                                             f.open(QIODevice::WriteOnly);
-                                             for (const QByteArray &bytes : pictureFiles)
-                                                 f.write(bytes.toHex());
-                                             f.write(filler);
+                                             QSaveFile f(plainPath);
+                                             hexAndWrite(f);
+                                             f.commit();
                                          });
-    std::printf("export as RTF:      %8.1f ms   floor, hex-encode and write %.1f MB:          %8.1f ms   "
-                "(%.1f x; goal <= 2 x)\n",
-                exportMs, rtfBytes / 1e6, writeMs, exportMs / writeMs);
+    const double unsyncedMs = Bench::bestMs([] {},
+                                            [&] {
+                                                QFile f(plainPath);
+                                                hexAndWrite(f);
+                                            });
+    std::printf("export as RTF:      %8.1f ms   floor, hex-encode and save %.1f MB (QSaveFile): %8.1f ms   "
+                "(%.1f x; goal <= 2 x; through a plain QFile: %.1f ms)\n",
+                exportMs, rtfBytes / 1e6, writeMs, exportMs / writeMs, unsyncedMs);
     w->close();
     return 0;
 }

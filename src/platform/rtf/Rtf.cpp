@@ -204,12 +204,17 @@ QString fromDocument(const QTextDocument &doc)
 
 QString fromDocument(const QTextDocument &doc, const PageGeometry &page)
 {
+    return QString::fromLatin1(fileBytes(doc, page));
+}
+
+QByteArray fileBytes(const QTextDocument &doc, const PageGeometry &page)
+{
     const Defaults defaults(doc);
     RtfWriter w(defaults.family);
     w.pageGeometry(twips(page.width), twips(page.height), twips(page.left), twips(page.right), twips(page.top),
                    twips(page.bottom));
     writeBody(w, doc, defaults);
-    return w.finish();
+    return w.finishBytes();
 }
 
 QString fromPlainText(const QString &text)

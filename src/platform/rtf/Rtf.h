@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QTextDocument;
@@ -39,6 +40,8 @@ struct PageGeometry
 };
 // As fromDocument, with the paper size and margins in the header (\paperw \paperh \margl \margr \margt \margb).
 QString fromDocument(const QTextDocument &doc, const PageGeometry &page);
+// The same RTF as the bytes of a file (it is 7-bit), made without a QString of the whole.
+QByteArray fileBytes(const QTextDocument &doc, const PageGeometry &page);
 // Plain text as a one-paragraph-per-line RTF text in the default style.
 QString fromPlainText(const QString &text);
 

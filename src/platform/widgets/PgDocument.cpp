@@ -399,3 +399,8 @@ QString PgDocument::getRTF() const
 {
     return Rtf::fromDocument(*m_doc, geometry());
 }
+
+QByteArray PgDocument::getRTFBytes() const
+{
+    return Rtf::fileBytes(*m_doc, geometry());
+}
