@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 namespace {
-const QString kSample = QStringLiteral("This is the first question of my test.");
+const QString kHeadingSample = QStringLiteral("This is the first question of my test.");
 
 struct HeadingOption
 {
@@ -98,7 +98,7 @@ QString getQuesHeaderScrn::getUserHeader(QWidget *parent)
 
 void getQuesHeaderScrn::showExample(const QString &heading)
 {
-    m_exampleFld->setText(heading.isNull() ? kSample : heading + u' ' + kSample);
+    m_exampleFld->setText(heading.isNull() ? kHeadingSample : heading + u' ' + kHeadingSample);
 }
 
 void getQuesHeaderScrn::OptionBtn_Action(int index)

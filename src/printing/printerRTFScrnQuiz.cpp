@@ -21,15 +21,15 @@ using namespace Globals;
 
 namespace {
 const QColor kHeadingColor(0x05, 0x00, 0xE1);
-const QString kBlank = QStringLiteral("____");
+const QString kAnswerBlank = QStringLiteral("____");
 // Blanks after a matching item's text up to the answer column, and before an extra answer.
 constexpr qint64 kMatchColumn = 80;
 constexpr qint64 kExtraAnswerIndent = 97;
 // Where the second survey response starts, counted from the start of the first.
 constexpr qint64 kSurveyColumn = 70;
-constexpr int kAnswerFields = 7;
+constexpr int kDocAnswerFields = 7;
 
-bool isPngOrJpeg(const QByteArray &bytes)
+bool isPngOrJpegFile(const QByteArray &bytes)
 {
     return bytes.startsWith("\x89PNG") || bytes.startsWith("\xff\xd8\xff");
 }
@@ -131,7 +131,7 @@ void printerRTFScrn::writePictures(PgDocument *doc)
                 bytes = file.readAll();
             // Shrunk to the text area when larger; the file itself goes into the RTF.
             picture = std::make_shared<PgPicture>(mainTA(), QImage::fromData(bytes), true, true);
-            if (isPngOrJpeg(bytes))
+            if (isPngOrJpegFile(bytes))
                 picture->setSourceBytes(bytes);
         }
         if (!picture->image().isNull())
@@ -156,13 +156,13 @@ void printerRTFScrn::setAnsOrder()
 {
     ansOrder.clear();
     if (!m_quiz->getBooleanParams(7)) {
-        for (quint8 f = 1; f <= kAnswerFields; ++f)
+        for (quint8 f = 1; f <= kDocAnswerFields; ++f)
             ansOrder.append(f);
         return;
     }
     // Only the answers that have text are shuffled; the empty fields follow, each listed once.
     QList<quint8> empty;
-    for (quint8 f = 1; f <= kAnswerFields; ++f)
+    for (quint8 f = 1; f <= kDocAnswerFields; ++f)
         (m_quiz->getQuizFldText(f, true).isEmpty() ? empty : ansOrder).append(f);
     gShuffle(ansOrder);
     ansOrder += empty;
@@ -198,7 +198,7 @@ void printerRTFScrn::getCurrentQues(PgDocument *doc)
         } else {
             // Not printed: the key names the answers in their stored order.
             ansOrder.clear();
-            for (quint8 f = 1; f <= kAnswerFields; ++f)
+            for (quint8 f = 1; f <= kDocAnswerFields; ++f)
                 ansOrder.append(f);
         }
         setCorrectAns(kind);
@@ -218,7 +218,7 @@ void printerRTFScrn::getCurrentQues(PgDocument *doc)
             quiz.curQNum = q;
             const QString item = quiz.getQuizFldText(0, true);
             const qint64 n = q - first;
-            QString line = kBlank + item;
+            QString line = kAnswerBlank + item;
             if (n < answers.size())
                 line += addSpaces(kMatchColumn - item.size()) + getLeadStr(n) + QStringLiteral(") ") +
                         answers.at(n).section(u'\t', 1, 1);
@@ -243,7 +243,7 @@ void printerRTFScrn::getCurrentQues(PgDocument *doc)
         setCorrectAns(kind);
         break;
     case 6:
-        for (quint8 f = 1; f <= kAnswerFields; ++f) {
+        for (quint8 f = 1; f <= kDocAnswerFields; ++f) {
             if (!quiz.getQuizFldText(f, true).isEmpty())
                 lettered(f - 1, f);
         }
@@ -252,7 +252,7 @@ void printerRTFScrn::getCurrentQues(PgDocument *doc)
         break;
     case 7:
     case 8:
-        for (quint8 p = 1; p <= kAnswerFields; ++p) {
+        for (quint8 p = 1; p <= kDocAnswerFields; ++p) {
             const QString responses = quiz.getQuizFldText(p, false);
             if (!responses.isEmpty())
                 doc->insertPlain(parseSurvAnswers(responses, p));
@@ -264,7 +264,7 @@ void printerRTFScrn::getCurrentQues(PgDocument *doc)
         QStringList items = quiz.getCorAnsForRank().split(u'\t', Qt::SkipEmptyParts);
         gShuffle(items);
         for (const QString &item : items) {
-            doc->insertPlain(kBlank + item);
+            doc->insertPlain(kAnswerBlank + item);
             insertLIneEndings(doc, 1);
         }
         setCorrectAns(kind);
