@@ -214,9 +214,6 @@ void printerRTFScrn::buildWindow()
                         includeChecks(2), includeChecks(1),  applyBtn()};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-
-    // The answer key comes with the writing of the quiz: until then its view is offered but off.
-    displayTypeBtn(1)->setEnabled(false);
 }
 
 void printerRTFScrn::connectControls()
@@ -258,6 +255,7 @@ void printerRTFScrn::connectControls()
         updateCoordinates(0, 0);
     });
     connect(ta, &PagedText::SelectionChanged, this, &printerRTFScrn::mainTA_SelectionChanged);
+    connect(ta, &PagedText::PostPageDraw, this, &printerRTFScrn::mainTA_PostPageDraw);
 
     StyleCtr *bar = rtfStyleCtr();
     connect(bar, &StyleCtr::setBold, ta, &PagedText::changeBoldStyle);
@@ -355,32 +353,10 @@ void printerRTFScrn::initTest(bool keepHeading, const std::optional<QList<qint64
     inclExpl = includeChecks(2)->isChecked();
     ansKey.clear();
     ta->getUndoManager()->clear();
-    showQuizLoop(keepHeading, list);
+    showQuizLoop(ta->getDoc(), keepHeading, list);
     ta->setInhibitUpdates(was);
     ta->updateFull();
     setRangeLabel(list);
-}
-
-// The test as a plain listing: the quiz's name and version, then each question
-// of the take order numbered, in plain text.
-void printerRTFScrn::showQuizLoop(bool, const std::optional<QList<qint64>> &list)
-{
-    if (!m_quiz)
-        return;
-    vdrQuiz &quiz = *m_quiz;
-    if (list && !list->isEmpty())
-        quiz.initPrintWithFilter(*list);
-    else
-        quiz.initForTake();
-    QStringList lines;
-    lines << gStripFileExt(quiz.quizName) + QStringLiteral(" - Version ") + versionLetter() << QString();
-    int number = 1;
-    for (quiz.takeCurNum = 0; !quiz.endOfTest(); quiz.incTakeNum()) {
-        quiz.setTakeQues();
-        lines << QString::number(number++) + QStringLiteral(". ") + quiz.getQuizFldText(0, true).trimmed() << QString();
-    }
-    mainTA()->getDoc()->setText(lines.join(u'\n'));
-    mainTA()->getDoc()->moveInsertionPointToBeginning();
 }
 
 void printerRTFScrn::setRangeLabel(const std::optional<QList<qint64>> &list)
@@ -394,6 +370,8 @@ void printerRTFScrn::setRangeLabel(const std::optional<QList<qint64>> &list)
         newVersBtn()->hide();
         return;
     }
+    // The range of a later build is no filtered view: the label's own colour again.
+    range->setPalette(QPalette());
     if (m_quiz) {
         const qParams &params = m_quiz->myParams;
         if (params.giveMethod == 0)
@@ -417,7 +395,11 @@ void printerRTFScrn::displayTypeBtn_Action(int index)
         isAnsKey = false;
         initTest(true, std::nullopt);
     }
-    // The answer-key view (index 1) comes with the writing of the quiz.
+    if (index == 1) {
+        mainTA()->deleteAll();
+        isAnsKey = true;
+        showAnsKey();
+    }
 }
 
 void printerRTFScrn::applyBtn_Action()
@@ -530,17 +512,17 @@ void printerRTFScrn::HndlPrint()
 void printerRTFScrn::HndlRTFExport()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = gStripFileExt(m_quiz ? m_quiz->quizName : QStringLiteral("Untitled")) +
-                              (isAnsKey ? QStringLiteral("_Key.rtf") : QStringLiteral(".rtf"));
-    const QString path = Prompter::instance().saveFile(
-        QStringLiteral("Export As RTF"), QStringLiteral("Choose a name for the RTF file."), folder, suggested,
-        FileTypes1::dialogFilter(QStringLiteral("application/rtf")));
+    // The dialog adds ".rtf" to a name typed without it, so it asks before replacing that file.
+    const QString path =
+        Prompter::instance().saveFile(QStringLiteral("Export As RTF"), QStringLiteral("Save RTF File As..."), folder,
+                                      gStripFileExt(m_quiz ? m_quiz->quizName : QString()) + QStringLiteral(".rtf"),
+                                      FileTypes1::dialogFilter(QStringLiteral("application/rtf")));
     if (path.isEmpty())
         return;
     QSaveFile out(path);
-    const QByteArray bytes = mainTA()->getDoc()->getRTF().toLatin1();
+    const QByteArray bytes = mainTA()->getDoc()->getRTFBytes();
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        Prompter::instance().alert(QStringLiteral("The RTF file could not be written: ") + out.errorString());
+        Prompter::instance().alert(QStringLiteral("There was an error exporting the file."));
 }
 
 // ---- Menus ---------------------------------------------------------------------------------

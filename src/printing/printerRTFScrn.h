@@ -2,6 +2,7 @@
 
 #include "controls/VendrelWindow.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -11,6 +12,10 @@
 
 class MenuBar1;
 class PagedText;
+class PgDocument;
+class PgPage;
+class PgPicture;
+class QPainter;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -59,8 +64,16 @@ public:
     QPushButton *applyBtn() const;
     QLabel *rangeLbl() const;
 
-    // The version letter: A for the first version.
-    QChar versionLetter() const { return QChar(char16_t(65 + testVersNum)); }
+    // The version letter: A for the first version, past Z doubled ("AA", "BB").
+    QString versionLetter() const { return getLeadStr(testVersNum); }
+    // The label of answer (or version) n from 0: A to Z, then AA, BB, ... ZZ, AAA.
+    static QString getLeadStr(qint64 n);
+    // One printed row of survey responses: a line end, "row) " and the first
+    // response, then, when the text holds a second one after a tab, that one as
+    // "row + 5) " starting 70 characters after the first.
+    static QString parseSurvAnswers(const QString &text, int row);
+    // count blanks; empty for 0 or less.
+    static QString addSpaces(qint64 count);
 
     // Builds the test view: an empty document, the include options read, the
     // key emptied, the undo history cleared, the quiz written, one full update.
@@ -70,7 +83,9 @@ public:
     void updateCoordinates(int x, int y);
     // The margins dialog on the document's margins and page size; Apply sets them.
     void setNewMargins();
-    // Prints the document through the print dialog (with the kept page setup).
+    // Replaces the document with the answer key of the test last built.
+    void showAnsKey();
+    // Prints the document through the print dialog (with the kept page setup), one job.
     void HndlPrint();
     // Saves the document as an RTF file chosen in the save dialog.
     void HndlRTFExport();
@@ -88,8 +103,22 @@ private:
     void AddMenuHandlers();
     void Event_EnableMenuItems();
     void Event_Open();
-    // Writes the take order's questions into the document.
-    void showQuizLoop(bool keepHeading, const std::optional<QList<qint64>> &list);
+    // Writes the test view into doc: header, take order, each question with
+    // its pictures and explanation. A failure stops it with a message.
+    void showQuizLoop(PgDocument *doc, bool keepHeading, const std::optional<QList<qint64>> &list);
+    void writeHeader(PgDocument *doc);
+    void writePictures(PgDocument *doc);
+    // Writes the current question (a matching group whole) at the insertion point.
+    void getCurrentQues(PgDocument *doc);
+    void getCurrentExpl(PgDocument *doc);
+    void insertLIneEndings(PgDocument *doc, int count);
+    // The order in which the current question's answer fields are printed.
+    void setAnsOrder();
+    // The group's answers (label, tab, text) shuffled, its key entries recorded.
+    QStringList arrangeMatchAnswers(qint64 first, qint64 last);
+    // Appends the current question's answer-key entry.
+    void setCorrectAns(quint8 kind);
+    void mainTA_PostPageDraw(QPainter &g, const PgPage &page, bool printing, double scale);
     void setRangeLabel(const std::optional<QList<qint64>> &list);
     void mainTA_SelectionChanged();
     void alignMenu_Change(int row);
@@ -98,5 +127,7 @@ private:
     void newVersBtn_MouseUp();
 
     std::shared_ptr<vdrQuiz> m_quiz;
+    // Pictures read, by path, size and time of change: each file is read once.
+    QHash<QString, std::shared_ptr<PgPicture>> m_pictures;
     MenuBar1 *m_menuBar = nullptr;
 };

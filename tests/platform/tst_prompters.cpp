@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 
 using PrintChecks::letterSetup;
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void colourAndFolderRequestsAreRecorded();
     void scriptedPrintWritesThePdf();
     void folderDialogShowsTheActionCaption();
+    void saveDialogAddsTheExtensionBeforeAskingToReplace();
     void printDialogYieldsThePrinterAsSetUp();
 };
 
@@ -214,6 +217,43 @@ void TestPrompters::folderDialogShowsTheActionCaption()
 
     onNextDialog<QFileDialog>([](QFileDialog *d) { d->reject(); });
     QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), QString(), folder), QString());
+}
+
+// A name typed without the filter's extension gets it, and a file of the longer
+// name is asked about before it is replaced.
+void TestPrompters::saveDialogAddsTheExtensionBeforeAskingToReplace()
+{
+    TestEnvironment env;
+    const QString folder = env.home();
+    QFile existing(folder + QStringLiteral("/Key.rtf"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    WidgetPrompter real;
+    const QString filter = QStringLiteral("RTF (*.rtf *.RTF)");
+    QString suggested, replaceQuestion;
+    onNextDialog<QFileDialog>([&](QFileDialog *d) {
+        suggested = d->selectedFiles().value(0);
+        d->selectFile(QStringLiteral("Key"));
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            replaceQuestion = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        static_cast<QDialog *>(d)->accept();
+    });
+    QCOMPARE(real.saveFile(QStringLiteral("Export As RTF"), QString(), folder, QStringLiteral("Biology.rtf"), filter),
+             folder + QStringLiteral("/Key.rtf"));
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Biology.rtf"));
+    QVERIFY2(replaceQuestion.contains(QStringLiteral("Key.rtf")), qPrintable(replaceQuestion));
+
+    // A name with an extension of its own is taken as typed; a new file is not asked about.
+    onNextDialog<QFileDialog>([&](QFileDialog *d) {
+        d->selectFile(QStringLiteral("Notes.txt"));
+        static_cast<QDialog *>(d)->accept();
+    });
+    QCOMPARE(real.saveFile(QStringLiteral("Export As RTF"), QString(), folder, QStringLiteral("Biology.rtf"), filter),
+             folder + QStringLiteral("/Notes.txt"));
 }
 
 void TestPrompters::printDialogYieldsThePrinterAsSetUp()

@@ -48,6 +48,12 @@ private:
     // A quiz of count choice questions "Question n", given in sequence.
     static std::shared_ptr<vdrQuiz> quiz(int count);
     printerRTFScrn *open(int count = 3);
+    // Answers the question heading dialog of the next window with Continue (no heading).
+    void continueHeading()
+    {
+        expectModal(QStringLiteral("getQuesHeaderScrn"),
+                    [](QWidget *d) { press(find<newCnvBtn>(d, QStringLiteral("contBtn"))); });
+    }
     static void press(newCnvBtn *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10)); }
     static QString text(printerRTFScrn *w) { return w->mainTA()->getDoc()->textDocument()->toPlainText(); }
 };
@@ -69,6 +75,7 @@ std::shared_ptr<vdrQuiz> TestPrinterRTFScrn::quiz(int count)
 
 printerRTFScrn *TestPrinterRTFScrn::open(int count)
 {
+    continueHeading();
     printerRTFScrn *w = printerRTFScrn::openOn(quiz(count));
     if (!QTest::qWaitForWindowExposed(w))
         QTest::qFail("the printed document window was never shown", __FILE__, __LINE__);
@@ -81,14 +88,13 @@ void TestPrinterRTFScrn::opensOnTheQuiz()
     QCOMPARE(w->windowTitle(), QStringLiteral("Vendrel Full View Screen"));
     QCOMPARE(w->content()->width(), 880);
     const QString doc = text(w);
-    QVERIFY2(doc.startsWith(QStringLiteral("Birds - Version A")), qPrintable(doc.left(80)));
-    QVERIFY(doc.contains(QStringLiteral("1. Question 1: which bird sings at dawn?")));
-    QVERIFY(doc.contains(QStringLiteral("60. Question 60")));
+    QVERIFY2(doc.startsWith(QStringLiteral("Birds   (Version A)\n")), qPrintable(doc.left(80)));
+    QVERIFY(doc.contains(QStringLiteral("\n\n Question 1: which bird sings at dawn?")));
+    QVERIFY(doc.contains(QStringLiteral("Question 60")));
     QVERIFY(w->mainTA()->pageCount() > 2);
     QCOMPARE(w->rangeLbl()->text(), QStringLiteral("Displaying #'s 1 to 60"));
     QVERIFY(w->displayTypeBtn(0)->isChecked());
     QVERIFY(!w->displayTypeBtn(1)->isChecked());
-    QVERIFY(!w->displayTypeBtn(1)->isEnabled()); // the answer key comes with the quiz's writing
     QVERIFY(w->includeChecks(0)->isChecked());
     QVERIFY(w->includeChecks(1)->isChecked());
     QVERIFY(!w->includeChecks(2)->isChecked());
@@ -112,7 +118,7 @@ void TestPrinterRTFScrn::opensOnTheQuiz()
 
     // A new version is built with the next letter; the undo history starts empty.
     press(w->newVersBtn());
-    QVERIFY(text(w).startsWith(QStringLiteral("Birds - Version B")));
+    QVERIFY(text(w).startsWith(QStringLiteral("Birds   (Version B)")));
     QVERIFY(!w->mainTA()->canUndo());
     // Every build shows the test: the display type and the print item follow.
     for (bool create : {false, true}) {
@@ -128,11 +134,14 @@ void TestPrinterRTFScrn::opensOnTheQuiz()
     }
 
     // A filtered list shows only its questions, in its order.
+    continueHeading();
     QPointer<printerRTFScrn> filtered = printerRTFScrn::openOn(quiz(5), {3, 1});
     QCOMPARE(filtered->rangeLbl()->text(), QStringLiteral("FILTERED VIEW"));
+    QCOMPARE(filtered->rangeLbl()->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
     QVERIFY(filtered->newVersBtn()->isHidden());
-    QVERIFY(text(filtered).contains(QStringLiteral("1. Question 4")));
-    QVERIFY(text(filtered).contains(QStringLiteral("2. Question 2")));
+    QVERIFY(text(filtered).contains(QStringLiteral("\n\n Question 4:")));
+    QVERIFY(text(filtered).indexOf(QStringLiteral("Question 4")) <
+            text(filtered).indexOf(QStringLiteral("Question 2")));
     QVERIFY(!text(filtered).contains(QStringLiteral("Question 1:")));
     click(filtered->applyBtn());
     QCOMPARE(filtered->rangeLbl()->text(), QStringLiteral("Displaying #'s 1 to 5"));

@@ -79,7 +79,9 @@ void writeImage(RtfWriter &w, const QTextDocument &doc, const QTextImageFormat &
 {
     const QVariant res = doc.resource(QTextDocument::ImageResource, QUrl(img.name()));
     QByteArray data;
-    if (res.typeId() == QMetaType::QByteArray) {
+    if (img.hasProperty(pictureBytesProperty)) {
+        data = img.property(pictureBytesProperty).toByteArray();
+    } else if (res.typeId() == QMetaType::QByteArray) {
         data = res.toByteArray();
     } else {
         QImage image;
@@ -202,12 +204,17 @@ QString fromDocument(const QTextDocument &doc)
 
 QString fromDocument(const QTextDocument &doc, const PageGeometry &page)
 {
+    return QString::fromLatin1(fileBytes(doc, page));
+}
+
+QByteArray fileBytes(const QTextDocument &doc, const PageGeometry &page)
+{
     const Defaults defaults(doc);
     RtfWriter w(defaults.family);
     w.pageGeometry(twips(page.width), twips(page.height), twips(page.left), twips(page.right), twips(page.top),
                    twips(page.bottom));
     writeBody(w, doc, defaults);
-    return w.finish();
+    return w.finishBytes();
 }
 
 QString fromPlainText(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QTextDocument;
@@ -23,6 +24,10 @@ bool toDocument(const QString &rtf, QTextDocument &doc);
 // The document as RTF: stable output, 7-bit, other characters as \uN escapes.
 QString fromDocument(const QTextDocument &doc);
 
+// A property of a picture's QTextImageFormat: the picture's PNG or JPEG file bytes,
+// written as they are instead of encoding the document's image again.
+inline constexpr int pictureBytesProperty = 0x100000 + 0x160; // QTextFormat::UserProperty + 0x160
+
 // A sheet of paper and the margins of its text, in inches.
 struct PageGeometry
 {
@@ -35,6 +40,8 @@ struct PageGeometry
 };
 // As fromDocument, with the paper size and margins in the header (\paperw \paperh \margl \margr \margt \margb).
 QString fromDocument(const QTextDocument &doc, const PageGeometry &page);
+// The same RTF as the bytes of a file (it is 7-bit), made without a QString of the whole.
+QByteArray fileBytes(const QTextDocument &doc, const PageGeometry &page);
 // Plain text as a one-paragraph-per-line RTF text in the default style.
 QString fromPlainText(const QString &text);
 

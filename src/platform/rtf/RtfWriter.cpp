@@ -99,15 +99,17 @@ void RtfWriter::picture(const QByteArray &data, bool png, QSize pixels, QSizeF s
     appendWord(m_body, QLatin1StringView("\\pich"), pixels.height());
     appendWord(m_body, QLatin1StringView("\\picwgoal"), qRound(shown.width() * 15));
     appendWord(m_body, QLatin1StringView("\\pichgoal"), qRound(shown.height() * 15));
-    static const char kHex[] = "0123456789abcdef";
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        if (i % 64 == 0)
-            m_body += u'\n';
-        const auto b = static_cast<unsigned char>(data.at(i));
-        m_body += QLatin1Char(kHex[b >> 4]);
-        m_body += QLatin1Char(kHex[b & 15]);
+    // Hex in lines of 64 bytes, kept as bytes: pictures of a megabyte are common.
+    const QByteArray hex = data.toHex();
+    QByteArray lines;
+    lines.reserve(hex.size() + hex.size() / 128 + 2);
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        lines += '\n';
+        lines.append(hex.constData() + i, qMin<qsizetype>(128, hex.size() - i));
     }
-    m_body += QLatin1StringView("\n}");
+    m_texts << m_body;
+    m_hex << lines;
+    m_body = QStringLiteral("\n}");
     m_wordOpen = false;
 }
 
@@ -157,10 +159,9 @@ void RtfWriter::appendEscaped(QString &out, QStringView text)
     }
 }
 
-QString RtfWriter::finish() const
+QString RtfWriter::header() const
 {
     QString out;
-    out.reserve(m_body.size() + 160);
     out += QLatin1StringView("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl");
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
         appendWord(out, QLatin1StringView("{\\f"), int(i));
@@ -184,7 +185,29 @@ QString RtfWriter::finish() const
     out += QLatin1StringView("}\n");
     out += m_page;
     out += QLatin1StringView("\\plain\n");
-    out += m_body;
-    out += u'}';
+    return out;
+}
+
+QString RtfWriter::finish() const
+{
+    return QString::fromLatin1(finishBytes());
+}
+
+QByteArray RtfWriter::finishBytes() const
+{
+    // Every character written is 7-bit, so Latin-1 is the text's bytes unchanged.
+    const QByteArray head = header().toLatin1();
+    qsizetype size = head.size() + m_body.size() + 1;
+    for (qsizetype i = 0; i < m_texts.size(); ++i)
+        size += m_texts.at(i).size() + m_hex.at(i).size();
+    QByteArray out;
+    out.reserve(size);
+    out += head;
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        out += m_texts.at(i).toLatin1();
+        out += m_hex.at(i);
+    }
+    out += m_body.toLatin1();
+    out += '}';
     return out;
 }

@@ -39,6 +39,8 @@ public:
     void pageGeometry(int paperWidth, int paperHeight, int left, int right, int top, int bottom);
     // The finished RTF text.
     QString finish() const;
+    // The same text as its 7-bit bytes, made without widening the pictures' hex to a QString.
+    QByteArray finishBytes() const;
 
     // Appends text escaped for RTF (braces, backslashes, \uN for non-ASCII) to out.
     static void appendEscaped(QString &out, QStringView text);
@@ -49,6 +51,11 @@ private:
 
     QStringList m_fonts;
     QList<QRgb> m_colors;
+    QString header() const;
+
+    // The body: text segments with a picture's hex after each, then m_body.
+    QStringList m_texts;
+    QList<QByteArray> m_hex;
     QString m_body;
     QString m_page; // the paper and margin words, or empty
     RtfRunStyle m_current;

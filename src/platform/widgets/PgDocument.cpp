@@ -4,7 +4,6 @@
 #include "platform/widgets/PgPicture.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCryptographicHash>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -259,7 +258,19 @@ void PgDocument::insertFragmentOf(const QString &rtf)
     QTextCursor first(m_doc);
     first.setPosition(m_cursor.position());
     first.setKeepPositionOnInsert(true);
-    m_cursor.insertFragment(QTextDocumentFragment(&piece));
+    // Copied run by run: the same text and formats as a QTextDocumentFragment
+    // would carry, without copying the piece into a document of its own first.
+    bool firstBlock = true;
+    for (QTextBlock b = piece.begin(); b.isValid(); b = b.next()) {
+        if (!firstBlock)
+            m_cursor.insertBlock(b.blockFormat(), b.charFormat());
+        firstBlock = false;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment run = it.fragment();
+            if (run.isValid())
+                m_cursor.insertText(run.text(), run.charFormat());
+        }
+    }
     if (begins) {
         QTextBlockFormat bf = first.blockFormat();
         bf.setAlignment(piece.begin().blockFormat().alignment());
@@ -289,18 +300,37 @@ void PgDocument::insertPicture(const PgPicture &picture)
     Unrecorded u(m_doc);
     // Named by content: a rebuilt document that shows the same picture again
     // holds it once, as the document keeps every picture it was ever given.
-    const QImage &image = picture.image();
-    const QByteArray bits(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
-    const QUrl name(QStringLiteral("pgpicture:%1x%2-%3.png")
-                        .arg(image.width())
-                        .arg(image.height())
-                        .arg(QString::fromLatin1(QCryptographicHash::hash(bits, QCryptographicHash::Sha1).toHex())));
+    const QUrl name(picture.resourceName());
     m_doc->addResource(QTextDocument::ImageResource, name, picture.image());
+    const QSizeF shown = picture.shownSize(getMarginWidth(), getMarginHeight());
     QTextImageFormat f;
     f.setName(name.toString());
-    f.setWidth(picture.shownWidth(getMarginWidth()) * formatUnitsPerInch());
-    f.setHeight(picture.shownHeight(getMarginWidth()) * formatUnitsPerInch());
+    f.setWidth(shown.width() * formatUnitsPerInch());
+    f.setHeight(shown.height() * formatUnitsPerInch());
+    if (!picture.sourceBytes().isEmpty())
+        f.setProperty(Rtf::pictureBytesProperty, picture.sourceBytes());
     m_cursor.insertImage(f);
+    Q_EMIT cursorMoved();
+}
+
+void PgDocument::insertPlain(const QString &text, const QColor &color)
+{
+    if (text.isEmpty())
+        return;
+    Unrecorded u(m_doc);
+    if (m_cursor.hasSelection())
+        m_cursor.removeSelectedText();
+    QTextCharFormat f;
+    if (color.isValid())
+        f.setForeground(color);
+    // A line end is a paragraph break, as it is in setText.
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        if (!lines.at(i).isEmpty())
+            m_cursor.insertText(lines.at(i), f);
+    }
     Q_EMIT cursorMoved();
 }
 
@@ -368,4 +398,9 @@ void PgDocument::selectSegment(const PgInsertionOffset &start, const PgInsertion
 QString PgDocument::getRTF() const
 {
     return Rtf::fromDocument(*m_doc, geometry());
+}
+
+QByteArray PgDocument::getRTFBytes() const
+{
+    return Rtf::fileBytes(*m_doc, geometry());
 }

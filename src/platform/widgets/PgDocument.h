@@ -3,6 +3,7 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PgInsertionOffset.h"
 
+#include <QColor>
 #include <QObject>
 #include <QTextCursor>
 
@@ -40,6 +41,9 @@ public:
     void insertRtfString(const QString &rtf);
     // Inserts a picture at the insertion point, replacing a selection, the point left after it.
     void insertPicture(const PgPicture &picture);
+    // Inserts plain text in the default style (in color when it is valid) at the
+    // insertion point, as insertRtfString would insert its RTF: each line end a break.
+    void insertPlain(const QString &text, const QColor &color = QColor());
     // Replaces the selection (or inserts at the point) with text in the style found there.
     void insertText(const QString &text);
     // Replaces the selection (or inserts at the point) with text in the style found
@@ -80,6 +84,8 @@ public:
     void selectSegment(const PgInsertionOffset &start, const PgInsertionOffset &end);
     // The whole document as 7-bit RTF with its paper size and margins.
     QString getRTF() const;
+    // The same RTF as the bytes of an RTF file.
+    QByteArray getRTFBytes() const;
 
     // While a control prints, the geometry reads as that of the paper.
     void beginPrinting(const Rtf::PageGeometry &paper) { m_printing = paper; }

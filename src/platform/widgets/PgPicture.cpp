@@ -1,5 +1,7 @@
 #include "platform/widgets/PgPicture.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 // Dots an inch of an image that names none as its own (QImage's 96).
@@ -10,8 +12,8 @@ double dotsPerInch(int dotsPerMeter)
 
 } // namespace
 
-PgPicture::PgPicture(PagedText *, const QImage &picture, bool ownSize, bool fitToWidth)
-    : m_image(picture), m_ownSize(ownSize), m_fitToWidth(fitToWidth)
+PgPicture::PgPicture(PagedText *, const QImage &picture, bool ownSize, bool fitToText)
+    : m_image(picture), m_ownSize(ownSize), m_fitToText(fitToText)
 {
 }
 
@@ -25,14 +27,45 @@ double PgPicture::naturalHeight() const
     return m_image.height() / (m_ownSize ? dotsPerInch(m_image.dotsPerMeterY()) : 96.0);
 }
 
-double PgPicture::shownWidth(double textWidth) const
+QSizeF PgPicture::shownSize(double textWidth, double textHeight) const
 {
     const double w = naturalWidth();
-    return m_fitToWidth && textWidth > 0 && w > textWidth ? textWidth : w;
+    const double h = naturalHeight();
+    if (w <= 0 || h <= 0)
+        return QSizeF(0, 0);
+    double scale = 1;
+    if (m_fitToText) {
+        if (textWidth > 0 && w * scale > textWidth)
+            scale = textWidth / w;
+        if (textHeight > 0 && h * scale > textHeight)
+            scale = textHeight / h;
+    }
+    return QSizeF(w * scale, h * scale);
+}
+
+double PgPicture::shownWidth(double textWidth) const
+{
+    return shownSize(textWidth, 0).width();
 }
 
 double PgPicture::shownHeight(double textWidth) const
 {
-    const double w = naturalWidth();
-    return w > 0 ? naturalHeight() * shownWidth(textWidth) / w : 0;
+    return shownSize(textWidth, 0).height();
+}
+
+const QString &PgPicture::resourceName() const
+{
+    if (m_name.isEmpty()) {
+        // The file's bytes are smaller than the pixels they decode to, and name the picture as well.
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        if (!m_source.isEmpty())
+            hash.addData(m_source);
+        else
+            hash.addData(QByteArrayView(reinterpret_cast<const char *>(m_image.constBits()), m_image.sizeInBytes()));
+        m_name = QStringLiteral("pgpicture:%1x%2-%3.png")
+                     .arg(m_image.width())
+                     .arg(m_image.height())
+                     .arg(QString::fromLatin1(hash.result().toHex()));
+    }
+    return m_name;
 }

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 // Puts the printer and page of a page-setup text on printer; an unreadable text changes nothing.
@@ -75,8 +76,23 @@ QString WidgetPrompter::openFile(const QString &title, const QString &, const QS
 QString WidgetPrompter::saveFile(const QString &title, const QString &, const QString &folder,
                                  const QString &suggestedName, const QString &filter)
 {
-    const QString start = folder.isEmpty() ? suggestedName : folder + u'/' + suggestedName;
-    return QFileDialog::getSaveFileName(activeWindow(), title, start, filter);
+    QFileDialog dlg(activeWindow(), title, folder, filter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.selectFile(suggestedName);
+    // A filter of one file type: a name typed without its extension gets it
+    // before the dialog checks whether the file exists.
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    QStringList suffixes;
+    for (auto it = pattern.globalMatch(filter); it.hasNext();) {
+        const QString suffix = it.next().captured(1).toLower();
+        if (!suffixes.contains(suffix))
+            suffixes << suffix;
+    }
+    if (suffixes.size() == 1)
+        dlg.setDefaultSuffix(suffixes.constFirst());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
 }
 
 QString WidgetPrompter::chooseFolder(const QString &title, const QString &, const QString &folder,

@@ -1,0 +1,196 @@
+// Prints how long the printed document window takes to write a 500-question
+// test with pictures into its document, and to export that test with 20
+// pictures of about a megabyte as RTF, each beside a floor measured in the
+// same run: a QTextCursor inserting the same plain texts into a bare
+// QTextDocument, and saving the same number of bytes after hex-encoding the pictures.
+#include "../BestOf.h"
+#include "app/Globals.h"
+#include "app/vdrPrefs.h"
+#include "model/vdrQuiz.h"
+#include "panels/MediaFiles.h"
+#include "platform/Prompter.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/rtf/Rtf.h"
+#include "platform/widgets/PagedText.h"
+#include "platform/widgets/PgDocument.h"
+#include "printing/printerRTFScrn.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kQuestions = 500;
+constexpr int kPictures = 20;
+
+const QString kQuestion = QStringLiteral("Which of the following best explains why the leaves of a deciduous tree "
+                                         "change colour in the autumn, and what happens to the chlorophyll?");
+QString answer(int a)
+{
+    return QStringLiteral("Answer %1: the days grow shorter and the tree stops making it.").arg(a + 1);
+}
+
+// Pictures of noise, so that their PNG files stay about a megabyte.
+QStringList makePictures(const QString &folder)
+{
+    QStringList names;
+    QRandomGenerator gen(3);
+    for (int i = 0; i < kPictures; ++i) {
+        QImage image(600, 580, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = gen.generate() | 0xff000000;
+        }
+        const QString name = QStringLiteral("picture%1.png").arg(i);
+        image.save(folder + u'/' + name);
+        names << name;
+    }
+    return names;
+}
+
+std::shared_ptr<vdrQuiz> makeQuiz(const QStringList &pictures)
+{
+    auto q = std::make_shared<vdrQuiz>(QStringLiteral("Biology Unit 3.vdr2"));
+    q->setParamsDefault();
+    for (int i = 0; i < kQuestions; ++i) {
+        q->newQues();
+        q->setQuesType(0);
+        q->setQuizFlds(0, Rtf::fromPlainText(kQuestion));
+        for (int a = 0; a < 4; ++a)
+            q->setQuizFlds(quint8(a + 1), Rtf::fromPlainText(answer(a)));
+        q->setCorAns(QStringLiteral("0,1,0,0,x,x,x"));
+        // One question in 25 shows a picture: 20 pictures in the test.
+        if (i % (kQuestions / kPictures) == 0)
+            q->setMediaNames(pictures.at(i / (kQuestions / kPictures)));
+    }
+    q->myParams.giveMethod = 0;
+    q->myParams.seqLo = 0;
+    q->myParams.seqHi = kQuestions - 1;
+    return q;
+}
+
+// The floor: the test's plain texts, in the same paragraphs, by one cursor.
+void insertPlainTexts(QTextDocument &doc)
+{
+    doc.clear();
+    QTextCursor c(&doc);
+    c.beginEditBlock();
+    c.insertText(QStringLiteral("Biology Unit 3   (Version A)"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("Student Name: _________________________________       Date: ___________________"));
+    for (int i = 1; i <= kQuestions; ++i) {
+        c.insertBlock();
+        c.insertBlock();
+        c.insertText(QStringLiteral("Question #%1: ").arg(i));
+        c.insertText(kQuestion);
+        for (int a = 0; a < 4; ++a) {
+            c.insertBlock();
+            c.insertText(QStringLiteral("%1) ").arg(QChar(u'A' + a)));
+            c.insertText(answer(a));
+        }
+    }
+    c.endEditBlock();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
+    Prompter::install(&prompter);
+    Globals::gPrefs = std::make_shared<vdrPrefs>();
+    const QString media = MediaFiles::mediaFolder();
+    QDir().mkpath(media);
+    const QStringList pictures = makePictures(media);
+    qint64 pictureBytes = 0;
+    QList<QByteArray> pictureFiles;
+    for (const QString &name : pictures) {
+        QFile f(media + u'/' + name);
+        f.open(QIODevice::ReadOnly);
+        pictureFiles << f.readAll();
+        pictureBytes += pictureFiles.last().size();
+    }
+
+    // The heading dialog of the first build is answered at once (no heading).
+    QTimer::singleShot(0, [] {
+        if (QWidget *d = QApplication::activeModalWidget())
+            d->close();
+    });
+    const std::shared_ptr<vdrQuiz> quiz = makeQuiz(pictures);
+    QElapsedTimer opening;
+    opening.start();
+    printerRTFScrn *w = printerRTFScrn::openOn(quiz);
+    const double firstMs = opening.nsecsElapsed() / 1e6;
+    w->qHeaderTxt = QStringLiteral("Question #^:");
+
+    // Building: the window's whole rebuild (as Create does), with one full layout at its end.
+    const double buildMs = Bench::bestMs([] {}, [&] { w->initTest(true, std::nullopt); });
+    const int pages = w->mainTA()->pageCount();
+    QTextDocument bare;
+    bare.setUseDesignMetrics(true);
+    const double floorMs = Bench::bestMs([] {}, [&] { insertPlainTexts(bare); });
+    // The window lays its document out at the end of a build; the floor's own layout, for comparison.
+    bare.setPageSize(QSizeF(540, 720));
+    const double laidOutMs = Bench::bestMs([] {},
+                                           [&] {
+                                               insertPlainTexts(bare);
+                                               bare.pageCount();
+                                           });
+    std::printf("document: %d questions, %d pictures (%.1f MB of files), %d pages\n", kQuestions, kPictures,
+                pictureBytes / 1e6, pages);
+    std::printf("open the window and build the test, reading the pictures: %8.1f ms\n", firstMs);
+    std::printf("build the test:     %8.1f ms   floor, one cursor inserting the plain texts: %8.1f ms   "
+                "(%.1f x; goal < 2000 ms and <= 5 x)\n",
+                buildMs, floorMs, buildMs / floorMs);
+    std::printf("                                   the floor with its layout:               %8.1f ms   (%.1f x)\n",
+                laidOutMs, buildMs / laidOutMs);
+
+    // Exporting: the window's RTF export to a file, beside writing as many bytes and hex-encoding the pictures.
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("Biology Unit 3.rtf"));
+    const double exportMs = Bench::bestMs([&] { prompter.queuePath(path); }, [&] { w->HndlRTFExport(); });
+    const qint64 rtfBytes = QFileInfo(path).size();
+    const QString plainPath = out.filePath(QStringLiteral("floor.bin"));
+    const QByteArray filler(rtfBytes - pictureBytes * 2, 'x');
+    // Written as every export of the program is, through QSaveFile (which syncs the file to disk);
+    // the same through a plain QFile is printed beside it.
+    auto hexAndWrite = [&](QFileDevice &f) {
+        f.open(QIODevice::WriteOnly);
+        for (const QByteArray &bytes : pictureFiles)
+            f.write(bytes.toHex());
+        f.write(filler);
+    };
+    const double writeMs = Bench::bestMs([] {},
+                                         [&] {
+                                             QSaveFile f(plainPath);
+                                             hexAndWrite(f);
+                                             f.commit();
+                                         });
+    const double unsyncedMs = Bench::bestMs([] {},
+                                            [&] {
+                                                QFile f(plainPath);
+                                                hexAndWrite(f);
+                                            });
+    std::printf("export as RTF:      %8.1f ms   floor, hex-encode and save %.1f MB (QSaveFile): %8.1f ms   "
+                "(%.1f x; goal <= 2 x; through a plain QFile: %.1f ms)\n",
+                exportMs, rtfBytes / 1e6, writeMs, exportMs / writeMs, unsyncedMs);
+    w->close();
+    return 0;
+}

@@ -1,0 +1,548 @@
+#include "support/PrintChecks.h"
+#include "support/WindowTest.h"
+
+#include "app/Globals.h"
+#include "controls/menus/NamedMenuBar.h"
+#include "controls/newCnvBtn.h"
+#include "model/vdrQuiz.h"
+#include "panels/MediaFiles.h"
+#include "platform/rtf/Rtf.h"
+#include "platform/widgets/PagedText.h"
+#include "platform/widgets/PgDocument.h"
+#include "printing/getQuesHeaderScrn.h"
+#include "printing/printerRTFScrn.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextImageFormat>
+
+// The quiz as the printed document writes it: the header, the question
+// headings, each kind's text, matching and survey columns, pictures,
+// explanations, lettered versions, the answer key, page numbers and RTF export.
+class TestQuizDocument : public WindowTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void headingDialog_data();
+    void headingDialog();
+    void headerAndHeadings();
+    void randomRange();
+    void kinds();
+    void versionsShuffleAndKeyFollows();
+    void matchingColumnsAndKey();
+    void picturesAndExplanations();
+    void printsPageNumbers();
+    void exportsRtf();
+
+protected:
+    void tearDownTest() override { Globals::r.reset(); }
+
+private:
+    // An empty quiz of the given name, given in sequence over all its questions.
+    static std::shared_ptr<vdrQuiz> newQuiz(const QString &name = QStringLiteral("Biology Unit 3.vdr2"));
+    // Appends a question of kind with its text and answer fields (stored as RTF for
+    // the kinds whose fields are styled) and its correct-answer string.
+    static void add(vdrQuiz &q, quint8 kind, const QString &text, const QStringList &fields = {},
+                    const QString &correct = QString());
+    static void sequence(vdrQuiz &q);
+    // Opens the window on q, answering the heading dialog with option (5: typed as other).
+    printerRTFScrn *open(std::shared_ptr<vdrQuiz> q, int option = 0, const QString &other = QString(),
+                         const QList<qint64> &filtered = {});
+    static QString text(printerRTFScrn *w) { return w->mainTA()->getDoc()->textDocument()->toPlainText(); }
+    static void press(newCnvBtn *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10)); }
+    // Clicks a radio button on its mark (its middle may lie past its caption).
+    static void choose(QRadioButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    QString key(printerRTFScrn *w)
+    {
+        click(w->displayTypeBtn(1));
+        return text(w);
+    }
+};
+
+std::shared_ptr<vdrQuiz> TestQuizDocument::newQuiz(const QString &name)
+{
+    auto q = std::make_shared<vdrQuiz>(name);
+    q->setParamsDefault();
+    return q;
+}
+
+void TestQuizDocument::add(vdrQuiz &q, quint8 kind, const QString &text, const QStringList &fields,
+                           const QString &correct)
+{
+    q.newQues();
+    q.setQuesType(kind);
+    const bool styled = kind == 0 || kind == 1 || kind == 6;
+    q.setQuizFlds(0, kind == 2 ? text : Rtf::fromPlainText(text));
+    for (int f = 0; f < fields.size(); ++f)
+        q.setQuizFlds(quint8(f + 1),
+                      styled && !fields.at(f).isEmpty() ? Rtf::fromPlainText(fields.at(f)) : fields.at(f));
+    if (!correct.isNull())
+        q.setCorAns(correct);
+}
+
+void TestQuizDocument::sequence(vdrQuiz &q)
+{
+    q.myParams.giveMethod = 0;
+    q.myParams.seqLo = 0;
+    q.myParams.seqHi = quint16(q.getTotalQs());
+}
+
+printerRTFScrn *TestQuizDocument::open(std::shared_ptr<vdrQuiz> q, int option, const QString &other,
+                                       const QList<qint64> &filtered)
+{
+    expectModal(QStringLiteral("getQuesHeaderScrn"), [option, other](QWidget *d) {
+        auto *dialog = qobject_cast<getQuesHeaderScrn *>(d);
+        QVERIFY(dialog);
+        if (!other.isNull())
+            QTest::keyClicks(dialog->userOptFld(), other);
+        choose(dialog->OptionBtn(option));
+        press(dialog->contBtn());
+    });
+    printerRTFScrn *w = printerRTFScrn::openOn(std::move(q), filtered);
+    if (!QTest::qWaitForWindowExposed(w))
+        QTest::qFail("the printed document window was never shown", __FILE__, __LINE__);
+    return w;
+}
+
+// ---- The heading dialog --------------------------------------------------------------------
+
+void TestQuizDocument::headingDialog_data()
+{
+    QTest::addColumn<QList<int>>("choices"); // options chosen in turn
+    QTest::addColumn<QString>("typed");      // typed into the field first
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("pattern");
+    const QString sample = QStringLiteral("This is the first question of my test.");
+    QTest::newRow("nothing changed") << QList<int>{} << QString() << sample << QString();
+    QTest::newRow("question number") << QList<int>{1} << QString() << QStringLiteral("Question #1: ") + sample
+                                     << QStringLiteral("Question #^:");
+    QTest::newRow("back to none") << QList<int>{3, 0} << QString() << sample << QString();
+    QTest::newRow("blank line") << QList<int>{4} << QString() << QStringLiteral("___ ") + sample
+                                << QStringLiteral("___");
+    QTest::newRow("other, number twice") << QList<int>{5} << QStringLiteral("Q1 of 1:")
+                                         << QStringLiteral("Q1 of 1: ") + sample << QStringLiteral("Q^ of ^:");
+    QTest::newRow("other, typed after") << QList<int>{5} << QString() << QStringLiteral(" ") + sample
+                                        << QStringLiteral("Part ^");
+    QTest::newRow("typed, another option")
+        << QList<int>{5, 2} << QStringLiteral("Ignored 1") << QStringLiteral("#1 ") + sample << QStringLiteral("#^");
+}
+
+void TestQuizDocument::headingDialog()
+{
+    QFETCH(QList<int>, choices);
+    QFETCH(QString, typed);
+    QFETCH(QString, example);
+    QFETCH(QString, pattern);
+    QString result;
+    expectModal(QStringLiteral("getQuesHeaderScrn"), [&](QWidget *d) {
+        auto *dialog = qobject_cast<getQuesHeaderScrn *>(d);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Question Headers"));
+        QVERIFY(dialog->OptionBtn(0)->isChecked());
+        if (!typed.isNull())
+            QTest::keyClicks(dialog->userOptFld(), typed);
+        for (int option : choices)
+            choose(dialog->OptionBtn(option));
+        // Text typed once "Other..." is chosen changes the example no more, but counts at Continue.
+        if (QTest::currentDataTag() == QByteArrayLiteral("other, typed after"))
+            QTest::keyClicks(dialog->userOptFld(), QStringLiteral("Part 1"));
+        QCOMPARE(dialog->exampleFld()->text(), example);
+        if (QTest::currentDataTag() == QByteArrayLiteral("question number"))
+            screenshot(dialog, QStringLiteral("getQuesHeaderScrn"));
+        // Escape keeps what was chosen: there is nothing to cancel.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    result = getQuesHeaderScrn::getUserHeader(nullptr);
+    QCOMPARE(result, pattern);
+}
+
+// ---- The test view -------------------------------------------------------------------------
+
+void TestQuizDocument::headerAndHeadings()
+{
+    auto q = newQuiz();
+    for (int i = 1; i <= 4; ++i)
+        add(*q, 3, QStringLiteral("Name organelle %1.").arg(i), {QStringLiteral("nucleus")});
+    q->myParams.giveMethod = 0;
+    q->myParams.seqLo = 0;
+    q->myParams.seqHi = 2;
+    printerRTFScrn *w = open(q, 1);
+    const QString doc = text(w);
+    const QString header = QStringLiteral("Biology Unit 3   (Version A)\nStudent Name: ") + QString(33, u'_') +
+                           QString(7, u' ') + QStringLiteral("Date: ") + QString(19, u'_');
+    QCOMPARE(doc.left(header.size() + 2), header + QStringLiteral("\n\n"));
+    QVERIFY2(doc.contains(QStringLiteral("\n\nQuestion #1: Name organelle 1.\n\n\n\n\n\nQuestion #2: ")),
+             qPrintable(doc));
+    QVERIFY(doc.contains(QStringLiteral("Question #3: Name organelle 3.")));
+    QVERIFY(!doc.contains(QStringLiteral("organelle 4")));
+    QCOMPARE(w->rangeLbl()->text(), QStringLiteral("Displaying #'s 1 to 3"));
+    // The heading alone is in the heading colour; the question text is not.
+    QTextDocument *td = w->mainTA()->getDoc()->textDocument();
+    const int at = int(doc.indexOf(QStringLiteral("Question #2: ")));
+    QTextCursor c(td);
+    c.setPosition(at + 1);
+    QCOMPARE(c.charFormat().foreground().color(), QColor(0x05, 0x00, 0xE1));
+    c.setPosition(at + int(QStringLiteral("Question #2: N").size()));
+    QVERIFY(c.charFormat().foreground().color() != QColor(0x05, 0x00, 0xE1));
+    // The insertion point is at the start when the build is done.
+    QCOMPARE(w->mainTA()->getDoc()->cursor().position(), 0);
+
+    // A notice follows the student line; past Z the versions double their letter.
+    q->myParams.notice = QStringLiteral("Calculators allowed.\nNo notes.");
+    w->testVersNum = 25;
+    press(w->newVersBtn());
+    QVERIFY2(text(w).startsWith(QStringLiteral("Biology Unit 3   (Version AA)\nStudent Name: ")), qPrintable(text(w)));
+    QVERIFY(text(w).contains(QStringLiteral("Date: ") + QString(19, u'_') +
+                             QStringLiteral("\nCalculators allowed.\nNo notes.\n\nQuestion #1: ")));
+    screenshot(w, QStringLiteral("quizDocument"));
+    w->close();
+}
+
+void TestQuizDocument::randomRange()
+{
+    auto q = newQuiz();
+    for (int i = 1; i <= 20; ++i)
+        add(*q, 5, QStringLiteral("Essay %1").arg(i));
+    q->myParams.giveMethod = 1;
+    q->myParams.randomTot = 14;
+    printerRTFScrn *w = open(q);
+    QCOMPARE(w->rangeLbl()->text(), QStringLiteral("Displaying 15 random questions"));
+    QCOMPARE(int(text(w).count(QStringLiteral("Essay "))), 15);
+    QCOMPARE(w->ansKey.size(), 15);
+    // A filtered build names itself so; the next build gives the range again in the label's own colour.
+    auto f = newQuiz();
+    for (int i = 1; i <= 5; ++i)
+        add(*f, 5, QStringLiteral("Essay %1").arg(i));
+    sequence(*f);
+    printerRTFScrn *filtered = open(f, 0, QString(), {4, 0});
+    QCOMPARE(filtered->rangeLbl()->text(), QStringLiteral("FILTERED VIEW"));
+    QVERIFY(text(filtered).indexOf(QStringLiteral("Essay 5")) < text(filtered).indexOf(QStringLiteral("Essay 1")));
+    const QColor normal =
+        filtered->findChild<QLabel *>(QStringLiteral("rangeInstrLbl"))->palette().color(QPalette::WindowText);
+    QVERIFY(filtered->rangeLbl()->palette().color(QPalette::WindowText) != normal);
+    click(filtered->applyBtn());
+    QCOMPARE(filtered->rangeLbl()->text(), QStringLiteral("Displaying #'s 1 to 5"));
+    QCOMPARE(filtered->rangeLbl()->palette().color(QPalette::WindowText), normal);
+    filtered->close();
+    w->close();
+}
+
+// Each kind's text after its heading and the key entry it records, answers included or not.
+void TestQuizDocument::kinds()
+{
+    auto q = newQuiz();
+    add(*q, 0, QStringLiteral("Which is a mammal?"),
+        {QStringLiteral("Shark"), QStringLiteral("Trout"), QString(), QStringLiteral("Whale")},
+        QStringLiteral("0,0,0,1,x,x,x"));
+    add(*q, 1, QStringLiteral("Which are plants?"),
+        {QStringLiteral("Fern"), QStringLiteral("Moss"), QStringLiteral("Mushroom")}, QStringLiteral("1,1,0,x,x,x,x"));
+    add(*q, 3, QStringLiteral("Name the powerhouse of the cell."),
+        {QStringLiteral("mitochondria"), QStringLiteral("mitochondrion")});
+    add(*q, 6, QStringLiteral("Explain osmosis."),
+        {QStringLiteral("Names the membrane"), QString(), QStringLiteral("Gives an example")});
+    add(*q, 8, QStringLiteral("How do you feel about labs?"),
+        {QStringLiteral("Agree\tDisagree"), QStringLiteral("Unsure")});
+    add(*q, 9, QStringLiteral("Any comments?"));
+    add(*q, 10, QStringLiteral("Order by size."), {}, QStringLiteral("Atom\tCell\tOrgan"));
+    sequence(*q);
+    printerRTFScrn *w = open(q, 3); // "1)"
+    QString doc = text(w);
+    QVERIFY2(doc.contains(QStringLiteral("1) Which is a mammal?\nA) Shark\nB) Trout\nD) Whale\n\n2) ")),
+             qPrintable(doc));
+    QVERIFY(doc.contains(QStringLiteral("2) Which are plants?\nA) Fern\nB) Moss\nC) Mushroom\n\n3) ")));
+    QVERIFY(doc.contains(QStringLiteral("3) Name the powerhouse of the cell.\n\n\n\n\n\n4) ")));
+    QVERIFY(doc.contains(QStringLiteral("4) Explain osmosis.\nA) Names the membrane\nC) Gives an example") +
+                         QString(8, u'\n') + QStringLiteral("\n\n5) ")));
+    QVERIFY(doc.contains(QStringLiteral("5) How do you feel about labs?\n1) Agree") + QString(65, u' ') +
+                         QStringLiteral("6) Disagree\n2) Unsure\n\n6) Any comments?")));
+    const QRegularExpression rank(QStringLiteral("7\\) Order by size\\.\\n(____(Atom|Cell|Organ)\\n){3}$"));
+    QVERIFY2(rank.match(doc).hasMatch(), qPrintable(doc.right(80)));
+    for (const char *item : {"____Atom", "____Cell", "____Organ"})
+        QCOMPARE(int(doc.count(QString::fromLatin1(item))), 1);
+
+    const QString keyHead = QStringLiteral("Biology Unit 3 Answer Key.\n(Version A)\n\n");
+    const QString entries = QStringLiteral("1) D\n2) A\tB\n3) mitochondria\tmitochondrion\n4) *essay\n5) *surv\n"
+                                           "6) *surv\n7) Atom\nCell\nOrgan\n");
+    QCOMPARE(key(w), keyHead + entries);
+    w->bar()->updateMenuItems();
+    QCOMPARE(w->bar()->item(QStringLiteral("FilePrint"))->text(), QStringLiteral("Print Key"));
+
+    // Without answers the choices go, the rubric, rows and items stay, and the key keeps one line a question.
+    w->includeChecks(0)->setChecked(false);
+    click(w->applyBtn());
+    doc = text(w);
+    QVERIFY(doc.contains(QStringLiteral("1) Which is a mammal?\n\n2) Which are plants?\n\n3) ")));
+    QVERIFY(doc.contains(QStringLiteral("A) Names the membrane")));
+    QVERIFY(doc.contains(QStringLiteral("6) Disagree")));
+    QVERIFY(doc.contains(QStringLiteral("____Organ")));
+    QCOMPARE(key(w), keyHead + entries);
+    w->close();
+}
+
+// Create builds the next version with a new shuffle of the answers, and the key follows the print.
+void TestQuizDocument::versionsShuffleAndKeyFollows()
+{
+    Globals::r = std::make_shared<QRandomGenerator>(41);
+    auto q = newQuiz();
+    const QStringList answers{
+        QStringLiteral("Ribosome"), QString(), QStringLiteral("Golgi body"), QStringLiteral("Vacuole"),
+        QStringLiteral("Lysosome"), QString(), QStringLiteral("Nucleolus")};
+    add(*q, 0, QStringLiteral("Which makes proteins?"), answers, QStringLiteral("1,0,0,0,0,0,0"));
+    add(*q, 0, QStringLiteral("No answers were written for this one."), {}, QStringLiteral("x,x,x,x,x,x,x"));
+    add(*q, 5, QStringLiteral("Describe a cell."));
+    sequence(*q);
+    q->setBooleanParams(7, true);
+    printerRTFScrn *w = open(q, 1);
+    const QRegularExpression lines(QStringLiteral("\\n([A-G])\\) ([A-Za-z ]+)"));
+    auto printed = [&] {
+        QStringList order;
+        for (auto it = lines.globalMatch(text(w)); it.hasNext();) {
+            const auto m = it.next();
+            order << m.captured(1) + m.captured(2);
+        }
+        return order;
+    };
+    auto keyLetter = [&] {
+        const QString k = key(w);
+        const QRegularExpression first(QStringLiteral("\\nQuestion #1: ([A-G])\\n"));
+        return first.match(k).captured(1);
+    };
+    const QStringList a = printed();
+    // The five answers with text, each once, lettered A to E; the empty fields print nothing.
+    QCOMPARE(a.size(), 5);
+    QStringList texts, letters;
+    for (const QString &s : a) {
+        letters << s.left(1);
+        texts << s.mid(1);
+    }
+    QCOMPARE(letters, (QStringList{"A", "B", "C", "D", "E"}));
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"Golgi body", "Lysosome", "Nucleolus", "Ribosome", "Vacuole"}));
+    // A question without answer text prints none and the build goes on to the next.
+    QVERIFY(text(w).contains(QStringLiteral("Question #3: Describe a cell.")));
+    QString letter = keyLetter();
+    QVERIFY(a.contains(letter + QStringLiteral("Ribosome")));
+    QVERIFY(key(w).contains(QStringLiteral("\nQuestion #2: \nQuestion #3: *essay\n")));
+
+    click(w->displayTypeBtn(0));
+    QStringList next;
+    for (int i = 0; i < 5 && (next.isEmpty() || next == a); ++i) {
+        press(w->newVersBtn());
+        next = printed();
+    }
+    QVERIFY(text(w).startsWith(QStringLiteral("Biology Unit 3   (Version ")));
+    QVERIFY(next != a);
+    letter = keyLetter();
+    QVERIFY2(next.contains(letter + QStringLiteral("Ribosome")), qPrintable(next.join(u',') + u' ' + letter));
+    QVERIFY(key(w).contains(QStringLiteral("(Version ") + w->versionLetter() + u')'));
+
+    // The same seed gives the same versions.
+    Globals::r = std::make_shared<QRandomGenerator>(41);
+    printerRTFScrn *again = open(q, 1);
+    const QStringList repeat = [&] {
+        QStringList order;
+        for (auto it = lines.globalMatch(text(again)); it.hasNext();) {
+            const auto m = it.next();
+            order << m.captured(1) + m.captured(2);
+        }
+        return order;
+    }();
+    QCOMPARE(repeat, a);
+    again->close();
+    w->close();
+}
+
+void TestQuizDocument::matchingColumnsAndKey()
+{
+    Globals::r = std::make_shared<QRandomGenerator>(7);
+    auto q = newQuiz();
+    add(*q, 3, QStringLiteral("Warm-up"), {QStringLiteral("ok")});
+    const QString longItem(84, u'x');
+    add(*q, 2, QStringLiteral("Frog"), {QStringLiteral("amphibian")}, QStringLiteral("A"));
+    q->setQuizFlds(3, QStringLiteral("First Match"));
+    q->setQuizFlds(5, QStringLiteral("Match each animal with its class."));
+    add(*q, 2, QStringLiteral("Snake"), {QString()}, QStringLiteral("c")); // no answer of its own
+    add(*q, 2, longItem, {QStringLiteral("bird")}, QStringLiteral("Q"));   // names no answer
+    add(*q, 2, QStringLiteral("Robin"), {QStringLiteral("reptile")}, QStringLiteral("B"));
+    q->setQuizFlds(3, QStringLiteral("Last Match"));
+    q->setQuizFlds(2, QStringLiteral("fish\tinsect"));
+    add(*q, 5, QStringLiteral("After the group"));
+    sequence(*q);
+    printerRTFScrn *w = open(q, 1);
+    const QString doc = text(w);
+    QVERIFY2(doc.contains(QStringLiteral("\n\nMatch each animal with its class.\n\n____Frog") + QString(76, u' ')),
+             qPrintable(doc));
+    // The long item gets no blanks before its column; the extra answers stand 97 blanks in.
+    QVERIFY(QRegularExpression(QStringLiteral("\\n____x{84}C\\) ")).match(doc).hasMatch());
+    QCOMPARE(int(doc.count(QRegularExpression(QStringLiteral("\\n {97}E\\) \\w+\\n")))), 1);
+    // The question after the group counts every item of it.
+    QVERIFY(doc.contains(QStringLiteral("\n\n\nQuestion #6: After the group")));
+    // Each key letter is the printed letter of the item's answer (labels: amphibian A, bird B, reptile C;
+    // the extra answers by position, E and F); a label naming no answer keys "?".
+    const QString k = key(w);
+    const QRegularExpression entry(QStringLiteral("Question #(\\d): ([^\\n]*)\\n"));
+    QStringList keyed;
+    for (auto it = entry.globalMatch(k); it.hasNext();)
+        keyed << it.next().captured(2);
+    QCOMPARE(keyed.size(), 6);
+    QCOMPARE(keyed.at(0), QStringLiteral("ok"));
+    QCOMPARE(keyed.at(3), QStringLiteral("?"));
+    QCOMPARE(keyed.at(5), QStringLiteral("*essay"));
+    const QStringList expected{QStringLiteral("amphibian"), QStringLiteral("reptile"), QString(),
+                               QStringLiteral("bird")};
+    for (int item : {0, 1, 3}) {
+        const QString pattern = QStringLiteral("(?<![A-Z])") + keyed.at(1 + item) + QStringLiteral("\\) ") +
+                                expected.at(item) + QStringLiteral("\\n");
+        QVERIFY2(QRegularExpression(pattern).match(doc).hasMatch(), qPrintable(pattern));
+    }
+    w->close();
+}
+
+void TestQuizDocument::picturesAndExplanations()
+{
+    const QString media = MediaFiles::mediaFolder();
+    QVERIFY(QDir().mkpath(media));
+    QImage big(1920, 2880, QImage::Format_RGB32); // 20 x 30 inches at 96 dots an inch
+    big.fill(Qt::darkGreen);
+    QVERIFY(big.save(media + QStringLiteral("/cell.png")));
+    QImage small(96, 48, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QVERIFY(small.save(media + QStringLiteral("/leaf.jpg")));
+    QFile(media + QStringLiteral("/chime.wav")).open(QIODevice::WriteOnly);
+    QVERIFY(small.save(media + QStringLiteral("/../outside.png")));
+
+    auto q = newQuiz();
+    add(*q, 5, QStringLiteral("Label the cell."));
+    q->setMediaNames(QStringLiteral("cell.png^^\tchime.wav\tleaf.jpg\tmissing.png"));
+    q->setExplData(Rtf::fromPlainText(QStringLiteral("Cells have walls.")));
+    add(*q, 4, QStringLiteral("Name the gas."), {QStringLiteral("oxygen")});
+    q->setMediaNames(QStringLiteral("../outside.png"));
+    q->setExplData(Rtf::fromPlainText(QStringLiteral("Plants release it.")));
+    sequence(*q);
+    printerRTFScrn *w = open(q, 1);
+    QVERIFY(!text(w).contains(QStringLiteral("Explanation #"))); // not included at first
+    w->includeChecks(2)->setChecked(true);
+    click(w->applyBtn());
+    const QString doc = text(w);
+    const QChar object(QChar::ObjectReplacementCharacter);
+    QVERIFY2(doc.contains(QStringLiteral("Label the cell.\n\n\n\n\n") + object + object +
+                          QStringLiteral("\n\nExplanation #1: Cells have walls.")),
+             qPrintable(doc));
+    // A short answer's label follows directly; a name leading out of the media folder shows nothing.
+    QVERIFY(doc.contains(QStringLiteral("Name the gas.\n\n\n\n\nExplanation #2: Plants release it.")));
+
+    QList<QTextImageFormat> pictures;
+    const QTextDocument *td = w->mainTA()->getDoc()->textDocument();
+    for (QTextBlock b = td->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                pictures << it.fragment().charFormat().toImageFormat();
+    QCOMPARE(pictures.size(), 2);
+    // The large picture is shrunk to the text area's height (10 inches), keeping its shape;
+    // the small one (1 inch wide) keeps its size.
+    const double inch = pictures.at(1).width();
+    QVERIFY(qAbs(pictures.at(0).height() / inch - 10.0) < 0.01);
+    QVERIFY(qAbs(pictures.at(0).width() / inch - 10.0 * 2 / 3) < 0.01);
+    w->close();
+}
+
+void TestQuizDocument::printsPageNumbers()
+{
+    auto q = newQuiz();
+    for (int i = 1; i <= 30; ++i)
+        add(*q, 3, QStringLiteral("Short answer %1").arg(i), {QStringLiteral("x")});
+    sequence(*q);
+    printerRTFScrn *w = open(q);
+    QVERIFY(w->mainTA()->pageCount() >= 2);
+    screenshot(w, QStringLiteral("quizDocumentFooter"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("test.pdf"));
+    Globals::gPrinterSettings = PrintChecks::letterSetup();
+    env->prompter.queuePrint(pdf);
+    press(w->findChild<newCnvBtn *>(QStringLiteral("printBtn")));
+    const QString printed = PrintChecks::toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(printed.contains(QStringLiteral("Page 1")) && printed.contains(QStringLiteral("Page 2")),
+             qPrintable(printed));
+    QVERIFY(printed.contains(QStringLiteral("Short answer 30")));
+    // The footer starts 0.75 inch left of the right margin, its baseline 0.15 inch under the bottom one.
+    const QString boxes =
+        PrintChecks::toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">Page</word>"));
+    const QRegularExpressionMatch m = word.match(boxes);
+    QVERIFY2(m.hasMatch(), qPrintable(boxes.left(600)));
+    QVERIFY2(qAbs(m.captured(1).toDouble() - 7.25 * 72) < 2, qPrintable(m.captured(0)));
+    const double yMin = m.captured(2).toDouble(), yMax = m.captured(3).toDouble();
+    QVERIFY2(yMin < 10.65 * 72 && yMax > 10.65 * 72 - 1 && yMax - yMin < 20, qPrintable(m.captured(0)));
+    w->close();
+}
+
+void TestQuizDocument::exportsRtf()
+{
+    auto q = newQuiz();
+    add(*q, 0, QStringLiteral("Which is a mammal?"), {QStringLiteral("Shark"), QStringLiteral("Whale")},
+        QStringLiteral("0,1,x,x,x,x,x"));
+    add(*q, 7, QStringLiteral("Rate the unit."), {QStringLiteral("Great"), QStringLiteral("Fine")});
+    sequence(*q);
+    printerRTFScrn *w = open(q, 1);
+    QTemporaryDir dir;
+    const QString test = dir.filePath(QStringLiteral("Test.rtf"));
+    env->prompter.queuePath(test);
+    press(w->findChild<newCnvBtn *>(QStringLiteral("exportRTFBtn")));
+    QCOMPARE(env->prompter.shown().last().kind, QStringLiteral("save"));
+    QCOMPARE(env->prompter.shown().last().text, QStringLiteral("Export As RTF"));
+    QCOMPARE(env->prompter.shown().last().detail, QStringLiteral("Biology Unit 3.rtf"));
+    QFile raw(test);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QVERIFY(raw.readAll().contains("Biology Unit 3   (Version A)"));
+    // unrtf writes each run of blanks as one.
+    const QString back = PrintChecks::toolOutput(QStringLiteral("unrtf"), {QStringLiteral("--text"), test});
+    for (const char *line : {"Biology Unit 3 (Version A)", "Student Name: _________________________________ Date: ",
+                             "Question #1: Which is a mammal?", "A) Shark", "B) Whale", "Question #2: Rate the unit.",
+                             "1) Great", "2) Fine"})
+        QVERIFY2(back.contains(QString::fromLatin1(line)), line);
+
+    // The key view is exported the same way, under the same suggested name.
+    key(w);
+    const QString keyFile = dir.filePath(QStringLiteral("Key.rtf"));
+    env->prompter.queuePath(keyFile);
+    chooseMenu(w, QStringLiteral("FileExportNames"));
+    QCOMPARE(env->prompter.shown().last().detail, QStringLiteral("Biology Unit 3.rtf"));
+    const QString keyBack = PrintChecks::toolOutput(QStringLiteral("unrtf"), {QStringLiteral("--text"), keyFile});
+    for (const char *line : {"Biology Unit 3 Answer Key.", "(Version A)", "Question #1: B", "Question #2: *surv"})
+        QVERIFY2(keyBack.contains(QString::fromLatin1(line)), line);
+
+    // A file that cannot be written says so in the program's words, and the old file stays whole.
+    const QByteArray before = [&] {
+        QFile f(keyFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    env->prompter.queuePath(dir.filePath(QStringLiteral("no such folder/Key.rtf")));
+    chooseMenu(w, QStringLiteral("FileExportNames"));
+    QCOMPARE(env->prompter.shown().last().kind, QStringLiteral("alert"));
+    QCOMPARE(env->prompter.shown().last().text, QStringLiteral("There was an error exporting the file."));
+    QFile f(keyFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    // Cancelled: nothing written, nothing shown.
+    const qsizetype shown = env->prompter.shown().size();
+    env->prompter.queuePath(QString());
+    chooseMenu(w, QStringLiteral("FileExportNames"));
+    QCOMPARE(env->prompter.shown().size(), shown + 1);
+    w->close();
+}
+
+VENDREL_WINDOW_TEST_MAIN(TestQuizDocument)
+#include "tst_quizDocument.moc"
