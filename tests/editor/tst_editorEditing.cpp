@@ -698,8 +698,14 @@ void TestEditorEditing::printOpensTheDocumentWindow()
     QTest::keyClicks(question, " about lakes");
     QVERIFY(e->questionDirty);
 
+    // The document window first asks for the question heading: Continue keeps none.
+    auto continueHeading = [this] {
+        expectModal(QStringLiteral("getQuesHeaderScrn"),
+                    [](QWidget *d) { click(find<newCnvBtn>(d, QStringLiteral("contBtn"))); });
+    };
     QString document;
     bool opened = false;
+    continueHeading();
     expectModal(QStringLiteral("printerRTFScrn"), [&](QWidget *w) {
         auto *p = qobject_cast<printerRTFScrn *>(w);
         QVERIFY(p);
@@ -718,6 +724,7 @@ void TestEditorEditing::printOpensTheDocumentWindow()
     // With a view filter the window prints the questions the filter shows.
     e->filteredViewList = {0, 2};
     opened = false;
+    continueHeading();
     expectModal(QStringLiteral("printerRTFScrn"), [&](QWidget *w) {
         document = qobject_cast<printerRTFScrn *>(w)->mainTA()->getDoc()->textDocument()->toPlainText();
         opened = true;
