@@ -2,6 +2,7 @@
 // (setTotalsVals, which runs for every digit typed into a range or total field)
 // on a quiz of 10,000 questions, for the sequential and the difficulty give types,
 // beside a bare sum of the same questions' points as the floor.
+#include "../BenchHome.h"
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/widgets/Application.h"
@@ -48,16 +49,10 @@ double typedDigitMs(QLineEdit *field, int runs)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    Bench::ProgramHome home;
     Application app(argc, argv);
     ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Prompter::install(&prompter);
-    App::instance().Event_Open();
+    Bench::startProgram(prompter);
 
     const int kQuestions = 10000, kRuns = 200;
     Globals::gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Bench.vdr2"));
