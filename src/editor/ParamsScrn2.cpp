@@ -1136,7 +1136,8 @@ void ParamsScrn2::HiQFld_Open()
     if (!gCurQuiz)
         return;
     gCurQuiz->limitHiRange();
-    HiQFld()->setText(QString::number(gCurQuiz->getSeqHi() + 1));
+    // A quiz without questions has no range top to show beyond its last question.
+    HiQFld()->setText(QString::number(qMin(gCurQuiz->getSeqHi(), gCurQuiz->getTotalQs()) + 1));
 }
 
 bool ParamsScrn2::numberFieldKey(QKeyEvent *e)

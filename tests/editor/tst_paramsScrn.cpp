@@ -323,6 +323,11 @@ void TestParamsScrn::checksInOrder_data()
                                            << "The email address does not appear to be valid."
                                            << ""
                                            << "emailFld";
+    QTest::newRow("address with a line break")
+        << ten << QStringList{"+emailBtn", "emailFld=teacher@school.org\r\nBcc: all@school.org"}
+        << "The email address does not appear to be valid."
+        << ""
+        << "emailFld";
     QTest::newRow("question longer than the test")
         << ten << QStringList{"+quesTimeBtn", "quesMinFld=2", "quesSecFld=0", "totMinFld=1", "totSecFld=0"}
         << "The total quiz time is less than the time for a single question."
