@@ -98,6 +98,9 @@ class TestParamsScrn : public WindowTest
         expectModal(QStringLiteral("ParamsScrn2"), [steps](QWidget *w) {
             QPointer<ParamsScrn2> p = qobject_cast<ParamsScrn2 *>(w);
             QVERIFY(p);
+            // Focus events reach the fields only in the active window.
+            QApplication::setActiveWindow(p);
+            QVERIFY(QTest::qWaitForWindowActive(p));
             steps(p);
             if (p && p->isVisible()) {
                 p->titleTxt()->setText(QStringLiteral("Closing"));
@@ -370,14 +373,15 @@ void TestParamsScrn::checksInOrder()
         }
         if (!question.isEmpty())
             env->prompter.queueAnswer(Prompter::Cancel, question); // "Change"
-        QWidget *focusBefore = QApplication::focusWidget();
+        // The window's own focus: the control that has it, or gets it when the window is active.
+        QWidget *focusBefore = w->focusWidget();
         QTest::mouseClick(w->saveBtn(), Qt::LeftButton);
         QVERIFY(w->isVisible());
         QCOMPARE(alerts(), alert.isEmpty() ? QStringList() : QStringList{alert});
         if (!focus.isEmpty())
-            QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+            QCOMPARE(w->focusWidget() ? w->focusWidget()->objectName() : QString(), focus);
         else if (!alert.isEmpty())
-            QCOMPARE(QApplication::focusWidget(), focusBefore);
+            QCOMPARE(w->focusWidget(), focusBefore);
     });
     // Refused: none of the checked entries reached the quiz.
     QCOMPARE(gCurQuiz->myParams.quesTime, before.quesTime);
@@ -512,7 +516,7 @@ void TestParamsScrn::numberFieldKeys()
         w->giveTypeBtnAt(1)->click();
         w->RndOrdFld()->setFocus();
         QTest::keyClick(w->RndOrdFld(), Qt::Key_Tab);
-        QVERIFY(!w->RndOrdFld()->hasFocus());
+        QVERIFY(w->focusWidget() != w->RndOrdFld());
         w->giveTypeBtnAt(0)->click();
         w->recalcBtn()->click();
         QCOMPARE(w->totalPtsTxt()->text(), QStringLiteral("1"));
@@ -666,7 +670,7 @@ void TestParamsScrn::renamingOntoAnotherQuiz()
         w->saveAndClose();
         QVERIFY(w->isVisible());
         QCOMPARE(gCurQuiz->quizName, QStringLiteral("Mine.vdr2"));
-        QVERIFY(w->titleTxt()->hasFocus());
+        QCOMPARE(w->focusWidget(), w->titleTxt());
         env->prompter.queueAnswer(Prompter::Action, ask);
         w->saveAndClose();
         QVERIFY(!w->isVisible());
