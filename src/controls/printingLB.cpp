@@ -98,7 +98,23 @@ bool printingLB::Selected(int row) const
 
 void printingLB::AddRow(const QStringList &cells)
 {
-    addTopLevelItem(new SortedRow(cells));
+    addTopLevelItem(NewRow(cells));
+}
+
+QTreeWidgetItem *printingLB::NewRow(const QStringList &cells)
+{
+    return new SortedRow(cells);
+}
+
+void printingLB::AddRows(const QList<QTreeWidgetItem *> &rows)
+{
+    // A sorting list inserts a batch by its sort column; with none, equal rows would turn round.
+    const bool unsorted = isSortingEnabled() && header()->sortIndicatorSection() < 0;
+    if (unsorted)
+        setSortingEnabled(false);
+    addTopLevelItems(rows);
+    if (unsorted)
+        setSortingEnabled(true);
 }
 
 void printingLB::changeRows(const std::function<void()> &change)

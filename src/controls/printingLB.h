@@ -30,6 +30,10 @@ public:
     bool Selected(int row) const;
     // Appends a row with the given cells.
     void AddRow(const QStringList &cells);
+    // A row like AddRow's, not yet in any list, for AddRows.
+    static QTreeWidgetItem *NewRow(const QStringList &cells);
+    // Appends many rows at once (taking them); while no heading sorts the list they keep their order.
+    void AddRows(const QList<QTreeWidgetItem *> &rows);
     // The hidden value a row carries (a student or take number); invalid for none or no such row.
     QVariant RowTag(int row) const;
     // Attaches a hidden value to a row; it stays when the row's cells are rewritten.
@@ -41,7 +45,7 @@ public:
 
     // The host's comparison while the user sorts by a heading: true when it set
     // result (1, -1 or 0) for rows a and b in column; false leaves the cells'
-    // own text order. Only rows added through AddRow ask it.
+    // own text order. Only rows made by AddRow or NewRow ask it.
     using CompareRows =
         std::function<bool(const QTreeWidgetItem &a, const QTreeWidgetItem &b, int column, int &result)>;
     void setCompareRows(CompareRows compare) { m_compare = std::move(compare); }

@@ -474,17 +474,10 @@ void StScoresScrn::hndlDelete()
     if (chosen.isEmpty())
         return;
 
-    Prompter::Question q;
-    q.message = chosen.size() == 1
-                    ? QStringLiteral("Are you sure you want to delete ") + chosen.constFirst()->text(0) +
-                          QStringLiteral("'s score for this test?")
-                    : QStringLiteral("Are you sure you want to delete the selected scores for this test?");
-    q.explanation = QStringLiteral("Click 'Cancel' to leave the score. ");
-    q.caution = true;
-    q.action = QStringLiteral("Cancel");
-    q.alternate = QStringLiteral("Delete");
-    q.escape = Prompter::Action; // Escape and the close box keep the scores
-    if (Prompter::instance().ask(q) != Prompter::Alternate)
+    if (!ScoresControls::askDeleteScores(
+            chosen.size() == 1 ? QStringLiteral("Are you sure you want to delete ") + chosen.constFirst()->text(0) +
+                                     QStringLiteral("'s score for this test?")
+                               : QStringLiteral("Are you sure you want to delete the selected scores for this test?")))
         return;
 
     QStringList takeIDs;

@@ -13,6 +13,7 @@
 #include "scores/ScoresControls.h"
 #include "scores/SetScaleScrn.h"
 #include "scores/TestListing.h"
+#include "scores/class_details/ClassDetCtr.h"
 #include "scores/test_analysis/TestDetCtr.h"
 
 #include <QAction>
@@ -56,13 +57,6 @@ std::function<QWidget *(QWidget *)> quietLabel()
     };
 }
 
-// Until the test analysis and class details panels are built, each tab shows
-// an empty area of the panel's size.
-std::function<QWidget *(QWidget *)> makeEmptyPanel()
-{
-    return [](QWidget *parent) -> QWidget * { return new QWidget(parent); };
-}
-
 const QRect kTabPlaces[2] = {{313, 25, 200, 34}, {513, 25, 200, 34}};
 const char *const kTabCaptions[2] = {"Test Analysis", "Class Details"};
 } // namespace
@@ -101,7 +95,7 @@ scoresScrn2::scoresScrn2()
         {"myTestDet", make<TestDetCtr>(), QRect(290, 64, 640, 670)},
         {"changeScaleBtn", make<newCnvBtn>(), QRect(774, 750, 140, 30), Right | Bottom},
         {"closeBtn", make<newCnvBtn>(), QRect(924, 750, 140, 30), Right | Bottom},
-        {"myClassDet", makeEmptyPanel(), QRect(290, 64, 854, 670), TopLeft, none, 0, false, false},
+        {"myClassDet", make<ClassDetCtr>(), QRect(290, 64, 854, 670), TopLeft, none, 0, false, false},
         {"selectionTab0", make<Canvas>(), kTabPlaces[0]},
         {"selectionTab1", make<Canvas>(), kTabPlaces[1]},
     });
@@ -133,6 +127,12 @@ scoresScrn2::scoresScrn2()
         printMenuState = enabled;
         m_bar->updateMenuItems();
     });
+    connect(myClassDet(), &ClassDetCtr::classSelected, this, [this](const QString &className) {
+        curClassSel = className;
+        m_bar->updateMenuItems();
+    });
+    // A class selection that goes away empties the panel: nothing is left to print.
+    connect(myClassDet()->myClassList(), &QTreeWidget::itemSelectionChanged, m_bar, &NamedMenuBar::updateMenuItems);
 
     AddMenuHandlers();
     populateTestList();
@@ -164,9 +164,9 @@ newCnvBtn *scoresScrn2::closeBtn() const
 {
     return control<newCnvBtn>(QStringLiteral("closeBtn"));
 }
-QWidget *scoresScrn2::myClassDet() const
+ClassDetCtr *scoresScrn2::myClassDet() const
 {
-    return control<QWidget>(QStringLiteral("myClassDet"));
+    return control<ClassDetCtr>(QStringLiteral("myClassDet"));
 }
 Canvas *scoresScrn2::selectionTab(int index) const
 {
@@ -225,12 +225,14 @@ void scoresScrn2::TestList_Change()
     if (row < 0) {
         curTestSel.clear();
         myTestDet()->clearAll();
+        myClassDet()->clearAll();
         printMenuState = false;
         m_bar->updateMenuItems();
         return;
     }
     curTestSel = gAddExt(list->Cell(row, 0), QStringLiteral(".vdr2"));
     myTestDet()->setTheData(curTestSel);
+    myClassDet()->updateDisplay(curTestSel);
     m_bar->updateMenuItems();
 }
 
@@ -262,6 +264,7 @@ void scoresScrn2::changeScaleBtn_MouseUp()
     changeScaleBtn()->hndlMouseUp();
     SetScaleScrn::edit(this);
     myTestDet()->regrade();
+    myClassDet()->regrade();
 }
 
 void scoresScrn2::selectionTab_Paint(int index, QPainter &g)
@@ -308,10 +311,14 @@ void scoresScrn2::AddMenuHandlers()
     handle("FilePrint", [this] {
         if (!myTestDet()->isHidden())
             myTestDet()->hndlPrint();
+        else if (!myClassDet()->isHidden())
+            myClassDet()->hndlPrint(QStringLiteral("Details by Class"));
     });
     handle("FileExport", [this] {
         if (!myTestDet()->isHidden())
             myTestDet()->hndlExport();
+        else if (!myClassDet()->isHidden())
+            myClassDet()->beginExport();
     });
     handle("FileClose", [this] { close(); });
     handle("FileQuit", [this] { quitFromHere(); });
@@ -321,10 +328,12 @@ void scoresScrn2::AddMenuHandlers()
 void scoresScrn2::Event_EnableMenuItems()
 {
     QAction *print = m_bar->item(u"FilePrint");
-    // Only the test analysis prints so far.
-    print->setEnabled(printMenuState && m_bar->hasHandler(u"FilePrint") && !myTestDet()->isHidden());
-    // The class details side exports nothing yet; the test side once a test is chosen.
-    m_bar->item(u"FileExport")->setEnabled(!myTestDet()->isHidden() && !curTestSel.isEmpty());
+    // Each panel prints and exports what it has loaded: the test side a chosen test,
+    // the class side a loaded class.
+    const bool testShown = !myTestDet()->isHidden();
+    const bool classLoaded = !myClassDet()->isHidden() && myClassDet()->hasClass();
+    print->setEnabled(m_bar->hasHandler(u"FilePrint") && (testShown ? printMenuState : classLoaded));
+    m_bar->item(u"FileExport")->setEnabled(testShown ? !curTestSel.isEmpty() : classLoaded);
     if (!myTestDet()->isHidden())
         print->setText(QStringLiteral("Print Analysis"));
     else if (!myClassDet()->isHidden())

@@ -6,6 +6,7 @@
 
 class AdminBar;
 class Canvas;
+class ClassDetCtr;
 class QLabel;
 class QRadioButton;
 class TestDetCtr;
@@ -25,7 +26,9 @@ public:
 
     // The file name (with ".vdr2") of the test chosen in the list; empty when none is.
     QString curTestSel;
-    // Whether Print is enabled: set only by the panels' reports.
+    // The class last chosen in the class details panel.
+    QString curClassSel;
+    // Whether the test analysis prints: set only by its reports.
     bool printMenuState = false;
     // The chosen tab: 0 the test analysis, 1 the class details.
     int whichTabSel = 0;
@@ -36,7 +39,7 @@ public:
     QLabel *Label2() const;
     TestDetCtr *myTestDet() const;
     newCnvBtn *closeBtn() const;
-    QWidget *myClassDet() const;
+    ClassDetCtr *myClassDet() const;
     Canvas *selectionTab(int index) const;
     newCnvBtn *changeScaleBtn() const;
 

@@ -10,6 +10,7 @@
 #include "controls/printingLB.h"
 #include "platform/widgets/Canvas.h"
 #include "scores/TestListing.h"
+#include "scores/class_details/ClassDetCtr.h"
 #include "scores/scoresScrn2.h"
 #include "scores/test_analysis/TestDetCtr.h"
 #include "testing/StartButton.h"

@@ -1,10 +1,20 @@
 #include "scores/test_analysis/TestAnalysis.h"
+#include "app/FileTypes1.h"
 #include "app/Globals.h"
+#include "app/vdrPrefs.h"
 #include "model/NumberText.h"
+#include "model/scoresCalculator.h"
 #include "model/vdrQuiz.h"
+#include "platform/PrintJob.h"
+#include "platform/Prompter.h"
 
+#include <QFileInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextEdit>
 
 namespace TestAnalysis {
 
@@ -94,6 +104,14 @@ QColor barColor(int x, int width)
     return QColor(int(221 * t + 118 * (1 - t)), int(6 * t + 162 * (1 - t)), int(59 * t + 221 * (1 - t)));
 }
 
+void barFont(QPainter &g, int points, bool bold)
+{
+    QFont f = g.font();
+    f.setPointSize(points);
+    f.setBold(bold);
+    g.setFont(f);
+}
+
 void drawBar(QPainter &g, int length, int width, int top, int bottom)
 {
     for (int x = 0; x <= length && length > 0; ++x) {
@@ -106,6 +124,81 @@ QString shownComments(const QString &comments)
 {
     static const QRegularExpression mark(QStringLiteral("^\\x{0095} ?"), QRegularExpression::MultilineOption);
     return QString(comments).remove(mark);
+}
+
+QStringList statisticTexts(scoresCalculator &scores)
+{
+    return {scores.getGroupAvgAsStr(), scores.calcMedian(), scores.getHiScore(),
+            scores.getLoScore(),       scores.calcStdDev(), QString::number(scores.getTakeCt())};
+}
+
+void collapseSelection(QTextEdit *area)
+{
+    QTextCursor c = area->textCursor();
+    if (!c.hasSelection())
+        return;
+    c.clearSelection();
+    area->setTextCursor(c);
+}
+
+void printFont(QPainter &g, int points, bool bold)
+{
+    QFont f = g.font();
+    const QStringList &style = Globals::gPrefs ? Globals::gPrefs->getSettings() : QStringList();
+    if (!style.value(0).isEmpty())
+        f.setFamily(style.at(0));
+    f.setPixelSize(qMax(1, points));
+    f.setBold(bold);
+    g.setFont(f);
+}
+
+int defaultStyleSize()
+{
+    const qint64 size = Globals::gPrefs ? NumberText::leadingIntegerOr0(Globals::gPrefs->getSettings().value(4)) : 0;
+    return size > 0 && size < 100 ? int(size) : 12;
+}
+
+QString printDate()
+{
+    Globals::renewToday();
+    return QLocale::system().toString(Globals::gToday().date(), QLocale::ShortFormat);
+}
+
+bool printReport(const QString &title, const QString &failureHeadline,
+                 const std::function<void(QPainter &g, PrintJob &job)> &draw)
+{
+    QString setupText;
+    if (!Globals::gGetPrinterSetup(setupText))
+        return false;
+    const std::unique_ptr<PrintJob> job = Prompter::instance().print(title, setupText, false);
+    if (!job)
+        return false;
+    QPainter g;
+    if (!job->begin(g)) {
+        Globals::gShowMsg(true, failureHeadline, QStringLiteral("The printer could not be started."));
+        return false;
+    }
+    draw(g, *job);
+    g.end();
+    return true;
+}
+
+bool saveExport(const QString &suggestedName, const QByteArray &bytes, const QString &failureHeadline)
+{
+    const QString path = Prompter::instance().saveFile(
+        QStringLiteral("Save the exported data"), QStringLiteral("Choose a location for the data file."),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), safeFileComponent(suggestedName),
+        FileTypes1::dialogFilter(FileTypes1::Text().Name));
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Globals::gShowMsg(true, failureHeadline,
+                          QStringLiteral("The file \"") + QFileInfo(path).fileName() +
+                              QStringLiteral("\" could not be written: ") + file.errorString());
+        return false;
+    }
+    return true;
 }
 
 } // namespace TestAnalysis

@@ -46,71 +46,6 @@ const QString kAnalysisEmptyDistribution = QStringLiteral("A's = \nB's = \nC's =
 const QString kAnalysisNoSurveys = QStringLiteral("No surveys in this quiz.");
 const QColor kSurveyBarGrey(221, 221, 221);
 
-void analysisTextColour(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::Text, colour);
-    w->setPalette(p);
-}
-
-// A read-only one-line field, black on white.
-QWidget *analysisValueField(QLineEdit *f, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    f->setReadOnly(true);
-    f->setAlignment(align);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Text, Qt::black);
-    p.setColor(QPalette::Base, Qt::white);
-    f->setPalette(p);
-    return f;
-}
-
-std::function<QWidget *(QWidget *)> analysisTextArea(bool rich, bool scrolls, bool editable = false)
-{
-    return [=](QWidget *parent) -> QWidget * {
-        auto *t = new QTextEdit(parent);
-        t->setAcceptRichText(rich);
-        t->setReadOnly(!editable);
-        t->setTabChangesFocus(true);
-        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        t->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        QPalette p = t->palette();
-        p.setColor(QPalette::Text, Qt::black);
-        p.setColor(QPalette::Base, Qt::white);
-        t->setPalette(p);
-        return t;
-    };
-}
-
-// A list with a heading row, one selection at most, fixed columns of these widths in
-// pixels (as parts of the list's inside width) and headings that sort nothing.
-std::function<QWidget *(QWidget *)> analysisList(QStringList headings, QList<int> widths)
-{
-    return [=](QWidget *parent) -> QWidget * {
-        auto *list = new printingLB(parent);
-        list->setColumnCount(int(headings.size()));
-        for (int c = 0; c < headings.size(); ++c)
-            list->setHeading(c, headings.at(c));
-        int whole = 0;
-        for (int w : widths)
-            whole += w;
-        QStringList parts;
-        for (int w : widths)
-            parts << QString::number(100.0 * w / (whole - 2), 'f', 2) + QLatin1Char('%');
-        list->setColumnWidths(parts.join(u','));
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        list->setSortingEnabled(false);
-        list->header()->setSectionsMovable(false);
-        list->header()->setSectionsClickable(false);
-        list->header()->setSectionResizeMode(QHeaderView::Fixed);
-        list->setDragEnabled(false);
-        return list;
-    };
-}
-
 // Holds one page's controls at the panel's own places; the part of it over the
 // tabs is cut away, so the tabs below it take their clicks.
 QWidget *analysisPageWidget(QWidget *parent)
@@ -127,13 +62,6 @@ void drawArrowPicture(QPainter &g, const QWidget *on, const QString &name)
     g.drawImage(on->rect(), pic, pic.rect());
 }
 
-void analysisFontSize(QPainter &g, int points, bool bold)
-{
-    QFont f = g.font();
-    f.setPointSize(points);
-    f.setBold(bold);
-    g.setFont(f);
-}
 } // namespace
 
 TestDetCtr::TestDetCtr(QWidget *parent) : QWidget(parent)
@@ -163,8 +91,8 @@ void TestDetCtr::buildControls()
         {"testAnalysisPage", analysisPageWidget, QRect(0, 0, 640, 670)},
         {"categoryAnalysisPage", analysisPageWidget, QRect(0, 0, 640, 670), Lock::TopLeft, QString(), 0, false, false},
         {"surveyAnalysisPage", analysisPageWidget, QRect(0, 0, 640, 670), Lock::TopLeft, QString(), 0, false, false},
-        {"printQuesFld", analysisTextArea(true, true, true), QRect(647, 46, 400, 120)},
-        {"printCommFld", analysisTextArea(true, true, true), QRect(647, 181, 400, 120)},
+        {"printQuesFld", ScoresControls::textArea(true, true, true), QRect(647, 46, 400, 120)},
+        {"printCommFld", ScoresControls::textArea(true, true, true), QRect(647, 181, 400, 120)},
     });
 
     m_pages[0] = new ControlTable(pageHolder(0), built);
@@ -172,7 +100,7 @@ void TestDetCtr::buildControls()
         {"StaticText8", label(Qt::AlignHCenter | Qt::AlignVCenter), QRect(85, 32, 470, 20), Lock::TopLeft,
          QStringLiteral("Analysis from all classes with scores for this quiz.")},
         {"testDisplayBox",
-         analysisList(
+         ScoresControls::fixedList(
              {QStringLiteral("Ques"), QStringLiteral("Misses"), QStringLiteral("Percent who missed this question")},
              {60, 68, 200}),
          QRect(36, 62, 328, 578)},
@@ -186,8 +114,8 @@ void TestDetCtr::buildControls()
          QRect(387, 57, 1, 500)},
         {"StaticText4", label(Qt::AlignHCenter | Qt::AlignVCenter), QRect(441, 57, 150, 20), Lock::TopLeft,
          QStringLiteral("Grade Distribution")},
-        {"DistFld", analysisTextArea(false, false), QRect(451, 78, 120, 86), Lock::TopLeft, kAnalysisEmptyDistribution,
-         12},
+        {"DistFld", ScoresControls::textArea(false, false), QRect(451, 78, 120, 86), Lock::TopLeft,
+         kAnalysisEmptyDistribution, 12},
         {"chgScaleBtn", make<QPushButton>(), QRect(474, 173, 84, 20), Lock::TopLeft, QStringLiteral("Change Scale"),
          10},
     });
@@ -197,14 +125,14 @@ void TestDetCtr::buildControls()
                              auto *l = new class StatTxt(n, parent);
                              l->setTextFormat(Qt::PlainText);
                              l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                             analysisTextColour(l, n == 5 ? QColor(255, 0, 0) : QColor(Qt::black));
+                             ScoresControls::textColour(l, n == 5 ? QColor(255, 0, 0) : QColor(Qt::black));
                              return l;
                          },
                          QRect(418, kStatLabelTops[n], 100, 20), Lock::TopLeft,
                          QString::fromLatin1(kAnalysisStatCaptions[n])});
         m_pages[0]->add(
             {qPrintable(memberName("TstatFld", n)),
-             [n](QWidget *parent) -> QWidget * { return analysisValueField(new class TstatFld(n, parent)); },
+             [n](QWidget *parent) -> QWidget * { return ScoresControls::valueField(new class TstatFld(n, parent)); },
              QRect(522, kStatFieldTops[n], 60, 22)});
     }
 
@@ -213,7 +141,8 @@ void TestDetCtr::buildControls()
         {"noCatsWarn", label(Qt::AlignHCenter | Qt::AlignVCenter, QColor(255, 2, 20)), QRect(120, 38, 400, 20),
          Lock::TopLeft, QStringLiteral("There are no categories assigned to this test."), 0, false, false},
         {"catDisplayBox",
-         analysisList({QStringLiteral("Category"), QStringLiteral("Percent Correct in this Category")}, {200, 300}),
+         ScoresControls::fixedList({QStringLiteral("Category"), QStringLiteral("Percent Correct in this Category")},
+                                   {200, 300}),
          QRect(70, 70, 500, 580)},
     });
 
@@ -221,23 +150,24 @@ void TestDetCtr::buildControls()
     m_pages[2]->build({
         {"StaticText2", label(Qt::AlignLeft | Qt::AlignVCenter), QRect(71, 33, 100, 16), Lock::TopLeft,
          QStringLiteral("Question:"), 10},
-        {"quesFld", analysisTextArea(true, true), QRect(70, 51, 490, 80)},
+        {"quesFld", ScoresControls::textArea(true, true), QRect(70, 51, 490, 80)},
         {"StaticText1", label(Qt::AlignLeft | Qt::AlignVCenter), QRect(71, 452, 100, 16), Lock::TopLeft,
          QStringLiteral("Comments:"), 10},
-        {"commentsFld", analysisTextArea(false, true), QRect(70, 470, 490, 118)},
+        {"commentsFld", ScoresControls::textArea(false, true), QRect(70, 470, 490, 118)},
         {"survPrevBtn", make<Canvas>(), QRect(203, 600, 24, 24), Lock::TopLeft, QString(), 0, false, false},
         {"prevTxt", label(Qt::AlignLeft | Qt::AlignVCenter), QRect(232, 602, 44, 20), Lock::TopLeft,
          QStringLiteral("Prev"), 0, false, false},
         {"nextTxt", label(Qt::AlignRight | Qt::AlignVCenter), QRect(317, 602, 44, 20), Lock::TopLeft,
          QStringLiteral("Next"), 0, false, false},
-        {"ctFld", [](QWidget *parent) { return analysisValueField(new QLineEdit(parent), Qt::AlignCenter); },
+        {"ctFld", [](QWidget *parent) { return ScoresControls::valueField(new QLineEdit(parent), Qt::AlignCenter); },
          QRect(268, 600, 54, 20), Lock::TopLeft, QString(), 10},
         {"survNextBtn", make<Canvas>(), QRect(366, 600, 24, 24), Lock::TopLeft, QString(), 0, false, false},
     });
     for (int n = 0; n < kSurveyResponses; ++n) {
-        m_pages[2]->add({qPrintable(memberName("respFld", n)),
-                         [n](QWidget *parent) -> QWidget * { return analysisValueField(new class respFld(n, parent)); },
-                         QRect(70, 150 + 30 * n, 160, 22)});
+        m_pages[2]->add(
+            {qPrintable(memberName("respFld", n)),
+             [n](QWidget *parent) -> QWidget * { return ScoresControls::valueField(new class respFld(n, parent)); },
+             QRect(70, 150 + 30 * n, 160, 22)});
         m_pages[2]->add({qPrintable(memberName("survGraphCnv", n)),
                          [n](QWidget *parent) -> QWidget * { return new class survGraphCnv(n, parent); },
                          QRect(250, 150 + 30 * n, 300, 22)});
@@ -475,22 +405,15 @@ void TestDetCtr::tabPanel1_Change(int page)
 
 void TestDetCtr::fillStatBoxes()
 {
-    TstatFld(0)->setText(m_testData->getGroupAvgAsStr());
-    TstatFld(1)->setText(m_testData->calcMedian());
-    TstatFld(2)->setText(m_testData->getHiScore());
-    TstatFld(3)->setText(m_testData->getLoScore());
-    TstatFld(4)->setText(m_testData->calcStdDev());
-    TstatFld(5)->setText(QString::number(locTotalTakes));
+    const QStringList texts = TestAnalysis::statisticTexts(*m_testData);
+    for (int n = 0; n < kAnalysisStatRows; ++n)
+        TstatFld(n)->setText(texts.at(n));
     DistFld()->setPlainText(m_testData->setGradeScale());
 }
 
 void TestDetCtr::DistFld_SelChange()
 {
-    QTextCursor c = DistFld()->textCursor();
-    if (!c.hasSelection())
-        return;
-    c.clearSelection();
-    DistFld()->setTextCursor(c);
+    TestAnalysis::collapseSelection(DistFld());
 }
 
 bool TestDetCtr::eventFilter(QObject *watched, QEvent *event)
@@ -521,7 +444,7 @@ void TestDetCtr::testDisplayBox_CellBackgroundPaint(QPainter &g, const QRect &ce
     const int length = TestAnalysis::boundedPercent(myMissList.at(row), locTotalTakes) * 2;
     TestAnalysis::drawBar(g, length, cell.width(), 2, cell.height() - 4);
     g.setPen(Qt::black);
-    analysisFontSize(g, 10, true);
+    TestAnalysis::barFont(g, 10, true);
     g.drawText(96, 14, QString::number(length / 2) + QLatin1Char('%'));
 }
 
@@ -558,7 +481,7 @@ void TestDetCtr::catDisplayBox_CellBackgroundPaint(QPainter &g, const QRect &cel
     const int length = TestAnalysis::boundedPercent(actual, possible) * 3;
     TestAnalysis::drawBar(g, length, cell.width(), 2, cell.height() - 4);
     g.setPen(Qt::black);
-    analysisFontSize(g, 10, false);
+    TestAnalysis::barFont(g, 10, false);
     g.drawText(146, 14, QString::number(length / 3) + QLatin1Char('%'));
 }
 
@@ -669,7 +592,7 @@ void TestDetCtr::survGraphCnv_Paint(int index, QPainter &g)
         g.fillRect(QRect(0, 0, W, H), kSurveyBarGrey);
     }
     g.setPen(Qt::black);
-    analysisFontSize(g, 10, false);
+    TestAnalysis::barFont(g, 10, false);
     g.drawText(140, 16, QString::number(length / 3) + QLatin1Char('%'));
 }
 

@@ -1,5 +1,4 @@
 // Printing the page shown and exporting the misses per question.
-#include "app/FileTypes1.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "model/NumberText.h"
@@ -15,12 +14,8 @@
 #include "scores/test_analysis/TstatFld.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileInfo>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -32,30 +27,6 @@ const QColor kPrintHeading(65, 117, 189);
 constexpr int kPrintStep = 16;
 // The text areas lay their text out at the screen's 96 dots an inch; the page counts 72.
 constexpr double kPrintAreaToPage = 72.0 / 96.0;
-
-QString analysisPrintDate()
-{
-    renewToday();
-    return QLocale::system().toString(gToday().date(), QLocale::ShortFormat);
-}
-
-// The default text style's font at size points.
-void analysisPrintFont(QPainter &g, int points, bool bold)
-{
-    QFont f = g.font();
-    const QStringList &style = gPrefs ? gPrefs->getSettings() : QStringList();
-    if (!style.value(0).isEmpty())
-        f.setFamily(style.at(0));
-    f.setPixelSize(qMax(1, points));
-    f.setBold(bold);
-    g.setFont(f);
-}
-
-int analysisDefaultSize()
-{
-    const qint64 size = gPrefs ? NumberText::leadingIntegerOr0(gPrefs->getSettings().value(4)) : 0;
-    return size > 0 && size < 100 ? int(size) : 12;
-}
 
 // The room a text area's text takes on the page, laid out width units wide.
 int printAreaHeight(QTextEdit *area, int width)
@@ -128,27 +99,16 @@ void TestDetCtr::hndlPrint()
     const int page = tabPanel1()->currentIndex();
     if (!readyToPrint(page))
         return;
-    QString setupText;
-    if (!gGetPrinterSetup(setupText))
-        return;
     static const char *const titles[3] = {"Test Analysis", "Category Analysis", "Survey Analysis"};
-    const std::unique_ptr<PrintJob> job =
-        Prompter::instance().print(QString::fromLatin1(titles[page]), setupText, false);
-    if (!job)
-        return;
-    QPainter g;
-    if (!job->begin(g)) {
-        gShowMsg(true, QStringLiteral("The analysis could not be printed."),
-                 QStringLiteral("The printer could not be started."));
-        return;
-    }
-    if (page == 0)
-        printOneCopy(g, *job);
-    else if (page == 1)
-        printOneCopyCat(g, *job);
-    else
-        printOneCopySurv(g, *job);
-    g.end();
+    TestAnalysis::printReport(QString::fromLatin1(titles[page]), QStringLiteral("The analysis could not be printed."),
+                              [&](QPainter &g, PrintJob &job) {
+                                  if (page == 0)
+                                      printOneCopy(g, job);
+                                  else if (page == 1)
+                                      printOneCopyCat(g, job);
+                                  else
+                                      printOneCopySurv(g, job);
+                              });
 }
 
 void TestDetCtr::printOneCopy(QPainter &g, PrintJob &job)
@@ -156,11 +116,11 @@ void TestDetCtr::printOneCopy(QPainter &g, PrintJob &job)
     const QRectF area = job.pageRect();
     const int L = 0, T = 0, W = int(area.width()), H = int(area.height());
     const int X = L + W / 2 - 72;
-    analysisPrintFont(g, analysisDefaultSize(), true);
+    TestAnalysis::printFont(g, TestAnalysis::defaultStyleSize(), true);
     g.setPen(Qt::black);
     g.drawText(L, T + 16, QStringLiteral("Results for: ") + locTestName);
-    g.drawText(L, T + 32, QStringLiteral("Date of Printing: ") + analysisPrintDate());
-    analysisPrintFont(g, analysisDefaultSize(), false);
+    g.drawText(L, T + 32, QStringLiteral("Date of Printing: ") + TestAnalysis::printDate());
+    TestAnalysis::printFont(g, TestAnalysis::defaultStyleSize(), false);
     g.setPen(kPrintHeading);
     g.drawText(L, T + 64, StaticText4()->text());
     g.setPen(Qt::black);
@@ -213,11 +173,11 @@ void TestDetCtr::printOneCopy(QPainter &g, PrintJob &job)
 void TestDetCtr::printOneCopyCat(QPainter &g, PrintJob &job)
 {
     const int L = 0, T = 0, H = int(job.pageRect().height());
-    analysisPrintFont(g, 12, true);
+    TestAnalysis::printFont(g, 12, true);
     g.setPen(Qt::black);
     g.drawText(L, T + 16, QStringLiteral("Category Data from: ") + locTestName);
-    g.drawText(L, T + 32, QStringLiteral("Date Printed: ") + analysisPrintDate());
-    analysisPrintFont(g, 10, false);
+    g.drawText(L, T + 32, QStringLiteral("Date Printed: ") + TestAnalysis::printDate());
+    TestAnalysis::printFont(g, 10, false);
     g.setPen(kPrintHeading);
     g.drawText(L, T + 64, QStringLiteral("Category"));
     g.drawText(L + 216, T + 64, QStringLiteral("Percent Correct"));
@@ -264,11 +224,11 @@ void TestDetCtr::printOneCopySurv(QPainter &g, PrintJob &job)
     QFont commentFont = printCommFld()->document()->defaultFont();
     commentFont.setPointSize(10);
     printCommFld()->document()->setDefaultFont(commentFont);
-    analysisPrintFont(g, 12, true);
+    TestAnalysis::printFont(g, 12, true);
     g.setPen(Qt::black);
     g.drawText(L, T + 16, QStringLiteral("Survey Data from: ") + locTestName);
-    g.drawText(L, T + 32, QStringLiteral("Date Printed: ") + analysisPrintDate());
-    analysisPrintFont(g, 10, false);
+    g.drawText(L, T + 32, QStringLiteral("Date Printed: ") + TestAnalysis::printDate());
+    TestAnalysis::printFont(g, 10, false);
     int y = T + 64;
     for (qsizetype i = 0; i < myQuesList.size(); ++i) {
         const qint64 q = NumberText::leadingIntegerOr0(myQuesList.at(i));
@@ -322,18 +282,7 @@ void TestDetCtr::hndlExport()
 
 void TestDetCtr::createTextFile()
 {
-    const QByteArray bytes = TestAnalysis::missesExportText(locTestName, myMissList).toUtf8();
-    const QString path = Prompter::instance().saveFile(
-        QStringLiteral("Save the exported data"), QStringLiteral("Choose a location for the data file."),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        TestAnalysis::safeFileComponent(locTestName + QStringLiteral("(TSV).txt")),
-        FileTypes1::dialogFilter(FileTypes1::Text().Name));
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        gShowMsg(true, QStringLiteral("The misses could not be exported."),
-                 QStringLiteral("The file \"") + QFileInfo(path).fileName() +
-                     QStringLiteral("\" could not be written: ") + file.errorString());
-    }
+    TestAnalysis::saveExport(locTestName + QStringLiteral("(TSV).txt"),
+                             TestAnalysis::missesExportText(locTestName, myMissList).toUtf8(),
+                             QStringLiteral("The misses could not be exported."));
 }

@@ -1,0 +1,192 @@
+// Times the class details panel of the scores-by-test window: "All Students" of
+// a test with 50,000 takes (filling the takers list and the statistics, then
+// sorting it by "Avg."), beside the bare SELECT of the same rows; and the class
+// comparison of 200 classes over 100,000 score rows of one test, beside one
+// GROUP BY query that counts the same. Prints the figures; it checks nothing.
+#include "../BenchDatabase.h"
+#include "../BestOf.h"
+#include "app/DBCtrl.h"
+#include "app/Globals.h"
+#include "app/SqlDatabase.h"
+#include "app/vdrPrefs.h"
+#include "controls/printingLB.h"
+#include "platform/Prompter.h"
+#include "platform/ScriptedPrompter.h"
+#include "roster/classCompareScrn.h"
+#include "scores/class_details/ClassDetCtr.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kTakes = 50000, kCompareRows = 100000, kClasses = 200;
+constexpr double kFillGoalMs = 500, kCompareGoalMs = 1000;
+const char *const kAllTest = "Final"; // the "All Students" test, stored without its extension
+const char *const kCompareTest = "Unit 3";
+
+// rows takes of test, student i in class i % classes with i % 101 of 100 points.
+void fillScores(sqlite3 *db, const char *test, int rows, int classes, int firstTake)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, rawScore, "
+                       "missList) VALUES (?, ?, 99, ?, ?, ?, '3/9/24', ?, '3, 12, 7, ')",
+                       -1, &st, nullptr);
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray name = "Student " + QByteArray::number(i);
+        const QByteArray className = "Class " + QByteArray::number(i % classes);
+        const QByteArray raw = QByteArray::number(i % 101) + " of 100";
+        sqlite3_bind_int64(st, 1, firstTake + i);
+        sqlite3_bind_int64(st, 2, firstTake + i);
+        sqlite3_bind_text(st, 3, test, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 5, className.constData(), int(className.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 6, raw.constData(), int(raw.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+void fillClasses(sqlite3 *db, int classes)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO ClassData (ClassNms) VALUES (?)", -1, &st, nullptr);
+    for (int i = 0; i < classes; ++i) {
+        const QByteArray name = "Class " + QByteArray::number(i);
+        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// Steps through the statement's rows, touching every column; the number of rows.
+qsizetype walk(sqlite3 *db, const char *sql, const char *value)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, value, -1, SQLITE_STATIC);
+    qsizetype n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            n += sqlite3_column_bytes(st, c) < 0;
+        ++n;
+    }
+    sqlite3_finalize(st);
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
+    Prompter::install(&prompter);
+    Globals::gPrefs = std::make_shared<vdrPrefs>();
+    Globals::gPrefs->setDefaultStorageFol();
+    QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
+    sqlite3 *db = Bench::openDatabase();
+    if (!db)
+        return 1;
+    fillClasses(db, kClasses);
+    fillScores(db, kAllTest, kTakes, kClasses, 1);
+    fillScores(db, kCompareTest, kCompareRows, kClasses, kTakes + 1);
+
+    ClassDetCtr panel;
+    panel.resize(854, 670);
+    panel.show();
+    QCoreApplication::processEvents();
+    panel.myClassList()->topLevelItem(0)->setSelected(true); // "All Students", before any test
+    const QString allTest = QString::fromLatin1(kAllTest) + QStringLiteral(".vdr2");
+    printingLB *takers = panel.takenBox();
+    auto unsorted = [&] {
+        takers->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        panel.clearAll();
+        QCoreApplication::processEvents();
+    };
+    const double fillMs = Bench::bestMs(unsorted, [&] {
+        panel.updateDisplay(allTest);
+        QCoreApplication::processEvents();
+    });
+    const int rows = takers->ListCount();
+    const double sortMs = Bench::bestMs(
+        [&] {
+            unsorted();
+            panel.updateDisplay(allTest);
+            QCoreApplication::processEvents();
+        },
+        [&] {
+            takers->sortByColumn(1, Qt::DescendingOrder);
+            QCoreApplication::processEvents();
+        });
+    const bool sorted = takers->Cell(0, 1) == QStringLiteral("100.00%");
+    // Reloading while sorted by "Avg." (after a deletion, or another test chosen).
+    const double sortedFillMs = Bench::bestMs([] {},
+                                              [&] {
+                                                  panel.updateDisplay(allTest);
+                                                  QCoreApplication::processEvents();
+                                              });
+    qsizetype selected = 0;
+    const double fillFloorMs = Bench::bestMs(
+        [] {},
+        [&] {
+            selected =
+                walk(db,
+                     "SELECT rawScore, StName, TakeID, missList, TakeDate, StID, TotQs FROM ScoreData WHERE QName = ? "
+                     "ORDER BY Serial",
+                     kAllTest);
+        });
+
+    const QString compareTest = QString::fromLatin1(kCompareTest) + QStringLiteral(".vdr2");
+    int compareRows = 0;
+    const double compareMs = Bench::bestMs([] {},
+                                           [&] {
+                                               classCompareScrn *w = classCompareScrn::open(compareTest);
+                                               QCoreApplication::processEvents();
+                                               compareRows = w->dataBox()->ListCount();
+                                               delete w;
+                                           });
+    qsizetype groups = 0;
+    const double compareFloorMs = Bench::bestMs(
+        [] {},
+        [&] {
+            groups = walk(db,
+                          "SELECT StClass, COUNT(*), SUM(CAST(rawScore AS INTEGER)) FROM ScoreData WHERE QName = ? "
+                          "GROUP BY StClass",
+                          kCompareTest);
+        });
+
+    std::printf("Class details panel: \"All Students\" of a test with %d takes\n", kTakes);
+    std::printf("  filling the takers list and the statistics     %8.2f ms  (%d rows)  %s\n", fillMs, rows,
+                fillMs < kFillGoalMs ? "goal met (< 500 ms)" : "GOAL MISSED (< 500 ms)");
+    std::printf("  sorting it by \"Avg.\"                            %8.2f ms  %s\n", sortMs,
+                sorted ? "(100.00% first)" : "(NOT SORTED)");
+    std::printf("  filling and sorting together                    %8.2f ms  %s\n", fillMs + sortMs,
+                fillMs + sortMs < kFillGoalMs ? "goal met (< 500 ms)" : "GOAL MISSED (< 500 ms)");
+    std::printf("  filling it again while sorted by \"Avg.\"         %8.2f ms\n", sortedFillMs);
+    std::printf("  floor: SELECT the test's score rows             %8.2f ms  (%lld rows)\n", fillFloorMs,
+                static_cast<long long>(selected));
+    std::printf("Class comparison: %d classes over %d score rows of one test\n", kClasses, kCompareRows);
+    std::printf("  opening the comparison window                  %8.2f ms  (%d rows)  %s\n", compareMs, compareRows,
+                compareMs < kCompareGoalMs ? "goal met (< 1 s)" : "GOAL MISSED (< 1 s)");
+    std::printf("  floor: one GROUP BY StClass query              %8.2f ms  (%lld classes)\n", compareFloorMs,
+                static_cast<long long>(groups));
+    return 0;
+}
