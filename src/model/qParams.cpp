@@ -13,9 +13,10 @@ QStringList splitList(const QString &text)
     return text.isEmpty() ? QStringList() : text.split(kTab);
 }
 
+// A value lowered to the last index n when it lies beyond it; an empty quiz (n below 0) changes nothing.
 quint16 limited(qint64 n, quint16 current)
 {
-    return (n < current || current < 2) ? quint16(n & 0xFFFF) : current;
+    return (n >= 0 && n < current) ? quint16(n) : current;
 }
 } // namespace
 
@@ -30,7 +31,7 @@ void qParams::init()
     varyAns = false;
     allowSeeScore = allowSeeRev = allowExit = allowPreGradeRev = true;
     quizTime = quesTime = randomTot = seqLo = 0;
-    seqHi = 1;
+    seqHi = kToLastQuestion;
     giveMethod = 0;
     categorySet.clear();
     myCatsToGive.clear();
@@ -40,7 +41,7 @@ void qParams::init()
 
 void qParams::CheckHiTotals(quint16 lastIndex)
 {
-    if (seqHi == 0)
+    if (seqHi > lastIndex)
         seqHi = lastIndex;
     if (randomTot > lastIndex)
         randomTot = lastIndex;

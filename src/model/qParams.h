@@ -13,6 +13,10 @@ class BinaryWriter;
 class qParams
 {
 public:
+    // A range top that names no question of its own: the range runs to the quiz's
+    // last question, however many there are. Small values (0, 1) are real tops.
+    static constexpr quint16 kToLastQuestion = 0xFFFF;
+
     bool allowExit = false;        // yes/no parameter 1
     bool allowPreGradeRev = false; // yes/no parameter 2
     bool allowSeeRev = false;      // yes/no parameter 3
@@ -26,7 +30,8 @@ public:
     quint16 quesTime = 0;  // seconds; 0 is none
     quint16 quizTime = 0;  // seconds; 0 is none
     quint16 randomTot = 0; // a last index
-    quint16 seqHi = 0;
+    // The range's last index; kToLastQuestion until a range is set: every question.
+    quint16 seqHi = kToLastQuestion;
     quint16 seqLo = 0;
     bool varyAns = false; // yes/no parameter 7
 
@@ -36,7 +41,7 @@ private:
 public:
     quint16 totalRecs = 0; // last question index as stored in the block
     quint8 giveMethod = 0;
-    QString testLockingPW; // plain in memory, scrambled in the file
+    QString testLockingPW; // a QuizLockPassword hash (an earlier file's: the password); scrambled in the file
     QString customOrder;
     bool lockPtsToDiff = false; // yes/no parameter 8
     qint64 diffRangeLo = 0;
@@ -49,15 +54,15 @@ public:
     // Reads a whole parameters block into the fields and returns its record count (0 for no stream).
     // A file of a newer version below 300 is read with a caution; a damaged block fails in.
     quint16 readTheParams(BinaryReader *in);
-    // Sets seqHi to lastIndex when it is 0 and lowers randomTot to lastIndex when above it.
+    // Lowers seqHi and randomTot to lastIndex when they lie beyond it.
     void CheckHiTotals(quint16 lastIndex);
     // Appends the parameters block, storing lastIndex as the record count; false for no stream.
     bool saveTheParams(BinaryWriter *out, quint16 lastIndex) const;
     // The defaults of a new quiz (see the field comments for those it leaves).
     void init();
-    // seqHi = n when n is below it or when it is below 2.
+    // seqHi = n when n (a last index, 0 or more) is below it; a small seqHi is kept.
     void limitSeqHi(qint64 n);
-    // randomTot = n when n is below it or when it is below 2.
+    // randomTot = n when n (a last index, 0 or more) is below it; a small randomTot is kept.
     void limitRndHi(qint64 n);
     // Reads past a parameters block keeping only its version; returns its record count.
     quint16 readTotRecsOnly(BinaryReader *in);

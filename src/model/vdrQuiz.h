@@ -144,10 +144,13 @@ public:
     virtual bool isTopMatchGroup();
     // The defaults of a new quiz: parameters, the quizzes folder, paramsSet.
     virtual void setParamsDefault();
-    // Keeps seqHi and randomTot within the questions.
+    // Keeps seqHi and randomTot within the questions (small values stay as they are),
+    // and seqLo no later than the first item of seqHi's group.
     virtual void limitHiRange();
     // False when index is a matching item other than its group's last.
     virtual bool verifyHiQwithMatch(qint64 index) const;
+    // False when index is a matching item other than its group's first.
+    virtual bool verifyLoQwithMatch(qint64 index) const;
     // Widens randomTot (isRandom) or seqHi so that the give order splits no match group.
     virtual void checkMatchTotalsErr(bool isRandom);
     // What one point of totalPoints is worth, as "33.3%" (digits cut, not rounded).
@@ -289,6 +292,9 @@ public:
     // name as a quiz file name: "/" and "\" become "_", ".vdr2" is added when missing, and a name
     // that is empty or only the extension becomes "Untitled.vdr2".
     static QString quizFileName(const QString &name);
+    // True when name (without or with ".vdr2") can be one quiz file's name as it stands:
+    // not empty, no "/" or "\\", no "..", no leading "." and no control characters.
+    static bool isSafeQuizName(const QString &name);
 
     // ==== Taking: take order, take position, paused takes, grading ====
     // (vdrQuizTake.cpp and vdrQuizGrade.cpp)

@@ -226,6 +226,9 @@ void vdrQuiz::limitHiRange()
 {
     myParams.limitSeqHi(getTotalQs());
     myParams.limitRndHi(getTotalQs());
+    // A range whose questions were deleted from under its start keeps its top.
+    if (getTotalQs() >= 0 && myParams.seqLo > myParams.seqHi)
+        myParams.seqLo = quint16(matchGroupStart(myParams.seqHi));
 }
 
 bool vdrQuiz::verifyHiQwithMatch(qint64 index) const
@@ -233,6 +236,11 @@ bool vdrQuiz::verifyHiQwithMatch(qint64 index) const
     if (!isMatchItem(index))
         return true;
     return isLastMatch(index);
+}
+
+bool vdrQuiz::verifyLoQwithMatch(qint64 index) const
+{
+    return !isMatchItem(index) || matchGroupStart(index) == index;
 }
 
 void vdrQuiz::checkMatchTotalsErr(bool isRandom)

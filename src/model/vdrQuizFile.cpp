@@ -4,6 +4,7 @@
 
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
+#include "app/QuizLockPassword.h"
 #include "model/ModelFolders.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
@@ -32,6 +33,16 @@ QString vdrQuiz::quizFileName(const QString &name)
     if (Globals::gRemoveSuffix(n, kExt).isEmpty())
         n.clear();
     return Globals::gAddExt(n, kExt);
+}
+
+bool vdrQuiz::isSafeQuizName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(u'.') || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    return true;
 }
 
 void vdrQuiz::writeRecords(BinaryWriter &out) const
@@ -123,6 +134,8 @@ bool vdrQuiz::saveFile(const QString &target)
         myParams.categorySet = myCurCats.getSetName();
         myParams.myCatsToGive = myCurCats.getNumGiveByCatAsString();
     }
+    // An earlier file's locking password is kept as a hash from the first save on.
+    myParams.testLockingPW = QuizLockPassword::upgraded(myParams.testLockingPW);
     // An uncommitted QSaveFile removes its temporary file: a failed save leaves nothing behind.
     if (!writeFileData(&file) || !file.flush() || ::fsync(file.handle()) != 0)
         throw VendrelError(QStringLiteral("writing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));

@@ -375,7 +375,10 @@ void printerRTFScrn::setRangeLabel(const std::optional<QList<qint64>> &list)
     if (m_quiz) {
         const qParams &params = m_quiz->myParams;
         if (params.giveMethod == 0)
-            range->setText(QStringLiteral("Displaying #'s %1 to %2").arg(params.seqLo + 1).arg(params.seqHi + 1));
+            // A range that was never set runs to the last question.
+            range->setText(QStringLiteral("Displaying #'s %1 to %2")
+                               .arg(params.seqLo + 1)
+                               .arg(qMin<qint64>(params.seqHi, m_quiz->getTotalQs()) + 1));
         else
             range->setText(QStringLiteral("Displaying %1 random questions").arg(m_quiz->getTakeArray().size()));
     }

@@ -409,7 +409,14 @@ private Q_SLOTS:
         quiz.myParams.randomTot = 1;
         quiz.limitHiRange();
         QCOMPARE(quiz.myParams.seqHi, quint16(4));
-        QCOMPARE(quiz.myParams.randomTot, quint16(4));
+        QCOMPARE(quiz.myParams.randomTot, quint16(1)); // two questions asked for stay two
+
+        // A range whose start was deleted keeps its top and starts no later.
+        quiz.myParams.seqLo = 7;
+        quiz.myParams.seqHi = 8;
+        quiz.limitHiRange();
+        QCOMPARE(quiz.myParams.seqHi, quint16(4));
+        QCOMPARE(quiz.myParams.seqLo, quint16(4));
     }
 
     void valuePerPoint_data()

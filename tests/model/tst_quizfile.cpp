@@ -3,6 +3,7 @@
 
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
+#include "app/QuizLockPassword.h"
 #include "app/vdrPrefs.h"
 #include "model/vdrQuiz.h"
 
@@ -240,7 +241,9 @@ private Q_SLOTS:
         QCOMPARE(back.quizName, QStringLiteral("Unit 1.vdr2"));
         QCOMPARE(back.curFileLocation, m_dir.path());
         QCOMPARE(back.curQNum, qint64(0));
-        QCOMPARE(back.myParams.testLockingPW, QStringLiteral("lock me"));
+        // The password is kept as a hash from this save on.
+        QCOMPARE(back.myParams.testLockingPW, quiz.myParams.testLockingPW);
+        QVERIFY(QuizLockPassword::matches(back.myParams.testLockingPW, QStringLiteral("lock me")));
         QCOMPARE(back.myParams.notice, QStringLiteral("Bonne chance"));
         QCOMPARE(back.myParams.getFileVers(), quint16(191));
         QCOMPARE(back.getTotalQs(), qint64(2));
@@ -556,7 +559,7 @@ private Q_SLOTS:
         qData noAnswer(1);
         noAnswer.setCurrentText(0, QStringLiteral("Which?"));
         quiz.getMyData().append(noAnswer);
-        quiz.myParams.seqHi = 0;
+        quiz.myParams.seqHi = qParams::kToLastQuestion;
         quiz.myParams.randomTot = 9;
         quiz.flightCheck();
         QCOMPARE(quiz.myParams.seqHi, quint16(2));

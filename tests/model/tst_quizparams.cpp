@@ -2,6 +2,7 @@
 #include "support/TestBase.h"
 
 #include "app/Globals.h"
+#include "app/QuizLockPassword.h"
 #include "app/vdrPrefs.h"
 #include "model/vdrQuiz.h"
 #include "model/viewFilter.h"
@@ -395,12 +396,19 @@ private Q_SLOTS:
     {
         vdrQuiz quiz(QStringLiteral("t.vdr2"));
         fill(quiz, QStringLiteral("000000000000"));
-        quiz.myParams.seqHi = 0;
+        quiz.myParams.seqHi = 40;
         quiz.myParams.randomTot = 40;
         quiz.flightCheck();
         QCOMPARE(quiz.myParams.seqHi, quint16(11));
         QCOMPARE(quiz.myParams.randomTot, quint16(11));
         QVERIFY(env->prompter.shown().isEmpty());
+
+        // A range to the first question and a one-question random give are kept.
+        quiz.myParams.seqHi = 0;
+        quiz.myParams.randomTot = 0;
+        quiz.flightCheck();
+        QCOMPARE(quiz.myParams.seqHi, quint16(0));
+        QCOMPARE(quiz.myParams.randomTot, quint16(0));
     }
 
     void openingAQuizFile_data()
@@ -499,6 +507,147 @@ private Q_SLOTS:
         QCOMPARE(quiz.getCurQuizPath(), path);
     }
 
+    // A give asked for with the range-top lock closed, the way the parameters window
+    // stores it, after saving, reopening (the window's limitHiRange) and deleting questions.
+    void askedForCountsSurvive_data()
+    {
+        QTest::addColumn<int>("give");
+        QTest::addColumn<int>("lo");
+        QTest::addColumn<int>("hi"); // the range top, or the random total
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<int>("given");
+        QTest::newRow("one random question") << 1 << 0 << 0 << 0 << 1;
+        QTest::newRow("two random questions") << 1 << 0 << 1 << 3 << 2;
+        QTest::newRow("random, all ten") << 1 << 0 << 9 << 0 << 10;
+        QTest::newRow("random, more than are left") << 1 << 0 << 8 << 4 << 6;
+        QTest::newRow("range 1 to 1") << 0 << 0 << 0 << 2 << 1;
+        QTest::newRow("range 1 to 2") << 0 << 0 << 1 << 0 << 2;
+        QTest::newRow("range 3 to 5") << 0 << 2 << 4 << 4 << 3;
+        QTest::newRow("range 8 to 10, three deleted") << 0 << 7 << 9 << 3 << 1;
+    }
+
+    void askedForCountsSurvive()
+    {
+        QFETCH(int, give);
+        QFETCH(int, lo);
+        QFETCH(int, hi);
+        QFETCH(int, deleted);
+        QFETCH(int, given);
+        vdrQuiz quiz(QStringLiteral("t.vdr2"));
+        fill(quiz, QStringLiteral("0000000000"));
+        quiz.setParamsDefault();
+        quiz.myParams.lockRangeTop = true;
+        quiz.myParams.giveMethod = quint8(give);
+        if (give == 1) {
+            quiz.setRndTotal(hi);
+        } else {
+            quiz.setSeqLo(lo);
+            quiz.setSeqHi(hi);
+        }
+        quiz.flightCheck();
+        vdrQuiz back(QStringLiteral("t.vdr2"));
+        QCOMPARE(int(back.readFromData(quiz.fileData(), QStringLiteral("t.vdr2"), false)), 0);
+        back.limitHiRange();
+        for (int i = 0; i < deleted; ++i) {
+            back.curQNum = back.getTotalQs();
+            back.deleteCurQ();
+            back.limitHiRange();
+        }
+        back.initForTake();
+        QCOMPARE(int(back.getTakeArray().size()), given);
+        if (give == 0)
+            QCOMPARE(back.getTakeArray().first(), qint64(qMin(lo, int(back.getTotalQs()))));
+    }
+
+    // A new quiz, never given a range, gives every question, however many it gets.
+    void defaultRangeIsTheWholeQuiz()
+    {
+        vdrQuiz quiz(QStringLiteral("t.vdr2"));
+        fill(quiz, QStringLiteral("000"));
+        quiz.setParamsDefault();
+        fill(quiz, QStringLiteral("0000"));
+        quiz.initForTake();
+        QCOMPARE(quiz.getTakeArray().size(), 7);
+    }
+
+    void lowRangeEndAndMatchGroups_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("lo");
+        QTest::addColumn<bool>("hi");
+        // "0[=]0": 1 first item, 2 middle, 3 last.
+        QTest::newRow("plain question") << 0 << true << true;
+        QTest::newRow("first item") << 1 << true << false;
+        QTest::newRow("middle item") << 2 << false << false;
+        QTest::newRow("last item") << 3 << false << true;
+    }
+
+    void lowRangeEndAndMatchGroups()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, lo);
+        QFETCH(bool, hi);
+        vdrQuiz quiz(QStringLiteral("t.vdr2"));
+        fill(quiz, QStringLiteral("0[=]0"));
+        QCOMPARE(quiz.verifyLoQwithMatch(index), lo);
+        QCOMPARE(quiz.verifyHiQwithMatch(index), hi);
+    }
+
+    // The lock is written as a hash; an earlier file's password still opens the quiz
+    // once read, and its first save turns it into a hash.
+    void lockingPasswordIsStoredHashed()
+    {
+        vdrQuiz quiz(QStringLiteral("t.vdr2"));
+        fill(quiz, QStringLiteral("0"));
+        quiz.setParamsDefault();
+        quiz.setLockingPW(QStringLiteral("old secret")); // as an earlier file reads
+        QVERIFY(QuizLockPassword::matches(quiz.getLockingPW(), QStringLiteral("old secret")));
+        QVERIFY(QDir().mkpath(quiz.curFileLocation));
+        QVERIFY(quiz.beginSave(false));
+        QFile saved(quiz.getCurQuizPath());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(QuizLockPassword::isHash(quiz.getLockingPW()));
+        vdrQuiz back(QStringLiteral("t.vdr2"));
+        QCOMPARE(int(back.readFromData(bytes, QStringLiteral("t.vdr2"), false)), 0);
+        QVERIFY(QuizLockPassword::isHash(back.getLockingPW()));
+        QVERIFY(QuizLockPassword::matches(back.getLockingPW(), QStringLiteral("old secret")));
+        QVERIFY(!QuizLockPassword::matches(back.getLockingPW(), QStringLiteral("old secreT")));
+        QVERIFY(!QuizLockPassword::matches(back.getLockingPW(), QString()));
+        // A hash is kept as it is by the next save.
+        vdrQuiz again(QStringLiteral("t.vdr2"));
+        QCOMPARE(int(again.readFromData(back.fileData(), QStringLiteral("t.vdr2"), false)), 0);
+        QCOMPARE(again.getLockingPW(), back.getLockingPW());
+        QCOMPARE(QuizLockPassword::hash(QString()), QString());
+        QVERIFY(QuizLockPassword::matches(QString(), QStringLiteral("anything")));
+    }
+
+    void safeQuizNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("plain") << "Unit 3" << true;
+        QTest::newRow("with extension") << "Unit 3.vdr2" << true;
+        QTest::newRow("dots inside") << "v1.2 review" << true;
+        QTest::newRow("blanks") << "   " << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("climbs") << "..x" << false;
+        QTest::newRow("two dots inside") << "a..b" << false;
+        QTest::newRow("hidden") << ".quiz" << false;
+        QTest::newRow("line feed") << "a\nb" << false;
+        QTest::newRow("tab") << "a\tb" << false;
+        QTest::newRow("null") << QString(QChar(0)) << false;
+    }
+
+    void safeQuizNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QCOMPARE(vdrQuiz::isSafeQuizName(name), safe);
+    }
+
     void newQuizDefaults()
     {
         vdrQuiz quiz(QStringLiteral("t.vdr2"));
@@ -506,7 +655,7 @@ private Q_SLOTS:
         QVERIFY(quiz.paramsSet);
         QCOMPARE(quiz.curFileLocation, Globals::gPrefs->getDefaultLocations(0));
         QVERIFY(quiz.getBooleanParams(5));
-        QCOMPARE(quiz.myParams.seqHi, quint16(1));
+        QCOMPARE(quiz.myParams.seqHi, qParams::kToLastQuestion);
     }
 };
 

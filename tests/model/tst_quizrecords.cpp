@@ -237,25 +237,26 @@ private Q_SLOTS:
         p.init();
         QVERIFY(p.enabled && p.allowExit && p.allowPreGradeRev && p.allowSeeRev && p.allowSeeScore);
         QVERIFY(!p.varyAns);
-        QCOMPARE(p.seqHi, quint16(1));
+        QCOMPARE(p.seqHi, qParams::kToLastQuestion);
         QCOMPARE(p.customOrder, QStringLiteral("3,1"));
         QCOMPARE(p.diffRangeLo, qint64(-2));
 
-        p.seqHi = 0;
+        // Beyond the last index is lowered to it; small values are real tops and stay.
+        p.seqHi = qParams::kToLastQuestion;
         p.randomTot = 12;
         p.CheckHiTotals(9);
         QCOMPARE(p.seqHi, quint16(9));
         QCOMPARE(p.randomTot, quint16(9));
-        p.seqHi = 4;
-        p.randomTot = 3;
+        p.seqHi = 0;
+        p.randomTot = 0;
         p.CheckHiTotals(9);
-        QCOMPARE(p.seqHi, quint16(4));
-        QCOMPARE(p.randomTot, quint16(3));
+        QCOMPARE(p.seqHi, quint16(0));
+        QCOMPARE(p.randomTot, quint16(0));
 
         const struct
         {
             int before, after;
-        } rows[] = {{1, 9}, {12, 9}, {5, 5}};
+        } rows[] = {{0, 0}, {1, 1}, {12, 9}, {5, 5}, {qParams::kToLastQuestion, 9}};
         for (const auto &row : rows) {
             p.seqHi = quint16(row.before);
             p.limitSeqHi(9);

@@ -1,0 +1,100 @@
+// Prints how long the quiz parameters window takes to refresh its statistics
+// (setTotalsVals, which runs for every digit typed into a range or total field)
+// on a quiz of 10,000 questions, for the sequential and the difficulty give types,
+// beside a bare sum of the same questions' points as the floor.
+#include "../BenchHome.h"
+#include "app/App.h"
+#include "app/Globals.h"
+#include "app/widgets/Application.h"
+#include "editor/ParamsScrn2.h"
+#include "editor/giveTypeBtn.h"
+#include "model/vdrQuiz.h"
+#include "platform/ScriptedPrompter.h"
+#include "platform/rtf/Rtf.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+double medianOf(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
+}
+
+// The median time of one digit typed into field, in milliseconds.
+double typedDigitMs(QLineEdit *field, int runs)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        field->clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QElapsedTimer t;
+        t.start();
+        QCoreApplication::sendEvent(field, &press);
+        QCoreApplication::sendEvent(field, &release);
+        times << t.nsecsElapsed() / 1e6;
+    }
+    return medianOf(times);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Bench::ProgramHome home;
+    Application app(argc, argv);
+    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
+    Bench::startProgram(prompter);
+
+    const int kQuestions = 10000, kRuns = 200;
+    Globals::gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Bench.vdr2"));
+    vdrQuiz &quiz = *Globals::gCurQuiz;
+    quiz.setParamsDefault();
+    const QString text = Rtf::fromPlainText(QStringLiteral("Which of these is nearest the station?"));
+    for (int q = 0; q < kQuestions; ++q) {
+        qData d(0);
+        d.setCurrentText(0, text);
+        d.setQPts(quint8(1 + q % 5));
+        d.setQDiff(1 + q % 10);
+        quiz.getMyData().append(d);
+    }
+    quiz.curQNum = 0;
+    quiz.myParams.lockRangeTop = true;
+
+    auto *w = new ParamsScrn2;
+    w->show();
+    QCoreApplication::processEvents();
+
+    // The floor: the points of every question summed once, as the statistics need at least.
+    QList<double> floor;
+    qint64 sink = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        qint64 sum = 0;
+        for (const qData &d : quiz.getMyData())
+            sum += d.QPts();
+        sink += sum;
+        floor << t.nsecsElapsed() / 1e6;
+    }
+
+    std::printf("%d questions, median of %d digits typed (goal under 5 ms each):\n", kQuestions, kRuns);
+    std::printf("  sequential range, a digit in the range top:   %8.3f ms\n", typedDigitMs(w->HiQFld(), kRuns));
+    w->giveTypeBtnAt(4)->setChecked(true);
+    quiz.myParams.diffRangeLo = 3;
+    quiz.myParams.diffRangeHi = 7;
+    w->giveTypeBtnAt(1)->setChecked(true);
+    quiz.myParams.giveMethod = 4; // the difficulty filter, the heaviest count, behind the random field
+    std::printf("  difficulty range, a digit in the total field: %8.3f ms\n", typedDigitMs(w->RndOrdFld(), kRuns));
+    std::printf("  floor, a bare sum of the points:              %8.3f ms  (statistics now: %s points)\n",
+                medianOf(floor), qPrintable(w->totalPtsTxt()->text()));
+    return sink > 0 ? 0 : 1;
+}
