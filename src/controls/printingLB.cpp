@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -152,6 +153,45 @@ bool printingLB::Event_CellBackgroundPaint(QPainter &g, const QRect &cell, int r
         return false;
     g.fillRect(cell, stripeColor());
     return true;
+}
+
+void printingLB::setDragReorder(bool on)
+{
+    m_dragReorder = on;
+    if (on)
+        setSortingEnabled(false);
+}
+
+void printingLB::mousePressEvent(QMouseEvent *e)
+{
+    QTreeWidget::mousePressEvent(e);
+    const QPoint at = e->position().toPoint();
+    QTreeWidgetItem *item = m_dragReorder && e->button() == Qt::LeftButton ? itemAt(at) : nullptr;
+    m_drag.press(item ? indexOfTopLevelItem(item) : -1, at);
+}
+
+void printingLB::mouseMoveEvent(QMouseEvent *e)
+{
+    const auto rowAt = [this](QPoint p) {
+        QTreeWidgetItem *over = itemAt(p);
+        return over ? indexOfTopLevelItem(over) : -1;
+    };
+    // Taken out and put back among the rows of the list, so it never lands inside another row.
+    const auto moveRow = [this](int from, int to) {
+        QTreeWidgetItem *item = takeTopLevelItem(from);
+        insertTopLevelItem(to, item);
+        setCurrentItem(item);
+    };
+    if (!m_drag.move(this, e, rowAt, moveRow, topLevelItemCount()))
+        QTreeWidget::mouseMoveEvent(e);
+}
+
+void printingLB::mouseReleaseEvent(QMouseEvent *e)
+{
+    const bool moved = m_drag.release(this);
+    QTreeWidget::mouseReleaseEvent(e);
+    if (moved)
+        emit DragReorderRows();
 }
 
 void printingLB::drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/RowDrag.h"
+
 #include <QTreeWidget>
 
 #include <functional>
@@ -58,6 +60,11 @@ public:
     using CellPainter = std::function<void(QPainter &g, const QRect &cell, int row, int column)>;
     void setCellPainter(CellPainter painter) { m_cellPainter = std::move(painter); }
 
+    // Lets the user press a row and drag it to another place, the row following the pointer.
+    // Rows stay rows of the list, never children of another; sorting by a heading stops.
+    void setDragReorder(bool on);
+    bool dragReorder() const { return m_dragReorder; }
+
     // Prints the list under title; returns when done, or at once when a dialog is cancelled.
     // The second argument changes nothing.
     void printMe(const QString &title, int option = 0);
@@ -67,7 +74,14 @@ public:
     // The left edges and printed widths of the columns for a printable width.
     QList<QPair<int, int>> printColumns(int printableWidth) const;
 
+Q_SIGNALS:
+    // A drag that moved its row ended (raised once per drag, at the release).
+    void DragReorderRows();
+
 protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void resizeEvent(QResizeEvent *e) override;
 
@@ -83,4 +97,6 @@ private:
     QString m_columnWidths;
     CellPainter m_cellPainter;
     CompareRows m_compare;
+    bool m_dragReorder = false;
+    RowDrag m_drag;
 };

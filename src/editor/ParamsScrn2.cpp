@@ -5,6 +5,10 @@
 #include "controls/ControlMakers.h"
 #include "controls/ghostEF.h"
 #include "controls/newCnvBtn.h"
+#include "editor/catsToGiveScrn.h"
+#include "editor/classesToAllowScrn.h"
+#include "editor/customOrderScrn.h"
+#include "editor/editCatsScrn.h"
 #include "editor/giveTypeBtn.h"
 #include "maintenance/ModalRun.h"
 #include "model/NumberText.h"
@@ -433,9 +437,8 @@ void ParamsScrn2::buildWindow()
     selCatsBtn()->setToolTip(QStringLiteral("Allows the test creator to set only certain categories to be given in "
                                             "either sequential or random order."));
     setCustomOrdBtn()->setToolTip(QStringLiteral("Allows the test creator to create an alternate order of questions"));
-    // The dialogs behind these buttons come with the next parts of the parameters window.
-    for (QPushButton *b : {selCatsBtn(), setCustomOrdBtn(), setClassesBtn(), editCatBtn()})
-        b->setEnabled(false);
+    // Counts per category need a category set; refreshCatsMenu enables the button with one.
+    selCatsBtn()->setEnabled(false);
 
     m_give = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i)
@@ -480,6 +483,14 @@ void ParamsScrn2::connectHandlers()
             giveTypeBtn_Action(id);
     });
     connect(categoriesMenu(), &QComboBox::currentIndexChanged, this, &ParamsScrn2::categoriesMenu_Change);
+    connect(editCatBtn(), &QPushButton::clicked, this, [this] {
+        editCatsScrn::showMe(true, this);
+        refreshCatsMenu();
+    });
+    connect(selCatsBtn(), &QPushButton::clicked, this, [this] { catsToGiveScrn::showMe(this); });
+    connect(setClassesBtn(), &QPushButton::clicked, this, [this] { classesToAllowScrn::showMe(this); });
+    connect(setCustomOrdBtn(), &QPushButton::clicked, this, [] { customOrderScrn::instance()->getCustomOrder(); });
+    connect(EnabledBtn(), &QCheckBox::toggled, setClassesBtn(), &QWidget::setEnabled);
     connect(showLockCnv(), &Canvas::Paint, this, &ParamsScrn2::showLockCnv_Paint);
     connect(showLockCnv(), &Canvas::MouseUp, this, &ParamsScrn2::showLockCnv_MouseUp);
     connect(AllowNotBtn(), &QCheckBox::toggled, this, &ParamsScrn2::AllowNotBtn_Action);
@@ -656,6 +667,7 @@ void ParamsScrn2::refreshCatsMenu()
     menu->setCurrentIndex(0);
     m_fillingMenu = false;
     menu->setCurrentIndex(r);
+    selCatsBtn()->setEnabled(r > 0);
 }
 
 void ParamsScrn2::setNoticeFld()
@@ -978,15 +990,15 @@ void ParamsScrn2::categoriesMenu_Change(int row)
         return;
     categoryClass &cats = gCurQuiz->myCurCats;
     if (row > 0) {
-        cats.initNewCat(categoriesMenu()->itemText(row), QString());
-        return;
+        // Another set's categories are other categories: its counts to give start afresh.
+        cats.switchSet(categoriesMenu()->itemText(row));
+    } else if (!cats.getSetName().isEmpty()) {
+        if (askRemoveCats())
+            gCurQuiz->deleteAllCats();
+        else
+            refreshCatsMenu();
     }
-    if (cats.getSetName().isEmpty())
-        return;
-    if (askRemoveCats())
-        gCurQuiz->deleteAllCats();
-    else
-        refreshCatsMenu();
+    selCatsBtn()->setEnabled(categoriesMenu()->currentIndex() > 0);
 }
 
 void ParamsScrn2::showLockCnv_Paint(QPainter &g)

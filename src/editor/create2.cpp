@@ -12,6 +12,7 @@
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/UpDownArrows.h"
+#include "editor/editCatsScrn.h"
 #include "help/HelpTopics.h"
 #include "help/helpScrn2.h"
 #include "model/vdrQuiz.h"
@@ -1549,10 +1550,13 @@ void create2::QCatMenu_Change(int row)
     if (prohibitSet || row < 0)
         return;
     if (QCatMenu()->itemText(row) == kEditSet && QCatMenu()->findText(kEditSet) == row) {
-        // The category set editor is not part of the program yet: the menu goes back to "No Categories".
-        prohibitSet = true;
-        QCatMenu()->setCurrentIndex(0);
-        prohibitSet = false;
+        // The set editor attaches a set and rebuilds this menu; without one the menu says "No Categories".
+        editCatsScrn::showMe(true, this);
+        if (gCurQuiz && gCurQuiz->myCurCats.getSetName().isEmpty()) {
+            prohibitSet = true;
+            QCatMenu()->setCurrentIndex(0);
+            prohibitSet = false;
+        }
         return;
     }
     // A category is a change to a question that has one: a choice question with a

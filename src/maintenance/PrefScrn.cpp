@@ -5,10 +5,12 @@
 #include "controls/ControlMakers.h"
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
+#include "editor/editCatsScrn.h"
 #include "help/HelpTopics.h"
 #include "help/helpScrn2.h"
 #include "maintenance/BUSettingsScrn.h"
 #include "maintenance/ModalRun.h"
+#include "model/vdrQuiz.h"
 #include "platform/Prompter.h"
 #include "scores/SetScaleScrn.h"
 #include "styles/setStyleScrn.h"
@@ -106,8 +108,7 @@ PrefScrn::PrefScrn(QWidget *parent)
          QStringLiteral("Keep 'Test Screen' center and use full screen when showing graphics"), 12},
         {"showAllTakesBtn", makePrefBox, QRect(40, 244, 455, 20), Lock::TopLeft,
          QStringLiteral("Include multiple takes when showing Class Details"), 12},
-        // The category set editor is not there yet.
-        {"setCatsBtn", make<newCnvBtn>(), QRect(600, 496, 160, 39), Lock::TopLeft, QString(), 0, false, true, false},
+        {"setCatsBtn", make<newCnvBtn>(), QRect(600, 496, 160, 39)},
         {"fullScrnBtn", makePrefBox, QRect(40, 172, 455, 20), Lock::TopLeft,
          QStringLiteral("Use 'Full Screen' where appropriate")},
         {"hideShowBtn", makePrefSmallBtn, QRect(343, 136, 69, 20), Lock::TopLeft, QStringLiteral("Show"), 10},
@@ -171,6 +172,10 @@ PrefScrn::PrefScrn(QWidget *parent)
     connect(setScaleBtn(), &newCnvBtn::MouseUp, this, [this] {
         setScaleBtn()->hndlMouseUp();
         setScaleBtn_MouseUp();
+    });
+    connect(setCatsBtn(), &newCnvBtn::MouseUp, this, [this] {
+        setCatsBtn()->hndlMouseUp();
+        setCatsBtn_MouseUp();
     });
     connect(keepWndCtrBtn(), &QCheckBox::toggled, this, &PrefScrn::keepWndCtrBtn_Action);
     connect(fullScrnBtn(), &QCheckBox::toggled, this, &PrefScrn::fullScrnBtn_Action);
@@ -454,6 +459,14 @@ void PrefScrn::setStylBtn_MouseUp()
 void PrefScrn::setScaleBtn_MouseUp()
 {
     SetScaleScrn::edit(this);
+}
+
+void PrefScrn::setCatsBtn_MouseUp()
+{
+    // The editor works on the current quiz's category set: with no quiz open, an empty one.
+    if (!gCurQuiz)
+        gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
+    editCatsScrn::showMe(false, this);
 }
 
 void PrefScrn::BULocationBtn_Action()

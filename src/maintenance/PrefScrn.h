@@ -71,6 +71,7 @@ private:
     void defaultBtn_MouseUp();
     void setStylBtn_MouseUp();
     void setScaleBtn_MouseUp();
+    void setCatsBtn_MouseUp();
     void BULocationBtn_Action();
     void openDataBtn_Action();
     void autoSelMenu_Open();

@@ -2,9 +2,14 @@
 
 #include "app/Globals.h"
 #include "model/ModelFolders.h"
+#include "model/qParams.h"
+#include "model/vdrQuiz.h"
+#include "platform/BinaryReader.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -20,12 +25,39 @@ categoryClass::categoryClass(const QString &setName) : curSetName(setName)
 
 bool categoryClass::isSafeSetName(const QString &name)
 {
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar c : name)
-        if (c == u'/' || c == u'\\' || c == QChar(0))
-            return false;
-    return true;
+    // A set file and a quiz file are names in a folder of the program's own alike.
+    return vdrQuiz::isSafeQuizName(name);
+}
+
+QStringList categoryClass::quizzesUsingSet(const QString &setName, const QString &exceptPath)
+{
+    QStringList users;
+    const QString folder = ModelFolders::defaultLocation(0);
+    if (setName.isEmpty() || folder.isEmpty())
+        return users;
+    const QString except = QFileInfo(exceptPath).absoluteFilePath();
+    QDirIterator it(folder, {QStringLiteral("*.vdr2")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!exceptPath.isEmpty() && QFileInfo(path).absoluteFilePath() == except)
+            continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        // The parameters lie at the head of the file; a file of a newer version is not guessed at.
+        const QByteArray head = f.read(qint64(1) << 20);
+        BinaryReader in(head);
+        const quint16 version = in.readU16();
+        if (in.failed() || (version > qParams::currentFileVersion() && version < 300))
+            continue;
+        BinaryReader params(head);
+        qParams p;
+        p.readTheParams(&params);
+        if (p.categorySet.compare(setName, Qt::CaseInsensitive) == 0)
+            users.append(Globals::gStripFileExt(QFileInfo(path).fileName()));
+    }
+    users.sort(Qt::CaseInsensitive);
+    return users;
 }
 
 void categoryClass::acquireCatSets(const QString &folder)
@@ -92,6 +124,13 @@ bool categoryClass::initNewCat(const QString &setName, const QString &counts)
     return true;
 }
 
+bool categoryClass::switchSet(const QString &setName)
+{
+    if (setName.compare(curSetName, Qt::CaseInsensitive) != 0)
+        numGiveByCat.clear();
+    return initNewCat(setName, QString());
+}
+
 QString categoryClass::getSingleCatItem(qint64 index) const
 {
     if (index < 0 || index >= curList.size())
@@ -99,11 +138,11 @@ QString categoryClass::getSingleCatItem(qint64 index) const
     return curList.at(index);
 }
 
-void categoryClass::saveList(const QStringList &items)
+bool categoryClass::saveList(const QStringList &items)
 {
     if (myCatFolder.isEmpty() || !isSafeSetName(curSetName)) {
         Globals::gShowMsg(true, kSaveFailed, QString());
-        return;
+        return false;
     }
     // The old set stays whole until the new one is complete.
     QSaveFile f(setFilePath());
@@ -117,8 +156,13 @@ void categoryClass::saveList(const QStringList &items)
     if (!ok || !f.commit()) {
         f.cancelWriting();
         Globals::gShowMsg(true, kSaveFailed, QString());
-        return;
+        return false;
     }
+    // A set saved again is still one entry (listed with or without its ".txt").
+    for (const QString &set : std::as_const(theSets))
+        if (Globals::gStripFileExt(set).compare(curSetName, Qt::CaseInsensitive) == 0)
+            return true;
     theSets.append(curSetName);
     theSets.sort(Qt::CaseInsensitive);
+    return true;
 }

@@ -18,14 +18,19 @@ public:
     QStringList &getSetList() { return theSets; }
     // The current set's category names, or null when the quiz has no set.
     QStringList *getCatItemsList() { return curSetName.isEmpty() ? nullptr : &curList; }
-    // Writes items as the current set's file and adds the set's name to the list.
-    void saveList(const QStringList &items);
+    // Writes items as the current set's file and adds the set's name to the list
+    // when it is not there yet; false, after a caution, when the file could not be written.
+    bool saveList(const QStringList &items);
     // The category at index, or "No Category" outside the list.
     QString getSingleCatItem(qint64 index) const;
     void setCatsToGive(const QStringList &counts) { numGiveByCat = counts; }
     // Makes setName current and reads its file; false when it cannot be read.
     // A non-empty counts text (numbers joined by ",") replaces the counts.
     bool initNewCat(const QString &setName, const QString &counts);
+    // initNewCat with no counts, for a set the author chooses: when it is another set
+    // than the current one (ignoring case) the counts to give go, since they counted
+    // the other set's categories. False when the set's file cannot be read.
+    bool switchSet(const QString &setName);
     qint64 getTotalItemsInCat() const { return curList.size(); }
     QString getSetName() const { return curSetName; }
     QString getNumGiveByCatAsString() const { return numGiveByCat.join(QLatin1Char(',')); }
@@ -33,8 +38,12 @@ public:
 
     // The folder set files are read from and written to (empty: none).
     QString catFolder() const { return myCatFolder; }
-    // True when name can name a set file: one file name, never a path (no separator, no "..").
+    // True when name can name a set file: one file name, never a path (no separator,
+    // no "..", no leading ".", no control character).
     static bool isSafeSetName(const QString &name);
+    // The quiz files of the quizzes folder (sub-folders too), other than exceptPath, whose
+    // category set is setName (ignoring case): their names without extension, sorted.
+    static QStringList quizzesUsingSet(const QString &setName, const QString &exceptPath);
 
 private:
     void acquireCatSets(const QString &folder);

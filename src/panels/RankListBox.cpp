@@ -64,40 +64,23 @@ RankListBox::RankListBox(QWidget *parent) : QListWidget(parent)
 void RankListBox::mousePressEvent(QMouseEvent *e)
 {
     QListWidget::mousePressEvent(e);
-    m_dragging = false;
-    m_dragRow = e->button() == Qt::LeftButton ? indexAt(e->position().toPoint()).row() : -1;
-    m_pressPos = e->position().toPoint();
+    m_drag.press(e->button() == Qt::LeftButton ? indexAt(e->position().toPoint()).row() : -1, e->position().toPoint());
 }
 
 void RankListBox::mouseMoveEvent(QMouseEvent *e)
 {
-    if (m_dragRow < 0 || !(e->buttons() & Qt::LeftButton)) {
-        QListWidget::mouseMoveEvent(e);
-        return;
-    }
-    const QPoint p = e->position().toPoint();
-    if (!m_dragging && (p - m_pressPos).manhattanLength() < QApplication::startDragDistance())
-        return;
-    if (!m_dragging) {
-        m_dragging = true;
-        viewport()->setCursor(Qt::ClosedHandCursor);
-    }
-    int target = indexAt(p).row();
-    if (target < 0)
-        target = p.y() < 0 ? 0 : count() - 1;
-    if (target != m_dragRow) {
-        QListWidgetItem *item = takeItem(m_dragRow);
-        insertItem(target, item);
+    const auto rowAt = [this](QPoint p) { return indexAt(p).row(); };
+    const auto moveRow = [this](int from, int to) {
+        QListWidgetItem *item = takeItem(from);
+        insertItem(to, item);
         setCurrentItem(item);
-        m_dragRow = target;
-    }
+    };
+    if (!m_drag.move(this, e, rowAt, moveRow, count()))
+        QListWidget::mouseMoveEvent(e);
 }
 
 void RankListBox::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (m_dragging)
-        viewport()->unsetCursor();
-    m_dragging = false;
-    m_dragRow = -1;
+    m_drag.release(this);
     QListWidget::mouseReleaseEvent(e);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/RowDrag.h"
+
 #include <QListWidget>
 
 // The one-column list of a rank-order question's items. A row pressed and
@@ -24,7 +26,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
-    int m_dragRow = -1;
-    bool m_dragging = false;
-    QPoint m_pressPos;
+    RowDrag m_drag;
 };

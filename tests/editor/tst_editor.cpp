@@ -646,7 +646,8 @@ void TestEditor::categoryWithoutRowStoresZero()
         e->setCurQuestion();
         QCOMPARE(gCurQuiz->getQuesCatIdx(), 0);
     }
-    // Choosing "Select/Edit a Set" opens nothing yet and stores no category.
+    // "Select/Edit a Set" opens the set editor; left without attaching, no category is stored.
+    expectModal(QStringLiteral("editCatsScrn"), [](QWidget *w) { w->close(); });
     e->QCatMenu()->setCurrentIndex(1);
     QCOMPARE(e->QCatMenu()->currentIndex(), 0);
     e->setCurQuestion();

@@ -453,12 +453,16 @@ void TestParamsScrn::dependentBoxes()
         tick(w->emailBtn(), true);
         QCOMPARE(w->emailFld()->text(), QStringLiteral("stored@school.org"));
 
-        // The dialogs of these buttons are not there yet.
+        // The classes can be chosen only for a quiz that is enabled.
+        QVERIFY(w->setClassesBtn()->isEnabled());
+        tick(w->EnabledBtn(), false);
         QVERIFY(!w->setClassesBtn()->isEnabled());
+        tick(w->EnabledBtn(), true);
+        QVERIFY(w->setClassesBtn()->isEnabled());
         w->TabPanel1()->setCurrentIndex(0);
-        QVERIFY(!w->editCatBtn()->isEnabled());
+        QVERIFY(w->editCatBtn()->isEnabled());
         w->giveTypeBtnAt(3)->click();
-        QVERIFY(w->setCustomOrdBtn()->isVisible() && !w->setCustomOrdBtn()->isEnabled());
+        QVERIFY(w->setCustomOrdBtn()->isVisible() && w->setCustomOrdBtn()->isEnabled());
         QVERIFY(!w->showLockCnv()->isVisible());
         QCOMPARE(gCurQuiz->myParams.giveMethod, quint8(3));
         w->giveTypeBtnAt(4)->click();

@@ -343,12 +343,12 @@ void TestPrefScrn::toolWindowsKeepWhatIsTyped()
     gPrefs->prPassWord = QStringLiteral("Admin-1");
     gPrefs->prMuteSound = false;
     withPrefs([&](PrefScrn *w) {
-        QVERIFY(!w->setCatsBtn()->isEnabled()); // the category set editor is not there yet
         tick(w->muteSound());
         w->PwordFld()->selectAll();
         QTest::keyClicks(w->PwordFld(), QStringLiteral("Typed-9"));
         for (const auto &[button, window] : {std::pair<QWidget *, QString>{w->setStylBtn(), "setStyleScrn"},
                                              std::pair<QWidget *, QString>{w->setScaleBtn(), "SetScaleScrn"},
+                                             std::pair<QWidget *, QString>{w->setCatsBtn(), "editCatsScrn"},
                                              std::pair<QWidget *, QString>{w->BULocationBtn(), "BUSettingsScrn"}}) {
             bool seen = false;
             closeNextModal(window, &seen);

@@ -93,10 +93,26 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("Trout\nPike \xC3\xA9\n"));
         cats.saveList({});
         QCOMPARE(QFileInfo(f).size(), qint64(0));
-        QCOMPARE(cats.getSetList(), QStringList({"Fish", "Fish"}));
+        // Saved twice, the set is still listed once.
+        QCOMPARE(cats.getSetList(), QStringList({"Fish"}));
         QVERIFY(env.prompter.messages().isEmpty());
         QStringList files = QDir(m_sets).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(files, QStringList{"Fish.txt"}); // nothing left beside it
+    }
+
+    void anotherSetDropsTheCounts()
+    {
+        TestEnvironment env;
+        categoryClass cats; // creates the sets folder
+        writeSet(QStringLiteral("Maths.txt"), "Algebra\nGeometry\n");
+        writeSet(QStringLiteral("Art.txt"), "Drawing\n");
+        QVERIFY(cats.initNewCat(QStringLiteral("Maths"), QStringLiteral("3,1")));
+        // The same set again keeps the counts; another set drops them.
+        QVERIFY(cats.switchSet(QStringLiteral("Maths")));
+        QCOMPARE(cats.getNumGiveByCatAsString(), QStringLiteral("3,1"));
+        QVERIFY(cats.switchSet(QStringLiteral("Art")));
+        QVERIFY(cats.getNumGiveByCatAsString().isEmpty());
+        QCOMPARE(*cats.getCatItemsList(), QStringList{"Drawing"});
     }
 
     // A set name is one file name: it never reaches outside the sets folder.
@@ -107,6 +123,8 @@ private Q_SLOTS:
         QTest::newRow("absolute") << "/tmp/Outside";
         QTest::newRow("backslash") << "..\\Outside";
         QTest::newRow("dot dot") << "..";
+        QTest::newRow("hidden") << ".Outside";
+        QTest::newRow("control") << "Out\nside";
     }
 
     void refusesPaths()
