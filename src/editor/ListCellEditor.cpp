@@ -25,10 +25,12 @@ void ListCellEditor::commitOpenEdit()
 {
     if (!m_open)
         return;
-    QWidget *editor = m_open;
+    // Taking the text may end the edit by itself (a message that takes the focus): the editor may be gone.
+    QPointer<QWidget> editor = m_open;
     m_open = nullptr;
     emit commitData(editor);
-    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (editor)
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 bool ListCellEditor::eventFilter(QObject *editor, QEvent *event)

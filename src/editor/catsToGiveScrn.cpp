@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 using namespace Globals;
 
@@ -234,11 +235,15 @@ void catsToGiveScrn::catListBox_CellAction(QTreeWidgetItem *item, int column)
     item->setText(kGiveCol, QString::number(qMin(typed, most)));
     m_fixingCell = false;
     CalcTotals();
-    if (typed > most)
-        gShowMsg(false,
-                 QStringLiteral("The category ") + item->text(kNameCol) + QStringLiteral(" holds ") +
-                     QString::number(most) + (most == 1 ? QStringLiteral(" question.") : QStringLiteral(" questions.")),
-                 QStringLiteral("Its number to give has been set to ") + QString::number(most) + u'.');
+    if (typed <= most)
+        return;
+    // Said once the edit has ended: a message box over an open cell would end it again.
+    const QString message = QStringLiteral("The category ") + item->text(kNameCol) + QStringLiteral(" holds ") +
+                            QString::number(most) +
+                            (most == 1 ? QStringLiteral(" question.") : QStringLiteral(" questions."));
+    QTimer::singleShot(0, this, [message, most] {
+        gShowMsg(false, message, QStringLiteral("Its number to give has been set to ") + QString::number(most) + u'.');
+    });
 }
 
 void catsToGiveScrn::setToMaxBtn_MouseUp()

@@ -1,5 +1,7 @@
 #include "support/WindowTest.h"
 
+#include "LayoutQuiz.h"
+
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
@@ -15,7 +17,6 @@
 #include "editor/giveTypeBtn.h"
 #include "maintenance/PrefScrn.h"
 #include "model/vdrQuiz.h"
-#include "platform/rtf/Rtf.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,29 +51,9 @@ QByteArray setFile(const QString &name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
-// The current quiz from a layout: a digit is a question of that kind, "[", "=" and "]"
-// the first, middle and last items of a match group; cats gives each question's category.
 vdrQuiz &makeQuiz(const QString &layout, const QList<quint8> &cats = {})
 {
-    gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Sets Quiz.vdr2"));
-    vdrQuiz &quiz = *gCurQuiz;
-    quiz.setParamsDefault();
-    for (qsizetype i = 0; i < layout.size(); ++i) {
-        const QChar c = layout.at(i);
-        const bool match = c == u'[' || c == u'=' || c == u']';
-        qData q(match ? 2 : quint8(c.digitValue()));
-        q.setCurrentText(0, Rtf::fromPlainText(QStringLiteral("Question %1").arg(i + 1)));
-        q.setCurrentText(1, Rtf::fromPlainText(QStringLiteral("Answer")));
-        if (c == u'[')
-            q.setCurrentText(3, QStringLiteral("First Match"));
-        if (c == u']')
-            q.setCurrentText(3, QStringLiteral("Last Match"));
-        q.setCorAns(QStringLiteral("1"));
-        q.setQCat(i < cats.size() ? cats.at(i) : 0);
-        quiz.getMyData().append(q);
-    }
-    quiz.curQNum = 0;
-    return quiz;
+    return makeLayoutQuiz(QStringLiteral("Sets Quiz.vdr2"), layout, 1, cats);
 }
 
 // Runs steps on the window of that object name once it is up, from inside whatever
@@ -109,11 +90,20 @@ void clickCell(printingLB *list, int row, int column)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
 }
 
+// The field of the cell open for typing, or nullptr.
+QLineEdit *openCell(printingLB *list)
+{
+    for (QLineEdit *e : list->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
 // Types text into the cell that the click opened, then ends the edit with Return (or leaves it open).
 void typeInCell(printingLB *list, int row, int column, const QString &text, bool pressReturn = true)
 {
     clickCell(list, row, column);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QLineEdit *editor = openCell(list);
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, text);
@@ -128,6 +118,18 @@ QStringList column(const printingLB *list, int c)
     for (int r = 0; r < list->ListCount(); ++r)
         out << list->Cell(r, c);
     return out;
+}
+
+// The current quiz saved to its file and read back into a new quiz, as a take reads it.
+std::shared_ptr<vdrQuiz> savedAndRead()
+{
+    QDir().mkpath(gCurQuiz->curFileLocation);
+    if (!gCurQuiz->beginSave(false))
+        return nullptr;
+    auto read = std::make_shared<vdrQuiz>(QString());
+    if (read->readFile(QDir(gCurQuiz->curFileLocation).filePath(gCurQuiz->quizName), false) != vdrQuiz::ReadOk)
+        return nullptr;
+    return read;
 }
 
 void dragRow(printingLB *list, int from, int to)
@@ -203,7 +205,7 @@ void TestCatSets::countsPerCategory()
                 QCOMPARE(d->totGiveFld()->text(), QStringLiteral("0"));
                 // Only a "# to Give" cell opens for typing, and it takes digits only.
                 clickCell(list, 0, 0);
-                QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+                QVERIFY(!openCell(list));
                 typeInCell(list, 1, 2, QStringLiteral("x2,-"));
                 QCOMPARE(list->Cell(1, 2), QStringLiteral("2"));
                 QCOMPARE(d->totGiveFld()->text(), QStringLiteral("2"));
@@ -216,8 +218,8 @@ void TestCatSets::countsPerCategory()
                 // More than the category holds is brought down to what it holds.
                 typeInCell(list, 1, 2, QStringLiteral("9"));
                 QCOMPARE(list->Cell(1, 2), QStringLiteral("4"));
-                QCOMPARE(messages(false), QStringList{QStringLiteral("The category Biology holds 4 questions. / "
-                                                                     "Its number to give has been set to 4.")});
+                QTRY_COMPARE(messages(false), QStringList{QStringLiteral("The category Biology holds 4 questions. / "
+                                                                         "Its number to give has been set to 4.")});
                 QTest::mouseClick(d->setToMaxBtn(), Qt::LeftButton);
                 QCOMPARE(column(list, 2), (QStringList{"3", "4", "0"}));
                 QCOMPARE(d->totGiveFld()->text(), QStringLiteral("7"));
@@ -235,13 +237,15 @@ void TestCatSets::countsPerCategory()
     QCOMPARE(gCurQuiz->myParams.giveMethod, quint8(2));
     QCOMPARE(gCurQuiz->myCurCats.getNumGiveByCatAsString(), QStringLiteral("2,4,0"));
 
-    // A take gives two Physics questions and the four of Biology, the group whole.
-    gCurQuiz->initForTake();
-    const QList<qint64> take = gCurQuiz->getTakeArray();
+    // A take of the saved quiz gives two Physics questions and the four of Biology, the group whole.
+    const std::shared_ptr<vdrQuiz> read = savedAndRead();
+    QVERIFY(read);
+    read->initForTake();
+    const QList<qint64> take = read->getTakeArray();
     QCOMPARE(take.size(), 6);
     int physics = 0;
     for (const qint64 q : take)
-        physics += gCurQuiz->getQuesCatIdx(q) == 0;
+        physics += read->getQuesCatIdx(q) == 0;
     QCOMPARE(physics, 2);
     for (const qint64 q : {2, 3, 4, 5})
         QVERIFY(take.contains(q));
@@ -319,6 +323,9 @@ void TestCatSets::allowedClasses()
         QVERIFY(seen);
     });
     QCOMPARE(gCurQuiz->getDisallowedClasses(), (QStringList{"Red", "Green"}));
+    const std::shared_ptr<vdrQuiz> read = savedAndRead();
+    QVERIFY(read);
+    QCOMPARE(read->getDisallowedClasses(), (QStringList{"Red", "Green"}));
 }
 
 void TestCatSets::noClassesKeepsTheQuizsChoice()
@@ -357,13 +364,13 @@ void TestCatSets::categorySetScenario()
                 QCOMPARE(e->catSetsMenu()->currentText(), QStringLiteral("Biology"));
                 QCOMPARE(e->newSetBtn()->text(), QStringLiteral("Cancel"));
                 QTest::mouseClick(e->editCatsPlusMinus(), Qt::LeftButton, {}, QPoint(10, 11));
-                auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                QLineEdit *cell = openCell(e->catsList());
                 QVERIFY(cell);
                 QTest::keyClicks(cell, QStringLiteral("Cells"));
                 QTest::keyClick(cell, Qt::Key_Return);
                 QTRY_COMPARE(e->catsList()->ListCount(), 2);
-                cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-                QVERIFY(cell);
+                QTRY_VERIFY(openCell(e->catsList()) && openCell(e->catsList()) != cell);
+                cell = openCell(e->catsList());
                 QTest::keyClicks(cell, QStringLiteral("Genetics"));
                 screenshot(e, QStringLiteral("editCatsScrn"));
                 QTest::mouseClick(e->attachBtn(), Qt::LeftButton);
@@ -397,6 +404,7 @@ void TestCatSets::setEditorKeepsEditsAndTheQuizsSet()
     quiz.myCurCats.initNewCat(QStringLiteral("Science"), QStringLiteral("1,1"));
     expectModal(QStringLiteral("editCatsScrn"), [this](QWidget *w) {
         auto *e = qobject_cast<editCatsScrn *>(w);
+        QApplication::setActiveWindow(e);
         QCOMPARE(e->catSetsMenu()->currentText(), QStringLiteral("Science"));
         QCOMPARE(column(e->catsList(), 0), (QStringList{"Physics", "Chemistry"}));
         QVERIFY(e->usedByLbl()->text().contains(QStringLiteral("Lab Quiz")));
@@ -533,8 +541,10 @@ void TestCatSets::customOrderScenario()
         QVERIFY(seen);
     });
     QCOMPARE(gCurQuiz->myParams.customOrder, QStringLiteral("5,1,2,3,0,4"));
-    gCurQuiz->initForTake();
-    QCOMPARE(gCurQuiz->getTakeArray(), (QList<qint64>{5, 1, 2, 3, 0, 4}));
+    const std::shared_ptr<vdrQuiz> read = savedAndRead();
+    QVERIFY(read);
+    read->initForTake();
+    QCOMPARE(read->getTakeArray(), (QList<qint64>{5, 1, 2, 3, 0, 4}));
 }
 
 void TestCatSets::customOrderThatNoLongerFits()

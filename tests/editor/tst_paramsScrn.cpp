@@ -1,5 +1,7 @@
 #include "support/WindowTest.h"
 
+#include "LayoutQuiz.h"
+
 #include "app/Globals.h"
 #include "app/QuizLockPassword.h"
 #include "app/vdrPrefs.h"
@@ -8,7 +10,6 @@
 #include "editor/ParamsScrn2.h"
 #include "editor/giveTypeBtn.h"
 #include "model/vdrQuiz.h"
-#include "platform/rtf/Rtf.h"
 #include "platform/widgets/Canvas.h"
 
 #include <QCheckBox>
@@ -38,26 +39,7 @@ QString quizzesFolder()
 vdrQuiz &makeQuiz(int count, const QString &name = QStringLiteral("Biology.vdr2"), int points = 1,
                   const QString &layout = QString())
 {
-    gCurQuiz = std::make_shared<vdrQuiz>(name);
-    vdrQuiz &quiz = *gCurQuiz;
-    quiz.setParamsDefault();
-    const QString kinds = layout.isEmpty() ? QString(count, u'0') : layout;
-    for (qsizetype i = 0; i < kinds.size(); ++i) {
-        const QChar c = kinds.at(i);
-        const bool match = c == u'[' || c == u'=' || c == u']';
-        qData q(match ? 2 : quint8(c.digitValue()));
-        q.setCurrentText(0, Rtf::fromPlainText(QStringLiteral("Question %1").arg(i + 1)));
-        q.setCurrentText(1, Rtf::fromPlainText(QStringLiteral("Answer")));
-        if (c == u'[')
-            q.setCurrentText(3, QStringLiteral("First Match"));
-        if (c == u']')
-            q.setCurrentText(3, QStringLiteral("Last Match"));
-        q.setCorAns(QStringLiteral("1"));
-        q.setQPts(quint8(points));
-        quiz.getMyData().append(q);
-    }
-    quiz.curQNum = 0;
-    return quiz;
+    return makeLayoutQuiz(name, layout.isEmpty() ? QString(count, u'0') : layout, points);
 }
 
 void tick(QCheckBox *b, bool on)
@@ -418,7 +400,7 @@ void TestParamsScrn::dependentBoxes()
 {
     vdrQuiz &quiz = makeQuiz(5, QStringLiteral("Boxes.vdr2"));
     quiz.setEmailDest(QStringLiteral("stored@school.org"));
-    withParams([this](ParamsScrn2 *w) {
+    withParams([](ParamsScrn2 *w) {
         w->TabPanel1()->setCurrentIndex(1);
         // Either time limit takes the review before grading and several takes away.
         tick(w->TotTimeBtn(), true);
