@@ -489,7 +489,8 @@ void ParamsScrn2::connectHandlers()
     });
     connect(selCatsBtn(), &QPushButton::clicked, this, [this] { catsToGiveScrn::showMe(this); });
     connect(setClassesBtn(), &QPushButton::clicked, this, [this] { classesToAllowScrn::showMe(this); });
-    connect(setCustomOrdBtn(), &QPushButton::clicked, this, [] { customOrderScrn::instance()->getCustomOrder(); });
+    connect(setCustomOrdBtn(), &QPushButton::clicked, this,
+            [this] { customOrderScrn::instance(this)->getCustomOrder(); });
     connect(EnabledBtn(), &QCheckBox::toggled, setClassesBtn(), &QWidget::setEnabled);
     connect(showLockCnv(), &Canvas::Paint, this, &ParamsScrn2::showLockCnv_Paint);
     connect(showLockCnv(), &Canvas::MouseUp, this, &ParamsScrn2::showLockCnv_MouseUp);

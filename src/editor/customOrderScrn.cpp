@@ -9,7 +9,6 @@
 #include "model/vdrQuiz.h"
 #include "panels/PanelPictures.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -71,9 +70,9 @@ std::optional<QList<QStringList>> orderRows(const vdrQuiz &quiz, const QList<qin
 }
 } // namespace
 
-customOrderScrn *customOrderScrn::instance()
+customOrderScrn *customOrderScrn::instance(QWidget *parent)
 {
-    return oneAtATime(s_instance, [] { return new customOrderScrn(QApplication::activeWindow()); });
+    return oneAtATime(s_instance, [parent] { return new customOrderScrn(parent); });
 }
 
 customOrderScrn::customOrderScrn(QWidget *parent)

@@ -17,8 +17,8 @@ class customOrderScrn : public VendrelWindow
 {
     Q_OBJECT
 public:
-    // The open window, or a new one built from gCurQuiz.
-    static customOrderScrn *instance();
+    // The open window, or a new one over parent built from gCurQuiz.
+    static customOrderScrn *instance(QWidget *parent = nullptr);
     // Shows the window modally and returns once it has closed.
     void getCustomOrder();
 

@@ -71,7 +71,10 @@ void onWindow(const QString &name, std::function<void(QWidget *)> steps, bool *s
         poll->deleteLater();
         if (seen)
             *seen = true;
+        // Keys and cell editors need the window in front.
         QApplication::setActiveWindow(w);
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("the window did not come to the front");
         QPointer<QWidget> alive = w;
         steps(w);
         if (alive && alive->isVisible())
@@ -554,6 +557,9 @@ void TestCatSets::customOrderThatNoLongerFits()
         vdrQuiz &quiz = makeQuiz(QStringLiteral("0[=]00"));
         quiz.myParams.customOrder = stored;
         env->prompter.clear();
+        // Each opening builds a new window from the quiz as it is now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!topWindow(QStringLiteral("customOrderScrn")));
         expectModal(QStringLiteral("customOrderScrn"), [](QWidget *w) {
             auto *c = qobject_cast<customOrderScrn *>(w);
             QCOMPARE(c->quesListLB()->ListCount(), 0);
