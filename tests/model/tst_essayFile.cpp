@@ -87,6 +87,22 @@ private Q_SLOTS:
         QCOMPARE(empty->essay, QString());
     }
 
+    // The fuzzing seeds, made by a script of their own, read as both layouts.
+    void readsFilesMadeElsewhere()
+    {
+        const QString seeds = QStringLiteral(VENDREL_SOURCE_DIR "/fuzz/corpus/essay/");
+        const std::optional<EssayFile> older = EssayFile::read(seeds + "older-layout.vsy");
+        const std::optional<EssayFile> current = EssayFile::read(seeds + "with-take.vsy");
+        QVERIFY(older && current);
+        QCOMPARE(older->version, quint16(1));
+        QCOMPARE(current->version, quint16(2));
+        QCOMPARE(current->takeID, qint64(41));
+        QCOMPARE(current->studentNumber, qint64(70000));
+        QCOMPARE(current->quizName, QStringLiteral("Unit 3.vdr2"));
+        QCOMPARE(current->essay, older->essay);
+        QVERIFY(current->essay.startsWith(QString::fromUtf8("An essay\nwith two lines — ")));
+    }
+
     void damagedFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
