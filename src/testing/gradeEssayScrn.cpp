@@ -357,8 +357,9 @@ void gradeEssayScrn::closeBtn_MouseUp()
 void gradeEssayScrn::fillFileList()
 {
     const QString data = gPrefs ? gPrefs->getDefaultLocations(2) : QString();
-    essayF = data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("Essays"));
-    if (essayF.isEmpty() || !QFileInfo(data).isDir() || !QFileInfo(essayF).isDir()) {
+    const bool hasData = !data.isEmpty() && QFileInfo(data).isDir();
+    essayF = hasData ? QDir(data).filePath(QStringLiteral("Essays")) : QString();
+    if (!hasData || !QFileInfo(essayF).isDir()) {
         fileList()->AddRow({kNoEssays});
         return;
     }
