@@ -282,7 +282,10 @@ void resultsScrn::setNoticeDisplays()
 
 void resultsScrn::essaysAfterScoreStored(qint64 takeID)
 {
-    Q_UNUSED(takeID)
+    // The essays' points go to this take: its files carry the take id, so the grading
+    // window finds the row even when the student has taken the quiz before.
+    if (gCurTester)
+        gCurTester->writeEssayFiles(takeID);
 }
 
 void resultsScrn::showResults()

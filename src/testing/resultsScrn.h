@@ -95,8 +95,7 @@ private:
     // Fills catsReportLB with each category's questions answered right out of those given.
     void setCategoryDisplay();
     // Runs right after the take's score row was stored (takeID above 0) or could not be
-    // (0 or below). The take's essays are still written at grading, by the test taker;
-    // the essay files that carry the take id are to be written from here.
+    // (0 or below): writes the take's essay files, with the take id when there is one.
     void essaysAfterScoreStored(qint64 takeID);
 
     void appendNotice(const QString &line);
