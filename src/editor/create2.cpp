@@ -195,6 +195,7 @@ create2::create2()
     connectControls();
     AddMenuHandlers();
     Event_Open();
+    setUpFileCommands();
 }
 
 void create2::buildColumn()
@@ -655,8 +656,10 @@ void create2::setTitleFromQuiz()
 
 void create2::initNewQuiz()
 {
-    if (gCurQuiz && gPrefs)
+    if (gCurQuiz && gPrefs) {
         gPrefs->addToRecentFiles(gStripFileExt(gCurQuiz->quizName));
+        SetUpRecentsMenu();
+    }
     gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
     questionDirty = false;
     filteredViewList.clear();
@@ -776,9 +779,10 @@ bool create2::askSave(bool closing)
     q.escape = Prompter::Cancel;
     switch (Prompter::instance().ask(q)) {
     case Prompter::Action:
-        // Until the parameters window is part of the program, a quiz whose
-        // parameters are not set is saved as it is, with the warning shown.
-        return hndlSave(false);
+        if (!gCurQuiz || gCurQuiz->paramsSet)
+            return hndlSave(false);
+        // The parameters come first; the command goes on only once this quiz is saved.
+        return updateQuesBeforeParams() && runParamsForSave() && saveAfterParams();
     case Prompter::Alternate:
         quizDirty = false;
         setWindowModified(false);

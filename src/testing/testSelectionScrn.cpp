@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/getInputScrn.h"
+#include "controls/printingLB.h"
 #include "model/QuizFolderTag.h"
 #include "model/tester.h"
 #include "panels/PanelPictures.h"
