@@ -763,6 +763,7 @@ bool create2::hndlSave(bool saveAs)
     quizDirty = false;
     setWindowModified(false);
     setTitleFromQuiz();
+    m_menuBar->updateMenuItems();
     return true;
 }
 
@@ -799,8 +800,11 @@ void create2::setDirtys()
     if (m_storing)
         return;
     questionDirty = true;
+    const bool was = quizDirty;
     quizDirty = true;
     setWindowModified(true);
+    if (!was && m_menuBar)
+        m_menuBar->updateMenuItems();
 }
 
 void create2::initSettings(bool keep)
@@ -852,6 +856,10 @@ void create2::setArrowVisibility()
 {
     if (!gCurQuiz)
         return;
+    // The arrows follow the current question, and so do the menu items: a shortcut
+    // must find them up to date.
+    if (m_menuBar)
+        m_menuBar->updateMenuItems();
     if (filteredViewList.isEmpty()) {
         prevBtn()->setVisible(gCurQuiz->curQNum > 0);
         nextBtn()->setVisible(getLastQState());

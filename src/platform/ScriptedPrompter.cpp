@@ -93,10 +93,10 @@ QString ScriptedPrompter::openFile(const QString &title, const QString &, const 
     return nextPath(QStringLiteral("open"), title);
 }
 
-QString ScriptedPrompter::saveFile(const QString &title, const QString &, const QString &, const QString &,
+QString ScriptedPrompter::saveFile(const QString &title, const QString &, const QString &, const QString &suggestedName,
                                    const QString &)
 {
-    return nextPath(QStringLiteral("save"), title);
+    return nextPath(QStringLiteral("save"), title, suggestedName);
 }
 
 QString ScriptedPrompter::chooseFolder(const QString &title, const QString &, const QString &,

@@ -23,7 +23,7 @@ public:
         QString explanation;
         bool caution = false;
         // The colour chooser's start colour (#rrggbb), the print dialog's page-setup text,
-        // the folder chooser's action caption.
+        // the folder chooser's action caption, the save dialog's suggested name.
         QString detail;
     };
 
