@@ -15,9 +15,18 @@ bool isHash(const QString &stored)
 
 bool matches(const QString &stored, const QString &typed)
 {
-    if (isHash(stored))
-        return StudentPassword::matches(stored, typed);
-    return stored == typed;
+    if (stored.isEmpty())
+        return true;
+    if (!isHash(stored))
+        return stored == typed;
+    return StudentPassword::matches(stored, typed);
+}
+
+QString upgraded(const QString &stored)
+{
+    if (stored.isEmpty() || isHash(stored))
+        return stored;
+    return hash(stored);
 }
 
 } // namespace QuizLockPassword

@@ -2,17 +2,22 @@
 
 #include <QString>
 
-// A quiz's locking password as the quiz keeps it: a salted hash in the same form
-// as student passwords (StudentPassword), or, in files from before hashes, the
-// password itself (the file held it scrambled, and reading unscrambles it).
+// A quiz's locking password as the quiz keeps it (qParams::testLockingPW): a
+// salted PBKDF2-SHA256 hash in the form StudentPassword writes, never text that
+// can be turned back. A quiz file of an earlier version holds the password
+// itself (scrambled in the file, plain once read); such a password still opens
+// the quiz, and the next save replaces it by a hash.
 namespace QuizLockPassword {
 
-// The stored form of plain: a hash with a new salt; the empty text for no password.
+// The stored form of plain: a hash with a new salt; the empty text (no lock) for an empty password.
 QString hash(const QString &plain);
-// True when stored is a hash (not an older plain value, not empty).
+// True when stored is a hash (not an earlier file's plain password, not empty).
 bool isHash(const QString &stored);
-// True when typed opens a quiz whose lock is stored: checked against the hash, or
-// compared exactly with an older plain value. No lock accepts only the empty text.
+// True when typed opens a quiz whose lock is stored: a hash, an earlier file's plain
+// password, or nothing (then every text opens it).
 bool matches(const QString &stored, const QString &typed);
+// The form a save writes: a hash of an earlier file's plain password; stored itself
+// when it is already a hash or empty.
+QString upgraded(const QString &stored);
 
 } // namespace QuizLockPassword

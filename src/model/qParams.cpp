@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
-#include "app/QuizLockPassword.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 
@@ -96,11 +95,8 @@ quint16 qParams::readTheParams(BinaryReader *in)
     myCatsToGive = in->readMediumText(); // the whole counts replace the short copy
     studNumandPausedQ = splitList(in->readMediumText());
     giveMethod = in->readU8();
-    if (fileVersion >= 151) {
-        // A hash is kept as it is; an older file holds the password scrambled.
-        const QString lock = in->readShortText();
-        testLockingPW = QuizLockPassword::isHash(lock) ? lock : Globals::unscrambleStr(lock);
-    }
+    if (fileVersion >= 151)
+        testLockingPW = Globals::unscrambleStr(in->readShortText());
     if (fileVersion < 300) {
         if (fileVersion >= 163)
             customOrder = in->readMediumText();
@@ -156,7 +152,7 @@ bool qParams::saveTheParams(BinaryWriter *out, quint16 lastIndex) const
     out->writeMediumText(myCatsToGive);
     out->writeMediumText(studNumandPausedQ.join(kTab));
     out->writeU8(giveMethod);
-    out->writeShortText(QuizLockPassword::isHash(testLockingPW) ? testLockingPW : Globals::scrambleStr(testLockingPW));
+    out->writeShortText(Globals::scrambleStr(testLockingPW));
     out->writeMediumText(customOrder);
     out->writeBool(lockPtsToDiff);
     out->writeS16(qint16(diffRangeLo & 0xFFFF));

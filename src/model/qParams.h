@@ -36,7 +36,7 @@ private:
 public:
     quint16 totalRecs = 0; // last question index as stored in the block
     quint8 giveMethod = 0;
-    QString testLockingPW; // a hash (QuizLockPassword), or from older files the password itself, scrambled there
+    QString testLockingPW; // plain in memory, scrambled in the file
     QString customOrder;
     bool lockPtsToDiff = false; // yes/no parameter 8
     qint64 diffRangeLo = 0;
