@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the quiz editor's pictures into src/editor/resources/pictures: the
-control column's background and title, the no-media picture, the two locks
-and the view-filter button's icon.
+control column's background and title, the no-media picture, the two locks,
+the view-filter button's icon and the movie and sound symbols of the media column.
 
 Run it again only to change the artwork; the results are committed."""
 import math, os, sys
@@ -69,6 +69,30 @@ def filter_off(x, y):
     return (*c, 255 if inside else 0)
 
 
+def movie_symbol(x, y):
+    # a strip of film: a dark frame with sprocket holes along both edges
+    a = rounded(x, y, 64, 64, 8)
+    c = (60, 60, 70)
+    if 12 <= x < 52 and 10 <= y < 54:
+        c = mix((120, 170, 220), (70, 110, 170), (y - 10) / 43)
+    elif (x < 8 or x >= 56) and (y % 10) in (3, 4, 5, 6) and 4 <= y < 60:
+        c = (235, 235, 235)
+    return (*c, 255 * a)
+
+
+def sound_symbol(x, y):
+    # a loudspeaker with two sound waves
+    a = rounded(x, y, 64, 64, 8)
+    c = mix((236, 236, 236), (210, 210, 210), y / 63)
+    body = 14 <= x < 24 and 24 <= y < 40
+    cone = 24 <= x < 36 and abs(y + 0.5 - 32) <= 8 + (x - 24) * 0.9
+    d = math.hypot(x + 0.5 - 30, y + 0.5 - 32)
+    wave = x > 38 and (abs(d - 14) < 1.6 or abs(d - 22) < 1.6) and abs(y + 0.5 - 32) < (x - 30) * 0.9
+    if body or cone or wave:
+        c = (70, 70, 90)
+    return (*c, 255 * a)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "CtrlPanelBkg3.png"), 90, 360, column(90, 360))
@@ -77,6 +101,8 @@ def main():
     png(os.path.join(OUT, "closedlock.png"), 24, 24, lock(True))
     png(os.path.join(OUT, "openlock.png"), 24, 24, lock(False))
     png(os.path.join(OUT, "FilterOff.png"), 20, 20, filter_off)
+    png(os.path.join(OUT, "movie1.png"), 64, 64, movie_symbol)
+    png(os.path.join(OUT, "listen2.png"), 64, 64, sound_symbol)
 
 
 if __name__ == "__main__":

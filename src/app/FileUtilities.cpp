@@ -411,4 +411,26 @@ qint64 removeStaleTemporaries(const QString &folder)
     return first;
 }
 
+int copyFileAs(const QString &source, const QString &target)
+{
+    const QString resolved = QFileInfo(source).canonicalFilePath();
+    if (resolved.isEmpty())
+        return ENOENT;
+    const fs::path from = fuPath(resolved);
+    const fs::path to = fuPath(QDir::cleanPath(target));
+    std::error_code ec;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found)
+        return EEXIST;
+    int error = 0;
+    const fs::path built = fuMakeTemporary(
+        to.parent_path(), *QRandomGenerator::global(), [&](const fs::path &p) { return fuCopyRegularFile(from, p); },
+        error);
+    if (built.empty())
+        return error ? error : EIO;
+    error = fuRenameNoReplace(built, to);
+    if (error != 0)
+        ::unlink(built.c_str());
+    return error;
+}
+
 } // namespace FileUtilities

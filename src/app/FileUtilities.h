@@ -42,4 +42,10 @@ qint64 removeStaleTemporaries(const QString &folder);
 // The result text of a copy that was stopped through CopyContext::stop.
 QString stoppedText();
 
+// Copies the regular file source (a link to one is followed) to the new path target,
+// which must not exist yet. The bytes go to a temporary name beside target and take
+// the name only when complete, never over an item of that name: 0, or the error code
+// (errno; EEXIST when target exists).
+int copyFileAs(const QString &source, const QString &target);
+
 } // namespace FileUtilities

@@ -193,6 +193,7 @@ create2::create2()
     m_menuBar = installMenuBar<CreateMenu>();
     buildColumn();
     connectControls();
+    connectEditing();
     AddMenuHandlers();
     Event_Open();
     setUpFileCommands();
@@ -359,11 +360,9 @@ void create2::connectControls()
             box->update();
         });
 
-    // The commands whose steps come with the editor's later parts stay disabled
-    // until then: the attachments, the parameters window, the view filters and
-    // the media bar.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{ExplBtn(), pictBtn(), urlBtn(), paramBtn(), filtersBtn2(), createPrevNext()})
+    // The commands whose windows are not part of the program yet stay disabled:
+    // the media window, the parameters window and the view filters.
+    for (QWidget *w : std::initializer_list<QWidget *>{pictBtn(), paramBtn(), filtersBtn2()})
         w->setEnabled(false);
 }
 
@@ -413,6 +412,7 @@ void create2::AddMenuHandlers()
             changeQues(false);
         return true;
     });
+    AddEditingMenuHandlers();
     m_menuBar->updateMenuItems();
 }
 
@@ -1102,6 +1102,7 @@ void create2::setCurQuestion()
 {
     if (!gCurQuiz)
         return;
+    keepOpenExplanation();
     vdrQuiz &quiz = *gCurQuiz;
     const quint8 kind = quiz.getType();
     int low = 1;
@@ -1566,7 +1567,11 @@ void create2::QCatMenu_Change(int row)
         prohibitSet = false;
         return;
     }
-    setDirtys();
+    // A category is a change to a question that has one: a choice question with a
+    // question text, any match group; a survey or rank-order question keeps none.
+    const int kind = QTypeMenu()->currentIndex();
+    if (kind == 2 || ((kind >= 0 && kind < 7) && !MultTab()->getQuizFldContents(0).isEmpty()))
+        setDirtys();
 }
 
 // ---- Points, difficulty and the lock -----------------------------------------------------

@@ -208,6 +208,35 @@ public:
     // The folder question copies are kept in.
     static QString copyFolder();
 
+    // ---- Editing commands, attachments, style bar and media ---------------------
+    // One find step in the question on screen (an empty replace only finds); when
+    // nothing more is found there, the search goes on through gMyFind.
+    void hndlFind(const QString &find, const QString &replace);
+    // Shows the current question afresh and runs a find step in it; returns the
+    // current question index when the step stopped.
+    qint64 chgQuesGlobalfind(const QString &find, const QString &replace);
+    // Shows the current question again after a quiz-wide replacement, marked changed.
+    void hndlReplaceAllDone();
+    // Changes the case of the selection: 0 upper, 1 lower, 2 title case.
+    void passChangeCase(quint8 how);
+    // Inserts text into the visible pane, or makes it the waiting macro button's text.
+    void insertSpecChar(const QString &text);
+    // Hides the palette the editor last opened.
+    void SetSpecClosed();
+    // Selects all of the visible pane's field (allFields: every field of the choice panel).
+    void hndlSelectAll(bool allFields);
+    // The visible pane's selected text; empty when none is visible.
+    QString getSelectedText() const;
+    // Speaks the current question.
+    void doSpeak();
+    // Checks the question on screen, stores it when changed, then opens the printed
+    // document window on the quiz (300 ms later, from the event loop).
+    void hndlPrinting();
+    // Opens the printed document window; the current question index comes back when it closes.
+    void showPrintScrn();
+    // Sets the quiz's current question index back to the one kept before printing.
+    void printFinished();
+
 protected:
     void paintContent(QPainter &g) override;
     bool canClose() override;
@@ -234,6 +263,29 @@ private Q_SLOTS:
     void arrow_MouseUp(int which);
 
 private:
+    // Editing commands, attachments, style bar and media (create2Edit.cpp).
+    void connectEditing();
+    void AddEditingMenuHandlers();
+    void ExplBtn_MouseUp();
+    void ExplTab_setExpl();
+    void ExplTab_hndlDelete();
+    void ExplTab_explCancelled();
+    // An explanation pane still open when its question is stored is kept with that
+    // question, as its "Add" does, and closes.
+    void keepOpenExplanation();
+    void urlBtn_MouseUp();
+    void setSelStyle_toBar(const QString &font, bool bold, bool italic, bool underline, const QVariant &colour,
+                           qint64 size);
+    // Hands a style command to the visible pane (explanation, choice, survey), then marks the change.
+    void routeStyle(const std::function<void(ExplCtr *)> &expl, const std::function<void(MultCtr *)> &mult,
+                    const std::function<void(SurveyCtr *)> &survey);
+    void myStyleCtr_setFont(const QString &font);
+    void myStyleCtr_showSpec(bool forMacro);
+    void myStyleCtr_macroClicked(int index);
+    void showMediaPicture(const QImage &picture);
+    void myMediaMgr_displayCancel();
+    qint64 m_globalShown = 0; // counts the questions a whole-quiz find has shown
+
     create2();
     Canvas *showLockCnv() const;
     void buildColumn();

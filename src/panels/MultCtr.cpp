@@ -714,6 +714,8 @@ void MultCtr::myCreateSetup(quint8 kind)
     const bool shortAnswer = kind == 3 || kind == 4;
     const bool known = kind <= 1 || shortAnswer || kind == 5 || kind == 6 || kind == 10;
     if (known) {
+        // Speaking the question reads the answers by the kind being edited.
+        theType = kind;
         for (int i = 0; i < 7; ++i) {
             m_ansBtn[i]->setVisible(kind <= 1);
             if (shortAnswer)

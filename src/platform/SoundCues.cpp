@@ -1,9 +1,11 @@
 #include "platform/SoundCues.h"
 #include "platform/Resources.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -45,6 +47,9 @@ void playAndWait(const QString &name, int volume)
 {
     play(name, volume);
     if (g_recording || g_muted || !qApp)
+        return;
+    // Without an output device the cue never plays: there is nothing to wait for.
+    if (QMediaDevices::audioOutputs().isEmpty())
         return;
     QSoundEffect *e = effect(name);
     QElapsedTimer t;

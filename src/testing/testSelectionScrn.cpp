@@ -9,6 +9,7 @@
 #include "panels/PanelPictures.h"
 #include "platform/Fonts.h"
 #include "platform/widgets/Canvas.h"
+#include "testing/testScrn.h"
 #include "testing/tsClass.h"
 #include "testing/tsName.h"
 #include "testing/tsTest.h"
@@ -56,7 +57,7 @@ void drawArrowCaption(QPainter &g, const QWidget *c, const QString &caption, int
 
 testSelectionScrn::TestWindowOpener &testSelectionScrn::testWindowOpener()
 {
-    static TestWindowOpener open;
+    static TestWindowOpener open = [](const QString &folderTag) { testScrn::openTake(folderTag); };
     return open;
 }
 

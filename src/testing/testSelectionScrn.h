@@ -21,7 +21,8 @@ public:
     // What opens the test window once the test taker is set: it gets the quiz's
     // folder tag (QuizFolderTag) and reads the quiz file name from gCurTester.
     using TestWindowOpener = std::function<void(const QString &folderTag)>;
-    // Where the test window hooks in; while none is set, a chosen test opens nothing.
+    // Where the test window hooks in: the test-taking window, unless a test replaces it;
+    // while none is set, a chosen test opens nothing.
     static TestWindowOpener &testWindowOpener();
 
     testSelectionScrn();

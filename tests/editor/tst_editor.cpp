@@ -1,5 +1,7 @@
 #include "support/WindowTest.h"
 
+#include "EditorWindow.h"
+
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/PlusMinusContainer.h"
@@ -45,17 +47,6 @@ QString styled(const QString &plain, const QString &bold, const QString &tail = 
            bold + QStringLiteral("}") + tail + QStringLiteral("}");
 }
 
-// Whether the field shows the word in bold.
-bool showsBold(QTextEdit *field, const QString &word)
-{
-    const int at = int(field->toPlainText().indexOf(word));
-    if (at < 0)
-        return false;
-    QTextCursor c(field->document());
-    c.setPosition(at + 1);
-    return c.charFormat().fontWeight() >= QFont::Bold;
-}
-
 // The window-content position of a column control (its offsets are kept from the column).
 QRect inContent(QWidget *w, create2 *e)
 {
@@ -88,39 +79,6 @@ Stored storedOf(vdrQuiz &quiz, qint64 question)
     return s;
 }
 
-// A quiz of the given kinds: each question reads "Q<number>", a choice question has
-// two answers with the first correct, a short answer one answer, and each run of kind-2 questions is one match group.
-std::shared_ptr<vdrQuiz> quizOf(const QList<quint8> &kinds)
-{
-    auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Flow.vdr2"));
-    quiz->setParamsDefault();
-    for (qsizetype i = 0; i < kinds.size(); ++i) {
-        quiz->newQues();
-        quiz->setQuesType(kinds[i]);
-        const QString n = QString::number(i + 1);
-        if (kinds[i] != 2) {
-            quiz->setQuizFlds(0, QStringLiteral("Q") + n);
-            if (kinds[i] <= 1) {
-                quiz->setQuizFlds(1, QStringLiteral("yes"));
-                quiz->setQuizFlds(2, QStringLiteral("no"));
-                quiz->setCorAns(QStringLiteral("1,0,x,x,x,x,x"));
-            } else if (kinds[i] <= 4) {
-                quiz->setQuizFlds(1, QStringLiteral("answer"));
-            }
-            continue;
-        }
-        const bool first = i == 0 || kinds[i - 1] != 2, last = i + 1 == kinds.size() || kinds[i + 1] != 2;
-        qsizetype start = i;
-        while (start > 0 && kinds[start - 1] == 2)
-            --start;
-        quiz->setQuizFlds(0, QStringLiteral("Item ") + n);
-        quiz->setQuizFlds(1, QStringLiteral("Answer ") + n);
-        quiz->setQuizFlds(3, first ? QStringLiteral("First Match") : last ? QStringLiteral("Last Match") : QString());
-        quiz->setCorAns(MatchCtr::createAnsStr(i - start));
-    }
-    quiz->curQNum = 0;
-    return quiz;
-}
 } // namespace
 
 class TestEditor : public WindowTest
@@ -128,19 +86,7 @@ class TestEditor : public WindowTest
     Q_OBJECT
 
 private:
-    create2 *openEditor()
-    {
-        create2 *e = create2::instance();
-        // These tests work on the quiz they put in: no quiz chooser comes up.
-        e->initTimer()->stop();
-        e->show();
-        if (!QTest::qWaitForWindowExposed(e))
-            return nullptr;
-        // Opening sized the window for the screen; the tests look at it at its built size.
-        e->resize(QSize(960, 800) + (e->size() - e->content()->size()));
-        QTest::qWait(0);
-        return e;
-    }
+    static create2 *openEditor() { return openEditorAtBuiltSize(); }
     // Replaces the editor's quiz by one question of kind with the given record, then a choice question.
     void putQuestion(create2 *e, quint8 kind, const QStringList &fields, const QString &key, quint8 points,
                      quint8 difficulty)
@@ -336,8 +282,7 @@ void TestEditor::newQuizAsBuilt()
     QVERIFY(!e->defaultMediaPic.isNull()); // the no-media picture
 
     // The commands of steps still to come are shown but disabled.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{e->paramBtn(), e->filtersBtn2(), e->ExplBtn(), e->pictBtn(), e->urlBtn()})
+    for (QWidget *w : std::initializer_list<QWidget *>{e->paramBtn(), e->filtersBtn2(), e->pictBtn()})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
     QVERIFY(e->closeBtn()->isEnabled() && e->NewBtn()->isEnabled());
     QVERIFY(!e->initTimer()->isActive());

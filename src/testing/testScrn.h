@@ -1,0 +1,172 @@
+#pragma once
+
+#include "controls/VendrelWindow.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class Canvas;
+class ExpandingLabel;
+class MatchCtr;
+class MatchInstrCtr;
+class MultCtr;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTimer;
+class SurveyCtr;
+class newCnvBtn;
+class nwsCheckBox;
+class testMenu;
+
+// The window in which one student takes one quiz: it reads the quiz named by
+// gCurTester, refuses a quiz the student may not take, offers to resume a
+// paused take or to take only earlier misses, shows the begin screen, and then
+// shows each question of the take in the panel of its kind until the take
+// ends, when it hands the take to grading. Speech can be switched on here.
+class testScrn : public VendrelWindow
+{
+    Q_OBJECT
+public:
+    // Opens the take of gCurTester's quiz in the folder that folderTag
+    // (QuizFolderTag) names. Returns the window, or nullptr when the quiz was
+    // refused while the window was being built (it then stays closed).
+    static testScrn *openTake(const QString &folderTag);
+
+    explicit testScrn(const QString &folderTag);
+
+    // ---- State of the take --------------------------------------------------
+    quint8 revStatus = 0; // the panel mode questions are shown in
+    qint64 myQuesTime = 0;
+    qint64 myQuizTime = 0;
+    QList<qint64> myReviewArray;
+    bool testInProgress = false;
+    quint8 errType = 0; // what reading the quiz file gave
+    QString myQuizSubF; // the quiz's folder tag
+    bool isFirstResults = false;
+    bool isResumedTake = false;
+    bool isMissesTake = false;
+    std::array<bool, 2> isArrowPressed{};
+    bool supressStartSrn = false;
+
+    // ---- Controls -------------------------------------------------------------
+    MultCtr *testMultCtr() const;
+    Canvas *backingCnv() const;
+    newCnvBtn *beginTestBtn() const;
+    QFrame *Separator1() const;
+    QLabel *StaticText1() const;
+    ExpandingLabel *studNameFld() const;
+    QLabel *StaticText2() const;
+    ExpandingLabel *quizNameFld() const;
+    QLabel *quesTimeNotice() const;
+    QLineEdit *quesMinFld() const;
+    QLabel *StaticText4() const;
+    QLineEdit *quesSecFld() const;
+    QLabel *StaticText5() const;
+    QProgressBar *quesTimeCtDown() const;
+    QLabel *StaticText6() const;
+    QLineEdit *quizSecFld() const;
+    QLabel *StaticText7() const;
+    QLineEdit *quizMinFld() const;
+    QLabel *quizTimeNotice() const;
+    QProgressBar *quizTimeCtDown() const;
+    QLabel *noticeFld() const;
+    QLabel *loadingTxt() const;
+    nwsCheckBox *speechBtn() const;
+    ExpandingLabel *QCatFld() const;
+    QLabel *StaticText8() const;
+    Canvas *prevQBtn() const;
+    Canvas *nextQBtn() const;
+    QLabel *navLabel() const;
+    QLabel *Label1() const;
+    QProgressBar *diffIndicator() const;
+    QLabel *Label2() const;
+    QLabel *Label3() const;
+    MatchCtr *testMatchCtr() const;
+    SurveyCtr *testSurvCtr() const;
+    MatchInstrCtr *testMatchInstr() const;
+    QLabel *timeWarnFld() const;
+    QTimer *openTimer() const { return m_openTimer; }
+    QTimer *perQuizTimer() const { return m_perQuizTimer; }
+    QTimer *perQuesTimer() const { return m_perQuesTimer; }
+    QTimer *postResultsTimer() const { return m_postResultsTimer; }
+    QTimer *hndlResultsTimer() const { return m_hndlResultsTimer; }
+
+    // ---- The take -------------------------------------------------------------
+    // The panel for the current question's kind: 1 choice, 2 matching, 4 survey, 0 none.
+    int whichContainer() const;
+    // True for the kinds the reviews after grading pass over (essays and surveys).
+    bool setNonRevTypes() const;
+    // Shows the question at the take position in its panel, or ends the take
+    // and starts the hand-off to grading once the position is past its end.
+    void testLoop();
+    // Shows (false) or hides (true) the navigation controls and the pause button.
+    void setArrowVisibles(bool hideAll);
+    // Shows the time limits of the quiz on the side panel and sets the counts.
+    void setTimerViews();
+    // The grading hand-off: runs once per take, from the results timer.
+    void HndlShowResults();
+    // Speaks the begin screen: the student, the quiz, the time limits, how to begin.
+    void doSpeakBeginTest();
+
+protected:
+    void paintContent(QPainter &g) override;
+    bool canClose() override;
+    void closed() override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+public:
+    // A window closed while it was being built never comes back when shown.
+    void setVisible(bool visible) override;
+
+private Q_SLOTS:
+    void backingCnv_Paint(QPainter &g);
+    void beginTestBtn_MouseUp();
+    void speechBtn_Open();
+    void speechBtn_MouseUp();
+    void openTimer_Action();
+    void hndlResultsTimer_Action();
+    void testMultCtr_hndlEnterClicked();
+    void testMatchCtr_hndlEnterClicked();
+    void testSurvCtr_hndlEnterClicked();
+    void panel_answerChosen();
+    void panel_suspendQuesTimer();
+    void panel_resizeMyParent();
+    void testMatchCtr_seeAnsClicked(const QString &text);
+    void testMatchCtr_showLongQues(const QString &text);
+    void testMatchCtr_hideLongQues();
+
+private:
+    void buildControls();
+    void connectControls();
+    void Event_Open();
+    void scrnSetup();
+    void openTest();
+    void checkIfTestAvailable();
+    bool askResume();
+    bool askDoMissesTake();
+    void initTest();
+    void startTest();
+    bool Event_KeyDown(const QString &key);
+    // Acts as a click on the begin button, by its caption.
+    void beginOrPause();
+    void _ActionSpeechOn_Action();
+    // Closes the window on its own account (a refusal, the end of the take).
+    void closeWindow();
+    // A caption of the begin button, with the button's action look.
+    void setBeginCaption(const QString &caption);
+
+    testMenu *m_menuBar = nullptr;
+    QTimer *m_openTimer = nullptr;
+    QTimer *m_perQuizTimer = nullptr;
+    QTimer *m_perQuesTimer = nullptr;
+    QTimer *m_postResultsTimer = nullptr;
+    QTimer *m_hndlResultsTimer = nullptr;
+    bool m_closeBox = false;      // the quiz lets the student leave the take
+    bool m_closingItself = false; // a close of the window's own
+    bool m_takeBegun = false;     // the begin button and Return start nothing again
+    bool m_handedToGrading = false;
+};

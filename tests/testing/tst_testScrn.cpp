@@ -1,0 +1,600 @@
+#include "support/WindowTest.h"
+
+#include "app/DBCtrl.h"
+#include "app/Globals.h"
+#include "app/vdrPrefs.h"
+#include "controls/ExpandingLabel.h"
+#include "controls/newCnvBtn.h"
+#include "controls/nwsCheckBox.h"
+#include "model/QuizFolderTag.h"
+#include "model/tester.h"
+#include "model/vdrQuiz.h"
+#include "panels/MatchCtr.h"
+#include "panels/MatchInstrCtr.h"
+#include "panels/MultCtr.h"
+#include "panels/RankSubCtr.h"
+#include "panels/SurveyCtr.h"
+#include "platform/Speaker.h"
+#include "platform/widgets/Canvas.h"
+#include "testing/StartScrn.h"
+#include "testing/testScrn.h"
+#include "testing/testSelectionScrn.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTextEdit>
+
+#include <functional>
+
+using namespace Globals;
+
+namespace {
+
+// One question of a test quiz: kind, texts (question, then answers), key, category, difficulty.
+struct Ques
+{
+    quint8 kind = 0;
+    QStringList texts;
+    QString key;
+    quint8 category = 0;
+    qint64 difficulty = 1;
+};
+
+const Ques kCapital{0, {"Capital of France?", "Rome", "Paris", "Oslo"}, "0,1,0,x,x,x,x"};
+
+// Writes the quiz file name into the quizzes folder (or its sub-folder) as the editor would.
+void writeQuiz(const QString &name, const QList<Ques> &questions, const std::function<void(vdrQuiz &)> &setUp = {},
+               const QString &subFolder = QString())
+{
+    vdrQuiz quiz(name);
+    quiz.setParamsDefault();
+    for (const Ques &q : questions) {
+        qData d(q.kind);
+        for (int n = 0; n < q.texts.size(); ++n)
+            d.setCurrentText(n, q.texts.at(n));
+        d.setCorAns(q.key);
+        d.setQCat(q.category);
+        d.setQDiff(q.difficulty);
+        quiz.getMyData().append(d);
+    }
+    quiz.myParams.seqLo = 0;
+    quiz.myParams.seqHi = quint16(qMax<qsizetype>(questions.size() - 1, 0));
+    if (setUp)
+        setUp(quiz);
+    QString folder = gPrefs->getDefaultLocations(0);
+    if (!subFolder.isEmpty())
+        folder += QLatin1Char('/') + subFolder;
+    QDir().mkpath(folder);
+    QFile f(folder + QLatin1Char('/') + name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(quiz.fileData());
+}
+
+QTextEdit *typingFocus()
+{
+    return qobject_cast<QTextEdit *>(QApplication::focusWidget());
+}
+
+} // namespace
+
+// The test-taking window on real quiz files and a real database: the refusals,
+// the questions about a paused take and a misses list, the begin screen, a whole
+// take through every panel, the side panel's category and difficulty, and speech.
+class TestTestScrn : public WindowTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void refusals_data();
+    void refusals();
+    void theTestSelectionOpensTheTake();
+    void resumeOrStartOver_data();
+    void resumeOrStartOver();
+    void missesOnlyOrWholeTest_data();
+    void missesOnlyOrWholeTest();
+    void beginScreen();
+    void wholeTakeOfEveryKind();
+    void categoryAndDifficulty_data();
+    void categoryAndDifficulty();
+    void speech();
+    void pictureWindowMovesTheTakeAside_data();
+    void pictureWindowMovesTheTakeAside();
+    void closeBoxFollowsTheQuiz();
+
+protected:
+    void setUpTest() override
+    {
+        QVERIFY(DBCtrl::insertClass(QStringLiteral("Math")));
+        m_ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
+        QVERIFY(m_ann > 0);
+        Speaker::instance().clearSpoken();
+    }
+
+private:
+    qint64 m_ann = 0;
+
+    // Makes Ann the taker of quiz name and opens the window; waits for the checks (or the closing).
+    testScrn *open(const QString &name, const QString &tag = QuizFolderTag::topLevel(), const QString &cls = "Math")
+    {
+        gCurTester = std::make_shared<tester>(m_ann, QStringLiteral("Ann Lee"), cls, QStringLiteral("A-7"), name);
+        QPointer<testScrn> w = testScrn::openTake(tag);
+        if (!w)
+            return nullptr;
+        if (!QTest::qWaitForWindowExposed(w.data()))
+            return nullptr;
+        QTest::qWait(300); // the opening timer's checks
+        return w.data();
+    }
+    static bool ready(testScrn *w) { return w && w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }
+    // Begins the take with a click on the begin button.
+    void begin(testScrn *w)
+    {
+        QVERIFY(ready(w));
+        click(w->beginTestBtn());
+        QVERIFY(w->testInProgress);
+    }
+    // The answer stored for question index q.
+    static QString stored(qint64 q)
+    {
+        gCurQuiz->curQNum = q;
+        return gCurQuiz->getAnsMadeRank();
+    }
+    static bool closedBackToStart(QPointer<testScrn> &w)
+    {
+        return QTest::qWaitFor([&] { return !w || w->isClosing(); }, 3000) && topWindow("StartScrn");
+    }
+};
+
+void TestTestScrn::refusals_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("explanation");
+    QTest::addColumn<bool>("caution");
+    const QString see = "Please see the teacher or test administrator.";
+    QTest::newRow("disabled") << "disabled"
+                              << "This test is not available." << see << true;
+    QTest::newRow("class excluded, other case") << "class"
+                                                << "This test is not available for your class." << see << true;
+    QTest::newRow("one take, a grade stored") << "graded"
+                                              << "You already have a grade for this quiz."
+                                              << "Multiple takes are not allowed." << false;
+    QTest::newRow("no questions") << "empty"
+                                  << "This quiz appears to have no questions."
+                                  << "Please see the test administrator." << true;
+    QTest::newRow("damaged file") << "damaged"
+                                  << "This quiz file appears to be corrupted. It will not display correctly.\n"
+                                     "Loading of the quiz has been stopped."
+                                  << "Contact Norwend Software for help with this file." << false;
+    QTest::newRow("missing file") << "missing"
+                                  << "Unable to open the Gone.vdr2 file."
+                                  << "Permissions may not allow this account to access this file. " << false;
+}
+
+void TestTestScrn::refusals()
+{
+    QFETCH(QString, setUp);
+    QString name = QStringLiteral("Unit 3.vdr2");
+    if (setUp == "disabled") {
+        writeQuiz(name, {kCapital}, [](vdrQuiz &q) { q.setBooleanParams(5, false); });
+    } else if (setUp == "class") {
+        writeQuiz(name, {kCapital}, [](vdrQuiz &q) { q.setDisallowedClasses("Art\tmATH"); });
+    } else if (setUp == "graded") {
+        writeQuiz(name, {kCapital}, [](vdrQuiz &q) { q.setBooleanParams(1, false); });
+        // Another student's score does not count; Ann's does.
+        vdrQuiz quiz(name);
+        QVERIFY(tester(m_ann + 1, "Bob Ray", "Math", "", name).insertScore(quiz, QString()) > 0);
+        QVERIFY(tester(m_ann, "Ann Lee", "Math", "A-7", name).insertScore(quiz, QString()) > 0);
+    } else if (setUp == "empty") {
+        writeQuiz(name, {});
+    } else if (setUp == "damaged") {
+        writeQuiz(name, {kCapital, kCapital});
+        QFile f(gPrefs->getDefaultLocations(0) + "/" + name);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.resize(f.size() - 3);
+    } else {
+        name = QStringLiteral("Gone.vdr2");
+    }
+    QPointer<testScrn> w = open(name);
+    QVERIFY(closedBackToStart(w));
+    const QList<ScriptedPrompter::Shown> &shown = env->prompter.shown();
+    QCOMPARE(shown.size(), 1);
+    QTEST(shown.first().text, "message");
+    QTEST(shown.first().explanation, "explanation");
+    QTEST(shown.first().caution, "caution");
+}
+
+void TestTestScrn::theTestSelectionOpensTheTake()
+{
+    // A quiz in a sub-folder, chosen in the test selection, opens in the test window.
+    writeQuiz("Plants.vdr2", {kCapital}, {}, "Science");
+    auto *selection = new testSelectionScrn;
+    selection->show();
+    QVERIFY(QTest::qWaitForWindowExposed(selection));
+    selection->curSelClass = "Math";
+    selection->curStID = QString::number(m_ann);
+    selection->curSelTest = "Plants";
+    selection->startTheTest(QuizFolderTag::subFolder("Science"));
+    QVERIFY(QTest::qWaitFor([] { return topWindow("testScrn") != nullptr; }, 2000));
+    auto *w = static_cast<testScrn *>(topWindow("testScrn"));
+    QVERIFY(QTest::qWaitFor([&] { return ready(w); }, 2000));
+    QCOMPARE(w->windowTitle(), QString("Plants"));
+    QCOMPARE(gCurQuiz->getTotalQs(), 0);
+    QCOMPARE(gCurTester->quizTotalQs, 0);
+}
+
+void TestTestScrn::resumeOrStartOver_data()
+{
+    QTest::addColumn<bool>("resume");
+    QTest::newRow("Resume") << true;
+    QTest::newRow("Start Over") << false;
+}
+
+void TestTestScrn::resumeOrStartOver()
+{
+    QFETCH(bool, resume);
+    const QString name = "Unit 3.vdr2";
+    writeQuiz(name, {kCapital, {3, {"Pet?", "cat"}, "x"}, kCapital});
+    // Paused after the first question, answered "Paris"; a misses list is never asked about then.
+    QVERIFY(DBCtrl::replaceTestInProg(m_ann, name, "0,1,2", vdrQuiz::joinPausedAnswers({"1"})));
+    QCOMPARE(DBCtrl::insertRevTest(m_ann, name, "1"), 1);
+    const QString question =
+        "You have a saved incomplete score for this test. Click <Resume> to continue where you left off";
+    env->prompter.queueAnswer(resume ? Prompter::Action : Prompter::Alternate, question);
+    testScrn *w = open(name);
+    QVERIFY(ready(w));
+    QCOMPARE(w->isResumedTake, resume);
+    QCOMPARE(w->isMissesTake, false);
+    QCOMPARE(w->beginTestBtn()->myCaption, resume ? QString("Resume The Quiz") : QString("Begin The Quiz"));
+    // Start Over drops the paused take at once.
+    QCOMPARE(DBCtrl::hasSavedTestInProg(m_ann, name), resume);
+
+    QTest::keyClick(w, Qt::Key_Return);
+    QVERIFY(w->testInProgress);
+    QCOMPARE(w->beginTestBtn()->myCaption, QString("Pause Test"));
+    QCOMPARE(gCurQuiz->takeCurNum, resume ? 1 : 0);
+    QCOMPARE(stored(0), resume ? QString("1") : QString());
+    // Return during the take is the panel's, never a second start.
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(gCurQuiz->takeCurNum, resume ? 1 : 0);
+    if (resume) {
+        // Finishing the resumed take removes the paused one.
+        QVERIFY(w->testMultCtr()->isVisible());
+        QTest::keyClicks(w->testMultCtr()->quizFld(1), "cat");
+        click(w->testMultCtr()->enterBtn());
+        click(w->testMultCtr()->ansBtn(1));
+        click(w->testMultCtr()->enterBtn());
+        QVERIFY(!w->testInProgress);
+        QVERIFY(!DBCtrl::hasSavedTestInProg(m_ann, name));
+    }
+}
+
+void TestTestScrn::missesOnlyOrWholeTest_data()
+{
+    QTest::addColumn<bool>("missesOnly");
+    QTest::newRow("Misses Only") << true;
+    QTest::newRow("Whole Test") << false;
+}
+
+void TestTestScrn::missesOnlyOrWholeTest()
+{
+    QFETCH(bool, missesOnly);
+    const QString name = "Unit 3.vdr2";
+    writeQuiz(name, {kCapital, kCapital, kCapital, kCapital});
+    QCOMPARE(DBCtrl::insertRevTest(m_ann, name, "2, 4"), 1);
+    env->prompter.queueAnswer(missesOnly ? Prompter::Action : Prompter::Cancel,
+                              "You have a saved 'Misses' list for this quiz. Do you want the whole test or just your "
+                              "previous misses?");
+    testScrn *w = open(name);
+    QCOMPARE(w->isMissesTake, missesOnly);
+    begin(w);
+    QCOMPARE(gCurQuiz->getTakeArray(), missesOnly ? (QList<qint64>{1, 3}) : (QList<qint64>{0, 1, 2, 3}));
+    // The stored list stays for a later take either way.
+    QCOMPARE(DBCtrl::hasReviewTest(m_ann, name), QString("2, 4"));
+}
+
+void TestTestScrn::beginScreen()
+{
+    const QString name = "The Parts of a Flowering.vdr2"; // 25 characters without the extension
+    writeQuiz(name, {kCapital}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setNotice("Calculators allowed");
+        q.setQuesTime(65);
+    });
+    testScrn *w = open(name);
+    QVERIFY(ready(w));
+    QCOMPARE(w->windowTitle(), QString("The Parts of a Flowering"));
+    QCOMPARE(w->quizNameFld()->text(), QString("The Parts of a Flowe..."));
+    QCOMPARE(w->studNameFld()->text(), QString("Ann Lee"));
+    QCOMPARE(w->noticeFld()->text(), QString("Calculators allowed"));
+    QCOMPARE(w->beginTestBtn()->myCaption, QString("Begin The Quiz"));
+    QCOMPARE(w->quesTimeNotice()->text(), QString("Time Limit Per Question"));
+    QCOMPARE(w->quesMinFld()->text() + ":" + w->quesSecFld()->text(), QString("1:5"));
+    QVERIFY(w->quesMinFld()->isVisible() && w->quesTimeCtDown()->isVisible());
+    QCOMPARE(w->quizTimeNotice()->text(), QString("No Quiz Time Limit"));
+    QVERIFY(!w->quizMinFld()->isVisible());
+    QVERIFY(!w->testMultCtr()->isVisible() && !w->testMatchCtr()->isVisible() && !w->testSurvCtr()->isVisible());
+    QVERIFY(!w->timeWarnFld()->isVisible());
+    // The side panel keeps its width and its controls their places at any window size.
+    w->resize(1200, 700);
+    QTRY_COMPARE(w->backingCnv()->geometry(), QRect(1200 - 230, 6, 210, w->content()->height() - 170));
+    QCOMPARE(w->beginTestBtn()->geometry(), QRect(13, 8, 184, 39));
+    QCOMPARE(w->testMultCtr()->geometry().width(), 1200 - 260);
+    screenshot(w, "testScrn_begin");
+
+    // A quiz without several takes: the first click hides the button; the take never restarts.
+    click(w->beginTestBtn());
+    QVERIFY(w->testInProgress && w->beginTestBtn()->isHidden());
+    QCOMPARE(w->beginTestBtn()->myCaption, QString("Begin The Quiz"));
+    QVERIFY(w->testMultCtr()->isVisible());
+}
+
+void TestTestScrn::wholeTakeOfEveryKind()
+{
+    const QString name = "Every Kind.vdr2";
+    writeQuiz(name,
+              {
+                  kCapital,
+                  {1, {"Which are colours?", "red", "dog", "blue"}, "1,0,1,x,x,x,x"},
+                  {2, {"France", "Paris", "", "First Match", "", "Match the country with its capital."}, "A"},
+                  {2, {"Italy", "Rome", "", "Last Match"}, "B"},
+                  {3, {"Pet?", "cat"}, "x"},
+                  {4, {"Name two animals", "cat", "cow"}, "x"},
+                  {5, {"Write about spring."}, ""},
+                  {6, {"Essay with points", "Thesis", "", "Evidence"}, ""},
+                  {7, {"School is fun."}, ""},
+                  {8, {"Which do you like?", "Maths", "Art", "Music"}, ""},
+                  {9, {"Any comment?"}, ""},
+                  {10, {"Order them", "one", "two", "three"}, "one\ttwo\tthree"},
+              },
+              [](vdrQuiz &q) { q.setBooleanParams(1, false); });
+    testScrn *w = open(name);
+    screenshot(w, "testScrn_beginScreen");
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    auto enter = [&](newCnvBtn *b) {
+        QVERIFY(b->isVisible());
+        click(b);
+    };
+
+    // Choice, one answer.
+    QVERIFY(mult->isVisible() && !w->testMatchCtr()->isVisible() && !w->testSurvCtr()->isVisible());
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
+    screenshot(w, "testScrn_choice");
+    click(mult->ansBtn(1));
+    enter(mult->enterBtn());
+    // Choice, several answers.
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    click(mult->ansBtn(0));
+    click(mult->ansBtn(2));
+    enter(mult->enterBtn());
+
+    // The match group, as one question with its instructions pane.
+    QVERIFY(w->testMatchCtr()->isVisible() && w->testMatchInstr()->isVisible() && !mult->isVisible());
+    QPlainTextEdit *instructions = w->testMatchInstr()->InstrFld();
+    QVERIFY(instructions->isReadOnly());
+    QCOMPARE(instructions->toPlainText(), QString("Match the country with its capital."));
+    // A long question under the pointer shows in the pane for as long as the pointer rests there.
+    emit w->testMatchCtr()->showLongQues("A very long question that does not fit its row");
+    QCOMPARE(instructions->toPlainText(), QString("A very long question that does not fit its row"));
+    emit w->testMatchCtr()->hideLongQues();
+    QCOMPARE(instructions->toPlainText(), QString("Match the country with its capital."));
+    screenshot(w, "testScrn_matching");
+    // The answers are shown in their own order: a shown label stands for the stored one beside it.
+    const QStringList shownAnswers = w->testMatchCtr()->shownAnswers();
+    QCOMPARE(shownAnswers.size(), 2);
+    const QString storedB = shownAnswers.at(1).section('\t', 0, 0), storedA = shownAnswers.at(0).section('\t', 0, 0);
+    auto *label = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(label);
+    QTest::keyClicks(label, "b");
+    QTest::keyClick(label, Qt::Key_Tab);
+    QTest::keyClicks(qobject_cast<QLineEdit *>(QApplication::focusWidget()), "a");
+    enter(w->testMatchCtr()->acceptBtn());
+    QCOMPARE(gCurQuiz->takeCurNum, 4);
+
+    // Short answers.
+    QVERIFY(mult->isVisible() && !w->testMatchInstr()->isVisible());
+    QTest::keyClicks(mult->quizFld(1), "  cat ");
+    enter(mult->enterBtn());
+    QTest::keyClicks(mult->quizFld(1), "cow");
+    QTest::keyClicks(mult->quizFld(2), "cat");
+    screenshot(w, "testScrn_shortAnswers");
+    enter(mult->enterBtn());
+    // Essays.
+    QVERIFY(mult->essayFld()->isVisible());
+    QTest::keyClicks(mult->essayFld(), "Warm days.");
+    enter(mult->enterBtn());
+    QTest::keyClicks(mult->essayFld(), "Roots drink.");
+    screenshot(w, "testScrn_essayRubric");
+    enter(mult->enterBtn());
+
+    // Surveys.
+    SurveyCtr *survey = w->testSurvCtr();
+    QVERIFY(survey->isVisible() && !mult->isVisible());
+    screenshot(w, "testScrn_surveyScale");
+    QTest::mouseClick(survey->respBtn(3), Qt::LeftButton, {}, QPoint(5, 10));
+    enter(survey->enterBtn());
+    survey->respChk(0)->click();
+    survey->respChk(2)->click();
+    enter(survey->enterBtn());
+    survey->commFld()->setFocus();
+    QTest::keyClicks(survey->commFld(), "Nice");
+    enter(survey->enterBtn());
+
+    // Rank order: the order shown is an answer.
+    QVERIFY(mult->isVisible() && mult->RankTab()->isVisible());
+    const QString shownOrder = mult->RankTab()->getAnsArray().join('\t');
+    screenshot(w, "testScrn_rankOrder");
+    enter(mult->enterBtn());
+
+    QVERIFY(!w->testInProgress);
+    QPointer<testScrn> guard = w;
+    // The hand-off grades the take and, for now, brings the start window back.
+    QVERIFY(closedBackToStart(guard));
+    QCOMPARE(gCurQuiz->getTakeArray(), (QList<qint64>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    const QStringList answers{"1",
+                              "0,2",
+                              storedB,
+                              storedA,
+                              "cat",
+                              "cow\tcat",
+                              "Warm days.",
+                              "Roots drink.",
+                              "3",
+                              "0,2^",
+                              QString("^") + QChar(0x95) + " Nice",
+                              shownOrder};
+    for (int q = 0; q < answers.size(); ++q)
+        QCOMPARE(stored(q), answers.at(q));
+    // Graded once: the two choice questions and the short answer earn their points.
+    QVERIFY(gCurTester->getPtsEarned() >= 3);
+    QCOMPARE(gCurTester->essays().size(), 2);
+}
+
+void TestTestScrn::categoryAndDifficulty_data()
+{
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("categories shown") << false;
+    QTest::newRow("categories hidden") << true;
+}
+
+void TestTestScrn::categoryAndDifficulty()
+{
+    QFETCH(bool, hidden);
+    gPrefs->prHideCats = hidden;
+    const QString sets = gPrefs->getDefaultLocations(2) + "/VDR_Category Sets";
+    QDir().mkpath(sets);
+    QFile set(sets + "/Science.txt");
+    QVERIFY(set.open(QIODevice::WriteOnly));
+    set.write("None\nPlants\nAnimals\n");
+    set.close();
+    const Ques plants{0, {"Roots?", "drink", "eat"}, "1,0,x,x,x,x,x", 1, 3};
+    const Ques animals{0, {"Cats?", "bark", "purr"}, "0,1,x,x,x,x,x", 2, 10};
+    writeQuiz("Science.vdr2", {plants, animals}, [](vdrQuiz &q) { q.myParams.categorySet = "Science"; });
+    testScrn *w = open("Science.vdr2");
+    QCOMPARE(w->QCatFld()->text(), QString("No Category"));
+    begin(w);
+    QCOMPARE(w->QCatFld()->text(), hidden ? QString("Categories Hidden") : QString("Plants"));
+    QCOMPARE(w->diffIndicator()->value(), 48);
+    QCOMPARE(w->diffIndicator()->maximum(), 160);
+    if (!hidden)
+        screenshot(w, "testScrn_sidePanel");
+    click(w->testMultCtr()->ansBtn(0));
+    click(w->testMultCtr()->enterBtn());
+    QCOMPARE(w->QCatFld()->text(), hidden ? QString("Categories Hidden") : QString("Animals"));
+    QCOMPARE(w->diffIndicator()->value(), 160);
+}
+
+void TestTestScrn::speech()
+{
+    writeQuiz("Unit 3.vdr2", {kCapital, {7, {"School is fun."}, ""}, kCapital}, [](vdrQuiz &q) { q.setQuizTime(125); });
+    gSpeechOn = true;
+    gPause = ". \n";
+    testScrn *w = open("Unit 3.vdr2");
+    QVERIFY(w->speechBtn()->value);
+    QVERIFY(menuEnabled(w, "ActionSpeechOn"));
+    const QString welcome = "Welcome, Ann Lee. \nYou are taking: Unit 3. \nThere is no time limit per question. \n"
+                            "There is a time limit of 2 minutes, and 5 seconds for the quiz. \n"
+                            "Press the Enter key to begin.";
+    QCOMPARE(Speaker::instance().spoken(), QStringList{welcome});
+
+    // The box: off says so; on, before the take, the welcome again.
+    Speaker::instance().clearSpoken();
+    click(w->speechBtn());
+    QVERIFY(!gSpeechOn && !w->speechBtn()->value);
+    click(w->speechBtn());
+    QVERIFY(gSpeechOn && w->speechBtn()->value);
+    QCOMPARE(Speaker::instance().spoken(), (QStringList{"Speech is off.", welcome}));
+
+    // The menu item: off speaks nothing; on at take position 0, the welcome.
+    Speaker::instance().clearSpoken();
+    chooseMenu(w, "ActionSpeechOn");
+    QVERIFY(!gSpeechOn && !w->speechBtn()->value);
+    chooseMenu(w, "ActionSpeechOn");
+    QVERIFY(gSpeechOn && w->speechBtn()->value);
+    QCOMPARE(Speaker::instance().spoken(), QStringList{welcome});
+
+    // During the take the panels speak; the menu at a later position says speech is on.
+    chooseMenu(w, "ActionSpeechOn");
+    begin(w);
+    click(w->testMultCtr()->ansBtn(1));
+    click(w->testMultCtr()->enterBtn());
+    QVERIFY(w->testSurvCtr()->isVisible());
+    Speaker::instance().clearSpoken();
+    chooseMenu(w, "ActionSpeechOn");
+    QCOMPARE(Speaker::instance().spoken(), QStringList{"Speech is on."});
+    // Turned on with the box over a survey question, the survey question is spoken.
+    click(w->speechBtn());
+    Speaker::instance().clearSpoken();
+    click(w->speechBtn());
+    QVERIFY(!Speaker::instance().spoken().isEmpty());
+    QVERIFY(Speaker::instance().spoken().join(' ').contains("School is fun."));
+}
+
+void TestTestScrn::pictureWindowMovesTheTakeAside_data()
+{
+    QTest::addColumn<bool>("keepCentred");
+    QTest::newRow("moves to the right edge") << false;
+    QTest::newRow("kept where it is") << true;
+}
+
+void TestTestScrn::pictureWindowMovesTheTakeAside()
+{
+    QFETCH(bool, keepCentred);
+    gPrefs->prKeepWndCtr = keepCentred;
+    writeQuiz("Unit 3.vdr2", {kCapital});
+    testScrn *w = open("Unit 3.vdr2");
+    begin(w);
+    w->resize(960, 800);
+    const QPoint before = w->pos();
+    emit w->testMultCtr()->resizeMyParent();
+    // On the one screen of 1600 the window's right edge meets the screen's.
+    QCOMPARE(w->pos(), keepCentred ? before : QPoint(1600 - w->width(), before.y()));
+}
+
+void TestTestScrn::closeBoxFollowsTheQuiz()
+{
+    // One take only: the window manager's close is refused like Quit, during the take too.
+    writeQuiz("Once.vdr2", {kCapital, kCapital}, [](vdrQuiz &q) { q.setBooleanParams(1, false); });
+    QPointer<testScrn> w = open("Once.vdr2");
+    QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+    begin(w);
+    QVERIFY(!w->close());
+    QVERIFY(w && w->isVisible() && w->testInProgress);
+    QCOMPARE(env->prompter.messages(), QStringList{"You must finish the test before quitting"});
+    QCOMPARE(env->prompter.shown().first().explanation, QString("See the test admin for details"));
+    QVERIFY(env->prompter.shown().first().caution);
+    // Ending the take hands it over once, then closes.
+    click(w->testMultCtr()->ansBtn(1));
+    click(w->testMultCtr()->enterBtn());
+    click(w->testMultCtr()->ansBtn(1));
+    click(w->testMultCtr()->enterBtn());
+    QVERIFY(!w->testInProgress);
+    // Return once the take has ended starts nothing again.
+    QTest::keyClick(w, Qt::Key_Return);
+    QVERIFY(!w->testInProgress);
+    QCOMPARE(gCurQuiz->takeCurNum, 2);
+    QVERIFY(closedBackToStart(w));
+    QCOMPARE(gCurTester->getPtsEarned(), 2);
+
+    // Several takes: the close box is there and closes the take unsaved.
+    env->prompter.clear();
+    writeQuiz("Often.vdr2", {kCapital});
+    w = open("Often.vdr2");
+    QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(w->isVisible());
+    begin(w);
+    QVERIFY(w->close());
+    QVERIFY(closedBackToStart(w));
+    QVERIFY(env->prompter.shown().isEmpty());
+    QVERIFY(!DBCtrl::hasSavedTestInProg(m_ann, "Often.vdr2"));
+}
+
+VENDREL_WINDOW_TEST_MAIN(TestTestScrn)
+#include "tst_testScrn.moc"
