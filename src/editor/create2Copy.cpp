@@ -24,9 +24,9 @@
 using namespace Globals;
 
 namespace {
-using Attributes = QList<std::pair<QString, QString>>;
+using CopyAttributes = QList<std::pair<QString, QString>>;
 
-const QString kNoCopies = QStringLiteral("There are no copied questions available.");
+const QString kCopyNoneWaiting = QStringLiteral("There are no copied questions available.");
 
 bool copyIsCopyableKind(qint64 kind)
 {
@@ -106,7 +106,7 @@ void create2::copyCurQToClip()
     }
     if (!copyIsCopyableKind(kind))
         return;
-    const Attributes attributes = copyAllQs(kind);
+    const CopyAttributes attributes = copyAllQs(kind);
     const QString folder = copyFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         Prompter::instance().alert(QStringLiteral("XML error: the copy folder could not be made."));
@@ -131,7 +131,7 @@ void create2::copyCurQToClip()
 
 QList<std::pair<QString, QString>> create2::copyAllQs(quint8 kind)
 {
-    Attributes a;
+    CopyAttributes a;
     a.append({QStringLiteral("type"), QString::number(kind)});
     MultCtr *mult = MultTab();
     if (kind != 10) {
@@ -173,7 +173,7 @@ void create2::pasteNewQFromClip()
     const QString folder = copyFolder();
     const QFileInfoList files = folder.isEmpty() ? QFileInfoList() : copyFiles(folder);
     if (files.isEmpty()) {
-        gShowMsg(false, kNoCopies, QString());
+        gShowMsg(false, kCopyNoneWaiting, QString());
         return;
     }
     QString chosen;
@@ -209,7 +209,7 @@ void create2::pasteNewQFromClip()
         return;
     }
     QXmlStreamReader xml(&in);
-    Attributes attributes;
+    CopyAttributes attributes;
     bool isQuestion = false;
     if (xml.readNextStartElement() && xml.readNextStartElement() &&
         xml.name().compare(QStringLiteral("QuizQ"), Qt::CaseInsensitive) == 0) {

@@ -31,10 +31,10 @@ namespace {
 QPointer<selectTestScrn> g_selectTestScrn;
 
 // Where a row's quiz file lies (its own path, letter case as on disk) and its folder tag.
-constexpr int kPathRole = Qt::UserRole + 1;
-constexpr int kTagRole = Qt::UserRole;
+constexpr int kChooserPathRole = Qt::UserRole + 1;
+constexpr int kChooserTagRole = Qt::UserRole;
 
-const QString kNotFound = QStringLiteral("Error in getting the selected quiz");
+const QString kChooserNotFound = QStringLiteral("Error in getting the selected quiz");
 
 QString chooserQuizzesFolder()
 {
@@ -59,8 +59,8 @@ QTreeWidgetItem *quizRow(const QFileInfo &file, const QString &tag)
     const QDateTime born = file.birthTime().isValid() ? file.birthTime() : file.lastModified();
     auto *row = new QTreeWidgetItem(
         QStringList{gStripFileExt(file.fileName()), QLocale().toString(born.date(), QLocale::ShortFormat)});
-    row->setData(0, kTagRole, tag);
-    row->setData(0, kPathRole, file.absoluteFilePath());
+    row->setData(0, kChooserTagRole, tag);
+    row->setData(0, kChooserPathRole, file.absoluteFilePath());
     return row;
 }
 } // namespace
@@ -193,7 +193,7 @@ void selectTestScrn::loadQuizzes()
         for (const QFileInfo &entry : chooserEntries(folder)) {
             if (entry.isDir()) {
                 auto *row = new QTreeWidgetItem(QStringList{entry.fileName(), QString()});
-                row->setData(0, kTagRole, QuizFolderTag::folderRow());
+                row->setData(0, kChooserTagRole, QuizFolderTag::folderRow());
                 row->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
                 rows << row;
             } else if (chooserIsQuiz(entry)) {
@@ -209,7 +209,7 @@ void selectTestScrn::quizList_ExpandRow(QTreeWidgetItem *row)
 {
     qDeleteAll(row->takeChildren());
     const QString folder = chooserQuizzesFolder();
-    if (folder.isEmpty() || row->parent() || !QuizFolderTag::isFolderRow(row->data(0, kTagRole).toString()))
+    if (folder.isEmpty() || row->parent() || !QuizFolderTag::isFolderRow(row->data(0, kChooserTagRole).toString()))
         return;
     const QString sub = folder + QLatin1Char('/') + row->text(0);
     if (!QFileInfo(sub).isDir())
@@ -275,7 +275,7 @@ void selectTestScrn::hndlActionBtn()
         if (!file.isEmpty() && !QFileInfo(file).isFile())
             file = gLookInSubFolders(folder, name);
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            Prompter::instance().alert(kNotFound);
+            Prompter::instance().alert(kChooserNotFound);
             theSelQuiz.clear();
         } else {
             theSelQuiz = file;
@@ -291,7 +291,7 @@ void selectTestScrn::hndlActionBtn()
 
 QString selectTestScrn::rowFile(const QTreeWidgetItem *row)
 {
-    return row ? row->data(0, kPathRole).toString() : QString();
+    return row ? row->data(0, kChooserPathRole).toString() : QString();
 }
 
 void selectTestScrn::acquireTheQuiz()
@@ -301,7 +301,7 @@ void selectTestScrn::acquireTheQuiz()
         return;
     const QString file = rowFile(selected.first());
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        Prompter::instance().alert(kNotFound);
+        Prompter::instance().alert(kChooserNotFound);
         theSelQuiz.clear();
     } else {
         theSelQuiz = file;
@@ -348,7 +348,7 @@ void selectTestScrn::moveQuizToDeleted()
     QTreeWidgetItem *row = quizList()->selectedItems().value(0);
     const QString file = rowFile(row);
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        Prompter::instance().alert(kNotFound + u'.');
+        Prompter::instance().alert(kChooserNotFound + u'.');
         return;
     }
     const QString folder = chooserQuizzesFolder();

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace Globals;
 
@@ -297,6 +298,7 @@ void TestEditor::userOpensAndClosesTheEditor()
     QTRY_VERIFY(topWindow(QStringLiteral("create2")));
     create2 *e = create2::openEditor();
     QVERIFY(e);
+    e->initTimer()->stop(); // the quiz chooser is another test's
     QVERIFY(QTest::qWaitForWindowExposed(e));
     QTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
     QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Untitled"));

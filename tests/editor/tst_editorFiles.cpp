@@ -627,6 +627,8 @@ void TestEditorFiles::menuEnablingRules()
     QVERIFY(enabled("FileQuit") && enabled("FileClose") && enabled("EditPasteQuestion"));
     QVERIFY(enabled("EditCopyQuestion") && !enabled("EditCheckSpelling") && enabled("ControlTrueFalse"));
     QVERIFY(enabled("SetAsCorrectAns3"));
+    // Print needs more than one question; the import wizard is not part of the program yet.
+    QVERIFY(!enabled("FilePrint") && !enabled("FileImport"));
 
     // Per kind: Copy Question and Duplicate.
     const struct
@@ -649,7 +651,7 @@ void TestEditorFiles::menuEnablingRules()
         QVERIFY2(enabled("EditCopyQuestion") == k.copy, qPrintable(QString::number(k.kind)));
         QVERIFY2(enabled("EditDuplicate") == k.duplicate, qPrintable(QString::number(k.kind)));
         QVERIFY(enabled("ControlPrevious") && enabled("EditInsert") && enabled("EditDelete"));
-        QVERIFY(enabled("FileAppendQuiz"));
+        QVERIFY(enabled("FileAppendQuiz") && enabled("FilePrint"));
     }
     // On the last question: no Insert, no Next.
     gCurQuiz = makeQuiz("Last", 3);
@@ -698,6 +700,14 @@ void TestEditorFiles::copyAndPasteAcrossQuizzes()
     chooseMenu(e, QStringLiteral("FileNewQuestion"));
     chooseMenu(e, QStringLiteral("EditPasteQuestion"));
     QCOMPARE(env->prompter.messages().last(), QStringLiteral("There are no copied questions available."));
+
+    // A question text that looks like a path still names one file in the copy folder.
+    e->MultTab()->quizFld(0)->setPlainText(QStringLiteral("../../escape/x"));
+    e->MultTab()->quizFld(1)->setPlainText(QStringLiteral("a"));
+    e->MultTab()->quizFld(2)->setPlainText(QStringLiteral("b"));
+    e->MultTab()->setAnsBtn(0);
+    chooseMenu(e, QStringLiteral("EditCopyQuestion"));
+    QCOMPARE(QDir(create2::copyFolder()).entryList(QDir::Files), QStringList{QStringLiteral("_._.._escape_x.xml")});
 }
 
 void TestEditorFiles::pasteRefusals_data()
