@@ -202,9 +202,6 @@ public:
     // callSaveTimer. Registered by the parameters window; until then a quiz whose
     // parameters are not set cannot be saved.
     static std::function<void(create2 *editor)> &paramsWindow();
-    // The copied-question picker: given the copy files' names, the one chosen or an
-    // empty text. Registered by the picker; until then only a single copy can be pasted.
-    static std::function<QString(const QStringList &names)> &copiedQuestionPicker();
     // The folder question copies are kept in.
     static QString copyFolder();
 

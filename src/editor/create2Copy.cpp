@@ -4,6 +4,7 @@
 
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
+#include "editor/SelectCopiedQScrn.h"
 #include "model/vdrQuiz.h"
 #include "panels/MultCtr.h"
 #include "panels/RankSubCtr.h"
@@ -79,12 +80,6 @@ QFileInfoList copyFiles(const QString &folder)
     return files;
 }
 } // namespace
-
-std::function<QString(const QStringList &)> &create2::copiedQuestionPicker()
-{
-    static std::function<QString(const QStringList &)> pick;
-    return pick;
-}
 
 QString create2::copyFolder()
 {
@@ -183,16 +178,7 @@ void create2::pasteNewQFromClip()
         QStringList names;
         for (const QFileInfo &f : files)
             names << f.fileName();
-        if (copiedQuestionPicker()) {
-            chosen = copiedQuestionPicker()(names);
-        } else {
-            // Without the picker the newest copy is the one pasted.
-            QFileInfo newest = files.first();
-            for (const QFileInfo &f : files)
-                if (f.lastModified() > newest.lastModified())
-                    newest = f;
-            chosen = newest.fileName();
-        }
+        chosen = SelectCopiedQScrn::getQuesTitle(names);
     }
     QString path;
     for (const QFileInfo &f : files)

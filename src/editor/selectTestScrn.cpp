@@ -6,9 +6,9 @@
 #include "controls/ControlMakers.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
+#include "editor/DialogBackground.h"
 #include "maintenance/ModalRun.h"
 #include "model/QuizFolderTag.h"
-#include "panels/PanelPictures.h"
 #include "platform/Keys.h"
 #include "platform/Prompter.h"
 #include "platform/widgets/Canvas.h"
@@ -373,9 +373,7 @@ void selectTestScrn::moveQuizToDeleted()
 
 void selectTestScrn::paintContent(QPainter &g)
 {
-    const QImage bkg = PanelPictures::picture(QStringLiteral("PlatnBkgNew"));
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.drawImage(QRect(0, 0, content()->width(), content()->height()), bkg, bkg.rect());
+    paintDialogBackground(g, content());
 }
 
 void selectTestScrn::closed()

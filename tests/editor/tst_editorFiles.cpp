@@ -10,6 +10,7 @@
 #include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
+#include "editor/SelectCopiedQScrn.h"
 #include "editor/create2.h"
 #include "editor/selectTestScrn.h"
 #include "model/vdrQuiz.h"
@@ -146,7 +147,6 @@ private:
     void tearDownTest() override
     {
         create2::paramsWindow() = nullptr;
-        create2::copiedQuestionPicker() = nullptr;
         if (create2 *e = create2::openEditor())
             e->quizDirty = false;
     }
@@ -166,6 +166,7 @@ private Q_SLOTS:
     void backupTimer();
     void menuEnablingRules();
     void copyAndPasteAcrossQuizzes();
+    void pickerChoosesAmongCopies();
     void pasteRefusals_data();
     void pasteRefusals();
     void cancelLosesNothing_data();
@@ -708,6 +709,44 @@ void TestEditorFiles::copyAndPasteAcrossQuizzes()
     e->MultTab()->setAnsBtn(0);
     chooseMenu(e, QStringLiteral("EditCopyQuestion"));
     QCOMPARE(QDir(create2::copyFolder()).entryList(QDir::Files), QStringList{QStringLiteral("_._.._escape_x.xml")});
+}
+
+void TestEditorFiles::pickerChoosesAmongCopies()
+{
+    QVERIFY(QDir().mkpath(create2::copyFolder()));
+    for (const char *name : {"Alpha", "Beta", "Gamma"}) {
+        QFile f(create2::copyFolder() + u'/' + QString::fromLatin1(name) + QStringLiteral(".xml"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("<VDR><QuizQ type=\"5\" QuizFld0=\"") + name + "\"/></VDR>");
+    }
+    create2 *e = openEditor();
+    QVERIFY(e);
+    // Cancel pastes nothing and keeps every copy.
+    expectModal(QStringLiteral("SelectCopiedQScrn"), [](QWidget *w) {
+        auto *p = static_cast<SelectCopiedQScrn *>(w);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Select Question"));
+        QCOMPARE(p->InstrLbl()->text(), QStringLiteral("Select the question to be pasted"));
+        QCOMPARE(p->theQList()->ListCount(), 3);
+        screenshot(p, QStringLiteral("copied-question-picker"));
+        // The keys move the selection but pick nothing.
+        p->theQList()->setFocus();
+        QTest::keyClick(p->theQList(), Qt::Key_Down);
+        QVERIFY(p->isVisible());
+        click(p->xCancelBtn());
+    });
+    chooseMenu(e, QStringLiteral("EditPasteQuestion"));
+    QVERIFY(e->MultTab()->quizFld(0)->toPlainText().isEmpty());
+    QCOMPARE(QDir(create2::copyFolder()).entryList(QDir::Files).size(), 3);
+    // A click on a row pastes that copy, and only that one is used up.
+    expectModal(QStringLiteral("SelectCopiedQScrn"), [](QWidget *w) {
+        auto *p = static_cast<SelectCopiedQScrn *>(w);
+        QTreeWidgetItem *row = p->theQList()->topLevelItem(1);
+        QTest::mouseClick(p->theQList()->viewport(), Qt::LeftButton, {}, p->theQList()->visualItemRect(row).center());
+    });
+    chooseMenu(e, QStringLiteral("EditPasteQuestion"));
+    QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Beta"));
+    QCOMPARE(gCurQuiz->getType(), 5);
+    QCOMPARE(QDir(create2::copyFolder()).entryList(QDir::Files), (QStringList{"Alpha.xml", "Gamma.xml"}));
 }
 
 void TestEditorFiles::pasteRefusals_data()
