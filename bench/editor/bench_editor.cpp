@@ -2,10 +2,13 @@
 // again, for questions of eight styled fields of about 2 KB each in a quiz of
 // 2,000 questions, beside the quiz model's own get and set of the same fields;
 // then how long the view filter's list takes to build and each step along it in
-// a quiz of 5,000 questions, and the store of a match group grown by 100 rows.
+// a quiz of 5,000 questions, and the store of a match group grown by 100 rows;
+// last, the open and save of the 2,000-question quiz through the editor beside
+// the model's own read and write of the same file.
 #include "../BenchHome.h"
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/vdrPrefs.h"
 #include "app/widgets/Application.h"
 #include "editor/create2.h"
 #include "model/vdrQuiz.h"
@@ -15,6 +18,8 @@
 #include "platform/rtf/Rtf.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -60,6 +65,7 @@ int main(int argc, char **argv)
     Bench::startProgram(prompter);
 
     create2 *editor = create2::instance();
+    editor->initTimer()->stop(); // no quiz chooser: the benchmark puts its quizzes in itself
     editor->show();
 
     const int kQuestions = 2000, kRuns = 40;
@@ -207,6 +213,41 @@ int main(int argc, char **argv)
         grow, storeFloor);
     std::printf("  the list rebuilt after the growth:     %8.3f ms   the quiz now holds %lld questions\n", rebuild,
                 qlonglong(large->getTotalQs() + 1));
+
+    // Open and save of the 2,000-question quiz: through the editor (the recent-quiz
+    // command opens by name, as the chooser's choice does) and by the model alone.
+    const QString folder = Globals::gPrefs->getDefaultLocations(0);
+    const QString file = folder + QStringLiteral("/BenchOpen.vdr2");
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !quiz->writeFileData(&out)) {
+            std::printf("could not write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    QList<double> open, openFloor, save, saveFloor;
+    for (int r = 0; r < 5; ++r) {
+        t.start();
+        auto read = std::make_shared<vdrQuiz>(QStringLiteral("BenchOpen.vdr2"));
+        read->openQuiz_setRead(file, false);
+        openFloor << t.nsecsElapsed() / 1e6;
+        editor->quizDirty = false;
+        t.start();
+        editor->HndlOpenRecent(QStringLiteral("BenchOpen"));
+        open << t.nsecsElapsed() / 1e6;
+        t.start();
+        editor->hndlSave(false);
+        save << t.nsecsElapsed() / 1e6;
+        t.start();
+        Globals::gCurQuiz->beginSave(false);
+        saveFloor << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("a quiz file of %d questions (%lld KB), median of 5 runs (goal under 500 ms each):\n",
+                int(Globals::gCurQuiz->getTotalQs() + 1), qlonglong(QFileInfo(file).size() / 1024));
+    std::printf("  open it in the editor (HndlOpenRecent): %8.3f ms   model's openQuiz_setRead: %8.3f ms\n",
+                median(open), median(openFloor));
+    std::printf("  save it from the editor (hndlSave):     %8.3f ms   model's beginSave:        %8.3f ms\n",
+                median(save), median(saveFloor));
 
     Globals::gCurQuiz.reset();
     Prompter::install(nullptr);

@@ -196,6 +196,7 @@ create2::create2()
     connectEditing();
     AddMenuHandlers();
     Event_Open();
+    setUpFileCommands();
 }
 
 void create2::buildColumn()
@@ -655,8 +656,10 @@ void create2::setTitleFromQuiz()
 
 void create2::initNewQuiz()
 {
-    if (gCurQuiz && gPrefs)
+    if (gCurQuiz && gPrefs) {
         gPrefs->addToRecentFiles(gStripFileExt(gCurQuiz->quizName));
+        SetUpRecentsMenu();
+    }
     gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
     questionDirty = false;
     filteredViewList.clear();
@@ -760,6 +763,7 @@ bool create2::hndlSave(bool saveAs)
     quizDirty = false;
     setWindowModified(false);
     setTitleFromQuiz();
+    m_menuBar->updateMenuItems();
     return true;
 }
 
@@ -776,9 +780,10 @@ bool create2::askSave(bool closing)
     q.escape = Prompter::Cancel;
     switch (Prompter::instance().ask(q)) {
     case Prompter::Action:
-        // Until the parameters window is part of the program, a quiz whose
-        // parameters are not set is saved as it is, with the warning shown.
-        return hndlSave(false);
+        if (!gCurQuiz || gCurQuiz->paramsSet)
+            return hndlSave(false);
+        // The parameters come first; the command goes on only once this quiz is saved.
+        return updateQuesBeforeParams() && runParamsForSave() && saveAfterParams();
     case Prompter::Alternate:
         quizDirty = false;
         setWindowModified(false);
@@ -795,8 +800,11 @@ void create2::setDirtys()
     if (m_storing)
         return;
     questionDirty = true;
+    const bool was = quizDirty;
     quizDirty = true;
     setWindowModified(true);
+    if (!was && m_menuBar)
+        m_menuBar->updateMenuItems();
 }
 
 void create2::initSettings(bool keep)
@@ -848,6 +856,10 @@ void create2::setArrowVisibility()
 {
     if (!gCurQuiz)
         return;
+    // The arrows follow the current question, and so do the menu items: a shortcut
+    // must find them up to date.
+    if (m_menuBar)
+        m_menuBar->updateMenuItems();
     if (filteredViewList.isEmpty()) {
         prevBtn()->setVisible(gCurQuiz->curQNum > 0);
         nextBtn()->setVisible(getLastQState());

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,6 +16,8 @@
 inline create2 *openEditorAtBuiltSize()
 {
     create2 *e = create2::instance();
+    // The tests put their own quiz in: no quiz chooser comes up.
+    e->initTimer()->stop();
     e->show();
     if (!QTest::qWaitForWindowExposed(e))
         return nullptr;

@@ -189,6 +189,7 @@ void TestPictureScrn::opensOnAQuestionWithoutMedia()
 void TestPictureScrn::pastedPictureIsNamedWrittenAndAttached()
 {
     create2 *editor = create2::instance();
+    editor->initTimer()->stop(); // the test works on the new quiz: no quiz chooser
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     QVERIFY(!editor->pictBtn()->value);
@@ -675,6 +676,7 @@ void TestPictureScrn::largeCopiesRunOffTheInterfaceThread()
 void TestPictureScrn::editorEntryShowsTheWindowUntilItCloses()
 {
     create2 *editor = create2::instance();
+    editor->initTimer()->stop(); // the test works on the new quiz: no quiz chooser
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     MediaFixture::writePicture(QStringLiteral("a.png"));
