@@ -361,8 +361,8 @@ void create2::connectControls()
         });
 
     // The commands whose windows are not part of the program yet stay disabled:
-    // the parameters window and the view filters.
-    for (QWidget *w : std::initializer_list<QWidget *>{paramBtn(), filtersBtn2()})
+    // the view filters.
+    for (QWidget *w : std::initializer_list<QWidget *>{filtersBtn2()})
         w->setEnabled(false);
 }
 

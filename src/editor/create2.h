@@ -202,6 +202,8 @@ public:
     // callSaveTimer. Registered by the parameters window; until then a quiz whose
     // parameters are not set cannot be saved.
     static std::function<void(create2 *editor)> &paramsWindow();
+    // The parameters window of the program (ParamsScrn2), which paramsWindow holds unless a test replaces it.
+    static std::function<void(create2 *editor)> defaultParamsWindow();
     // The folder question copies are kept in.
     static QString copyFolder();
 
@@ -271,6 +273,7 @@ private:
     // question, as its "Add" does, and closes.
     void keepOpenExplanation();
     void pictBtn_MouseUp();
+    void paramBtn_MouseUp();
     void urlBtn_MouseUp();
     void setSelStyle_toBar(const QString &font, bool bold, bool italic, bool underline, const QVariant &colour,
                            qint64 size);
@@ -279,6 +282,8 @@ private:
                     const std::function<void(SurveyCtr *)> &survey);
     void myStyleCtr_setFont(const QString &font);
     void myStyleCtr_showSpec(bool forMacro);
+    // Opens a further special-character palette and makes it the one the editor follows.
+    void openSpecPalette();
     void myStyleCtr_macroClicked(int index);
     void showMediaPicture(const QImage &picture);
     void myMediaMgr_displayCancel();

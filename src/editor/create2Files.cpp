@@ -3,12 +3,15 @@
 // and the timers that defer that work.
 #include "editor/create2.h"
 
+#include "editor/ParamsScrn2.h"
+
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/QuizLockPassword.h"
 #include "app/vdrPrefs.h"
 #include "controls/getInputScrn.h"
 #include "controls/menus/CreateMenu.h"
+#include "editor/ParamsScrn2.h"
 #include "editor/UpDownArrows.h"
 #include "editor/selectTestScrn.h"
 #include "maintenance/backUpDlog.h"
@@ -28,9 +31,15 @@
 
 using namespace Globals;
 
+std::function<void(create2 *)> create2::defaultParamsWindow()
+{
+    // The parameters window saves through the save timer, which the waiting command then runs itself.
+    return [](create2 *editor) { ParamsScrn2::showMe(editor, [editor] { editor->callSaveTimer()->start(); }); };
+}
+
 std::function<void(create2 *)> &create2::paramsWindow()
 {
-    static std::function<void(create2 *)> show;
+    static std::function<void(create2 *)> show = defaultParamsWindow();
     return show;
 }
 

@@ -4,12 +4,15 @@
 
 #include "app/Globals.h"
 #include "controls/menus/CreateMenu.h"
+#include "exchange/CreateXMLScrn.h"
+#include "exchange/importStartScrn.h"
 #include "model/vdrQuiz.h"
 #include "panels/ExplCtr.h"
 #include "panels/MatchCtr.h"
 #include "panels/MultCtr.h"
 
 #include <QAction>
+#include <QGuiApplication>
 
 using namespace Globals;
 
@@ -29,6 +32,15 @@ void create2::addFileMenuHandlers()
             return true;
         });
     };
+    on(u"FileImport", [] { importStartScrn::openImport(); });
+    on(u"FileExport", [this] {
+        // With Control held the teacher writes the sample catalogue entry; otherwise Export prints.
+        if (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier)
+            CreateXMLScrn::showEntry();
+        else
+            hndlPrinting();
+    });
+    on(u"ControlShowSpecial", [this] { openSpecPalette(); });
     on(u"FileOpen", [this] {
         if (mayReplaceQuiz())
             getSelectedQuiz(true);

@@ -283,8 +283,9 @@ void TestEditor::newQuizAsBuilt()
     QVERIFY(!e->defaultMediaPic.isNull()); // the no-media picture
 
     // The commands of steps still to come are shown but disabled.
-    for (QWidget *w : std::initializer_list<QWidget *>{e->paramBtn(), e->filtersBtn2()})
+    for (QWidget *w : std::initializer_list<QWidget *>{e->filtersBtn2()})
         QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    QVERIFY(e->paramBtn()->isEnabled());
     QVERIFY(e->closeBtn()->isEnabled() && e->NewBtn()->isEnabled());
     QVERIFY(!e->initTimer()->isActive());
 }

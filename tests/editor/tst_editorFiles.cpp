@@ -146,7 +146,7 @@ private:
     }
     void tearDownTest() override
     {
-        create2::paramsWindow() = nullptr;
+        create2::paramsWindow() = create2::defaultParamsWindow();
         if (create2 *e = create2::openEditor())
             e->quizDirty = false;
     }
@@ -488,9 +488,7 @@ void TestEditorFiles::saveWaitsForTheParametersWindow()
     typeInto(e->MultTab()->quizFld(1), QStringLiteral("a"));
     typeInto(e->MultTab()->quizFld(2), QStringLiteral("b"));
     e->MultTab()->setAnsBtn(0);
-    // Without the parameters window, a quiz whose parameters are not set cannot be saved.
-    QVERIFY(!menuEnabled(e, QStringLiteral("FileSave")));
-    QVERIFY(!menuEnabled(e, QStringLiteral("FileSaveAs")));
+    // A quiz whose parameters are not set shows the warning, and Save goes through the parameters window.
     QVERIFY(e->paramWarning()->isVisible());
 
     // The parameters window saves through the save timer, as it does in the program.
@@ -628,8 +626,9 @@ void TestEditorFiles::menuEnablingRules()
     QVERIFY(enabled("FileQuit") && enabled("FileClose") && enabled("EditPasteQuestion"));
     QVERIFY(enabled("EditCopyQuestion") && !enabled("EditCheckSpelling") && enabled("ControlTrueFalse"));
     QVERIFY(enabled("SetAsCorrectAns3"));
-    // Print needs more than one question; the import wizard is not part of the program yet.
-    QVERIFY(!enabled("FilePrint") && !enabled("FileImport"));
+    // Print and Export need more than one question; Import is always there.
+    QVERIFY(!enabled("FilePrint") && !enabled("FileExport") && enabled("FileImport"));
+    QVERIFY(enabled("ControlShowSpecial"));
 
     // Per kind: Copy Question and Duplicate.
     const struct
