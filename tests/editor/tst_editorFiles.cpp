@@ -10,9 +10,12 @@
 #include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
+#include "editor/ParamsScrn2.h"
 #include "editor/SelectCopiedQScrn.h"
 #include "editor/create2.h"
 #include "editor/selectTestScrn.h"
+#include "exchange/CreateXMLScrn.h"
+#include "exchange/importStartScrn.h"
 #include "model/vdrQuiz.h"
 #include "panels/MatchCtr.h"
 #include "panels/MultCtr.h"
@@ -173,6 +176,8 @@ private Q_SLOTS:
     void cancelLosesNothing();
     void fileRoundTripWithTheModel();
     void wholeProgramEditsAQuiz();
+    void wholeProgramSavesANewQuizThroughItsParameters();
+    void editorCommandsOpenTheirWindows();
 };
 
 void TestEditorFiles::chooserAsBuiltAndItsChoices()
@@ -967,6 +972,104 @@ void TestEditorFiles::wholeProgramEditsAQuiz()
     QCOMPARE(saved->getQuizFldTextByIndex(2, 2, true), QStringLiteral("Roma"));
     QCOMPARE(saved->getType(2), 3);
     QCOMPARE(questionText(*saved, 1), QStringLiteral("Term Test question 2"));
+}
+
+void TestEditorFiles::wholeProgramSavesANewQuizThroughItsParameters()
+{
+    StartScrn *s = StartScrn::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    // "Create/Edit A Test": the chooser's first choice is a new quiz.
+    expectModal(QStringLiteral("selectTestScrn"), [](QWidget *w) {
+        auto *c = static_cast<selectTestScrn *>(w);
+        QVERIFY(c->selectActionBtn(0)->isChecked());
+        click(c->actionBtn());
+    });
+    click(s->startBtn(1));
+    QTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
+    create2 *e = create2::openEditor();
+    QTRY_VERIFY(!e->initTimer()->isActive() && !topWindow(QStringLiteral("selectTestScrn")));
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+
+    // Three questions of three kinds: multiple choice, short answer, survey.
+    typeInto(e->MultTab()->quizFld(0), QStringLiteral("Which is a mammal?"));
+    typeInto(e->MultTab()->quizFld(1), QStringLiteral("Whale"));
+    typeInto(e->MultTab()->quizFld(2), QStringLiteral("Shark"));
+    e->MultTab()->setAnsBtn(0);
+    click(e->NewBtn());
+    QTRY_COMPARE(e->QCtFld()->text(), QStringLiteral("2 of 2"));
+    e->QTypeMenu()->setCurrentIndex(3);
+    typeInto(e->MultTab()->quizFld(0), QStringLiteral("Name the largest ocean."));
+    typeInto(e->MultTab()->quizFld(1), QStringLiteral("Pacific"));
+    click(e->NewBtn());
+    QTRY_COMPARE(e->QCtFld()->text(), QStringLiteral("3 of 3"));
+    e->QTypeMenu()->setCurrentIndex(7);
+    QTRY_VERIFY(e->SurveyTab()->isVisible());
+    e->SurveyTab()->quesFld()->setFocus();
+    QTest::keyClicks(e->SurveyTab()->quesFld(), QStringLiteral("Did you like this unit?"));
+    typeInto(e->SurveyTab()->respEF(0), QStringLiteral("Yes"));
+    typeInto(e->SurveyTab()->respEF(1), QStringLiteral("No"));
+    QVERIFY(e->paramWarning()->isVisible());
+
+    // Save opens the parameters window; the quiz is named there and saved.
+    bool named = false;
+    expectModal(QStringLiteral("ParamsScrn2"), [&named](QWidget *w) {
+        auto *p = qobject_cast<ParamsScrn2 *>(w);
+        QVERIFY(p);
+        p->titleTxt()->setFocus();
+        QTest::keyClicks(p->titleTxt(), QStringLiteral("Unit 3"));
+        named = true;
+        QTest::mouseClick(p->saveBtn(), Qt::LeftButton);
+    });
+    chooseMenu(e, QStringLiteral("FileSave"));
+    QVERIFY(named);
+    QTRY_VERIFY(!e->quizDirty);
+    QVERIFY(!e->paramWarning()->isVisible());
+    const QString path = quizzes() + QStringLiteral("/Unit 3.vdr2");
+    QVERIFY(QFileInfo::exists(path));
+
+    auto saved = readQuiz(path);
+    QVERIFY(saved);
+    QCOMPARE(saved->getTotalQs(), qint64(2)); // the last index: three questions
+    QCOMPARE(saved->getType(0), 0);
+    QCOMPARE(saved->getQuizFldTextByIndex(0, 0, true), QStringLiteral("Which is a mammal?"));
+    QCOMPARE(saved->getMyData(0).CorAns(), QStringLiteral("1,0,x,x,x,x,x"));
+    QCOMPARE(saved->getType(1), 3);
+    QCOMPARE(saved->getQuizFldTextByIndex(1, 1, true), QStringLiteral("Pacific"));
+    QCOMPARE(saved->getType(2), 7);
+    QCOMPARE(saved->getQuizFldTextByIndex(2, 0, true), QStringLiteral("Did you like this unit?"));
+    QVERIFY(saved->paramsSet);
+    QCOMPARE(saved->quizName, QStringLiteral("Unit 3.vdr2"));
+}
+
+void TestEditorFiles::editorCommandsOpenTheirWindows()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showFile(e, writeQuiz(*makeQuiz("Tools", 3), QStringLiteral("Tools.vdr2")));
+
+    // The parameters button opens the parameters window on the quiz.
+    bool params = false;
+    expectModal(QStringLiteral("ParamsScrn2"), [&params](QWidget *w) {
+        params = true;
+        QCOMPARE(qobject_cast<ParamsScrn2 *>(w)->titleTxt()->text(), QStringLiteral("Tools"));
+        w->close();
+    });
+    click(e->paramBtn());
+    QVERIFY(params);
+
+    // Show Special Chars opens a palette the editor follows.
+    chooseMenu(e, QStringLiteral("ControlShowSpecial"));
+    QVERIFY(e->specWin && e->specWin->isVisible());
+    e->specWin->close();
+
+    // Import opens a new import window beside the editor.
+    chooseMenu(e, QStringLiteral("FileImport"));
+    QTRY_VERIFY(topWindow(QStringLiteral("importStartScrn")));
+    topWindow(QStringLiteral("importStartScrn"))->close();
+
+    // Export, like Print, needs more than one question.
+    QVERIFY(menuEnabled(e, QStringLiteral("FileExport")));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestEditorFiles)
