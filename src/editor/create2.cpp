@@ -66,20 +66,6 @@ QPointer<create2> g_create2;
 constexpr int kColumnLeft = 782;
 constexpr int kColumnTop = 5;
 
-const char *const kKindNames[11] = {
-    "Mult. Choice-1 answer",
-    "Mult. Choice-mult. ans.",
-    "Matching",
-    "Short Answer-1 answer",
-    "Short Answer-mult. pts.",
-    "Essay",
-    "Essay w/rubric",
-    "Survey-scale",
-    "Survey-mult. choices",
-    "Survey-comment",
-    "Rank_Order",
-};
-
 const QString kNoCategories = QStringLiteral("No Categories");
 const QString kEditSet = QStringLiteral("Select/Edit a Set");
 
@@ -282,7 +268,7 @@ void create2::buildColumn()
     paramWarning()->setPalette(warn);
     QCtFld()->setReadOnly(true);
     for (int k = 0; k < 11; ++k)
-        QTypeMenu()->addItem(QString::fromLatin1(kKindNames[k]));
+        QTypeMenu()->addItem(kindName(quint8(k)));
     showLockCnv()->setToolTip(
         QStringLiteral("Shows whether Point Total is locked to the Difficulty Total. Click to change."));
     showLockCnv()->setCursor(Qt::PointingHandCursor);
