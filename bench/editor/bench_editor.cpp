@@ -3,6 +3,7 @@
 // 2,000 questions, beside the quiz model's own get and set of the same fields;
 // then how long the view filter's list takes to build and each step along it in
 // a quiz of 5,000 questions, and the store of a match group grown by 100 rows.
+#include "../TemporaryHome.h"
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/widgets/Application.h"
@@ -53,12 +54,8 @@ double median(QList<double> v)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    Bench::useTemporaryHome(home);
     Application app(argc, argv);
     ScriptedPrompter prompter(ScriptedPrompter::Lenient);
     Prompter::install(&prompter);

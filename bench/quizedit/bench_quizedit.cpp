@@ -5,6 +5,7 @@
 // question found or shown again. The find also walks on a thread with a small
 // stack, which only a walk of constant depth survives.
 #include "../BestOf.h"
+#include "../TemporaryHome.h"
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/widgets/Application.h"
@@ -107,12 +108,8 @@ findScrn *findWindow(create2 *editor, const QString &search, const QString &repl
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
+    Bench::useTemporaryHome(home);
     Application app(argc, argv);
     ScriptedPrompter prompter(ScriptedPrompter::Lenient);
     Prompter::install(&prompter);
