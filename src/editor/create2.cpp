@@ -66,20 +66,6 @@ QPointer<create2> g_create2;
 constexpr int kColumnLeft = 782;
 constexpr int kColumnTop = 5;
 
-const char *const kKindNames[11] = {
-    "Mult. Choice-1 answer",
-    "Mult. Choice-mult. ans.",
-    "Matching",
-    "Short Answer-1 answer",
-    "Short Answer-mult. pts.",
-    "Essay",
-    "Essay w/rubric",
-    "Survey-scale",
-    "Survey-mult. choices",
-    "Survey-comment",
-    "Rank_Order",
-};
-
 const QString kNoCategories = QStringLiteral("No Categories");
 const QString kEditSet = QStringLiteral("Select/Edit a Set");
 
@@ -283,7 +269,7 @@ void create2::buildColumn()
     paramWarning()->setPalette(warn);
     QCtFld()->setReadOnly(true);
     for (int k = 0; k < 11; ++k)
-        QTypeMenu()->addItem(QString::fromLatin1(kKindNames[k]));
+        QTypeMenu()->addItem(kindName(quint8(k)));
     showLockCnv()->setToolTip(
         QStringLiteral("Shows whether Point Total is locked to the Difficulty Total. Click to change."));
     showLockCnv()->setCursor(Qt::PointingHandCursor);
@@ -360,10 +346,7 @@ void create2::connectControls()
             box->update();
         });
 
-    // The commands whose windows are not part of the program yet stay disabled:
-    // the view filters.
-    for (QWidget *w : std::initializer_list<QWidget *>{filtersBtn2()})
-        w->setEnabled(false);
+    connect(filtersBtn2(), &QPushButton::clicked, this, &create2::applyViewFilters);
 }
 
 void create2::AddMenuHandlers()

@@ -236,6 +236,17 @@ public:
     // Sets the quiz's current question index back to the one kept before printing.
     void printFinished();
 
+    // ---- Editor tools (create2Tools.cpp) -----------------------------------------
+    // The name of a question kind (0 to 10) as the kind menu shows it; empty for another value.
+    static QString kindName(quint8 kind);
+    // The Find command: checks the question on screen, refuses while a view filter
+    // is in force, else opens a new find window (closing the earlier one) and keeps it in findWin.
+    void openFindWindow();
+    // The view filter button: checks and stores the question on screen, has the author
+    // edit curViewFilter in the view filters window, then shows the first question that
+    // passes (or the quiz's first question when no filter is left).
+    void applyViewFilters();
+
 protected:
     void paintContent(QPainter &g) override;
     bool canClose() override;

@@ -171,21 +171,16 @@ void create2::pasteNewQFromClip()
         gShowMsg(false, kCopyNoneWaiting, QString());
         return;
     }
-    QString chosen;
-    if (files.size() == 1) {
-        chosen = files.first().fileName();
-    } else {
-        QStringList names;
-        for (const QFileInfo &f : files)
-            names << f.fileName();
-        chosen = SelectCopiedQScrn::getQuesTitle(names);
-    }
+    // The picker hands back the file behind the row the author clicked, never a name to look up.
     QString path;
-    for (const QFileInfo &f : files)
-        if (!chosen.isEmpty() && f.fileName().compare(chosen, Qt::CaseInsensitive) == 0) {
-            path = f.absoluteFilePath();
-            break;
-        }
+    if (files.size() == 1) {
+        path = files.first().absoluteFilePath();
+    } else {
+        QStringList paths;
+        for (const QFileInfo &f : files)
+            paths << f.absoluteFilePath();
+        path = SelectCopiedQScrn::pickCopy(paths, this);
+    }
     if (path.isEmpty())
         return;
 

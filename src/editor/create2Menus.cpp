@@ -41,6 +41,7 @@ void create2::addFileMenuHandlers()
             hndlPrinting();
     });
     on(u"ControlShowSpecial", [this] { openSpecPalette(); });
+    on(u"EditFind", [this] { openFindWindow(); });
     on(u"FileOpen", [this] {
         if (mayReplaceQuiz())
             getSelectedQuiz(true);

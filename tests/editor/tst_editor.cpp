@@ -282,10 +282,7 @@ void TestEditor::newQuizAsBuilt()
     QVERIFY(!e->pictBtn()->value);
     QVERIFY(!e->defaultMediaPic.isNull()); // the no-media picture
 
-    // The commands of steps still to come are shown but disabled.
-    for (QWidget *w : std::initializer_list<QWidget *>{e->filtersBtn2()})
-        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-    QVERIFY(e->paramBtn()->isEnabled());
+    QVERIFY(e->paramBtn()->isEnabled() && e->filtersBtn2()->isEnabled());
     QVERIFY(e->closeBtn()->isEnabled() && e->NewBtn()->isEnabled());
     QVERIFY(!e->initTimer()->isActive());
 }

@@ -84,12 +84,7 @@ private:
     // Puts quiz into the editor and shows its question at index.
     static void show(create2 *e, std::shared_ptr<vdrQuiz> quiz, qint64 index)
     {
-        quiz->curQNum = index;
-        gCurQuiz = std::move(quiz);
-        e->setUpCatMenu();
-        e->initSettings(false);
-        e->displayNextQuestion();
-        QCoreApplication::processEvents();
+        showInEditor(e, std::move(quiz), index);
     }
     // A fresh search, as the find window starts one.
     static void newSearch(const QString &text, const QString &replace, bool wholeQuiz)

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -1067,6 +1068,19 @@ void TestEditorFiles::editorCommandsOpenTheirWindows()
     chooseMenu(e, QStringLiteral("FileImport"));
     QTRY_VERIFY(topWindow(QStringLiteral("importStartScrn")));
     topWindow(QStringLiteral("importStartScrn"))->close();
+
+    // Find opens the find window; the filter button the view filters.
+    chooseMenu(e, QStringLiteral("EditFind"));
+    QTRY_VERIFY(e->findWin && e->findWin->isVisible());
+    e->findWin->close();
+    bool filters = false;
+    expectModal(QStringLiteral("viewFiltersScrn"), [&filters](QWidget *w) {
+        filters = true;
+        w->close(); // as Cancel: no filter
+    });
+    click(e->filtersBtn2());
+    QVERIFY(filters);
+    QVERIFY(e->filteredViewList.isEmpty());
 
     // Export, like Print, needs more than one question.
     QVERIFY(menuEnabled(e, QStringLiteral("FileExport")));
