@@ -219,6 +219,9 @@ void countdownScrn::buildControls()
     // The question number keeps its own colour; the band behind the points shows through nowhere else.
     setTextColour(quesNumFld(), QColor(0xAA, 0x06, 0xA1));
     helpCnv()->setCursor(Qt::PointingHandCursor);
+    // A category name is the author's text, centred under its caption.
+    QCatFld()->setTextFormat(Qt::PlainText);
+    QCatFld()->setAlignment(Qt::AlignCenter);
     relayout(content()->size());
 }
 

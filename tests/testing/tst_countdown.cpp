@@ -4,10 +4,12 @@
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/ExpandingLabel.h"
+#include "controls/Prev_NextCtr.h"
 #include "controls/newCnvBtn.h"
 #include "model/QuizFolderTag.h"
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
+#include "panels/thumbNailCtr.h"
 #include "platform/SoundCues.h"
 #include "platform/widgets/Canvas.h"
 #include "testing/AnsFld.h"
@@ -84,6 +86,7 @@ private Q_SLOTS:
     void offerInTheTestWindow_data();
     void offerInTheTestWindow();
     void doorsFollowTheWindowWidth();
+    void mediaCorner();
 
 protected:
     void setUpTest() override
@@ -574,6 +577,34 @@ void TestCountdown::doorsFollowTheWindowWidth()
     // The right-hand column stays where it was; the category moves with the right edge.
     QCOMPARE(w->CDCActionBtn()->x(), 780);
     QCOMPARE(w->QCatFld()->x(), 756 + 340);
+}
+
+void TestCountdown::mediaCorner()
+{
+    // One picture: the thumbnail with its notice; a missing file: the red notice; none: nothing.
+    QImage pic(40, 30, QImage::Format_RGB32);
+    pic.fill(Qt::darkGreen);
+    QVERIFY(pic.save(gPrefs->getDefaultLocations(1) + "/leaf.png"));
+    QList<Ques> questions;
+    for (int n = 1; n <= 5; ++n)
+        questions << fourAnswers(n, 1);
+    gCurQuiz = std::make_shared<vdrQuiz>(makeQuiz("Colours.vdr2", questions));
+    gCurQuiz->getMyData(0).setMediaAsArray("leaf.png");
+    gCurQuiz->getMyData(1).setMediaAsArray("gone.png");
+    countdownScrn *w = countdownScrn::play();
+    QVERIFY(w && QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->myThumbCtr()->isVisible() && w->clickNoticeLbl()->isVisible());
+    QVERIFY(!w->CDC_PrevNextCtr()->isVisible());
+    click(w->CDCActionBtn());
+    click(w->CDCActionBtn());
+    click(w->CDCActionBtn());
+    QVERIFY(w->notFoundTxt()->isVisible());
+    QCOMPARE(w->notFoundTxt()->text(), QString("Media Item Not Found"));
+    click(w->CDCActionBtn());
+    click(w->CDCActionBtn());
+    click(w->CDCActionBtn());
+    QVERIFY(!w->notFoundTxt()->isVisible());
+    QVERIFY(!w->myThumbCtr()->isVisible() && !w->clickNoticeLbl()->isVisible());
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestCountdown)
