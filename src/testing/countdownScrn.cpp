@@ -36,9 +36,9 @@
 using namespace Globals;
 
 namespace {
-constexpr int kRows = 7;
+constexpr int kGameRows = 7;
 
-QString rowName(const char *set, int index)
+QString countdownRowName(const char *set, int index)
 {
     return QString::fromLatin1(set) + QString::number(index);
 }
@@ -74,7 +74,7 @@ std::function<QWidget *(QWidget *)> makeDoor(int index)
     };
 }
 
-std::function<QWidget *(QWidget *)> makeCanvas()
+std::function<QWidget *(QWidget *)> makeGameCanvas()
 {
     return [](QWidget *parent) -> QWidget * {
         auto *c = new Canvas(parent);
@@ -90,26 +90,20 @@ QWidget *makeCatchKeys(QWidget *parent)
     return f;
 }
 
-QWidget *makeMediaBar(QWidget *parent)
+QWidget *makeGameMediaBar(QWidget *parent)
 {
     auto *bar = new Prev_NextCtr(parent);
     bar->setFocusPolicy(Qt::NoFocus);
     return bar;
 }
 
-QWidget *makeThumb(QWidget *parent)
+QWidget *makeGameThumb(QWidget *parent)
 {
     auto *thumb = new thumbNailCtr(parent);
     thumb->setFocusPolicy(Qt::NoFocus);
     return thumb;
 }
 
-void setTextColour(QLabel *label, QColor colour)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
 } // namespace
 
 countdownScrn *countdownScrn::play(Take take)
@@ -155,7 +149,7 @@ void countdownScrn::buildControls()
     const unsigned tr = Lock::Top | Lock::Right;
     const QColor blue(0x41, 0x75, 0xBD);
     VendrelWindow::buildControls({
-        {"ControlBkgCnv", makeCanvas(), QRect(771, 318, 160, 291)},
+        {"ControlBkgCnv", makeGameCanvas(), QRect(771, 318, 160, 291)},
         {"QuizFld", makeQuestionArea, QRect(20, 30, 720, 80), ltr},
         {"AnsFld0", makeAnswerRow(0), QRect(89, 136, 646, 55), ltr},
         {"quesNumFld", gameLabel(QColor(0xAA, 0x06, 0xA1)), QRect(110, 8, 550, 20), ltr},
@@ -172,11 +166,11 @@ void countdownScrn::buildControls()
         {"studNameFld", gameLabel(blue), QRect(771, 104, 160, 20)},
         {"QCatFld", make<ExpandingLabel>(), QRect(756, 177, 184, 20), tr, QStringLiteral("No Category"), 10},
         {"StaticText8", gameLabel(), QRect(756, 155, 184, 16), tr, QStringLiteral("Question Category"), 10},
-        {"CDC_PrevNextCtr", makeMediaBar, QRect(584, 637, 148, 40), tr, none, 0, false, false},
+        {"CDC_PrevNextCtr", makeGameMediaBar, QRect(584, 637, 148, 40), tr, none, 0, false, false},
         {"notFoundTxt", gameLabel(QColor(0xFF, 0, 0)), QRect(584, 684, 148, 20), tr,
          QStringLiteral("Picture Not Found"), 10, false, false},
-        {"myThumbCtr", makeThumb, QRect(625, 637, 64, 64), tr, none, 0, false, false},
-        {"PtsAvailCnv", makeCanvas(), QRect(790, 366, 120, 32)},
+        {"myThumbCtr", makeGameThumb, QRect(625, 637, 64, 64), tr, none, 0, false, false},
+        {"PtsAvailCnv", makeGameCanvas(), QRect(790, 366, 120, 32)},
         {"PtsLabel", gameLabel(blue), QRect(790, 340, 120, 20), Lock::TopLeft, QStringLiteral("Current Points")},
         {"PtsLabel1", gameLabel(blue), QRect(790, 430, 120, 20), Lock::TopLeft, QStringLiteral("Points Earned")},
         {"PtsLabel2", gameLabel(blue), QRect(790, 520, 120, 20), Lock::TopLeft, QStringLiteral("Player's Total")},
@@ -187,11 +181,11 @@ void countdownScrn::buildControls()
         {"blockingCnv4", makeDoor(4), QRect(69, 414, 20, 55)},
         {"blockingCnv5", makeDoor(5), QRect(69, 484, 20, 55)},
         {"blockingCnv6", makeDoor(6), QRect(69, 554, 20, 55)},
-        {"PtsEarnedCnv", makeCanvas(), QRect(790, 456, 120, 32)},
-        {"PtsTotalCnv", makeCanvas(), QRect(790, 546, 120, 32)},
-        {"showCorrectCnv", makeCanvas(), QRect(35, 726, 32, 32)},
+        {"PtsEarnedCnv", makeGameCanvas(), QRect(790, 456, 120, 32)},
+        {"PtsTotalCnv", makeGameCanvas(), QRect(790, 546, 120, 32)},
+        {"showCorrectCnv", makeGameCanvas(), QRect(35, 726, 32, 32)},
         {"stlFocus", makeCatchKeys, QRect(313, 736, 80, 22)},
-        {"helpCnv", makeCanvas(), QRect(69, 637, 32, 32)},
+        {"helpCnv", makeGameCanvas(), QRect(69, 637, 32, 32)},
         {"clickNoticeLbl", gameLabel(), QRect(607, 698, 100, 21), Lock::Right | Lock::Bottom,
          QStringLiteral("Click to enlarge"), 9, false, false},
     });
@@ -216,8 +210,6 @@ void countdownScrn::buildControls()
     };
     m_closeTimer = timer("closeTimer", 50);
     m_helpTimer = timer("helpTimer", 2000);
-    // The question number keeps its own colour; the band behind the points shows through nowhere else.
-    setTextColour(quesNumFld(), QColor(0xAA, 0x06, 0xA1));
     helpCnv()->setCursor(Qt::PointingHandCursor);
     // A category name is the author's text, centred under its caption.
     QCatFld()->setTextFormat(Qt::PlainText);
@@ -227,7 +219,7 @@ void countdownScrn::buildControls()
 
 void countdownScrn::connectControls()
 {
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < kGameRows; ++i)
         connect(ansFld(i), &AnsFld::MouseUp, this, &countdownScrn::AnsFld_MouseUp);
     connect(CDCActionBtn(), &newCnvBtn::Open, this, &countdownScrn::CDCActionBtn_Open);
     connect(CDCActionBtn(), &newCnvBtn::MouseUp, this, &countdownScrn::CDCActionBtn_MouseUp);
@@ -287,7 +279,7 @@ QTextEdit *countdownScrn::QuizFld() const
 }
 AnsFld *countdownScrn::ansFld(int index) const
 {
-    return control<AnsFld>(rowName("AnsFld", index));
+    return control<AnsFld>(countdownRowName("AnsFld", index));
 }
 QLabel *countdownScrn::quesNumFld() const
 {
@@ -351,7 +343,7 @@ QLabel *countdownScrn::PtsLabel2() const
 }
 blockingCnv *countdownScrn::door(int index) const
 {
-    return control<blockingCnv>(rowName("blockingCnv", index));
+    return control<blockingCnv>(countdownRowName("blockingCnv", index));
 }
 Canvas *countdownScrn::PtsEarnedCnv() const
 {
@@ -409,8 +401,10 @@ void countdownScrn::paintContent(QPainter &g)
 
 void countdownScrn::relayout(QSize)
 {
+    if (!m_clock)
+        return; // the controls are still being made
     // A shut door covers its whole row, however wide the window makes the row.
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < kGameRows; ++i)
         door(i)->setCoverWidth(ansFld(i)->geometry().right() + 1 - door(i)->x());
 }
 

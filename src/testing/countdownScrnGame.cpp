@@ -34,14 +34,14 @@ const QString kNextQuestion = QStringLiteral("Next Question");
 const QString kEndTest = QStringLiteral("End Test");
 
 // The right- and wrong-answer cues keep quiet when the player muted the program's sounds.
-void playCue(const QString &name)
+void playGameCue(const QString &name)
 {
     if (!gPrefs || !gPrefs->prMuteSound)
         SoundCues::play(name);
 }
 
 // The quiz's name as the window shows it: its first 20 characters and "..." when longer.
-QString shownQuizName(const QString &name)
+QString gameQuizName(const QString &name)
 {
     return name.size() > 20 ? name.left(20) + QStringLiteral("...") : name;
 }
@@ -79,7 +79,7 @@ qint64 countdownScrn::questionCount() const
 void countdownScrn::scrnSetup(Take take)
 {
     studNameFld()->setText(gCurTester ? gCurTester->name : QString());
-    quizNameFld()->setText(shownQuizName(gCurTester ? gStripFileExt(gCurTester->quizName) : QString()));
+    quizNameFld()->setText(gameQuizName(gCurTester ? gStripFileExt(gCurTester->quizName) : QString()));
     initSound(QStringLiteral("DoorSlam"));
     m_blocked = std::make_unique<blockedAnsMgr>();
     if (!gCurQuiz) {
@@ -258,7 +258,7 @@ void countdownScrn::HndlActionBtn(const QString &caption)
         notFoundTxt()->hide();
         m_clock->stopTicks();
         nextQuestion();
-    } else if (caption == kEndTest) {
+    } else if (caption == kEndTest && !m_closeTimer->isActive()) {
         m_player->showResults(this, questionCount());
         // The game is over once its result has been seen.
         m_closeTimer->start();
@@ -275,12 +275,12 @@ bool countdownScrn::checkAns() const
 void countdownScrn::hndlQuesEnd()
 {
     if (checkAns()) {
-        playCue(QStringLiteral("Ding"));
+        playGameCue(QStringLiteral("Ding"));
         m_player->addPts();
     } else {
         m_player->ptsThisQ = 0;
         PtsEarnedCnv()->update();
-        playCue(QStringLiteral("Loser"));
+        playGameCue(QStringLiteral("Loser"));
     }
     PtsTotalCnv()->update();
     PtsEarnedCnv()->update();
