@@ -87,6 +87,8 @@ QWidget *makeCatchKeys(QWidget *parent)
 {
     auto *f = static_cast<QLineEdit *>(ControlMakers::field()(parent));
     f->setFocusPolicy(Qt::StrongFocus);
+    // It only holds the focus for the game's keys: the Edit menu's paste never lands in it.
+    f->setReadOnly(true);
     return f;
 }
 
