@@ -548,9 +548,12 @@ void TestCountdown::offerInTheTestWindow()
         QCOMPARE(game->questionCount(), 6);
         QCOMPARE(game->quesNumFld()->text(), QString("Question #1 of 6"));
         QCOMPARE(game->QuizFld()->toPlainText(), QString("Question 1?"));
+        // Quit during a countdown: the game goes, the start window comes back and the program ends.
+        click(game->CDCActionBtn());
         chooseMenu(game, "FileQuit");
         QTRY_VERIFY(topWindow("StartScrn"));
         QVERIFY(!topWindow("countdownScrn"));
+        QTRY_VERIFY(programEnds > 0);
     } else {
         QVERIFY(!game);
         QVERIFY(take && take->beginTestBtn()->isVisible());
