@@ -107,6 +107,10 @@ public:
     void setArrowVisibles(bool hideAll);
     // Shows the time limits of the quiz on the side panel and sets the counts.
     void setTimerViews();
+    // True when the take of the current quiz may be played as the countdown game:
+    // its give type asks for five questions or more, and the take order it builds
+    // (left built for the game) holds at least five questions the game can play.
+    bool qualifyForCDGame();
     // The grading hand-off: runs once per take, from the results timer.
     void HndlShowResults();
     // Speaks the begin screen: the student, the quiz, the time limits, how to begin.
@@ -149,6 +153,9 @@ private:
     bool askResume();
     bool askDoMissesTake();
     void initTest();
+    // In practice mode, offers a quiz that qualifies as the countdown game; true
+    // when the player took the game (the window has then closed).
+    bool offerCountdown();
     void startTest();
     bool Event_KeyDown(const QString &key);
     // Acts as a click on the begin button, by its caption.

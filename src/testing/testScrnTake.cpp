@@ -58,7 +58,8 @@ void testScrn::setBeginCaption(const QString &caption)
 
 void testScrn::initTest()
 {
-    // The countdown game is not offered here yet: every practice take is a regular one.
+    if (offerCountdown())
+        return;
     beginTestBtn()->show();
     loadingTxt()->hide();
     const QString notice = gCurQuiz->getNotice();
