@@ -713,6 +713,8 @@ void TestEditorEditing::printOpensTheDocumentWindow()
     QVERIFY(!opened); // the window comes from the event loop
     QTRY_VERIFY(opened);
     QVERIFY2(document.contains(QStringLiteral("Q2 about lakes")), qPrintable(document));
+    // Every question of the quiz is printed, the last one too.
+    QVERIFY2(document.contains(QStringLiteral("Q1")) && document.contains(QStringLiteral("Q3")), qPrintable(document));
     QTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
     QCOMPARE(gCurQuiz->getQuizFldText(0, false).contains(QStringLiteral("about lakes")), true);
 
