@@ -242,6 +242,9 @@ void testScrn::buildControls()
     m_hndlResultsTimer = timer("hndlResultsTimer", 400);
     for (QTimer *t : {m_openTimer, m_postResultsTimer, m_hndlResultsTimer})
         t->setSingleShot(true);
+    // The countdowns tick in step with their deadlines, never early.
+    for (QTimer *t : {m_perQuizTimer, m_perQuesTimer})
+        t->setTimerType(Qt::PreciseTimer);
 
     // The caption the button has before any check changes it.
     setBeginCaption(kBeginCaption);

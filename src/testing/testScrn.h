@@ -193,6 +193,8 @@ private:
     void startQuizClock();
     void warnOfTime(bool &warned);
     void playTimeOut();
+    // Stores the answer on screen at a time-out through the panel of its kind.
+    void storeOnScreen(bool advance);
     void arrowPressed(int which, bool down);
     // The take position of the question number typed in the prompt, or -1.
     qint64 promptedTakePosition();

@@ -136,6 +136,25 @@ void testScrn::perQuizTimer_Action()
     setQuizTime();
 }
 
+void testScrn::storeOnScreen(bool advance)
+{
+    switch (whichContainer()) {
+    case 1:
+        testMultCtr()->sendUserAnswers(true); // an empty answer becomes "*Time"
+        break;
+    case 2:
+        testMatchCtr()->sendAnswers(advance, true);
+        break;
+    case 4:
+        // An empty survey question is left unanswered, so no total counts it as a choice.
+        if (testSurvCtr()->hasAnswer())
+            testSurvCtr()->sendAnswers(false);
+        break;
+    default:
+        break;
+    }
+}
+
 void testScrn::setQuesTime()
 {
     const qint64 limit = gCurQuiz->getQuesTime();
@@ -149,21 +168,7 @@ void testScrn::setQuesTime()
         return;
     playTimeOut();
     const qint64 position = gCurQuiz->takeCurNum;
-    switch (whichContainer()) {
-    case 1:
-        testMultCtr()->sendUserAnswers(true);
-        break;
-    case 2:
-        testMatchCtr()->sendAnswers(true, true);
-        break;
-    case 4:
-        // An empty survey question is left unanswered, so no total counts it as a choice.
-        if (testSurvCtr()->hasAnswer())
-            testSurvCtr()->sendAnswers(false);
-        break;
-    default:
-        break;
-    }
+    storeOnScreen(true);
     // A store that moved the take on has already shown the next question; nothing
     // may clear or lay it out again. Otherwise the take moves on past this entry.
     if (gCurQuiz->takeCurNum == position && testInProgress) {
@@ -192,20 +197,7 @@ void testScrn::setQuizTime()
     vdrQuiz &quiz = *gCurQuiz;
     // The answer on screen is kept; the event of its store must not lay out a next question.
     m_endingTake = true;
-    switch (whichContainer()) {
-    case 1:
-        testMultCtr()->sendUserAnswers(true);
-        break;
-    case 2:
-        testMatchCtr()->sendAnswers(false, true);
-        break;
-    case 4:
-        if (testSurvCtr()->hasAnswer())
-            testSurvCtr()->sendAnswers(false);
-        break;
-    default:
-        break;
-    }
+    storeOnScreen(false);
     m_endingTake = false;
     // "*Time" goes only where no answer is stored: answers given at later
     // positions (after moving back) stay.
