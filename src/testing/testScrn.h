@@ -215,4 +215,5 @@ private:
     bool m_quizWarned = false;
     bool m_endingTake = false;   // the quiz time is up: stores lay out nothing more
     bool m_reviewForward = true; // the direction a review pass is going
+    bool m_pauseAsking = false;  // the pause dialog is open
 };

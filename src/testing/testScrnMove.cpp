@@ -371,6 +371,11 @@ void testScrn::panel_endReview()
 
 void testScrn::hndlResultsTimer_Action()
 {
+    // The quiz time ran out while the pause dialog is open: the hand-off waits for it.
+    if (m_pauseAsking) {
+        m_hndlResultsTimer->start();
+        return;
+    }
     HndlShowResults();
 }
 
@@ -469,7 +474,12 @@ void testScrn::HndlTestPause()
     q.cancel = QStringLiteral("Continue");
     q.alternate = QStringLiteral("Stop/No Save");
     q.escape = Prompter::Cancel;
+    m_pauseAsking = true;
     const Prompter::Answer answer = Prompter::instance().ask(q);
+    m_pauseAsking = false;
+    // The clocks went on meanwhile; a take the quiz time has ended goes to grading, not to a save.
+    if (!testInProgress || isClosing())
+        return;
     if (answer == Prompter::Action) {
         if (isResumedTake)
             DBCtrl::deleteSavedTake(QString::number(gCurTester->ID), gCurTester->quizName);
