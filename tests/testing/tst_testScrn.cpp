@@ -79,6 +79,7 @@ private Q_SLOTS:
     void quizTimeOutKeepsEveryAnswer();
     void freeMovementAndTheNumberPrompt();
     void preGradingPrompt();
+    void reviewAllBeforeGrading();
     void pauseSavesEveryAnswer();
     void quitCloseAndHelp();
     void reviewsAfterGradingAndTheStoredRows();
@@ -798,6 +799,36 @@ void TestTestScrn::preGradingPrompt()
     QPointer<testScrn> guard = w;
     QVERIFY(closedBackToStart(guard));
     QVERIFY(shownClear);
+    QCOMPARE(gCurTester->getPtsEarned(), 2);
+}
+
+void TestTestScrn::reviewAllBeforeGrading()
+{
+    writeQuiz("Look Again.vdr2", {kCapital, kPlanet}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setBooleanParams(2, true);
+    });
+    testScrn *w = open("Look Again.vdr2");
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    click(mult->ansBtn(0));
+    click(mult->enterBtn());
+    click(mult->ansBtn(1));
+    // Tab reviews every answer from the first question, each shown with its answer.
+    expectModal("preGradeRevScrn", [](QWidget *p) { QTest::keyClick(p, Qt::Key_Tab); });
+    click(mult->enterBtn());
+    QVERIFY(QTest::qWaitFor([&] { return w->revStatus == 2; }, 3000));
+    QCOMPARE(gCurQuiz->takeCurNum, 0);
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
+    // The answer is changed on the way; the end of the pass asks again, and Return grades.
+    click(mult->ansBtn(1));
+    click(mult->enterBtn());
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    expectModal("preGradeRevScrn", [](QWidget *p) { QTest::keyClick(p, Qt::Key_Return); });
+    closeResultsWhenShown();
+    click(mult->enterBtn());
+    QPointer<testScrn> guard = w;
+    QVERIFY(closedBackToStart(guard));
     QCOMPARE(gCurTester->getPtsEarned(), 2);
 }
 
