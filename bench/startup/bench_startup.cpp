@@ -1,9 +1,10 @@
 // Times process start to the start window's first paint and, as the floor, a bare
 // Qt window of its size, several runs each; prints the medians and their ratio.
+#include "../BenchCore.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,23 +31,16 @@ static double timeOnce(const QString &program, const QProcessEnvironment &env)
     return ms;
 }
 
-static double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
-    QTemporaryDir home; // a first launch every time, in a home of its own
+    const Bench::Home home; // a first launch every time, in a home of its own
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (env.value(QStringLiteral("DISPLAY")).isEmpty() && env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    for (const auto &[name, value] : home.variables())
+        env.insert(name, value);
 
     std::vector<double> bare, vendrel;
     timeOnce(QStringLiteral(BARE_PATH), env); // warm the file cache for both
@@ -55,7 +49,7 @@ int main(int argc, char **argv)
         bare.push_back(timeOnce(QStringLiteral(BARE_PATH), env));
         vendrel.push_back(timeOnce(QStringLiteral(VENDREL_PATH), env));
     }
-    const double b = median(bare), v = median(vendrel);
+    const double b = Bench::median(bare), v = Bench::median(vendrel);
     std::printf("process start to first paint, median of %d runs (platform %s)\n", runs,
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"))));
     std::printf("  bare Qt window: %8.1f ms\n", b);
