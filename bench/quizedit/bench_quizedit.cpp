@@ -145,6 +145,7 @@ int main(int argc, char **argv)
     // Through the window: Find Next walks from the first question to the last and
     // shows it; Replace All, once confirmed, replaces and shows the question again.
     create2 *editor = create2::instance();
+    editor->initTimer()->stop(); // no quiz chooser: the benchmark puts its quizzes in itself
     editor->show();
     QCoreApplication::processEvents();
     findScrn *w = nullptr;
