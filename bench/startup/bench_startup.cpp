@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -37,8 +38,16 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     const Bench::Home home; // a first launch every time, in a home of its own
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (env.value(QStringLiteral("DISPLAY")).isEmpty() && env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (env.value(QStringLiteral("DISPLAY")).isEmpty() && env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) {
+        // The offscreen platform's own screen of 800 x 600 is too small for the program, which
+        // says so in a message box before its start window: a desktop's screen instead.
+        const QString screen = home.filePath(QStringLiteral("screen.json"));
+        QFile f(screen);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screen);
+    }
     for (const auto &[name, value] : home.variables())
         env.insert(name, value);
 
@@ -51,7 +60,7 @@ int main(int argc, char **argv)
     }
     const double b = Bench::median(bare), v = Bench::median(vendrel);
     std::printf("process start to first paint, median of %d runs (platform %s)\n", runs,
-                qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"))));
+                qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")).section(u':', 0, 0)));
     std::printf("  bare Qt window: %8.1f ms\n", b);
     std::printf("  start window:   %8.1f ms\n", v);
     std::printf("  ratio:          %8.2f (goal: at most 1.50)\n", b > 0 ? v / b : 0.0);
