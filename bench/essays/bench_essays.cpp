@@ -4,11 +4,11 @@
 // QDir::entryList of the folder, and a bare QFile::readAll with
 // QByteArray::fromBase64 of the essay file. Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
-#include "../BestOf.h"
 #include "controls/printingLB.h"
 #include "model/EssayFile.h"
 #include "testing/gradeEssayScrn.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,12 +21,6 @@ namespace {
 
 constexpr int kEssays = 5000;
 constexpr qsizetype kLargeEssay = 1024 * 1024;
-
-void report(const char *what, double ours, double floor, double goalMs)
-{
-    std::printf("%-44s %9.2f ms   floor %9.2f ms   goal < %5.0f ms   %s\n", what, ours, floor, goalMs,
-                ours < goalMs ? "goal met" : "GOAL MISSED");
-}
 
 EssayFile essay(int question, const QString &text)
 {
@@ -47,7 +41,7 @@ EssayFile essay(int question, const QString &text)
 
 int main(int argc, char **argv)
 {
-    Bench::Environment environment(argc, argv);
+    Bench::Environment<QApplication> environment(argc, argv);
     const QString folder = Globals::gPrefs->getDefaultLocations(2) + QStringLiteral("/Essays");
     QDir().mkpath(folder);
     const QString shortText = QStringLiteral("A short essay of a few lines.\nIt has two of them.");
@@ -78,7 +72,7 @@ int main(int argc, char **argv)
         Bench::bestMs([&] { window.reset(); }, [&] { window = std::make_unique<gradeEssayScrn>(); }, 7);
     if (window->fileList()->ListCount() != kEssays + 1)
         std::printf("the list holds %d rows\n", window->fileList()->ListCount());
-    report("opening on 5,001 essay files", listOurs, listFloor, 1000);
+    Bench::reportBesideFloor("opening on 5,001 essay files", listOurs, listFloor, 1000);
 
     window->show();
     const double readFloor = Bench::bestMs(
@@ -93,6 +87,6 @@ int main(int argc, char **argv)
     const double readOurs = Bench::bestMs([&] { window->essayFld()->clear(); }, [&] { window->showData(bigRow); }, 7);
     if (window->essayFld()->toPlainText().size() != kLargeEssay)
         std::printf("the essay shown holds %lld characters\n", qlonglong(window->essayFld()->toPlainText().size()));
-    report("showing a 1 MB essay", readOurs, readFloor, 100);
+    Bench::reportBesideFloor("showing a 1 MB essay", readOurs, readFloor, 100);
     return 0;
 }

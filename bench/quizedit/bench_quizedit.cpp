@@ -4,10 +4,7 @@
 // window (its buttons pressed on a shown editor), which adds showing the
 // question found or shown again. The find also walks on a thread with a small
 // stack, which only a walk of constant depth survives.
-#include "../BestOf.h"
-#include "../BenchHome.h"
-#include "app/App.h"
-#include "app/Globals.h"
+#include "../BenchEnvironment.h"
 #include "app/widgets/Application.h"
 #include "controls/ghostEF.h"
 #include "editor/create2.h"
@@ -15,14 +12,10 @@
 #include "model/findClass.h"
 #include "model/vdrQuiz.h"
 #include "panels/MultCtr.h"
-#include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
 
@@ -108,10 +101,9 @@ findScrn *findWindow(create2 *editor, const QString &search, const QString &repl
 
 int main(int argc, char **argv)
 {
-    Bench::ProgramHome home;
-    Application app(argc, argv);
-    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Bench::startProgram(prompter);
+    Bench::Environment<Application> environment(argc, argv);
+    environment.startProgram();
+    ScriptedPrompter &prompter = environment.prompter();
 
     std::shared_ptr<vdrQuiz> quiz;
     const double replaceMs = Bench::bestMs([&] { quiz = makeQuiz(true); },
@@ -153,6 +145,7 @@ int main(int argc, char **argv)
     // Through the window: Find Next walks from the first question to the last and
     // shows it; Replace All, once confirmed, replaces and shows the question again.
     create2 *editor = create2::instance();
+    editor->initTimer()->stop(); // no quiz chooser: the benchmark puts its quizzes in itself
     editor->show();
     QCoreApplication::processEvents();
     findScrn *w = nullptr;

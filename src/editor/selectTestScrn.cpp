@@ -274,13 +274,7 @@ void selectTestScrn::hndlActionBtn()
         QString file = folder.isEmpty() || RecentQuizFld()->text().isEmpty() ? QString() : folder + u'/' + name;
         if (!file.isEmpty() && !QFileInfo(file).isFile())
             file = gLookInSubFolders(folder, name);
-        if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            Prompter::instance().alert(kChooserNotFound);
-            theSelQuiz.clear();
-        } else {
-            theSelQuiz = file;
-        }
-        close();
+        chooseFile(file);
         return;
     }
     default:
@@ -299,7 +293,12 @@ void selectTestScrn::acquireTheQuiz()
     const QList<QTreeWidgetItem *> selected = quizList()->selectedItems();
     if (selected.isEmpty())
         return;
-    const QString file = rowFile(selected.first());
+    chooseFile(rowFile(selected.first()));
+}
+
+void selectTestScrn::chooseFile(const QString &file)
+{
+    // A file gone since the list was made is said, never handed on.
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         Prompter::instance().alert(kChooserNotFound);
         theSelQuiz.clear();

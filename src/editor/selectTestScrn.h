@@ -53,6 +53,9 @@ private:
     void loadQuizzes();
     void hndlActionBtn();
     void acquireTheQuiz();
+    // Answers the chooser with file, or with nothing after the not-found alert when no such
+    // file is there; closes it.
+    void chooseFile(const QString &file);
     bool askDeleteQuiz(const QString &name);
     void moveQuizToDeleted();
     // The quiz file a row stands for; empty for a folder row or the error row.

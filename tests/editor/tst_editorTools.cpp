@@ -4,7 +4,6 @@
 
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
-#include "controls/getStrInput.h"
 #include "controls/ghostEF.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
@@ -123,18 +122,9 @@ private:
     // Answers the sub-test's name prompt with answer (empty: Cancel), checking the proposal.
     void answerName(const QString &proposal, const QString &answer)
     {
-        expectModal(QStringLiteral("getStrInput"), [=](QWidget *d) {
-            auto *s = qobject_cast<getStrInput *>(d);
-            QVERIFY(s);
-            QVERIFY(s->promptFld()->text().startsWith(
-                QStringLiteral("This action will create a new quiz from the selected questions.")));
-            QCOMPARE(s->inputFld()->text(), proposal);
-            if (answer.isEmpty()) {
-                click(s->cancelBtn());
-                return;
-            }
-            s->inputFld()->setText(answer);
-            click(s->acceptBtn());
+        answerTextPrompt(proposal, answer, [](const QString &question) {
+            QVERIFY(
+                question.startsWith(QStringLiteral("This action will create a new quiz from the selected questions.")));
         });
     }
     static QString quizzesFolder() { return gPrefs->getDefaultLocations(0); }
