@@ -7,8 +7,8 @@
 // SQLite C API. Last, the drift of an hour-long quiz limit run on a fast clock
 // with speech and a dialog open, beside a tick-counting timer. Prints the
 // figures; it checks nothing.
-#include "../BenchDatabase.h"
-#include "../BestOf.h"
+#include "../BenchCore.h"
+#include "../BenchEnvironment.h"
 #include "app/DBCtrl.h"
 #include "app/FileTypes1.h"
 #include "app/Globals.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-// The take benchmark still includes the database helpers by this name.
-#include "BenchEnvironment.h"

@@ -1,4 +1,0 @@
-#pragma once
-
-// The take benchmark still includes the timing helpers by this name.
-#include "BenchCore.h"
