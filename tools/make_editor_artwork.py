@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the quiz editor's pictures into src/editor/resources/pictures: the
 control column's background and title, the no-media picture, the two locks,
-the view-filter button's icon and the movie and sound symbols of the media column.
+the view-filter button's two icons and the movie and sound symbols of the media column.
 
 Run it again only to change the artwork; the results are committed."""
 import math, os, sys
@@ -69,6 +69,13 @@ def filter_off(x, y):
     return (*c, 255 if inside else 0)
 
 
+def filter_on(x, y):
+    # the same funnel filled in blue: a filtered view is in force
+    inside = 3 <= y <= 12 and abs(x + 0.5 - 10) <= 8 - (y - 3) * 0.6 or 12 < y <= 17 and abs(x + 0.5 - 10) <= 2
+    c = mix((70, 140, 230), (30, 80, 170), y / 19)
+    return (*c, 255 if inside else 0)
+
+
 def movie_symbol(x, y):
     # a strip of film: a dark frame with sprocket holes along both edges
     a = rounded(x, y, 64, 64, 8)
@@ -101,6 +108,7 @@ def main():
     png(os.path.join(OUT, "closedlock.png"), 24, 24, lock(True))
     png(os.path.join(OUT, "openlock.png"), 24, 24, lock(False))
     png(os.path.join(OUT, "FilterOff.png"), 20, 20, filter_off)
+    png(os.path.join(OUT, "FilterOn.png"), 20, 20, filter_on)
     png(os.path.join(OUT, "movie1.png"), 64, 64, movie_symbol)
     png(os.path.join(OUT, "listen2.png"), 64, 64, sound_symbol)
 

@@ -2,15 +2,15 @@
 // cp -r of the same tree, and its online copy of a 1 GB database beside cp of the
 // file. Everything is made in a temporary folder and removed at the end.
 
+#include "../BenchCore.h"
 #include "app/FileUtilities.h"
 #include "app/SqlBackup.h"
 #include "app/SqlDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -70,20 +70,13 @@ bool makeDatabase(const QString &path)
 double seconds(const std::function<void()> &prepare, const std::function<bool()> &work)
 {
     prepare();
-    QElapsedTimer timer;
-    timer.start();
-    if (!work()) {
+    bool copied = false;
+    const double ms = Bench::msOf([&] { copied = work(); });
+    if (!copied) {
         std::printf("  a copy failed\n");
         return 1e30;
     }
-    return timer.nsecsElapsed() / 1e9;
-}
-
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return ms / 1e3;
 }
 
 bool benchFolderCopy(const QTemporaryDir &work)
@@ -93,17 +86,17 @@ bool benchFolderCopy(const QTemporaryDir &work)
     std::printf("making %d small files and a %lld MB file...\n", kSmallFiles, kBigFileMB);
     if (!makeTree(tree))
         return false;
-    run(QStringLiteral("sync"), {});
+    Bench::runTool(QStringLiteral("sync"), {});
 
     const auto clearInto = [&] {
         QDir(into).removeRecursively();
         QDir().mkpath(into);
-        run(QStringLiteral("sync"), {});
+        Bench::runTool(QStringLiteral("sync"), {});
     };
     // Alternating runs, so that both meet the same page cache.
     double cp = 1e30, ours = 1e30;
     for (int round = 0; round < 2; ++round) {
-        cp = std::min(cp, seconds(clearInto, [&] { return run(QStringLiteral("cp"), {"-r", tree, into}); }));
+        cp = std::min(cp, seconds(clearInto, [&] { return Bench::runTool(QStringLiteral("cp"), {"-r", tree, into}); }));
         ours = std::min(ours, seconds(clearInto, [&] {
                             return FileUtilities::copyFileOrFolder(tree, into) ==
                                    QStringLiteral("Backup of Quizzes was successful");
@@ -126,14 +119,16 @@ bool benchDatabaseCopy(const QTemporaryDir &work)
     std::printf("making a %lld MB database...\n", kDatabaseMB);
     if (!makeDatabase(database))
         return false;
-    run(QStringLiteral("sync"), {});
+    Bench::runTool(QStringLiteral("sync"), {});
     const auto clearCopy = [&] {
         QFile::remove(copy);
-        run(QStringLiteral("sync"), {});
+        Bench::runTool(QStringLiteral("sync"), {});
     };
     double plain = 1e30, online = 1e30;
     for (int round = 0; round < 2; ++round) {
-        plain = std::min(plain, seconds(clearCopy, [&] { return run(QStringLiteral("cp"), {database, copy}); }));
+        plain = std::min(plain, seconds(clearCopy, [&] {
+                             return Bench::runTool(QStringLiteral("cp"), {database, copy});
+                         }));
         online = std::min(online, seconds(clearCopy, [&] { return SqlBackup::copyDatabase(database, copy) == 0; }));
     }
     const double databaseMB = QFileInfo(database).size() / 1048576.0;

@@ -2,24 +2,16 @@
 // 1,000 tests and 5,000 students with 200 KB pictures. Each figure is set
 // beside the same statement run bare through the SQLite C API on the same file
 // (the floor). Prints the figures; it checks nothing.
-#include "../BenchDatabase.h"
+#include "../BenchEnvironment.h"
 #include "app/DBCtrl.h"
-#include "app/Globals.h"
-#include "app/SqlDatabase.h"
-#include "app/vdrPrefs.h"
-#include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRandomGenerator>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -37,26 +29,16 @@ QString className(int i)
     return QStringLiteral("Class %1").arg(i, 2, 10, QLatin1Char('0'));
 }
 
-double median(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 // Times ours and the floor in turns (so that both meet the same disk and caches) and
 // prints their median times in milliseconds.
 void compare(const char *what, const std::function<void()> &ours, const std::function<void()> &floor)
 {
     std::vector<double> a, b;
     for (int i = 0; i < 41; ++i) {
-        for (auto [run, times] : {std::pair{&floor, &b}, std::pair{&ours, &a}}) {
-            QElapsedTimer timer;
-            timer.start();
-            (*run)();
-            times->push_back(timer.nsecsElapsed() / 1e6);
-        }
+        for (auto [run, times] : {std::pair{&floor, &b}, std::pair{&ours, &a}})
+            times->push_back(Bench::msOf(*run));
     }
-    const double o = median(a), f = median(b);
+    const double o = Bench::median(a), f = Bench::median(b);
     std::printf("%-34s %8.3f ms   floor %8.3f ms   ratio %5.2f   %s\n", what, o, f, o / f,
                 o < 5.0 && o <= 2.0 * f ? "goal met" : "GOAL MISSED");
 }
@@ -76,72 +58,42 @@ void bareQuery(sqlite3 *db, const char *sql, const std::function<void(sqlite3_st
     sqlite3_finalize(st);
 }
 
-void bindText(sqlite3_stmt *st, int i, const QString &s)
-{
-    const QByteArray b = s.toUtf8();
-    sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
 void fill(sqlite3 *db)
 {
     QByteArray picture(kPictureBytes, Qt::Uninitialized);
     QRandomGenerator rng(7);
     rng.fillRange(reinterpret_cast<quint32 *>(picture.data()), kPictureBytes / 4);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *cls = nullptr, *st = nullptr, *sc = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO ClassData (ClassNms) VALUES (?)", -1, &cls, nullptr);
-    for (int c = 0; c < kClasses; ++c) {
-        bindText(cls, 1, className(c));
-        sqlite3_step(cls);
-        sqlite3_reset(cls);
-    }
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO StudentData (StID, StClass, FName, LName, UniqueID, PW, StPic) "
-                       "VALUES (?, ?, ?, ?, '', '', ?)",
-                       -1, &st, nullptr);
-    for (int s = 1; s <= kStudents; ++s) {
-        sqlite3_bind_int64(st, 1, s);
-        bindText(st, 2, className(s % kClasses));
-        bindText(st, 3, QStringLiteral("First%1").arg(s));
-        bindText(st, 4, QStringLiteral("Last%1").arg(s));
-        sqlite3_bind_blob(st, 5, picture.constData(), int(picture.size()), SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, "
-                       "rawScore, missList) VALUES (?, ?, 24, ?, ?, ?, '3/9/24', ?, '2,5,9')",
-                       -1, &sc, nullptr);
-    for (int t = 1; t <= kTakes; ++t) {
+    QStringList classes;
+    for (int c = 0; c < kClasses; ++c)
+        classes << className(c);
+    Bench::insertClasses(db, classes);
+    Bench::insertStudents(db, kStudents, [&picture](int i) {
+        const int s = i + 1;
+        return Bench::StudentRow{.studentID = s,
+                                 .className = className(s % kClasses).toUtf8(),
+                                 .first = QStringLiteral("First%1").arg(s).toUtf8(),
+                                 .last = QStringLiteral("Last%1").arg(s).toUtf8(),
+                                 .picture = picture};
+    });
+    Bench::insertScores(db, kTakes, [&rng](int i) {
         const int s = int(rng.bounded(kStudents)) + 1;
-        sqlite3_bind_int64(sc, 1, t);
-        sqlite3_bind_int64(sc, 2, s);
-        bindText(sc, 3, testName(int(rng.bounded(kTests))));
-        bindText(sc, 4, QStringLiteral("First%1 Last%1").arg(s));
-        bindText(sc, 5, className(s % kClasses));
-        bindText(sc, 6, QStringLiteral("%1 of 25").arg(rng.bounded(26)));
-        sqlite3_step(sc);
-        sqlite3_reset(sc);
-    }
-    sqlite3_finalize(cls);
-    sqlite3_finalize(st);
-    sqlite3_finalize(sc);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        const QByteArray test = testName(int(rng.bounded(kTests))).toUtf8();
+        return Bench::ScoreRow{.takeID = i + 1,
+                               .studentID = s,
+                               .test = test,
+                               .student = QStringLiteral("First%1 Last%1").arg(s).toUtf8(),
+                               .className = className(s % kClasses).toUtf8(),
+                               .rawScore = QStringLiteral("%1 of 25").arg(rng.bounded(26)).toUtf8(),
+                               .missList = "2,5,9"};
+    });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home; // the database lives here and goes with it
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    QGuiApplication app(argc, argv);
-    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Prompter::install(&prompter);
-    Globals::gPrefs = std::make_shared<vdrPrefs>();
-    QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
+    Bench::Environment<QGuiApplication> environment(argc, argv); // the database lives in its home
+    const ScriptedPrompter &prompter = environment.prompter();
     sqlite3 *db = Bench::openDatabase();
     if (!db)
         return 1;
@@ -176,7 +128,7 @@ int main(int argc, char **argv)
         "sc_GetScoresByTest (one test)", [&test] { DBCtrl::sc_GetScoresByTest(test); },
         [db, &test] {
             bareQuery(db, "SELECT * FROM ScoreData WHERE QName = ?",
-                      [&test](sqlite3_stmt *st) { bindText(st, 1, test); });
+                      [&test](sqlite3_stmt *st) { Bench::bindText(st, 1, test); });
         });
 
     compare(
@@ -193,7 +145,7 @@ int main(int argc, char **argv)
             bareQuery(db,
                       "SELECT Serial, StID, StClass, FName, LName, UniqueID, PW FROM StudentData "
                       "WHERE StClass = ?",
-                      [&cls](sqlite3_stmt *st) { bindText(st, 1, cls); });
+                      [&cls](sqlite3_stmt *st) { Bench::bindText(st, 1, cls); });
         });
 
     if (!prompter.messages().isEmpty())

@@ -2,21 +2,20 @@
 // again, for questions of eight styled fields of about 2 KB each in a quiz of
 // 2,000 questions, beside the quiz model's own get and set of the same fields;
 // then how long the view filter's list takes to build and each step along it in
-// a quiz of 5,000 questions, and the store of a match group grown by 100 rows.
-#include "../BenchHome.h"
-#include "app/App.h"
-#include "app/Globals.h"
+// a quiz of 5,000 questions, and the store of a match group grown by 100 rows;
+// last, the open and save of the 2,000-question quiz through the editor beside
+// the model's own read and write of the same file.
+#include "../BenchEnvironment.h"
 #include "app/widgets/Application.h"
 #include "editor/create2.h"
 #include "model/vdrQuiz.h"
 #include "panels/MatchCtr.h"
 #include "panels/MatchList.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QElapsedTimer>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -44,22 +43,15 @@ QString styledField(int seed)
     }
     return Rtf::fromDocument(doc);
 }
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Bench::ProgramHome home;
-    Application app(argc, argv);
-    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Bench::startProgram(prompter);
+    Bench::Environment<Application> environment(argc, argv);
+    environment.startProgram();
 
     create2 *editor = create2::instance();
+    editor->initTimer()->stop(); // no quiz chooser: the benchmark puts its quizzes in itself
     editor->show();
 
     const int kQuestions = 2000, kRuns = 40;
@@ -115,10 +107,10 @@ int main(int argc, char **argv)
     std::printf("%d questions of 8 styled fields, median of %d runs (goal under 30 ms each):\n", kQuestions, kRuns);
     std::printf(
         "  show a question (displayNextQuestion): %8.3f ms   model get: %6.3f ms   RTF to documents: %6.3f ms\n",
-        median(show), median(modelGet), median(rtfRead));
+        Bench::median(show), Bench::median(modelGet), Bench::median(rtfRead));
     std::printf(
         "  store it (setCurQuestion):             %8.3f ms   model set: %6.3f ms   documents to RTF: %6.3f ms\n",
-        median(store), median(modelSet), median(rtfWrite));
+        Bench::median(store), Bench::median(modelSet), Bench::median(rtfWrite));
 
     // A quiz of 5,000 plain questions, essays and short-answer questions in turn, with
     // a match group of ten items in the middle; the filter shows the essays and the group.
@@ -198,15 +190,50 @@ int main(int argc, char **argv)
 
     std::printf("%d questions, a view filter of %lld entries (goals: build under 50 ms, each step under 16 ms):\n",
                 kLarge, qlonglong(entries));
-    std::printf("  build the list (rebuildFilterList):    %8.3f ms   model's initFilterView: %6.3f ms\n", median(build),
-                median(filterFloor));
+    std::printf("  build the list (rebuildFilterList):    %8.3f ms   model's initFilterView: %6.3f ms\n",
+                Bench::median(build), Bench::median(filterFloor));
     std::printf("  one step forward (changeQues), median: %8.3f ms   slowest of %d: %6.3f ms   model get: %6.3f ms\n",
-                median(step), kSteps, slowest, median(stepFloor));
+                Bench::median(step), kSteps, slowest, Bench::median(stepFloor));
     std::printf(
         "  store the group grown by 100 rows:     %8.3f ms   (goal under 50 ms)   the group as it was: %6.3f ms\n",
         grow, storeFloor);
     std::printf("  the list rebuilt after the growth:     %8.3f ms   the quiz now holds %lld questions\n", rebuild,
                 qlonglong(large->getTotalQs() + 1));
+
+    // Open and save of the 2,000-question quiz: through the editor (the recent-quiz
+    // command opens by name, as the chooser's choice does) and by the model alone.
+    const QString folder = Globals::gPrefs->getDefaultLocations(0);
+    const QString file = folder + QStringLiteral("/BenchOpen.vdr2");
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !quiz->writeFileData(&out)) {
+            std::printf("could not write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    QList<double> open, openFloor, save, saveFloor;
+    for (int r = 0; r < 5; ++r) {
+        t.start();
+        auto read = std::make_shared<vdrQuiz>(QStringLiteral("BenchOpen.vdr2"));
+        read->openQuiz_setRead(file, false);
+        openFloor << t.nsecsElapsed() / 1e6;
+        editor->quizDirty = false;
+        t.start();
+        editor->HndlOpenRecent(QStringLiteral("BenchOpen"));
+        open << t.nsecsElapsed() / 1e6;
+        t.start();
+        editor->hndlSave(false);
+        save << t.nsecsElapsed() / 1e6;
+        t.start();
+        Globals::gCurQuiz->beginSave(false);
+        saveFloor << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("a quiz file of %d questions (%lld KB), median of 5 runs (goal under 500 ms each):\n",
+                int(Globals::gCurQuiz->getTotalQs() + 1), qlonglong(QFileInfo(file).size() / 1024));
+    std::printf("  open it in the editor (HndlOpenRecent): %8.3f ms   model's openQuiz_setRead: %8.3f ms\n",
+                Bench::median(open), Bench::median(openFloor));
+    std::printf("  save it from the editor (hndlSave):     %8.3f ms   model's beginSave:        %8.3f ms\n",
+                Bench::median(save), Bench::median(saveFloor));
 
     Globals::gCurQuiz.reset();
     Prompter::install(nullptr);

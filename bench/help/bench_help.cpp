@@ -2,16 +2,14 @@
 // 10,000 tags: the text work alone, the whole rendering into the field (text,
 // colours and every style run), and, as the floor, QTextDocument::setHtml of the
 // same page. A page twice as long shows whether the work grows with the page.
+#include "../BenchCore.h"
 #include "controls/HTMLField.h"
 #include "controls/HtmlRender.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTextDocument>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -64,28 +62,15 @@ QString helpPage(int tags, int *made)
     return page;
 }
 
-// The best of five runs, in milliseconds.
-double best(const std::function<void()> &run)
-{
-    double fastest = 1e300;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        fastest = std::min(fastest, t.nsecsElapsed() / 1e6);
-    }
-    return fastest;
-}
-
 void measure(int tags)
 {
     int made = 0;
     const QString page = helpPage(tags, &made);
     HTMLField field;
     field.resize(900, 560);
-    const double text = best([&] { HtmlRender::render(page, 12); });
-    const double render = best([&] { field.Render(page); });
-    const double floor = best([&] {
+    const double text = Bench::bestMs(5, [&] { HtmlRender::render(page, 12); });
+    const double render = Bench::bestMs(5, [&] { field.Render(page); });
+    const double floor = Bench::bestMs(5, [&] {
         QTextDocument doc;
         doc.setHtml(page);
     });
@@ -101,7 +86,7 @@ void measure(int tags)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenUnlessNamed();
     QApplication app(argc, argv);
     measure(10000);
     measure(20000);

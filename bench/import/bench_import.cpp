@@ -1,7 +1,7 @@
 // The question import of a large text (5,000 questions, about 1 MB) into an empty
 // quiz, and its start-over, beside the floor of merely splitting the same text
 // into its lines.
-#include "../BestOf.h"
+#include "../BenchCore.h"
 #include "model/QuestionImporter.h"
 #include "model/vdrQuiz.h"
 #include "platform/Prompter.h"

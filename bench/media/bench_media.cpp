@@ -3,17 +3,16 @@
 // draw of a picture of the drawn size; then how long bringing a 1 GB movie into
 // the media folder takes, beside cp of the same file. Everything is made in a
 // temporary folder and removed at the end.
+#include "../BenchCore.h"
 #include "app/widgets/Application.h"
 #include "editor/MediaStore.h"
 #include "editor/PicCtr.h"
 #include "panels/mediaPicture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -24,27 +23,6 @@ namespace {
 
 constexpr int kPaints = 50;
 constexpr qint64 kMovieMB = 1024;
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
-}
-
-double msOf(const std::function<void()> &run)
-{
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e6;
-}
-
-bool runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 // A photograph-like JPEG: smooth colour with fine noise, so it compresses as photos do.
 bool makePhoto(const QString &path)
@@ -77,25 +55,25 @@ void benchPaint(const QTemporaryDir &work)
         target.fill(Qt::transparent);
         area.showPic()->render(&target);
     };
-    const double first = msOf(paint);
+    const double first = Bench::msOf(paint);
     QList<double> later;
     for (int i = 0; i < kPaints; ++i)
-        later << msOf(paint);
+        later << Bench::msOf(paint);
     const QSize drawn = PicCtr::SetPicSize(picture.size());
     QImage scaled(drawn, QImage::Format_RGB32);
     scaled.fill(Qt::gray);
     QList<double> floor;
     for (int i = 0; i < kPaints; ++i)
-        floor << msOf([&] {
+        floor << Bench::msOf([&] {
             target.fill(Qt::transparent);
             QPainter g(&target);
             g.drawImage(QPoint(0, 0), scaled);
         });
-    const double decode = msOf([&] { picture.imageStretched(drawn); });
+    const double decode = Bench::msOf([&] { picture.imageStretched(drawn); });
     std::printf("drop area, 6000 x 4000 JPEG drawn at %d x %d (%d paints):\n", drawn.width(), drawn.height(), kPaints);
     std::printf("  first paint (decode and scale)   %8.2f ms\n", first);
-    std::printf("  later paints, median             %8.3f ms  (target < 16 ms)\n", median(later));
-    std::printf("  bare draw of the drawn size      %8.3f ms  (floor)\n", median(floor));
+    std::printf("  later paints, median             %8.3f ms  (target < 16 ms)\n", Bench::median(later));
+    std::printf("  bare draw of the drawn size      %8.3f ms  (floor)\n", Bench::median(floor));
     std::printf("  decoding again, as without cache %8.2f ms\n", decode);
     std::printf("  pictures scaled                  %8d     (1 expected)\n", area.scaleCount());
 }
@@ -122,22 +100,22 @@ void benchCopy(const QTemporaryDir &work)
             }
         }
     }
-    runTool(QStringLiteral("sync"), {});
+    Bench::runTool(QStringLiteral("sync"), {});
     const auto clear = [&] {
         QDir(media).removeRecursively();
         QDir(plain).removeRecursively();
         QDir().mkpath(media);
         QDir().mkpath(plain);
-        runTool(QStringLiteral("sync"), {});
+        Bench::runTool(QStringLiteral("sync"), {});
     };
     double cp = 1e30, ours = 1e30;
     bool ok = true;
     // Alternating runs, so that both meet the same page cache.
     for (int round = 0; round < 3; ++round) {
         clear();
-        cp = std::min(cp, msOf([&] { ok &= runTool(QStringLiteral("cp"), {source, plain}); }));
+        cp = std::min(cp, Bench::msOf([&] { ok &= Bench::runTool(QStringLiteral("cp"), {source, plain}); }));
         clear();
-        ours = std::min(ours, msOf([&] { ok &= MediaStore::importFile(source, media).copied; }));
+        ours = std::min(ours, Bench::msOf([&] { ok &= MediaStore::importFile(source, media).copied; }));
     }
     QDir(media).removeRecursively();
     QDir(plain).removeRecursively();
@@ -154,7 +132,7 @@ void benchCopy(const QTemporaryDir &work)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenUnlessNamed();
     Application app(argc, argv);
     QTemporaryDir work;
     if (!work.isValid()) {

@@ -2,33 +2,20 @@
 // (setTotalsVals, which runs for every digit typed into a range or total field)
 // on a quiz of 10,000 questions, for the sequential and the difficulty give types,
 // beside a bare sum of the same questions' points as the floor.
-#include "../BenchHome.h"
-#include "app/App.h"
-#include "app/Globals.h"
+#include "../BenchEnvironment.h"
 #include "app/widgets/Application.h"
 #include "editor/ParamsScrn2.h"
 #include "editor/giveTypeBtn.h"
 #include "model/vdrQuiz.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-double medianOf(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
-}
-
 // The median time of one digit typed into field, in milliseconds.
 double typedDigitMs(QLineEdit *field, int runs)
 {
@@ -37,22 +24,19 @@ double typedDigitMs(QLineEdit *field, int runs)
         field->clear();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
-        QElapsedTimer t;
-        t.start();
-        QCoreApplication::sendEvent(field, &press);
-        QCoreApplication::sendEvent(field, &release);
-        times << t.nsecsElapsed() / 1e6;
+        times << Bench::msOf([&] {
+            QCoreApplication::sendEvent(field, &press);
+            QCoreApplication::sendEvent(field, &release);
+        });
     }
-    return medianOf(times);
+    return Bench::median(times);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Bench::ProgramHome home;
-    Application app(argc, argv);
-    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Bench::startProgram(prompter);
+    Bench::Environment<Application> environment(argc, argv);
+    environment.startProgram();
 
     const int kQuestions = 10000, kRuns = 200;
     Globals::gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Bench.vdr2"));
@@ -77,13 +61,12 @@ int main(int argc, char **argv)
     QList<double> floor;
     qint64 sink = 0;
     for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        qint64 sum = 0;
-        for (const qData &d : quiz.getMyData())
-            sum += d.QPts();
-        sink += sum;
-        floor << t.nsecsElapsed() / 1e6;
+        floor << Bench::msOf([&] {
+            qint64 sum = 0;
+            for (const qData &d : quiz.getMyData())
+                sum += d.QPts();
+            sink += sum;
+        });
     }
 
     std::printf("%d questions, median of %d digits typed (goal under 5 ms each):\n", kQuestions, kRuns);
@@ -95,6 +78,6 @@ int main(int argc, char **argv)
     quiz.myParams.giveMethod = 4; // the difficulty filter, the heaviest count, behind the random field
     std::printf("  difficulty range, a digit in the total field: %8.3f ms\n", typedDigitMs(w->RndOrdFld(), kRuns));
     std::printf("  floor, a bare sum of the points:              %8.3f ms  (statistics now: %s points)\n",
-                medianOf(floor), qPrintable(w->totalPtsTxt()->text()));
+                Bench::median(floor), qPrintable(w->totalPtsTxt()->text()));
     return sink > 0 ? 0 : 1;
 }

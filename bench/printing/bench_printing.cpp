@@ -2,6 +2,7 @@
 // 150 Letter pages, each figure beside QTextDocument doing the same work on the
 // same document as the floor: laying it out, repainting one page in view, and
 // printing it to a PDF at 300 dots an inch.
+#include "../BenchCore.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
@@ -10,7 +11,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -73,11 +73,6 @@ std::unique_ptr<QTextDocument> bareCopy(const QTextDocument &doc)
     return copy;
 }
 
-double msSince(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
 QPrinter *pdfPrinter(QPrinter &printer, const QString &path)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -91,7 +86,7 @@ QPrinter *pdfPrinter(QPrinter &printer, const QString &path)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenUnlessNamed();
     QApplication app(argc, argv);
 
     PagedText ta;
@@ -101,27 +96,27 @@ int main(int argc, char **argv)
 
     // Building: what the window's build costs the control, written with updates inhibited and laid out once.
     const QStringList pieces = testPieces();
-    QElapsedTimer t;
-    t.start();
-    ta.setInhibitUpdates(true);
-    writeTest(doc, pieces);
-    ta.setInhibitUpdates(false);
-    ta.updateFull();
-    const int pages = ta.pageCount();
-    const double buildMs = msSince(t);
+    int pages = 0;
+    const double buildMs = Bench::msOf([&] {
+        ta.setInhibitUpdates(true);
+        writeTest(doc, pieces);
+        ta.setInhibitUpdates(false);
+        ta.updateFull();
+        pages = ta.pageCount();
+    });
 
     // Laying out: the whole document again (new margins), beside a bare document's first layout.
-    t.restart();
-    ta.setMargins(0.5, 0.5, 0.5, 0.75);
-    ta.updateFull();
-    const int pagesAfter = ta.pageCount();
-    const double relayoutMs = msSince(t);
+    int pagesAfter = 0;
+    const double relayoutMs = Bench::msOf([&] {
+        ta.setMargins(0.5, 0.5, 0.5, 0.75);
+        ta.updateFull();
+        pagesAfter = ta.pageCount();
+    });
     ta.setMargins(0.5, 0.5, 0.5, 0.5);
     ta.updateFull();
     auto bare = bareCopy(*doc.textDocument());
-    t.restart();
-    const int barePages = bare->pageCount();
-    const double bareLayoutMs = msSince(t);
+    int barePages = 0;
+    const double bareLayoutMs = Bench::msOf([&] { barePages = bare->pageCount(); });
 
     std::printf("document: %d questions in %lld pieces, %d pages (%d with a wider bottom margin; bare copy %d)\n",
                 kQuestions, qlonglong(pieces.size()), pages, pagesAfter, barePages);
@@ -135,22 +130,24 @@ int main(int argc, char **argv)
     QImage canvas(ta.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     ta.viewport()->render(&canvas);
     constexpr int kRepaints = 50;
-    t.restart();
-    for (int i = 0; i < kRepaints; ++i)
-        ta.viewport()->render(&canvas);
-    const double repaintMs = msSince(t) / kRepaints;
+    const auto repaint = [&] {
+        for (int i = 0; i < kRepaints; ++i)
+            ta.viewport()->render(&canvas);
+    };
+    const double repaintMs = Bench::msOf(repaint) / kRepaints;
     const double pageHeight = bare->pageSize().height();
-    t.restart();
-    for (int i = 0; i < kRepaints; ++i) {
-        QPainter g(&canvas);
-        g.fillRect(canvas.rect(), Qt::white);
-        g.translate(0, -(pages / 2) * pageHeight);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, (pages / 2) * pageHeight, bare->pageSize().width(), pageHeight);
-        g.setClipRect(ctx.clip);
-        bare->documentLayout()->draw(&g, ctx);
-    }
-    const double bareRepaintMs = msSince(t) / kRepaints;
+    const auto bareRepaint = [&] {
+        for (int i = 0; i < kRepaints; ++i) {
+            QPainter g(&canvas);
+            g.fillRect(canvas.rect(), Qt::white);
+            g.translate(0, -(pages / 2) * pageHeight);
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = QRectF(0, (pages / 2) * pageHeight, bare->pageSize().width(), pageHeight);
+            g.setClipRect(ctx.clip);
+            bare->documentLayout()->draw(&g, ctx);
+        }
+    };
+    const double bareRepaintMs = Bench::msOf(bareRepaint) / kRepaints;
     std::printf("repaint one page:   %8.2f ms   floor, QTextDocument page draw:  %8.2f ms   (target < 16 ms)\n",
                 repaintMs, bareRepaintMs);
 
@@ -161,20 +158,16 @@ int main(int argc, char **argv)
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         pdfPrinter(*printer, dir.filePath(QStringLiteral("kit.pdf")));
         PrinterJob target(std::move(printer));
-        t.restart();
-        {
+        printMs = Bench::msOf([&] {
             PgPrintJob job(target);
             ta.print(job, target.pageLayout(), -1, -1);
-        }
-        printMs = msSince(t);
+        });
     }
     double barePrintMs = 0;
     {
         QPrinter printer(QPrinter::HighResolution);
         pdfPrinter(printer, dir.filePath(QStringLiteral("bare.pdf")));
-        t.restart();
-        bare->print(&printer);
-        barePrintMs = msSince(t);
+        barePrintMs = Bench::msOf([&] { bare->print(&printer); });
     }
     std::printf("print to PDF:       %8.1f ms   floor, QTextDocument::print:     %8.1f ms   (%d pages, 300 dpi)\n",
                 printMs, barePrintMs, pages);

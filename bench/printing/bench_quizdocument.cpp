@@ -3,13 +3,9 @@
 // pictures of about a megabyte as RTF, each beside a floor measured in the
 // same run: a QTextCursor inserting the same plain texts into a bare
 // QTextDocument, and saving the same number of bytes after hex-encoding the pictures.
-#include "../BestOf.h"
-#include "app/Globals.h"
-#include "app/vdrPrefs.h"
+#include "../BenchEnvironment.h"
 #include "model/vdrQuiz.h"
 #include "panels/MediaFiles.h"
-#include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
@@ -17,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -108,14 +103,8 @@ void insertPlainTexts(QTextDocument &doc)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Prompter::install(&prompter);
-    Globals::gPrefs = std::make_shared<vdrPrefs>();
+    Bench::Environment<QApplication> environment(argc, argv);
+    ScriptedPrompter &prompter = environment.prompter();
     const QString media = MediaFiles::mediaFolder();
     QDir().mkpath(media);
     const QStringList pictures = makePictures(media);
@@ -134,10 +123,8 @@ int main(int argc, char **argv)
             d->close();
     });
     const std::shared_ptr<vdrQuiz> quiz = makeQuiz(pictures);
-    QElapsedTimer opening;
-    opening.start();
-    printerRTFScrn *w = printerRTFScrn::openOn(quiz);
-    const double firstMs = opening.nsecsElapsed() / 1e6;
+    printerRTFScrn *w = nullptr;
+    const double firstMs = Bench::msOf([&] { w = printerRTFScrn::openOn(quiz); });
     w->qHeaderTxt = QStringLiteral("Question #^:");
 
     // Building: the window's whole rebuild (as Create does), with one full layout at its end.

@@ -1,19 +1,27 @@
 // Replace-all and the whole-quiz find over a large quiz whose search word is
-// also a control word of every stored text, with the times beside their goals.
-// The find also walks on a thread with a small stack, which only a walk of
-// constant depth survives.
-#include "../BestOf.h"
-#include "app/Globals.h"
+// also a control word of every stored text, with the times beside their goals:
+// first in the quiz model alone, the floor, then through the quiz editor's find
+// window (its buttons pressed on a shown editor), which adds showing the
+// question found or shown again. The find also walks on a thread with a small
+// stack, which only a walk of constant depth survives.
+#include "../BenchEnvironment.h"
+#include "app/widgets/Application.h"
+#include "controls/ghostEF.h"
+#include "editor/create2.h"
+#include "editor/findScrn.h"
 #include "model/findClass.h"
 #include "model/vdrQuiz.h"
-#include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
+#include "panels/MultCtr.h"
 
-#include <QGuiApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -47,6 +55,9 @@ std::shared_ptr<vdrQuiz> makeQuiz(bool everyQuestionShows)
         for (int f = 0; f < 8; ++f)
             d.setCurrentText(f, f == 3 && d.QType() == 2 ? QStringLiteral("Last Match") : field(q, f, shown && f < 3));
         d.setExplanation(field(q, 9, shown));
+        if (d.QType() != 2)
+            d.setCorAns(QStringLiteral("1,0,0,0,0,0,0")); // a question the editor lets go
+
         data.append(d);
     }
     quiz->curQNum = 0;
@@ -55,15 +66,44 @@ std::shared_ptr<vdrQuiz> makeQuiz(bool everyQuestionShows)
 
 void report(const char *what, double ms)
 {
-    std::printf("%-46s %9.1f ms   goal < %.0f ms   %s\n", what, ms, kGoalMs, ms < kGoalMs ? "met" : "MISSED");
+    std::printf("%-52s %9.1f ms   goal < %.0f ms   %s\n", what, ms, kGoalMs, ms < kGoalMs ? "met" : "MISSED");
+}
+
+// Makes quiz the editor's, showing its first question.
+void showInEditor(create2 *editor, std::shared_ptr<vdrQuiz> quiz)
+{
+    quiz->setParamsDefault();
+    quiz->curQNum = 0;
+    Globals::gCurQuiz = std::move(quiz);
+    editor->setUpCatMenu();
+    editor->initSettings(false);
+    editor->displayNextQuestion();
+    editor->questionDirty = false;
+    QCoreApplication::processEvents();
+}
+
+// A new find window on the editor with the search typed and the whole-quiz box ticked.
+findScrn *findWindow(create2 *editor, const QString &search, const QString &replacement)
+{
+    editor->openFindWindow();
+    auto *w = qobject_cast<findScrn *>(editor->findWin.data());
+    if (!w) {
+        std::printf("the find window did not open\n");
+        std::exit(1);
+    }
+    w->findFld()->setMyText(search, QString());
+    w->replaceFld()->setText(replacement);
+    w->globalSearchBox()->setChecked(true);
+    QCoreApplication::processEvents();
+    return w;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Prompter::install(&prompter);
+    Bench::Environment<Application> environment(argc, argv);
+    environment.startProgram();
+    ScriptedPrompter &prompter = environment.prompter();
 
     std::shared_ptr<vdrQuiz> quiz;
     const double replaceMs = Bench::bestMs([&] { quiz = makeQuiz(true); },
@@ -101,6 +141,42 @@ int main(int argc, char **argv)
     std::printf("%-46s %9s      stack %u KiB           %s\n", "whole-quiz find on a small-stack thread", "",
                 kSmallStack / 1024, shownAt == kQuestions - 1 ? "met" : "MISSED");
     std::printf("results checked: %s\n", replaced ? "replacement in shown text only" : "WRONG REPLACEMENT");
+
+    // Through the window: Find Next walks from the first question to the last and
+    // shows it; Replace All, once confirmed, replaces and shows the question again.
+    create2 *editor = create2::instance();
+    editor->initTimer()->stop(); // no quiz chooser: the benchmark puts its quizzes in itself
+    editor->show();
+    QCoreApplication::processEvents();
+    findScrn *w = nullptr;
+    const double windowFindMs = Bench::bestMs(
+        [&] {
+            showInEditor(editor, makeQuiz(false));
+            w = findWindow(editor, QStringLiteral("par"), QString());
+        },
+        [&] { w->nextBtn()->click(); });
+    const bool foundLast = Globals::gCurQuiz->curQNum == kQuestions - 1 &&
+                           editor->MultTab()->quizFld(0)->textCursor().selectedText() == QStringLiteral("par");
+    report("find window: whole-quiz Find Next (the last shows it)", windowFindMs);
+    std::printf("%-52s %9.1f ms   floor: the model's walk\n", "", findMs);
+
+    const double windowReplaceMs = Bench::bestMs(
+        [&] {
+            showInEditor(editor, makeQuiz(true));
+            w = findWindow(editor, QStringLiteral("par"), QStringLiteral("PAR-X"));
+            prompter.queueAnswer(Prompter::Action);
+        },
+        [&] { w->replaceAllBtn()->click(); });
+    bool windowReplaced = editor->MultTab()->quizFld(0)->toPlainText().contains(QStringLiteral("PAR-Xrot"));
+    for (qint64 q = 0; q < kQuestions; ++q)
+        windowReplaced =
+            windowReplaced && Globals::gCurQuiz->getQuizFldTextByIndex(q, 0, true).contains(QStringLiteral("PAR-Xrot"));
+    report("find window: Replace All (every question shows it)", windowReplaceMs);
+    std::printf("%-52s %9.1f ms   floor: the model's replace-all\n", "", replaceMs);
+    std::printf("window results checked: %s, %s\n", foundLast ? "last question found" : "FIND WRONG",
+                windowReplaced ? "every question replaced" : "REPLACEMENT WRONG");
+    editor->quizDirty = false;
+    editor->close();
     Globals::gCurQuiz.reset();
     return 0;
 }

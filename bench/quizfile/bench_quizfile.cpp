@@ -1,5 +1,6 @@
 // Opens, saves and takes the plain text of a large quiz and prints the times
 // beside their goals, with the time a plain copy of the same bytes takes.
+#include "../BenchCore.h"
 #include "model/vdrQuiz.h"
 
 #include <QCoreApplication>
@@ -33,18 +34,6 @@ QString styledField(int q, int f)
            body + u'}';
 }
 
-double bestMs(const std::function<void()> &run)
-{
-    double best = 1e18;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
-
 void report(const char *what, double ms, double goalMs)
 {
     std::printf("%-34s %9.1f ms   (goal under %.0f ms: %s)\n", what, ms, goalMs, ms < goalMs ? "met" : "MISSED");
@@ -68,7 +57,7 @@ int main(int argc, char **argv)
         quiz.getMyData().append(d);
     }
 
-    const double saveMs = bestMs([&] {
+    const double saveMs = Bench::bestMs(kRuns, [&] {
         if (!quiz.beginSave(false))
             std::printf("save failed\n");
     });
@@ -88,7 +77,7 @@ int main(int argc, char **argv)
     }
 
     qint64 chars = 0;
-    const double plainMs = bestMs([&] {
+    const double plainMs = Bench::bestMs(kRuns, [&] {
         chars = 0;
         for (const qData &d : quiz.getMyData())
             for (int f = 0; f < qData::kFieldCount; ++f)
@@ -96,7 +85,7 @@ int main(int argc, char **argv)
     });
 
     // The same bytes read and written to a new file, flushed to the disk as a save is.
-    const double copyMs = bestMs([&] {
+    const double copyMs = Bench::bestMs(kRuns, [&] {
         QFile in(path);
         in.open(QIODevice::ReadOnly);
         const QByteArray bytes = in.readAll();

@@ -1,9 +1,9 @@
 // Prints how long the styled-text layer takes over many question-sized fields:
 // the plain text of 16,000 fields of about 1 KB, and reading 2,000 questions of
 // 8 fields each into documents.
+#include "../BenchCore.h"
 #include "platform/rtf/Rtf.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,7 +12,7 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::offscreenUnlessNamed();
     QGuiApplication app(argc, argv);
 
     // A field as a word processor leaves it: tables, a few style changes, accents.
@@ -32,20 +32,20 @@ int main(int argc, char **argv)
     for (qsizetype i = 0; i < fields.size(); ++i)
         fields[i].detach();
 
-    QElapsedTimer t;
-    t.start();
     qsizetype chars = 0;
-    for (const QString &f : fields)
-        chars += Rtf::plainText(f).size();
-    const qint64 plainMs = t.elapsed();
+    const double plainMs = Bench::msOf([&] {
+        for (const QString &f : fields)
+            chars += Rtf::plainText(f).size();
+    });
     std::printf("plainText: %lld fields of %lld chars in %lld ms (%lld chars out)\n", qlonglong(fields.size()),
                 qlonglong(field.size()), qlonglong(plainMs), qlonglong(chars));
 
-    t.restart();
-    for (int q = 0; q < 2000 * 8; ++q) {
-        QTextDocument d;
-        Rtf::toDocument(fields.at(q), d);
-    }
-    std::printf("toDocument: 2000 questions x 8 fields in %lld ms\n", qlonglong(t.elapsed()));
+    const double documentsMs = Bench::msOf([&] {
+        for (int q = 0; q < 2000 * 8; ++q) {
+            QTextDocument d;
+            Rtf::toDocument(fields.at(q), d);
+        }
+    });
+    std::printf("toDocument: 2000 questions x 8 fields in %lld ms\n", qlonglong(documentsMs));
     return 0;
 }

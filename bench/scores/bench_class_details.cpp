@@ -3,22 +3,13 @@
 // sorting it by "Avg."), beside the bare SELECT of the same rows; and the class
 // comparison of 200 classes over 100,000 score rows of one test, beside one
 // GROUP BY query that counts the same. Prints the figures; it checks nothing.
-#include "../BenchDatabase.h"
-#include "../BestOf.h"
-#include "app/DBCtrl.h"
-#include "app/Globals.h"
-#include "app/SqlDatabase.h"
-#include "app/vdrPrefs.h"
+#include "../BenchEnvironment.h"
 #include "controls/printingLB.h"
-#include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 #include "roster/classCompareScrn.h"
 #include "scores/class_details/ClassDetCtr.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHeaderView>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -34,74 +25,31 @@ const char *const kCompareTest = "Unit 3";
 // rows takes of test, student i in class i % classes with i % 101 of 100 points.
 void fillScores(sqlite3 *db, const char *test, int rows, int classes, int firstTake)
 {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, rawScore, "
-                       "missList) VALUES (?, ?, 99, ?, ?, ?, '3/9/24', ?, '3, 12, 7, ')",
-                       -1, &st, nullptr);
-    for (int i = 0; i < rows; ++i) {
-        const QByteArray name = "Student " + QByteArray::number(i);
-        const QByteArray className = "Class " + QByteArray::number(i % classes);
-        const QByteArray raw = QByteArray::number(i % 101) + " of 100";
-        sqlite3_bind_int64(st, 1, firstTake + i);
-        sqlite3_bind_int64(st, 2, firstTake + i);
-        sqlite3_bind_text(st, 3, test, -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, className.constData(), int(className.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 6, raw.constData(), int(raw.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    Bench::insertScores(db, rows, [=](int i) {
+        return Bench::ScoreRow{.takeID = firstTake + i,
+                               .studentID = firstTake + i,
+                               .lastIndex = 99,
+                               .test = test,
+                               .student = "Student " + QByteArray::number(i),
+                               .className = "Class " + QByteArray::number(i % classes),
+                               .rawScore = QByteArray::number(i % 101) + " of 100",
+                               .missList = "3, 12, 7, "};
+    });
 }
 
 void fillClasses(sqlite3 *db, int classes)
 {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO ClassData (ClassNms) VALUES (?)", -1, &st, nullptr);
-    for (int i = 0; i < classes; ++i) {
-        const QByteArray name = "Class " + QByteArray::number(i);
-        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-}
-
-// Steps through the statement's rows, touching every column; the number of rows.
-qsizetype walk(sqlite3 *db, const char *sql, const char *value)
-{
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, value, -1, SQLITE_STATIC);
-    qsizetype n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            n += sqlite3_column_bytes(st, c) < 0;
-        ++n;
-    }
-    sqlite3_finalize(st);
-    return n;
+    QStringList names;
+    for (int i = 0; i < classes; ++i)
+        names << QStringLiteral("Class %1").arg(i);
+    Bench::insertClasses(db, names);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Prompter::install(&prompter);
-    Globals::gPrefs = std::make_shared<vdrPrefs>();
-    Globals::gPrefs->setDefaultStorageFol();
-    QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
+    Bench::Environment<QApplication> environment(argc, argv);
     sqlite3 *db = Bench::openDatabase();
     if (!db)
         return 1;
@@ -147,11 +95,11 @@ int main(int argc, char **argv)
     const double fillFloorMs = Bench::bestMs(
         [] {},
         [&] {
-            selected =
-                walk(db,
-                     "SELECT rawScore, StName, TakeID, missList, TakeDate, StID, TotQs FROM ScoreData WHERE QName = ? "
-                     "ORDER BY Serial",
-                     kAllTest);
+            selected = Bench::stepAll(
+                db,
+                "SELECT rawScore, StName, TakeID, missList, TakeDate, StID, TotQs FROM ScoreData WHERE QName = ? "
+                "ORDER BY Serial",
+                kAllTest);
         });
 
     const QString compareTest = QString::fromLatin1(kCompareTest) + QStringLiteral(".vdr2");
@@ -164,14 +112,15 @@ int main(int argc, char **argv)
                                                delete w;
                                            });
     qsizetype groups = 0;
-    const double compareFloorMs = Bench::bestMs(
-        [] {},
-        [&] {
-            groups = walk(db,
-                          "SELECT StClass, COUNT(*), SUM(CAST(rawScore AS INTEGER)) FROM ScoreData WHERE QName = ? "
-                          "GROUP BY StClass",
-                          kCompareTest);
-        });
+    const double compareFloorMs =
+        Bench::bestMs([] {},
+                      [&] {
+                          groups = Bench::stepAll(
+                              db,
+                              "SELECT StClass, COUNT(*), SUM(CAST(rawScore AS INTEGER)) FROM ScoreData WHERE QName = ? "
+                              "GROUP BY StClass",
+                              kCompareTest);
+                      });
 
     std::printf("Class details panel: \"All Students\" of a test with %d takes\n", kTakes);
     std::printf("  filling the takers list and the statistics     %8.2f ms  (%d rows)  %s\n", fillMs, rows,

@@ -3,34 +3,23 @@
 // quarter of them the test's own), beside the bare queries of the same rows; and
 // printing a misses table of 1,000 rows to PDF, beside drawing the same strings
 // on a bare PDF page. Prints the figures; it checks nothing.
-#include "../BenchDatabase.h"
-#include "app/DBCtrl.h"
-#include "app/Globals.h"
-#include "app/SqlDatabase.h"
-#include "app/vdrPrefs.h"
+#include "../BenchEnvironment.h"
 #include "model/qData.h"
 #include "model/scoresCalculator.h"
 #include "model/surveyData.h"
 #include "model/vdrQuiz.h"
 #include "platform/PrintJob.h"
-#include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 #include "scores/test_analysis/TestDetCtr.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -40,65 +29,36 @@ constexpr double kChooseGoalMs = 1000, kPrintGoalMs = 3000;
 const char *const kTest = "Unit 3.vdr2";
 const char *const kLongTest = "Long test.vdr2";
 
-double bestMs(int runs, const std::function<void()> &work)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        t.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return *std::min_element(t.begin(), t.end());
-}
-
 void fillScores(sqlite3 *db, const char *test, int takes, int lastIndex, int firstTake)
 {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, rawScore, "
-                       "missList) VALUES (?, ?, ?, ?, 'Student', 'Class', '3/9/24', ?, ?)",
-                       -1, &st, nullptr);
     const QByteArray name = Globals::gStripFileExt(QString::fromLatin1(test)).toUtf8();
-    for (int i = 0; i < takes; ++i) {
+    Bench::insertScores(db, takes, [&](int i) {
         QByteArray misses;
         const int missed = i % 12;
         for (int k = 0; k < missed; ++k)
             misses += QByteArray::number(1 + (i * 31 + k * 17) % (lastIndex + 1)) + ", ";
-        const QByteArray raw = QByteArray::number(lastIndex + 1 - missed) + " of " + QByteArray::number(lastIndex + 1);
-        sqlite3_bind_int64(st, 1, firstTake + i);
-        sqlite3_bind_int64(st, 2, firstTake + i);
-        sqlite3_bind_int64(st, 3, lastIndex);
-        sqlite3_bind_text(st, 4, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 5, raw.constData(), int(raw.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 6, misses.constData(), int(misses.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        return Bench::ScoreRow{.takeID = firstTake + i,
+                               .studentID = firstTake + i,
+                               .lastIndex = lastIndex,
+                               .test = name,
+                               .rawScore = QByteArray::number(lastIndex + 1 - missed) + " of " +
+                                           QByteArray::number(lastIndex + 1),
+                               .missList = misses};
+    });
 }
 
 // A quarter of the rows answer the test's five survey questions; the rest are other tests'.
 void fillSurveys(sqlite3 *db)
 {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO SurveyData (testNm, QNum, AnsMade) VALUES (?, ?, ?)", -1, &st, nullptr);
-    for (int i = 0; i < kSurveyRows; ++i) {
-        const bool own = i % 4 == 0;
-        const QByteArray test = own ? QByteArray(kTest) : "Other test " + QByteArray::number(i % 97) + ".vdr2";
-        const int q = own ? kQuestions - kSurveyQuestions + (i / 4) % kSurveyQuestions : i % 50;
-        const QByteArray answer = QByteArray::number(i % 5) + (i % 10 == 0 ? "^Well done" : "");
-        sqlite3_bind_text(st, 1, test.constData(), int(test.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(st, 2, q);
-        sqlite3_bind_text(st, 3, answer.constData(), int(answer.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    Bench::insertRows(db, "INSERT INTO SurveyData (testNm, QNum, AnsMade) VALUES (?, ?, ?)", kSurveyRows,
+                      [](sqlite3_stmt *st, int i) {
+                          const bool own = i % 4 == 0;
+                          const int q = own ? kQuestions - kSurveyQuestions + (i / 4) % kSurveyQuestions : i % 50;
+                          Bench::bindText(
+                              st, 1, own ? QByteArray(kTest) : "Other test " + QByteArray::number(i % 97) + ".vdr2");
+                          sqlite3_bind_int64(st, 2, q);
+                          Bench::bindText(st, 3, QByteArray::number(i % 5) + (i % 10 == 0 ? "^Well done" : ""));
+                      });
 }
 
 void writeQuiz(const QString &folder, const char *name, int questions, int surveys)
@@ -133,18 +93,9 @@ qsizetype rowsOf(sqlite3 *db, const char *sql, const char *value)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Prompter::install(&prompter);
-    Globals::gPrefs = std::make_shared<vdrPrefs>();
-    Globals::gPrefs->setDefaultStorageFol();
-    QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
+    Bench::Environment<QApplication> environment(argc, argv);
+    ScriptedPrompter &prompter = environment.prompter();
     const QString quizzes = Globals::gPrefs->getDefaultLocations(0);
-    QDir().mkpath(quizzes);
     sqlite3 *db = Bench::openDatabase();
     if (!db)
         return 1;
@@ -158,12 +109,12 @@ int main(int argc, char **argv)
     panel.show();
     QCoreApplication::processEvents();
     const QString test = QString::fromLatin1(kTest);
-    const double analysisMs = bestMs(5, [&] {
+    const double analysisMs = Bench::bestMs(5, [&] {
         panel.setTheData(test);
         QCoreApplication::processEvents();
     });
     panel.tabPanel1()->setCurrentIndex(2);
-    const double surveyMs = bestMs(5, [&] {
+    const double surveyMs = Bench::bestMs(5, [&] {
         panel.setTheData(test);
         QCoreApplication::processEvents();
     });
@@ -171,26 +122,31 @@ int main(int argc, char **argv)
 
     const QByteArray bare = Globals::gStripFileExt(test).toUtf8();
     qsizetype scoreRows = 0, surveyRows = 0;
-    const double scoresFloorMs = bestMs(5, [&] {
-        scoreRows = rowsOf(db, "SELECT * FROM ScoreData WHERE QName = ? ORDER BY Serial", bare.constData());
-    });
-    const double surveysFloorMs = bestMs(5, [&] {
-        surveyRows = rowsOf(db, "SELECT testNm, QNum, AnsMade FROM SurveyData WHERE testNm = ? COLLATE NOCASE", kTest);
-    });
+    const double scoresFloorMs = Bench::bestMs(
+        [] {},
+        [&] { scoreRows = rowsOf(db, "SELECT * FROM ScoreData WHERE QName = ? ORDER BY Serial", bare.constData()); },
+        5);
+    const double surveysFloorMs = Bench::bestMs(
+        [] {},
+        [&] {
+            surveyRows =
+                rowsOf(db, "SELECT testNm, QNum, AnsMade FROM SurveyData WHERE testNm = ? COLLATE NOCASE", kTest);
+        },
+        5);
 
-    const double calculatorMs = bestMs(5, [&] { scoresCalculator calc(test, QString()); });
-    const double surveyObjectMs = bestMs(5, [&] { surveyData survey(test); });
+    const double calculatorMs = Bench::bestMs(5, [&] { scoresCalculator calc(test, QString()); });
+    const double surveyObjectMs = Bench::bestMs(5, [&] { surveyData survey(test); });
 
     panel.tabPanel1()->setCurrentIndex(0);
     panel.setTheData(QString::fromLatin1(kLongTest));
     Globals::gPrinterSettings = QStringLiteral("portrait");
-    const QString pdf = home.filePath(QStringLiteral("misses.pdf"));
-    const double printMs = bestMs(3, [&] {
+    const QString pdf = environment.home().filePath(QStringLiteral("misses.pdf"));
+    const double printMs = Bench::bestMs(3, [&] {
         prompter.queuePrint(pdf);
         panel.hndlPrint();
     });
-    const QString barePdf = home.filePath(QStringLiteral("bare.pdf"));
-    const double printFloorMs = bestMs(3, [&] {
+    const QString barePdf = environment.home().filePath(QStringLiteral("bare.pdf"));
+    const double printFloorMs = Bench::bestMs(3, [&] {
         prompter.queuePrint(barePdf);
         std::unique_ptr<PrintJob> job = Prompter::instance().print(QStringLiteral("bare"), QString(), false);
         QPainter g;

@@ -1,9 +1,11 @@
 // Times process start to the start window's first paint and, as the floor, a bare
 // Qt window of its size, several runs each; prints the medians and their ratio.
+#include "../BenchCore.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,23 +32,24 @@ static double timeOnce(const QString &program, const QProcessEnvironment &env)
     return ms;
 }
 
-static double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
-    QTemporaryDir home; // a first launch every time, in a home of its own
+    const Bench::Home home; // a first launch every time, in a home of its own
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (env.value(QStringLiteral("DISPLAY")).isEmpty() && env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    if (env.value(QStringLiteral("DISPLAY")).isEmpty() && env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) {
+        // The offscreen platform's own screen of 800 x 600 is too small for the program, which
+        // says so in a message box before its start window: a desktop's screen instead.
+        const QString screen = home.filePath(QStringLiteral("screen.json"));
+        QFile f(screen);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screen);
+    }
+    for (const auto &[name, value] : home.variables())
+        env.insert(name, value);
 
     std::vector<double> bare, vendrel;
     timeOnce(QStringLiteral(BARE_PATH), env); // warm the file cache for both
@@ -55,9 +58,9 @@ int main(int argc, char **argv)
         bare.push_back(timeOnce(QStringLiteral(BARE_PATH), env));
         vendrel.push_back(timeOnce(QStringLiteral(VENDREL_PATH), env));
     }
-    const double b = median(bare), v = median(vendrel);
+    const double b = Bench::median(bare), v = Bench::median(vendrel);
     std::printf("process start to first paint, median of %d runs (platform %s)\n", runs,
-                qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"))));
+                qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")).section(u':', 0, 0)));
     std::printf("  bare Qt window: %8.1f ms\n", b);
     std::printf("  start window:   %8.1f ms\n", v);
     std::printf("  ratio:          %8.2f (goal: at most 1.50)\n", b > 0 ? v / b : 0.0);

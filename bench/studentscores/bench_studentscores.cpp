@@ -3,22 +3,13 @@
 // averaged) and deleting 500 selected takes after the question, beside the bare
 // floors measured in the same run: the student's SELECT walked with the C API
 // and 500 DELETEs in one transaction. Prints the figures; it checks nothing.
-#include "../BenchDatabase.h"
-#include "../BestOf.h"
-#include "app/DBCtrl.h"
-#include "app/Globals.h"
-#include "app/SqlDatabase.h"
-#include "app/vdrPrefs.h"
+#include "../BenchEnvironment.h"
 #include "controls/printingLB.h"
-#include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 #include "scores/StScoresScrn.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -29,58 +20,35 @@ namespace {
 constexpr int kScores = 100000, kTakes = 2000, kDeleted = 500, kStudent = 7;
 constexpr double kListGoalMs = 200;
 
-void exec(sqlite3 *db, const char *sql)
-{
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
 // Every 50th score is the student's, up to kTakes; the rest belong to 899 others.
 void fillScores(sqlite3 *db)
 {
-    exec(db, "BEGIN");
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO ScoreData (TakeID, StID, TotQs, QName, StName, StClass, TakeDate, rawScore, "
-                       "missList) VALUES (?, ?, 24, ?, 'Student', 'Class', '3/9/24', ?, '2, 5')",
-                       -1, &st, nullptr);
-    for (int i = 0; i < kScores; ++i) {
+    Bench::insertScores(db, kScores, [](int i) {
         const bool ours = i % 50 == 0 && i / 50 < kTakes;
-        const QByteArray test = QStringLiteral("Unit test %1").arg(i % 300).toUtf8();
-        const QByteArray raw = QStringLiteral("%1 of 25").arg(i % 26).toUtf8();
-        sqlite3_bind_int64(st, 1, i + 1);
-        sqlite3_bind_int64(st, 2, ours ? kStudent : 100 + i % 899);
-        sqlite3_bind_text(st, 3, test.constData(), int(test.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 4, raw.constData(), int(raw.size()), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    exec(db, "COMMIT");
+        return Bench::ScoreRow{.takeID = i + 1,
+                               .studentID = ours ? kStudent : 100 + i % 899,
+                               .test = QStringLiteral("Unit test %1").arg(i % 300).toUtf8(),
+                               .rawScore = QStringLiteral("%1 of 25").arg(i % 26).toUtf8(),
+                               .missList = "2, 5"};
+    });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home; // the database and settings live here and go with it
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
-    Prompter::install(&prompter);
-    Globals::gPrefs = std::make_shared<vdrPrefs>();
-    Globals::gPrefs->setDefaultStorageFol();
-    QDir().mkpath(Globals::gPrefs->getDefaultLocations(2));
+    // The database and settings live in its home and go with it.
+    Bench::Environment<QApplication> environment(argc, argv);
+    ScriptedPrompter &prompter = environment.prompter();
     sqlite3 *db = Bench::openDatabase();
     if (!db)
         return 1;
     DBCtrl::insertClass(QStringLiteral("Class"));
-    exec(db, "INSERT INTO StudentData (StID, StClass, FName, LName) VALUES (7, 'Class', 'Ann', 'Lee'), "
-             "(8, 'Class', 'Bob', 'Ray')");
+    Bench::exec(db, "INSERT INTO StudentData (StID, StClass, FName, LName) VALUES (7, 'Class', 'Ann', 'Lee'), "
+                    "(8, 'Class', 'Bob', 'Ray')");
     fillScores(db);
     // A copy of the student's takes, to put the deleted ones back between runs.
-    exec(db, "CREATE TEMP TABLE Kept AS SELECT * FROM ScoreData WHERE StID = 7");
+    Bench::exec(db, "CREATE TEMP TABLE Kept AS SELECT * FROM ScoreData WHERE StID = 7");
 
     StScoresScrn *w = StScoresScrn::instance();
     QCoreApplication::processEvents();
@@ -89,7 +57,7 @@ int main(int argc, char **argv)
     printingLB *takes = w->stScoresList();
     const auto chooseStudent = [&](int row) { students->setCurrentItem(students->topLevelItem(row)); };
     const auto restore = [&] {
-        exec(db, "INSERT INTO ScoreData SELECT * FROM Kept WHERE Serial NOT IN (SELECT Serial FROM ScoreData)");
+        Bench::exec(db, "INSERT INTO ScoreData SELECT * FROM Kept WHERE Serial NOT IN (SELECT Serial FROM ScoreData)");
     };
 
     int listed = 0;
@@ -134,7 +102,7 @@ int main(int argc, char **argv)
     const double bareDeleteMs = Bench::bestMs(
         restore,
         [&] {
-            exec(db, "BEGIN");
+            Bench::exec(db, "BEGIN");
             sqlite3_stmt *st = nullptr;
             sqlite3_prepare_v2(db, "DELETE FROM ScoreData WHERE TakeID = ?", -1, &st, nullptr);
             for (int i = 0; i < kDeleted; ++i) {
@@ -143,7 +111,7 @@ int main(int argc, char **argv)
                 sqlite3_reset(st);
             }
             sqlite3_finalize(st);
-            exec(db, "COMMIT");
+            Bench::exec(db, "COMMIT");
         },
         5);
 

@@ -4,9 +4,11 @@
 // review lists stored, each look-up of the checks on its own, and laying out one
 // question of each kind. Each figure is set beside a floor measured in the same
 // run: a raw read of the quiz file, and the bare indexed SELECT through the
-// SQLite C API. Prints the figures; it checks nothing.
-#include "../BenchDatabase.h"
-#include "../BestOf.h"
+// SQLite C API. Last, the drift of an hour-long quiz limit run on a fast clock
+// with speech and a dialog open, beside a tick-counting timer. Prints the
+// figures; it checks nothing.
+#include "../BenchCore.h"
+#include "../BenchEnvironment.h"
 #include "app/DBCtrl.h"
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
@@ -16,9 +18,12 @@
 #include "model/vdrQuiz.h"
 #include "platform/Prompter.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/Speaker.h"
 #include "testing/testScrn.h"
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +33,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -63,7 +69,7 @@ QString styledText(int q, int f)
 // Every kind in turn, a match group of three items among them.
 const char kCycle[] = "01[m]3456789R";
 
-void writeQuiz(const QString &path, bool severalTakes)
+void writeQuiz(const QString &path, bool severalTakes, qint64 quizLimit = 0)
 {
     vdrQuiz quiz(QString::fromLatin1(kQuizName));
     quiz.setParamsDefault();
@@ -92,6 +98,7 @@ void writeQuiz(const QString &path, bool severalTakes)
     quiz.myParams.seqLo = 0;
     quiz.myParams.seqHi = kQuestions - 1;
     quiz.setBooleanParams(1, severalTakes);
+    quiz.setQuizTime(quizLimit);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(quiz.fileData()) < 0)
         std::printf("the quiz file could not be written\n");
@@ -157,6 +164,56 @@ testScrn *openForTake()
     w->show();
     QMetaObject::invokeMethod(w, "openTimer_Action", Qt::DirectConnection);
     return w;
+}
+
+// The quiz limit of an hour run on a clock going kSpeedUp times as fast, with
+// speech going and a modal dialog open for a third of the take. Our countdown
+// reads the clock; the floor is a plain repeating timer counting its ticks as
+// seconds over the same span, which is how a tick-counting countdown drifts.
+void quizLimitDrift()
+{
+    constexpr qint64 kLimit = 3600, kSpeedUp = 200;
+    QElapsedTimer real;
+    real.start();
+    testScrn::setTakeClock([&real] { return real.nsecsElapsed() * kSpeedUp / 1'000'000; });
+    const QString path = Globals::gPrefs->getDefaultLocations(0) + QLatin1Char('/') + QString::fromLatin1(kQuizName);
+    writeQuiz(path, true, kLimit);
+    testScrn *w = openForTake();
+    const int tickMs = int(1000 / kSpeedUp);
+    w->perQuizTimer()->setInterval(tickMs);
+    QMetaObject::invokeMethod(w->beginTestBtn(), "MouseUp", Qt::DirectConnection, Q_ARG(int, 0), Q_ARG(int, 0));
+    const qint64 start = testScrn::takeClockMs();
+    Speaker::instance().say(QStringLiteral("A long question read aloud while the clock runs. ").repeated(40));
+
+    qint64 floorTicks = 0, floorEnd = -1;
+    QTimer floor;
+    floor.setInterval(tickMs);
+    QObject::connect(&floor, &QTimer::timeout, [&] {
+        if (++floorTicks == kLimit)
+            floorEnd = testScrn::takeClockMs();
+    });
+    floor.start();
+    QTimer::singleShot(int(kLimit * 1000 / kSpeedUp / 3), [] {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Vendrel"), QStringLiteral("A dialog over the take."));
+        QTimer::singleShot(int(kLimit * 1000 / kSpeedUp / 3), &box, &QDialog::accept);
+        box.exec();
+    });
+    qint64 end = -1;
+    while (end < 0 || floorEnd < 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (end < 0 && !w->testInProgress)
+            end = testScrn::takeClockMs();
+        if (testScrn::takeClockMs() - start > (kLimit + 600) * 1000)
+            break;
+    }
+    // Grading and the results are not part of this figure.
+    w->hndlResultsTimer()->stop();
+    delete w;
+    testScrn::setTakeClock({});
+    const double ours = end < 0 ? -1 : std::abs(double(end - start - kLimit * 1000)) / 1000;
+    const double plain = floorEnd < 0 ? -1 : std::abs(double(floorEnd - start - kLimit * 1000)) / 1000;
+    std::printf("%-48s %9.2f s    floor %9.2f s    goal < %5.0f s    %s\n", "drift of a 60-minute quiz limit", ours,
+                plain, 1.0, ours >= 0 && ours < 1.0 ? "goal met" : "GOAL MISSED");
 }
 
 // The offscreen platform says on every window that it cannot pass size hints on.
@@ -280,5 +337,6 @@ int main(int argc, char **argv)
         }
         delete kept;
     }
+    quizLimitDrift();
     return 0;
 }

@@ -92,8 +92,9 @@ qint64 nextStudentNumber();
 // Stores a finished take; the new take number, -1 after a failed insert, 0 when
 // the take numbers could not be read.
 qint64 sc_InsertScore(const TakerInfo &taker, const QString &missList);
-// Rewrites the raw score and misses of the first row of the take.
-void sc_UpdateSingleScore(qint64 takeID, const QString &rawScore, const QString &missList);
+// Rewrites the raw score and misses of the first row of the take: true once stored. No
+// row of the take shows "Unable to update record"; a failed write shows the database error.
+bool sc_UpdateSingleScore(qint64 takeID, const QString &rawScore, const QString &missList);
 // Deletes every row of the take of that decimal number.
 void sc_DeleteSingleScore(const QString &takeID);
 // Deletes every row of each take (decimal numbers; others match nothing) in one
@@ -108,7 +109,10 @@ bool forEachScoreOfTest(const QString &testName, const QString &className,
                         const std::function<void(QByteArrayView rawScore, QByteArrayView stName, QByteArrayView takeID,
                                                  QByteArrayView missList, QByteArrayView takeDate, QByteArrayView stID,
                                                  qint64 totQs)> &row);
+// The student's takes of the test (name without extension), earliest stored first.
 std::optional<RecordSet> sc_GetSingleScore(const QString &studentNumber, const QString &testName);
+// The row of the take when it is the student's take of the test; no row otherwise.
+std::optional<RecordSet> sc_GetTakeScore(qint64 takeID, qint64 studentNumber, const QString &testName);
 // "QName<TAB>rawScore<TAB>percent<TAB>TakeDate<TAB>TakeID" per take, or nullopt for none.
 std::optional<QStringList> sc_GetScoresByStID(qint64 studentNumber);
 // "TakeDate<TAB>rawScore<TAB>missList" of the take, or the empty text.

@@ -75,18 +75,21 @@ qint64 sc_InsertScore(const TakerInfo &taker, const QString &missList)
     return takeID;
 }
 
-void sc_UpdateSingleScore(qint64 takeID, const QString &rawScore, const QString &missList)
+bool sc_UpdateSingleScore(qint64 takeID, const QString &rawScore, const QString &missList)
 {
-    SqlStatement st = byTakeNumber("SELECT * FROM ScoreData WHERE TakeID = ?", takeID);
+    SqlStatement st = byTakeNumber("SELECT * FROM ScoreData WHERE TakeID = ? ORDER BY Serial", takeID);
     std::optional<RecordSet> set = Query::editableRows(st, QStringLiteral("ScoreData"), QStringLiteral("Serial"));
     if (!set || !set->edit()) {
         Prompter::instance().alert(QStringLiteral("Unable to update record"));
-        return;
+        return false;
     }
     set->setField(QStringLiteral("rawScore"), rawScore);
     set->setField(QStringLiteral("missList"), missList);
-    if (!set->update())
+    if (!set->update()) {
         DisplayDatabaseError();
+        return false;
+    }
+    return true;
 }
 
 void sc_DeleteSingleScore(const QString &takeID)
@@ -159,10 +162,18 @@ bool forEachScoreOfTest(
 
 std::optional<RecordSet> sc_GetSingleScore(const QString &studentNumber, const QString &testName)
 {
-    SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE StID = ? AND QName = ?");
+    SqlStatement st = VDRData().prepare("SELECT * FROM ScoreData WHERE StID = ? AND QName = ? ORDER BY Serial");
     // A text that is no number matches no row, as no stored number has that text.
     st.bind(1, Query::number(studentNumber) ? QVariant(*Query::number(studentNumber)) : QVariant(studentNumber))
         .bind(2, testName);
+    return Query::rows(st);
+}
+
+std::optional<RecordSet> sc_GetTakeScore(qint64 takeID, qint64 studentNumber, const QString &testName)
+{
+    SqlStatement st =
+        VDRData().prepare("SELECT * FROM ScoreData WHERE TakeID = ? AND StID = ? AND QName = ? ORDER BY Serial");
+    st.bind(1, takeID).bind(2, studentNumber).bind(3, testName);
     return Query::rows(st);
 }
 

@@ -67,20 +67,6 @@ QPointer<create2> g_create2;
 constexpr int kColumnLeft = 782;
 constexpr int kColumnTop = 5;
 
-const char *const kKindNames[11] = {
-    "Mult. Choice-1 answer",
-    "Mult. Choice-mult. ans.",
-    "Matching",
-    "Short Answer-1 answer",
-    "Short Answer-mult. pts.",
-    "Essay",
-    "Essay w/rubric",
-    "Survey-scale",
-    "Survey-mult. choices",
-    "Survey-comment",
-    "Rank_Order",
-};
-
 const QString kNoCategories = QStringLiteral("No Categories");
 const QString kEditSet = QStringLiteral("Select/Edit a Set");
 
@@ -197,6 +183,7 @@ create2::create2()
     connectEditing();
     AddMenuHandlers();
     Event_Open();
+    setUpFileCommands();
 }
 
 void create2::buildColumn()
@@ -283,7 +270,7 @@ void create2::buildColumn()
     paramWarning()->setPalette(warn);
     QCtFld()->setReadOnly(true);
     for (int k = 0; k < 11; ++k)
-        QTypeMenu()->addItem(QString::fromLatin1(kKindNames[k]));
+        QTypeMenu()->addItem(kindName(quint8(k)));
     showLockCnv()->setToolTip(
         QStringLiteral("Shows whether Point Total is locked to the Difficulty Total. Click to change."));
     showLockCnv()->setCursor(Qt::PointingHandCursor);
@@ -360,10 +347,7 @@ void create2::connectControls()
             box->update();
         });
 
-    // The commands whose windows are not part of the program yet stay disabled:
-    // the parameters window and the view filters.
-    for (QWidget *w : std::initializer_list<QWidget *>{paramBtn(), filtersBtn2()})
-        w->setEnabled(false);
+    connect(filtersBtn2(), &QPushButton::clicked, this, &create2::applyViewFilters);
 }
 
 void create2::AddMenuHandlers()
@@ -656,8 +640,10 @@ void create2::setTitleFromQuiz()
 
 void create2::initNewQuiz()
 {
-    if (gCurQuiz && gPrefs)
+    if (gCurQuiz && gPrefs) {
         gPrefs->addToRecentFiles(gStripFileExt(gCurQuiz->quizName));
+        SetUpRecentsMenu();
+    }
     gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
     questionDirty = false;
     filteredViewList.clear();
@@ -761,6 +747,7 @@ bool create2::hndlSave(bool saveAs)
     quizDirty = false;
     setWindowModified(false);
     setTitleFromQuiz();
+    m_menuBar->updateMenuItems();
     return true;
 }
 
@@ -777,9 +764,10 @@ bool create2::askSave(bool closing)
     q.escape = Prompter::Cancel;
     switch (Prompter::instance().ask(q)) {
     case Prompter::Action:
-        // Until the parameters window is part of the program, a quiz whose
-        // parameters are not set is saved as it is, with the warning shown.
-        return hndlSave(false);
+        if (!gCurQuiz || gCurQuiz->paramsSet)
+            return hndlSave(false);
+        // The parameters come first; the command goes on only once this quiz is saved.
+        return updateQuesBeforeParams() && runParamsForSave() && saveAfterParams();
     case Prompter::Alternate:
         quizDirty = false;
         setWindowModified(false);
@@ -796,8 +784,11 @@ void create2::setDirtys()
     if (m_storing)
         return;
     questionDirty = true;
+    const bool was = quizDirty;
     quizDirty = true;
     setWindowModified(true);
+    if (!was && m_menuBar)
+        m_menuBar->updateMenuItems();
 }
 
 void create2::initSettings(bool keep)
@@ -849,6 +840,10 @@ void create2::setArrowVisibility()
 {
     if (!gCurQuiz)
         return;
+    // The arrows follow the current question, and so do the menu items: a shortcut
+    // must find them up to date.
+    if (m_menuBar)
+        m_menuBar->updateMenuItems();
     if (filteredViewList.isEmpty()) {
         prevBtn()->setVisible(gCurQuiz->curQNum > 0);
         nextBtn()->setVisible(getLastQState());

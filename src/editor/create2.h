@@ -8,6 +8,8 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 class Canvas;
 class CreateMenu;
@@ -24,6 +26,7 @@ class QTimer;
 class StyleCtr;
 class SurveyCtr;
 class UpDownArrows;
+class vdrQuiz;
 class mediaManager;
 class newCnvBtn;
 class nwsCheckBox;
@@ -159,6 +162,51 @@ public:
     // Asks whether to save the changes; true when the editor may close (closing) or go on.
     bool askSave(bool closing);
 
+    // ---- Quiz files, recent quizzes, the menu commands and question copies -----
+    // Lets the author choose a quiz in the quiz chooser and opens it; nothing chosen
+    // keeps the current quiz. fromOpen: File > Open (no "Create A New Quiz").
+    void getSelectedQuiz(bool fromOpen);
+    // Shows the quiz just made current from its file; false when its locking
+    // password was not given (the caller then drops the quiz and closes the editor).
+    bool displayOpenedQuiz();
+    // True when the current quiz may be opened: no lock, the administrator's
+    // password, or its own password typed at the prompt.
+    bool checkLockingPW();
+    // File > Append Quiz: adds the questions of a chosen quiz file to the current quiz.
+    void askAppend();
+    // Called by the import wizard once it has added questions: shows question 1, changed.
+    void FinishImportAndShow();
+    // Rebuilds File > Open Recent from the recent-quiz list.
+    void SetUpRecentsMenu();
+    // Opens the recent quiz name (from the quizzes folder or one of its sub-folders);
+    // "Clear Menu..." empties the list.
+    void HndlOpenRecent(const QString &name);
+    // Edit > Copy Question: writes the question on screen into a question copy file.
+    void copyCurQToClip();
+    // The attributes of the question copy file of the question on screen, in file order.
+    QList<std::pair<QString, QString>> copyAllQs(quint8 kind);
+    // Edit > Paste Question: reads a question copy file into the blank question on screen
+    // and deletes the file.
+    void pasteNewQFromClip();
+    // Puts the question of a copy file's attributes into the current question and shows it;
+    // false (after saying why) when they hold no question this quiz can take.
+    bool parseXMLClip(const QList<std::pair<QString, QString>> &attributes);
+    // The enabling pass of the menu bar.
+    void Event_EnableMenuItems();
+    // Saves the quiz once the parameters window has set its parameters (the save
+    // timer's work); true when written.
+    bool saveAfterParams();
+
+    // The parameters window, shown modally within the editor; it sets the quiz's
+    // parameters (paramsSet) when the author saves there, and may start
+    // callSaveTimer. Registered by the parameters window; until then a quiz whose
+    // parameters are not set cannot be saved.
+    static std::function<void(create2 *editor)> &paramsWindow();
+    // The parameters window of the program (ParamsScrn2), which paramsWindow holds unless a test replaces it.
+    static std::function<void(create2 *editor)> defaultParamsWindow();
+    // The folder question copies are kept in.
+    static QString copyFolder();
+
     // ---- Editing commands, attachments, style bar and media ---------------------
     // One find step in the question on screen (an empty replace only finds); when
     // nothing more is found there, the search goes on through gMyFind.
@@ -187,6 +235,17 @@ public:
     void showPrintScrn();
     // Sets the quiz's current question index back to the one kept before printing.
     void printFinished();
+
+    // ---- Editor tools (create2Tools.cpp) -----------------------------------------
+    // The name of a question kind (0 to 10) as the kind menu shows it; empty for another value.
+    static QString kindName(quint8 kind);
+    // The Find command: checks the question on screen, refuses while a view filter
+    // is in force, else opens a new find window (closing the earlier one) and keeps it in findWin.
+    void openFindWindow();
+    // The view filter button: checks and stores the question on screen, has the author
+    // edit curViewFilter in the view filters window, then shows the first question that
+    // passes (or the quiz's first question when no filter is left).
+    void applyViewFilters();
 
 protected:
     void paintContent(QPainter &g) override;
@@ -225,6 +284,7 @@ private:
     // question, as its "Add" does, and closes.
     void keepOpenExplanation();
     void pictBtn_MouseUp();
+    void paramBtn_MouseUp();
     void urlBtn_MouseUp();
     void setSelStyle_toBar(const QString &font, bool bold, bool italic, bool underline, const QVariant &colour,
                            qint64 size);
@@ -233,6 +293,8 @@ private:
                     const std::function<void(SurveyCtr *)> &survey);
     void myStyleCtr_setFont(const QString &font);
     void myStyleCtr_showSpec(bool forMacro);
+    // Opens a further special-character palette and makes it the one the editor follows.
+    void openSpecPalette();
     void myStyleCtr_macroClicked(int index);
     void showMediaPicture(const QImage &picture);
     void myMediaMgr_displayCancel();
@@ -261,6 +323,22 @@ private:
     void setSurveyQ();
     // Keeps match groups whole when the current record's kind changes from or to Matching.
     void regroupForKind(quint8 was, quint8 kind);
+
+    // ---- Quiz files and menu commands (create2Files.cpp, create2Menus.cpp) ----
+    enum class Opened { Shown, Refused, Locked };
+    // Reads the quiz file at path and makes it current when it may be shown.
+    Opened openQuizFile(const QString &path);
+    void setUpFileCommands();
+    void addFileMenuHandlers();
+    // The parameters window for a save; true when the author saved the parameters there.
+    bool runParamsForSave();
+    // Asks about unsaved changes when there are any; true when the command may go on.
+    bool mayReplaceQuiz();
+    void initTimer_Action();
+    void getFileClickedTimer_Action();
+    void callSaveTimer_Action();
+    void checkBUTimer_Action();
+    std::weak_ptr<vdrQuiz> m_paramsQuiz; // the quiz the parameters window was opened for
 
     CreateMenu *m_menuBar = nullptr;
     mediaManager *m_mediaMgr = nullptr;

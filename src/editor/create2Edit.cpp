@@ -10,6 +10,7 @@
 #include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "editor/ParamsScrn2.h"
 #include "editor/PictureScrn.h"
 #include "model/dictHelper.h"
 #include "model/findClass.h"
@@ -62,6 +63,7 @@ void create2::connectEditing()
     connect(ExplTab(), &ExplCtr::explCancelled, this, &create2::ExplTab_explCancelled);
     connect(urlBtn(), &nwsCheckBox::MouseUp, this, &create2::urlBtn_MouseUp);
     connect(pictBtn(), &nwsCheckBox::MouseUp, this, &create2::pictBtn_MouseUp);
+    connect(paramBtn(), &newCnvBtn::MouseUp, this, &create2::paramBtn_MouseUp);
 
     // The style of a panel's selection shows on the style bar; the last report wins.
     connect(MultTab(), &MultCtr::setSelStyle, this, &create2::setSelStyle_toBar);
@@ -340,6 +342,14 @@ void create2::pictBtn_MouseUp()
     PictureScrn::editMedia(this);
 }
 
+void create2::paramBtn_MouseUp()
+{
+    // A question that fails its entry check keeps the author on it; nothing opens.
+    if (!updateQuesBeforeParams())
+        return;
+    ParamsScrn2::showMe(this, [this] { callSaveTimer()->start(); });
+}
+
 void create2::urlBtn_MouseUp()
 {
     setDirtys();
@@ -382,6 +392,11 @@ void create2::myStyleCtr_setFont(const QString &font)
 void create2::myStyleCtr_showSpec(bool forMacro)
 {
     createIsSetClick = forMacro;
+    openSpecPalette();
+}
+
+void create2::openSpecPalette()
+{
     // Each request opens a palette of its own; the editor follows the newest. Kept
     // (hidden) when closed, so the reference stays valid until the editor goes.
     auto *palette = new specCharPallet(this);

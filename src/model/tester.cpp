@@ -2,17 +2,18 @@
 
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
+#include "model/EssayFile.h"
 #include "model/ModelFolders.h"
 #include "model/vdrQuiz.h"
-#include "platform/BinaryWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 
+#include <utility>
+
 namespace {
 const QString kEssayFolder = QStringLiteral("Essays");
-const QString kEssayExt = QStringLiteral(".vsy");
 
 QString shortDate(const QDateTime &when)
 {
@@ -26,7 +27,11 @@ tester::tester(qint64 studentNumber, const QString &studentName, const QString &
 {
 }
 
-tester::~tester() = default;
+tester::~tester()
+{
+    // A take whose results never came to be stored still leaves its essays to be graded.
+    writePendingEssays(0, false);
+}
 
 void tester::addToMisses(qint64 question, const QString &answer)
 {
@@ -39,69 +44,66 @@ void tester::addToPoints(qint64 points)
     pointsEarned += points;
 }
 
-QString tester::essayFileName(qint64 question) const
+QString tester::essayFileName(qint64 question, qint64 takeID) const
 {
-    QString quiz = Globals::Remove(quizName, QStringLiteral("., "));
-    // Path separators go too, whatever the name's length, so the file always lies in the essays folder.
-    quiz.remove(u'/');
-    quiz.remove(u'\\');
-    return QStringLiteral("st#") + QString::number(ID) + QStringLiteral("_Q#") + QString::number(question + 1) +
-           QLatin1Char('_') + quiz + kEssayExt;
+    return essayFile(QString(), question, 0, takeID).fileName();
 }
 
-QByteArray tester::essayFileData(const QString &essay, qint64 question, qint64 points) const
+EssayFile tester::essayFile(const QString &essay, qint64 question, qint64 points, qint64 takeID) const
 {
-    QByteArray bytes;
-    BinaryWriter out(bytes);
-    out.writeS16(qint16(ID & 0xFFFF));
-    out.writeS16(qint16(points & 0xFFFF));
-    out.writeS16(qint16(question & 0xFFFF));
-    out.writeShortText(name);
-    out.writeShortText(stClass);
-    out.writeShortText(quizName);
-    out.writeShortText(shortDate(Globals::gToday()));
-    out.writeLongText(QString::fromLatin1(BinaryWriter::base64Lines(essay.toUtf8())));
-    return bytes;
+    EssayFile e;
+    e.version = takeID > 0 ? EssayFile::kCurrentVersion : 1;
+    e.takeID = takeID > 0 ? takeID : 0;
+    e.studentNumber = ID;
+    e.points = points;
+    e.question = question;
+    e.studentName = name;
+    e.className = stClass;
+    e.quizName = quizName;
+    e.takeDate = shortDate(Globals::gToday());
+    e.essay = essay;
+    return e;
 }
 
 void tester::addEssay(const QString &essay, qint64 question, qint64 points)
 {
-    // Listed first, so that the result e-mail carries the essay even when no file can be written.
+    // Listed at once, so that the result e-mail carries the essay even when no file can be written.
     myEssays.append(essay);
-
-    const QString data = ModelFolders::defaultLocation(2);
-    if (data.isEmpty()) {
-        Globals::gShowMsg(false, QStringLiteral("Unable to write to the 'VDR_Data/Essays' folder"),
-                          QStringLiteral("Permissions may not allow writing to this folder."));
-        return;
-    }
-    const QDir folder(QDir(data).filePath(kEssayFolder));
-    Globals::gCreateNewFolder(folder.path());
-
-    // An essay still waiting to be graded is never replaced: a taken name gets a number.
-    const QString fileName = essayFileName(question);
-    const QString stem = fileName.chopped(kEssayExt.size());
-    const QByteArray bytes = essayFileData(essay, question, points);
-    for (int n = 1; n < 10000; ++n) {
-        const QString candidate = n == 1 ? fileName : stem + QLatin1Char('_') + QString::number(n) + kEssayExt;
-        QFile file(folder.filePath(candidate));
-        if (file.exists())
-            continue;
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                continue; // made by someone else in between
-            break;
-        }
-        if (file.write(bytes) == bytes.size() && file.flush()) {
-            file.close();
+    for (PendingEssay &p : pendingEssays) {
+        if (p.question == question) {
+            p = PendingEssay{essay, question, points};
             return;
         }
-        file.close();
-        file.remove(); // never leave half an essay to be graded
-        break;
     }
-    Globals::gShowMsg(false, QStringLiteral("Unable to save Essay to the 'VDR_Data/Essays' folder."),
-                      QStringLiteral("Permissions may not allow writing to this folder."));
+    pendingEssays.append(PendingEssay{essay, question, points});
+}
+
+bool tester::writeEssayFiles(qint64 takeID)
+{
+    return writePendingEssays(takeID, true);
+}
+
+bool tester::writePendingEssays(qint64 takeID, bool report)
+{
+    if (pendingEssays.isEmpty())
+        return true;
+    const QList<PendingEssay> essays = std::exchange(pendingEssays, {});
+    const QString data = ModelFolders::defaultLocation(2);
+    if (data.isEmpty()) {
+        if (report)
+            Globals::gShowMsg(false, QStringLiteral("Unable to write to the 'VDR_Data/Essays' folder"),
+                              QStringLiteral("Permissions may not allow writing to this folder."));
+        return false;
+    }
+    const QString folder = QDir(data).filePath(kEssayFolder);
+    Globals::gCreateNewFolder(folder);
+    bool allWritten = true;
+    for (const PendingEssay &p : essays)
+        allWritten = !essayFile(p.text, p.question, p.points, takeID).writeInto(folder).isEmpty() && allWritten;
+    if (!allWritten && report)
+        Globals::gShowMsg(false, QStringLiteral("Unable to save Essay to the 'VDR_Data/Essays' folder."),
+                          QStringLiteral("Permissions may not allow writing to this folder."));
+    return allWritten;
 }
 
 QString tester::getEmailBody(const QString &missedList) const

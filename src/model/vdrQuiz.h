@@ -389,10 +389,12 @@ public:
     // The current question's points; 0 without a current question.
     virtual qint64 getCurPts() const;
 
-    // The answers text of a paused take, one entry per take position passed.
-    static QString joinPausedAnswers(const QStringList &answers);
-    // The answers of a paused take's text, in either stored form.
-    static QStringList splitPausedAnswers(const QString &text);
+    // The answers text of a paused take: one entry per take position passed or,
+    // with a position, one per take position and the position the take resumes at.
+    static QString joinPausedAnswers(const QStringList &answers, qint64 position = -1);
+    // The answers of a paused take's text, in any stored form; position gets the
+    // stored take position, or -1 when the text carries none (the answers then end there).
+    static QStringList splitPausedAnswers(const QString &text, qint64 *position = nullptr);
 
 private:
     QList<qint64> createShuffleWithMatches(qint64 lastIndex);

@@ -9,6 +9,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 constexpr quint8 kMatchKind = 2;
 // Kinds 7 and above (the survey kinds and rank order) are never shuffled and come last.
@@ -17,6 +19,9 @@ constexpr quint8 kFirstLateKind = 7;
 // A paused take's answers text in the escaped form begins with this character;
 // inside it "%" and "^" are written as "%25" and "%5E", so no answer holds "^".
 const QChar kEscapedForm(0x1E);
+// After the escaped form's mark, this character and a decimal take position
+// begin a text that holds the answers of every take position.
+const QChar kPositionMark(0x1F);
 const QString kPauseSeparator = QStringLiteral("^^");
 
 QString escapeAnswer(const QString &answer)
@@ -28,6 +33,8 @@ QString escapeAnswer(const QString &answer)
             out += QStringLiteral("%25");
         else if (c == QLatin1Char('^'))
             out += QStringLiteral("%5E");
+        else if (c == kPositionMark)
+            out += QStringLiteral("%1F");
         else
             out += c;
     }
@@ -48,6 +55,11 @@ QString unescapeAnswer(const QString &text)
             }
             if (code.compare(QLatin1String("5E"), Qt::CaseInsensitive) == 0) {
                 out += QLatin1Char('^');
+                i += 2;
+                continue;
+            }
+            if (code.compare(QLatin1String("1F"), Qt::CaseInsensitive) == 0) {
+                out += kPositionMark;
                 i += 2;
                 continue;
             }
@@ -461,11 +473,17 @@ void vdrQuiz::decMatchForRev(const QList<qint64> &reviewList)
 
 // ---- Paused takes --------------------------------------------------------------------------
 
-QString vdrQuiz::joinPausedAnswers(const QStringList &answers)
+QString vdrQuiz::joinPausedAnswers(const QStringList &answers, qint64 position)
 {
+    QString out(kEscapedForm);
+    if (position >= 0) {
+        out += kPositionMark + QString::number(position);
+        for (const QString &answer : answers)
+            out += kPauseSeparator + escapeAnswer(answer);
+        return out;
+    }
     if (answers.isEmpty())
         return QString();
-    QString out(kEscapedForm);
     for (qsizetype i = 0; i < answers.size(); ++i) {
         if (i > 0)
             out += kPauseSeparator;
@@ -474,13 +492,21 @@ QString vdrQuiz::joinPausedAnswers(const QStringList &answers)
     return out;
 }
 
-QStringList vdrQuiz::splitPausedAnswers(const QString &text)
+QStringList vdrQuiz::splitPausedAnswers(const QString &text, qint64 *position)
 {
+    if (position)
+        *position = -1;
     if (text.isEmpty())
         return {};
     if (!text.startsWith(kEscapedForm))
         return text.split(kPauseSeparator); // the plain form
     QStringList out = text.mid(1).split(kPauseSeparator);
+    if (text.size() > 1 && text.at(1) == kPositionMark) {
+        bool ok = false;
+        const qint64 at = out.takeFirst().mid(1).toLongLong(&ok);
+        if (position)
+            *position = ok && at >= 0 ? at : 0;
+    }
     for (QString &answer : out)
         answer = unescapeAnswer(answer);
     return out;
@@ -495,12 +521,15 @@ void vdrQuiz::saveCurrentState()
     order.reserve(takeArray.size());
     for (const qint64 q : std::as_const(takeArray))
         order.append(QString::number(q));
+    // Every answer given is kept, also those after the take position (the
+    // student may have moved back), with the position the take goes on from.
     QStringList answers;
-    for (qint64 p = 0; p < takeCurNum && p < takeArray.size(); ++p) {
+    for (qint64 p = 0; p < takeArray.size(); ++p) {
         const qint64 q = takeArray.at(p);
         answers.append(q >= 0 && q < ansMade.size() ? ansMade.at(q) : QString());
     }
-    DBCtrl::replaceTestInProg(taker->ID, quizName, order.join(QLatin1Char(',')), joinPausedAnswers(answers));
+    const qint64 position = std::clamp<qint64>(takeCurNum, 0, takeArray.size());
+    DBCtrl::replaceTestInProg(taker->ID, quizName, order.join(QLatin1Char(',')), joinPausedAnswers(answers, position));
 }
 
 void vdrQuiz::deleteSavedState()
@@ -528,25 +557,30 @@ bool vdrQuiz::initForResume()
         rows->moveNext();
     const QString orderText = rows->text(QStringLiteral("takeQs"));
     const QList<qint64> order = indicesOf(orderText, 0);
-    const QStringList answers = splitPausedAnswers(rows->text(QStringLiteral("prevAns")));
+    qint64 storedPosition = -1;
+    const QStringList answers = splitPausedAnswers(rows->text(QStringLiteral("prevAns")), &storedPosition);
 
     // A position whose question the quiz no longer has is dropped with its answer.
     QList<qint64> kept;
     QStringList keptAnswers;
+    qint64 position = 0;
     for (qsizetype p = 0; p < order.size(); ++p) {
         if (!isGivable(order.at(p)))
             continue;
         kept.append(order.at(p));
         if (p < answers.size())
             keptAnswers.append(answers.at(p));
+        if (p < storedPosition)
+            ++position;
     }
     if (kept.isEmpty() && !orderText.isEmpty())
         return fail();
 
     takeArray = kept;
     finishBuild();
-    takeCurNum = keptAnswers.size();
-    for (qsizetype p = 0; p < keptAnswers.size(); ++p)
+    // Older rows hold the answers before the position only.
+    takeCurNum = storedPosition >= 0 ? position : keptAnswers.size();
+    for (qsizetype p = 0; p < keptAnswers.size() && p < takeArray.size(); ++p)
         ansMade[takeArray.at(p)] = keptAnswers.at(p);
     return true;
 }

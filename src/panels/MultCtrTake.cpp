@@ -591,9 +591,11 @@ void MultCtr::doSpeakCorAns()
 
 bool MultCtr::hndlKeyDown(const QString &key, qint64 source)
 {
-    // In the editor every key is a change to the question and is typed as usual.
+    // In the editor every key is a change to the question and is typed as usual;
+    // a modifier pressed alone (the Control of a shortcut) changes nothing.
     if (!gIsTesting && myRevStatus == 0) {
-        Q_EMIT makeQuizDirty();
+        if (!key.isEmpty())
+            Q_EMIT makeQuizDirty();
         return false;
     }
     // Return and Enter hand the answer in wherever the Enter button would.

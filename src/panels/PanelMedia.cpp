@@ -59,6 +59,15 @@ PanelMedia::PanelMedia(QWidget *panel, const Controls &controls, bool onlyWhileT
     });
     connect(m_c.thumb, &thumbNailCtr::hndlClick, this, &PanelMedia::thumbClicked);
 
+    // A host without a sound button (the countdown game) shows no sounds and has no review bar.
+    if (m_c.soundBtn)
+        connectSound();
+    if (m_c.reviewBar)
+        connectReviewBar();
+}
+
+void PanelMedia::connectSound()
+{
     connect(m_c.soundBtn, &Canvas::Paint, this, [this](QPainter &g) {
         if (m_sound.isNull())
             return;
@@ -69,7 +78,10 @@ PanelMedia::PanelMedia(QWidget *panel, const Controls &controls, bool onlyWhileT
     m_c.soundBtn->setFocusPolicy(Qt::NoFocus);
     m_c.soundBtn->installEventFilter(this);
     connect(m_c.soundTimer, &QTimer::timeout, this, [this] { sndTimer_Action(); });
+}
 
+void PanelMedia::connectReviewBar()
+{
     revActionCtr *bar = m_c.reviewBar;
     connect(bar, &revActionCtr::showExplClicked, this, &PanelMedia::showExplClicked);
     connect(bar, &revActionCtr::endRevClicked, this, [this] {
@@ -131,6 +143,8 @@ void PanelMedia::hndlShowingMedia(const QString &names)
 
 void PanelMedia::hndlSound()
 {
+    if (!m_c.soundBtn)
+        return;
     if (!m_sound.isNull()) {
         m_c.soundBtn->show();
         m_c.soundBtn->update();
@@ -174,6 +188,9 @@ void PanelMedia::showPicOrMovie(const mediaPicture *picture, const MediaClip *mo
 
 void PanelMedia::displaySnd(const MediaClip &sound)
 {
+    // Without a sound button a sound changes nothing in the media area.
+    if (!m_c.soundBtn)
+        return;
     m_sound = sound;
     hndlSound();
     m_c.thumb->hide();
@@ -228,7 +245,8 @@ void PanelMedia::checkOpenPicScrn()
 {
     if (soundPlaying())
         m_player->stop();
-    m_c.soundTimer->stop();
+    if (m_c.soundTimer)
+        m_c.soundTimer->stop();
     if (m_picScrn && m_picScrn->amIOpen())
         m_picScrn->close();
 }
@@ -236,6 +254,8 @@ void PanelMedia::checkOpenPicScrn()
 void PanelMedia::showReviewBar(ControlTable &table)
 {
     revActionCtr *bar = m_c.reviewBar;
+    if (!bar)
+        return;
     bar->show();
     bar->raise();
     // The bar keeps its left edge when the panel grows, so its built place holds the centre.
@@ -294,6 +314,8 @@ void PanelMedia::sndTimer_Action()
 
 void PanelMedia::setURL()
 {
+    if (!m_c.link)
+        return;
     const QString record = Globals::gCurQuiz ? Globals::gCurQuiz->getURLData() : QString();
     m_c.link->setMyText(WebAddress::showsInPanel(record, m_mode) ? WebAddress::address(record) : QString());
 }

@@ -30,7 +30,8 @@ class PanelMedia : public QObject
 {
     Q_OBJECT
 public:
-    // The panel's controls this part drives; clickNotice may be missing.
+    // The panel's controls this part drives; clickNotice may be missing, and so may
+    // the sound button with its notice and timer, the link and the review bar together.
     struct Controls
     {
         mediaManager *media = nullptr;
@@ -99,6 +100,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void connectSound();
+    void connectReviewBar();
     bool answersClicks() const;
     void showPicOrMovie(const mediaPicture *picture, const MediaClip *movie);
     void displaySnd(const MediaClip &sound);

@@ -339,6 +339,11 @@ bool SurveyCtr::verifyInput(int kind) const
     return kind == 8 || kind == 9;
 }
 
+bool SurveyCtr::hasAnswer() const
+{
+    return Globals::gCurQuiz && verifyInput(Globals::gCurQuiz->getType());
+}
+
 void SurveyCtr::sendAnswers(bool skipCheck)
 {
     const quint8 kind = Globals::gCurQuiz->getType();

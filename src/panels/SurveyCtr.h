@@ -59,6 +59,8 @@ public:
     void setTestQues(quint8 mode);
     // Stores the answer string of the question on show; skipCheck (time-outs) skips the entry check.
     void sendAnswers(bool skipCheck);
+    // True when the question on show has an answer that the entry check accepts.
+    bool hasAnswer() const;
     // Selects the whole question text.
     void setSelectAll();
     // Empties the question field and gives what is typed there the default text style.

@@ -72,6 +72,12 @@ quint32 BinaryReader::readU32()
     return p ? qFromBigEndian<quint32>(p) : 0;
 }
 
+quint64 BinaryReader::readU64()
+{
+    const char *p = take(8);
+    return p ? qFromBigEndian<quint64>(p) : 0;
+}
+
 double BinaryReader::readF64()
 {
     const char *p = take(8);

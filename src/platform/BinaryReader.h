@@ -28,6 +28,8 @@ public:
     qint16 readS16() { return qint16(readU16()); }
     quint32 readU32();
     qint32 readS32() { return qint32(readU32()); }
+    quint64 readU64();
+    qint64 readS64() { return qint64(readU64()); }
     // An IEEE 754 double in eight bytes.
     double readF64();
     // A one-byte Boolean: 0 is false, any other value true.

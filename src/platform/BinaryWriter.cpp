@@ -24,6 +24,13 @@ void BinaryWriter::writeU32(quint32 v)
     m_out.append(b, 4);
 }
 
+void BinaryWriter::writeU64(quint64 v)
+{
+    char b[8];
+    qToBigEndian(v, b);
+    m_out.append(b, 8);
+}
+
 void BinaryWriter::writeF64(double v)
 {
     quint64 bits;

@@ -39,6 +39,8 @@ public:
     void writeS16(qint16 v) { writeU16(quint16(v)); }
     void writeU32(quint32 v);
     void writeS32(qint32 v) { writeU32(quint32(v)); }
+    void writeU64(quint64 v);
+    void writeS64(qint64 v) { writeU64(quint64(v)); }
     // An IEEE 754 double in eight bytes.
     void writeF64(double v);
     void writeBool(bool v) { writeU8(v ? 1 : 0); }

@@ -26,6 +26,7 @@
 #include "scores/StScoresScrn.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
+#include "testing/gradeEssayScrn.h"
 #include "testing/testSelectionScrn.h"
 
 #include <QDirIterator>
@@ -102,6 +103,7 @@ StartScrn::Targets StartScrn::programTargets()
     t.olderEditionFound = [] { return RecoverSandboxData::LookForSandboxedData(); };
     t.olderEditionTransfer = [] { RecoverSandboxData::askTransData(); };
     t.samples = [] { SampleDLScrn::showSamples(); };
+    t.essays = [] { gradeEssayScrn::showNew(); };
     return t;
 }
 

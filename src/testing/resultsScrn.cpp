@@ -112,7 +112,7 @@ resultsScrn::resultsScrn()
         {"StaticText7", label(left), QRect(380, 172, 100, 20), Lock::TopLeft, QStringLiteral("NOTIFICATIONS:"), 10},
         {"noticeFld", makeResultsNotices, QRect(380, 192, 370, 120), Lock::TopLeft,
          QStringLiteral("Saving your score...")},
-        // The result e-mail's cancel button; the e-mail itself is not sent yet.
+        // Shown only while the result e-mail is being sent.
         {"cancelEmailBtn", make<QPushButton>(), QRect(671, 319, 80, 20), Lock::TopLeft, QStringLiteral("Cancel Email"),
          10, false, false},
         {"printBtn", make<newCnvBtn>(), QRect(380, 370, 170, 39), Lock::TopLeft, none, 0, false, false},
@@ -173,6 +173,7 @@ resultsScrn::resultsScrn()
         g.drawLine(cell.bottomLeft(), cell.bottomRight());
     });
 
+    setUpEmail();
     stlFocus()->installEventFilter(this);
     stlFocus()->setFocus();
 }
@@ -224,6 +225,7 @@ void resultsScrn::endShowing(int choice)
 
 void resultsScrn::closed()
 {
+    abandonEmail();
     // However the window closes, the choice is Close: never a review nobody asked for.
     myRtrnValue = CloseResults;
     if (m_loop)
@@ -270,19 +272,23 @@ void resultsScrn::setNoticeDisplays()
         showResults();
         return;
     }
-    if (!gPrefs || !gPrefs->verifyEmailInfo()) {
-        const QString unable = QStringLiteral("Unable to send email. Please notify your test administrator.");
-        appendNotice(unable);
-        if (gSpeechOn)
-            doSpeak(unable);
+    if (gPrefs && gPrefs->verifyEmailInfo()) {
+        startEmail(); // its ending shows the results
+        return;
     }
-    // The result e-mail is not sent yet: the showing goes straight on.
+    const QString unable = QStringLiteral("Unable to send email. Please notify your test administrator.");
+    appendNotice(unable);
+    if (gSpeechOn)
+        doSpeak(unable);
     showResults();
 }
 
 void resultsScrn::essaysAfterScoreStored(qint64 takeID)
 {
-    Q_UNUSED(takeID)
+    // The essays' points go to this take: its files carry the take id, so the grading
+    // window finds the row even when the student has taken the quiz before.
+    if (gCurTester)
+        gCurTester->writeEssayFiles(takeID);
 }
 
 void resultsScrn::showResults()

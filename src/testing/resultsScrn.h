@@ -13,6 +13,8 @@ class QLineEdit;
 class QPainter;
 class QPlainTextEdit;
 class QPushButton;
+class SmtpClient;
+struct SmtpResult;
 class newCnvBtn;
 class printingLB;
 
@@ -76,6 +78,12 @@ public:
     newCnvBtn *closeBtn() const;
     QLineEdit *stlFocus() const;
 
+    // The SMTP client that sends the result e-mail; it takes the server and the
+    // login from the preferences when the send starts.
+    SmtpClient *Socket1() const { return m_socket; }
+    // The result e-mail ended with an error (the server's or the program's reason).
+    bool wasServerErr = false;
+
 protected:
     void paintContent(QPainter &g) override;
     void closed() override;
@@ -95,8 +103,7 @@ private:
     // Fills catsReportLB with each category's questions answered right out of those given.
     void setCategoryDisplay();
     // Runs right after the take's score row was stored (takeID above 0) or could not be
-    // (0 or below). The take's essays are still written at grading, by the test taker;
-    // the essay files that carry the take id are to be written from here.
+    // (0 or below): writes the take's essay files, with the take id when there is one.
     void essaysAfterScoreStored(qint64 takeID);
 
     void appendNotice(const QString &line);
@@ -123,5 +130,23 @@ private:
     // The missed numbers to save: each missed matching item stands for its whole group.
     QStringList savedMissesList() const;
 
+    // ---- The result e-mail (resultsEmail.cpp) ----
+    // Makes Socket1 and connects the cancel button; part of building the window.
+    void setUpEmail();
+    // Says "Sending email...", shows "Cancel Email" and starts the send; the
+    // send's ending runs showResults.
+    void startEmail();
+    // Fills Socket1 from the preferences, builds the one message and starts the send.
+    void emailThread_Run();
+    void Socket1_Finished(const SmtpResult &result);
+    void Socket1_MailSent();
+    // text: the server's own reply, or the program's reason when no server refused.
+    void Socket1_ServerError(int code, const QString &text);
+    void cancelEmailBtn_Action();
+    // A send under way is given up without a report (the window is closing).
+    void abandonEmail();
+
     QEventLoop *m_loop = nullptr;
+    SmtpClient *m_socket = nullptr;
+    bool m_emailing = false; // from the start of the send to its one ending
 };

@@ -242,6 +242,9 @@ void testScrn::buildControls()
     m_hndlResultsTimer = timer("hndlResultsTimer", 400);
     for (QTimer *t : {m_openTimer, m_postResultsTimer, m_hndlResultsTimer})
         t->setSingleShot(true);
+    // The countdowns tick in step with their deadlines, never early.
+    for (QTimer *t : {m_perQuizTimer, m_perQuesTimer})
+        t->setTimerType(Qt::PreciseTimer);
 
     // The caption the button has before any check changes it.
     setBeginCaption(kBeginCaption);
@@ -273,11 +276,29 @@ void testScrn::connectControls()
     connect(survey, &SurveyCtr::hndlEnterClicked, this, &testScrn::testSurvCtr_hndlEnterClicked);
     connect(survey, &SurveyCtr::answerChosen, this, &testScrn::panel_answerChosen);
 
+    connect(mult, &MultCtr::endReview, this, &testScrn::panel_endReview);
+    connect(mult, &MultCtr::revArrowClicked, this, &testScrn::panel_revArrowClicked);
+    connect(match, &MatchCtr::endReview, this, &testScrn::panel_endReview);
+    connect(match, &MatchCtr::revArrowClicked, this, &testScrn::panel_revArrowClicked);
+    connect(match, &MatchCtr::returnToPreGRev, this, &testScrn::HndlShowResults);
+    connect(m_postResultsTimer, &QTimer::timeout, this, &testScrn::postResultsTimer_Action);
+    connect(m_perQuesTimer, &QTimer::timeout, this, &testScrn::perQuesTimer_Action);
+    connect(m_perQuizTimer, &QTimer::timeout, this, &testScrn::perQuizTimer_Action);
+
+    Canvas *prev = prevQBtn();
+    Canvas *next = nextQBtn();
+    const QString optionTip = QStringLiteral("Hold down the <OPT> key to select a question number.");
+    prev->setToolTip(optionTip);
+    next->setToolTip(optionTip);
+    connect(prev, &Canvas::Paint, this, &testScrn::prevQBtn_Paint);
+    connect(next, &Canvas::Paint, this, &testScrn::nextQBtn_Paint);
+    connect(prev, &Canvas::MouseDown, this, [this] { arrowPressed(0, true); });
+    connect(next, &Canvas::MouseDown, this, [this] { arrowPressed(1, true); });
+    connect(prev, &Canvas::MouseUp, this, &testScrn::prevQBtn_MouseUp);
+    connect(next, &Canvas::MouseUp, this, &testScrn::nextQBtn_MouseUp);
+
     m_menuBar->setChecked(u"ActionSpeechOn", gSpeechOn);
-    m_menuBar->setHandler(u"ActionSpeechOn", [this] {
-        _ActionSpeechOn_Action();
-        return true;
-    });
+    addMenuHandlers();
 }
 
 // ---- Controls ------------------------------------------------------------------------------

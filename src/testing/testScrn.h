@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class Canvas;
 class ExpandingLabel;
@@ -107,8 +108,31 @@ public:
     void setArrowVisibles(bool hideAll);
     // Shows the time limits of the quiz on the side panel and sets the counts.
     void setTimerViews();
-    // The grading hand-off: runs once per take, from the results timer.
+    // True when the take of the current quiz may be played as the countdown game:
+    // its give type asks for five questions or more, and the take order it builds
+    // (left built for the game) holds at least five questions the game can play.
+    bool qualifyForCDGame();
+    // Show the question and quiz counts and act on their warnings and time-outs.
+    void setQuesTime();
+    void setQuizTime();
+    // Starts a review pass at entry n of myReviewArray.
+    void reviewStart(qint64 n);
+    // One step of a review pass (or, outside one, the question loop).
+    void reviewLoop(bool forward);
+    // The end of the take: the pre-grading prompt where the quiz allows it, then
+    // grading (once per take) or a review pass before grading.
     void HndlShowResults();
+    // Shows the results window and acts on its answer.
+    void postResultsAction();
+    // The end of a review pass: back to the pre-grading prompt or the results.
+    void goBackToResults();
+    // The pause dialog: save the take for later, stop it, or go on.
+    void HndlTestPause();
+
+    // The clock the time limits count against, in milliseconds: a monotonic one
+    // unless set (tests and benchmarks); an empty function restores it.
+    static void setTakeClock(std::function<qint64()> msNow);
+    static qint64 takeClockMs();
     // Speaks the begin screen: the student, the quiz, the time limits, how to begin.
     void doSpeakBeginTest();
 
@@ -129,6 +153,15 @@ private Q_SLOTS:
     void speechBtn_MouseUp();
     void openTimer_Action();
     void hndlResultsTimer_Action();
+    void postResultsTimer_Action();
+    void perQuesTimer_Action();
+    void perQuizTimer_Action();
+    void prevQBtn_Paint(QPainter &g);
+    void nextQBtn_Paint(QPainter &g);
+    void prevQBtn_MouseUp();
+    void nextQBtn_MouseUp();
+    void panel_revArrowClicked(bool forward);
+    void panel_endReview();
     void testMultCtr_hndlEnterClicked();
     void testMatchCtr_hndlEnterClicked();
     void testSurvCtr_hndlEnterClicked();
@@ -149,6 +182,9 @@ private:
     bool askResume();
     bool askDoMissesTake();
     void initTest();
+    // In practice mode, offers a quiz that qualifies as the countdown game; true
+    // when the player took the game (the window has then closed).
+    bool offerCountdown();
     void startTest();
     bool Event_KeyDown(const QString &key);
     // Acts as a click on the begin button, by its caption.
@@ -158,6 +194,17 @@ private:
     void closeWindow();
     // A caption of the begin button, with the button's action look.
     void setBeginCaption(const QString &caption);
+    void addMenuHandlers();
+    static qint64 secondsLeft(qint64 deadlineMs);
+    void startQuesClock();
+    void startQuizClock();
+    void warnOfTime(bool &warned);
+    void playTimeOut();
+    // Stores the answer on screen at a time-out through the panel of its kind.
+    void storeOnScreen(bool advance);
+    void arrowPressed(int which, bool down);
+    // The take position of the question number typed in the prompt, or -1.
+    qint64 promptedTakePosition();
 
     testMenu *m_menuBar = nullptr;
     QTimer *m_openTimer = nullptr;
@@ -169,4 +216,11 @@ private:
     bool m_closingItself = false; // a close of the window's own
     bool m_takeBegun = false;     // the begin button and Return start nothing again
     bool m_handedToGrading = false;
+    qint64 m_quesDeadline = 0; // on the take clock
+    qint64 m_quizDeadline = 0;
+    bool m_quesWarned = false;
+    bool m_quizWarned = false;
+    bool m_endingTake = false;   // the quiz time is up: stores lay out nothing more
+    bool m_reviewForward = true; // the direction a review pass is going
+    bool m_pauseAsking = false;  // the pause dialog is open
 };

@@ -35,22 +35,12 @@ namespace {
 const QString kTakeBegin = QStringLiteral("Begin The Quiz");
 const QString kTakeResume = QStringLiteral("Resume The Quiz");
 const QString kTakePause = QStringLiteral("Pause Test");
-
-// Minutes and seconds left, and the bar at the share of the limit left.
-void showTimeLeft(QLineEdit *minutes, QLineEdit *seconds, QProgressBar *bar, qint64 count, qint64 limit)
-{
-    minutes->setText(QString::number(count / 60));
-    seconds->setText(QString::number(count % 60));
-    bar->setValue(limit > 0 ? int(100 * count / limit) : 0);
-}
 } // namespace
 
 void testScrn::setBeginCaption(const QString &caption)
 {
     newCnvBtn *b = beginTestBtn();
     b->setCaption(caption, true, 0, false);
-    // Pausing comes with the pause dialog; until then the pause button is shown but cannot be used.
-    b->setEnabled(caption != kTakePause);
     b->update();
 }
 
@@ -58,7 +48,8 @@ void testScrn::setBeginCaption(const QString &caption)
 
 void testScrn::initTest()
 {
-    // The countdown game is not offered here yet: every practice take is a regular one.
+    if (offerCountdown())
+        return;
     beginTestBtn()->show();
     loadingTxt()->hide();
     const QString notice = gCurQuiz->getNotice();
@@ -91,7 +82,9 @@ void testScrn::beginOrPause()
         startTest();
         return;
     }
-    // "Pause Test": the pause dialog is not part of the window yet.
+    // "Pause Test": a running take can be paused; once it has ended there is nothing to save.
+    if (testInProgress)
+        HndlTestPause();
 }
 
 void testScrn::keyPressEvent(QKeyEvent *e)
@@ -126,10 +119,20 @@ void testScrn::startTest()
     } else {
         quiz.initForTake();
     }
+    if (isResumedTake) {
+        // Answers given after moving back come back as given.
+        for (qint64 p = quiz.takeCurNum; p <= quiz.takeCount; ++p) {
+            quiz.curQNum = quiz.getTakeArray().at(p);
+            if (!quiz.getAnsMadeRank().isEmpty())
+                revStatus = 2;
+        }
+    }
     if (myQuesTime > 0)
         m_perQuesTimer->start();
-    if (myQuizTime > 0)
+    if (myQuizTime > 0) {
+        startQuizClock();
         m_perQuizTimer->start();
+    }
     testInProgress = true;
     testLoop();
 }
@@ -140,7 +143,8 @@ void testScrn::setTimerViews()
     const bool quesShown = quiz.getQuesTime() > 0 && revStatus == 0;
     if (quesShown) {
         myQuesTime = quiz.getQuesTime();
-        showTimeLeft(quesMinFld(), quesSecFld(), quesTimeCtDown(), myQuesTime, quiz.getQuesTime());
+        m_quesWarned = false;
+        setQuesTime();
     }
     quesTimeNotice()->setText(quesShown ? QStringLiteral("Time Limit Per Question")
                                         : QStringLiteral("No Question Time Limit"));
@@ -151,7 +155,8 @@ void testScrn::setTimerViews()
     const bool quizShown = quiz.getQuizTime() > 0 && revStatus == 0;
     if (quizShown) {
         myQuizTime = quiz.getQuizTime();
-        showTimeLeft(quizMinFld(), quizSecFld(), quizTimeCtDown(), myQuizTime, quiz.getQuizTime());
+        m_quizWarned = false;
+        setQuizTime();
     }
     quizTimeNotice()->setText(quizShown ? QStringLiteral("Time Limit Per Quiz") : QStringLiteral("No Quiz Time Limit"));
     for (QWidget *w :
@@ -210,11 +215,18 @@ void testScrn::testLoop()
     }
     quiz.setTakeQues();
     myQuesTime = quiz.getQuesTime();
-    if (myQuesTime > 0)
+    if (myQuesTime > 0) {
+        startQuesClock();
         m_perQuesTimer->start();
+    }
     const bool hideCats = gPrefs && gPrefs->prHideCats && revStatus < 10;
     QCatFld()->setText(hideCats ? QStringLiteral("Categories Hidden") : quiz.getQuesCatStr());
     diffIndicator()->setValue(int(std::clamp<qint64>(quiz.getDifficulty() * 16, 0, 160)));
+    // The reviews after grading pass over essays and surveys, in the direction the pass goes.
+    if (revStatus > 10 && setNonRevTypes()) {
+        reviewLoop(m_reviewForward);
+        return;
+    }
 
     const int panel = whichContainer();
     if (panel != 0) {
@@ -236,45 +248,37 @@ void testScrn::testLoop()
         setArrowVisibles(!quiz.getBooleanParams(1));
 }
 
-void testScrn::setArrowVisibles(bool hideAll)
-{
-    // The arrows and their label come with stepping between questions; until
-    // then only the pause button follows this rule, and the arrows stay hidden.
-    beginTestBtn()->setVisible(!hideAll);
-}
-
-void testScrn::hndlResultsTimer_Action()
-{
-    HndlShowResults();
-}
-
-void testScrn::HndlShowResults()
-{
-    // However often the end of the take is reached, it is graded once.
-    if (m_handedToGrading)
-        return;
-    m_handedToGrading = true;
-    revStatus = 0;
-    gCurQuiz->gradeTheTest();
-    closeWindow();
-}
-
 // ---- The panels' events --------------------------------------------------------------------
 
 void testScrn::testMultCtr_hndlEnterClicked()
 {
+    if (m_endingTake)
+        return;
     gCurQuiz->incTakeNum();
-    testLoop();
+    if (revStatus == 4)
+        reviewLoop(true);
+    else
+        testLoop();
 }
 
 void testScrn::testMatchCtr_hndlEnterClicked()
 {
+    if (m_endingTake)
+        return;
+    // After grading, Return in the matching panel moves the review on; it never
+    // carries the graded take past its end.
+    if (revStatus > 10) {
+        reviewLoop(true);
+        return;
+    }
     gCurQuiz->incTakeNum();
     testLoop();
 }
 
 void testScrn::testSurvCtr_hndlEnterClicked()
 {
+    if (m_endingTake)
+        return;
     gCurQuiz->incTakeNum();
     testLoop();
 }

@@ -73,6 +73,10 @@ private Q_SLOTS:
         QCOMPARE(DBCtrl::sc_GetScoresByTestAndClass("O'Neil's 100%", "O'Nei_")->rowCount(), 0);
         QCOMPARE(DBCtrl::sc_GetSingleScore("3", "O'Neil's 100%")->rowCount(), 2);
         QCOMPARE(DBCtrl::sc_GetSingleScore("1%", "O'Neil's 100%")->rowCount(), 0);
+        // A take is found only as the student's take of that test.
+        QCOMPARE(DBCtrl::sc_GetTakeScore(4, 3, "O'Neil's 100%")->text("StClass"), QStringLiteral("Room 5"));
+        QCOMPARE(DBCtrl::sc_GetTakeScore(4, 10, "O'Neil's 100%")->rowCount(), 0);
+        QCOMPARE(DBCtrl::sc_GetTakeScore(4, 3, "Unit_1")->rowCount(), 0);
         QVERIFY(DBCtrl::sc_CheckForATest("O'Neil's 100%.vdr2"));
         QVERIFY(DBCtrl::sc_CheckForATest("Unit11"));
         QVERIFY(!DBCtrl::sc_CheckForATest("Unit%1.vdr2"));
@@ -89,11 +93,11 @@ private Q_SLOTS:
         TestEnvironment env;
         DBCtrl::sc_InsertScore(taker(7, "Unit 3.vdr2"), "2,4");
         DBCtrl::sc_InsertScore(taker(8, "Unit 3.vdr2"), "1");
-        DBCtrl::sc_UpdateSingleScore(1, "19 of 20", "4");
+        QVERIFY(DBCtrl::sc_UpdateSingleScore(1, "19 of 20", "4"));
         QCOMPARE(sqlite("SELECT rawScore || '/' || missList FROM ScoreData ORDER BY TakeID"),
                  QStringLiteral("19 of 20/4\n17 of 20/1"));
         DBCtrl::sc_DeleteSingleScore("1");
-        DBCtrl::sc_UpdateSingleScore(1, "20 of 20", "");
+        QVERIFY(!DBCtrl::sc_UpdateSingleScore(1, "20 of 20", ""));
         QCOMPARE(env.prompter.shown().size(), 1);
         QCOMPARE(env.prompter.shown().first().kind, QStringLiteral("alert"));
         QCOMPARE(env.prompter.shown().first().text, QStringLiteral("Unable to update record"));
@@ -152,7 +156,7 @@ private Q_SLOTS:
         DBCtrl::sc_InsertScore(taker(7, "Unit 3.vdr2"), "");
         readOnlyDatabase();
         QCOMPARE(DBCtrl::sc_InsertScore(taker(7, "Unit 3.vdr2"), ""), -1);
-        DBCtrl::sc_UpdateSingleScore(1, "1 of 2", "");
+        QVERIFY(!DBCtrl::sc_UpdateSingleScore(1, "1 of 2", ""));
         DBCtrl::sc_DeleteSingleScore("1");
         DBCtrl::sv_InsertSurvey("Unit 3.vdr2", 0, "1");
         QCOMPARE(env.prompter.messages(), QStringList(4, QStringLiteral("Database Error: 8")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Globals.h"
 #include "editor/create2.h"
 #include "model/vdrQuiz.h"
 #include "panels/MatchCtr.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,12 +17,25 @@
 inline create2 *openEditorAtBuiltSize()
 {
     create2 *e = create2::instance();
+    // The tests put their own quiz in: no quiz chooser comes up.
+    e->initTimer()->stop();
     e->show();
     if (!QTest::qWaitForWindowExposed(e))
         return nullptr;
     e->resize(QSize(960, 800) + (e->size() - e->content()->size()));
     QTest::qWait(0);
     return e;
+}
+
+// Puts quiz into the editor and shows its question at index.
+inline void showInEditor(create2 *e, std::shared_ptr<vdrQuiz> quiz, qint64 index)
+{
+    quiz->curQNum = index;
+    Globals::gCurQuiz = std::move(quiz);
+    e->setUpCatMenu();
+    e->initSettings(false);
+    e->displayNextQuestion();
+    QCoreApplication::processEvents();
 }
 
 // Whether the field shows the word in bold.

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace Globals;
 
@@ -281,9 +282,7 @@ void TestEditor::newQuizAsBuilt()
     QVERIFY(!e->pictBtn()->value);
     QVERIFY(!e->defaultMediaPic.isNull()); // the no-media picture
 
-    // The commands of steps still to come are shown but disabled.
-    for (QWidget *w : std::initializer_list<QWidget *>{e->paramBtn(), e->filtersBtn2()})
-        QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+    QVERIFY(e->paramBtn()->isEnabled() && e->filtersBtn2()->isEnabled());
     QVERIFY(e->closeBtn()->isEnabled() && e->NewBtn()->isEnabled());
     QVERIFY(!e->initTimer()->isActive());
 }
@@ -297,6 +296,7 @@ void TestEditor::userOpensAndClosesTheEditor()
     QTRY_VERIFY(topWindow(QStringLiteral("create2")));
     create2 *e = create2::openEditor();
     QVERIFY(e);
+    e->initTimer()->stop(); // the quiz chooser is another test's
     QVERIFY(QTest::qWaitForWindowExposed(e));
     QTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
     QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Untitled"));
@@ -823,11 +823,11 @@ void TestEditor::steppingOverMatchGroups()
         QCOMPARE(gCurQuiz->curQNum, step.index);
     }
     screenshot(e, QStringLiteral("editor-last-group"));
-    // The group that ends the quiz hides the next arrow, and Control > Next does nothing.
+    // The group that ends the quiz hides the next arrow and disables Control > Next.
     QVERIFY(!e->nextBtn()->isVisible());
     QVERIFY(e->prevBtn()->isVisible());
     QCOMPARE(e->MatchTab()->QuesList()->rowCount(), 2);
-    chooseMenu(e, QStringLiteral("ControlNext"));
+    QVERIFY(!menuEnabled(e, QStringLiteral("ControlNext")));
     QCOMPARE(gCurQuiz->curQNum, 8);
     chooseMenu(e, QStringLiteral("ControlPrevious"));
     QCOMPARE(gCurQuiz->curQNum, 7);
@@ -877,7 +877,8 @@ void TestEditor::steppingAlongTheViewFilter()
     QCOMPARE(e->filteredViewList, (QList<qint64>{1, 4, 5, 6}));
     QCOMPARE(e->filteredViewCt, 3);
     QVERIFY(!e->nextBtn()->isVisible());
-    chooseMenu(e, QStringLiteral("ControlNext"));
+    // The last question of the quiz offers no Next.
+    QVERIFY(!menuEnabled(e, QStringLiteral("ControlNext")));
     QVERIFY(gCurQuiz->curQNum <= gCurQuiz->getTotalQs());
 }
 
@@ -1186,10 +1187,11 @@ void TestEditor::deletingAMatchGroup()
     QVERIFY(e);
     const QString ask = QStringLiteral("Do you want to delete the entire matching group?");
     showQuiz(e, quizOf({5, 5, 2, 2, 2, 5, 5}), 2);
-    // Insert and Duplicate would land inside the group: refused with a beep.
+    // Insert and Duplicate would land inside the group: Insert says so, Duplicate is off.
     chooseMenu(e, QStringLiteral("EditInsert"));
-    chooseMenu(e, QStringLiteral("EditDuplicate"));
-    QCOMPARE(env->prompter.beeps(), 2);
+    QCOMPARE(env->prompter.messages().value(0),
+             QStringLiteral("To 'insert' Match Questions, just add to the Questions and/or Answers lists."));
+    QVERIFY(!menuEnabled(e, QStringLiteral("EditDuplicate")));
     QCOMPARE(gCurQuiz->getTotalQs(), 6);
     env->prompter.queueAnswer(Prompter::Action, ask);
     chooseMenu(e, QStringLiteral("EditDelete"));

@@ -84,12 +84,7 @@ private:
     // Puts quiz into the editor and shows its question at index.
     static void show(create2 *e, std::shared_ptr<vdrQuiz> quiz, qint64 index)
     {
-        quiz->curQNum = index;
-        gCurQuiz = std::move(quiz);
-        e->setUpCatMenu();
-        e->initSettings(false);
-        e->displayNextQuestion();
-        QCoreApplication::processEvents();
+        showInEditor(e, std::move(quiz), index);
     }
     // A fresh search, as the find window starts one.
     static void newSearch(const QString &text, const QString &replace, bool wholeQuiz)
@@ -718,6 +713,8 @@ void TestEditorEditing::printOpensTheDocumentWindow()
     QVERIFY(!opened); // the window comes from the event loop
     QTRY_VERIFY(opened);
     QVERIFY2(document.contains(QStringLiteral("Q2 about lakes")), qPrintable(document));
+    // Every question of the quiz is printed, the last one too.
+    QVERIFY2(document.contains(QStringLiteral("Q1")) && document.contains(QStringLiteral("Q3")), qPrintable(document));
     QTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
     QCOMPARE(gCurQuiz->getQuizFldText(0, false).contains(QStringLiteral("about lakes")), true);
 

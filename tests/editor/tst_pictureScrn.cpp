@@ -4,7 +4,6 @@
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/Prev_NextCtr.h"
-#include "controls/getStrInput.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "controls/progressScrn.h"
@@ -103,18 +102,7 @@ private:
     }
     void answerName(const QString &prompt, const QString &proposal, const QString &answer)
     {
-        expectModal(QStringLiteral("getStrInput"), [=](QWidget *d) {
-            auto *s = qobject_cast<getStrInput *>(d);
-            QVERIFY(s);
-            QCOMPARE(s->promptFld()->text(), prompt);
-            QCOMPARE(s->inputFld()->text(), proposal);
-            if (answer.isEmpty()) {
-                click(s->cancelBtn());
-                return;
-            }
-            s->inputFld()->setText(answer);
-            click(s->acceptBtn());
-        });
+        answerTextPrompt(proposal, answer, [prompt](const QString &question) { QCOMPARE(question, prompt); });
     }
     // A picture file outside the media folder.
     QString outsidePicture(const QString &name, QSize size = QSize(200, 100))
@@ -189,6 +177,7 @@ void TestPictureScrn::opensOnAQuestionWithoutMedia()
 void TestPictureScrn::pastedPictureIsNamedWrittenAndAttached()
 {
     create2 *editor = create2::instance();
+    editor->initTimer()->stop(); // the test works on the new quiz: no quiz chooser
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     QVERIFY(!editor->pictBtn()->value);
@@ -675,6 +664,7 @@ void TestPictureScrn::largeCopiesRunOffTheInterfaceThread()
 void TestPictureScrn::editorEntryShowsTheWindowUntilItCloses()
 {
     create2 *editor = create2::instance();
+    editor->initTimer()->stop(); // the test works on the new quiz: no quiz chooser
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor));
     MediaFixture::writePicture(QStringLiteral("a.png"));

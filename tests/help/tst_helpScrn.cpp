@@ -28,6 +28,7 @@
 #include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 using namespace Globals;
 using PrintChecks::letterSetup;
@@ -486,9 +487,12 @@ void TestHelpScrn::eachWindowsHelpCommand()
     QVERIFY(DBCtrl::insertClass(QStringLiteral("Period 1"))); // the names window asks for none
     QWidget *w = nullptr;
     switch (window) {
-    case 0:
-        w = create2::instance();
+    case 0: {
+        create2 *editor = create2::instance();
+        editor->initTimer()->stop(); // no quiz chooser over the editor
+        w = editor;
         break;
+    }
     case 1:
         w = NameScrn2::instance();
         break;

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void portText_data();
     void portText();
     void cancelStoresNothing();
+    void portWithoutNumberSavesZero();
 };
 
 void TestEmailInfoScrn::checksInOrder_data()
@@ -224,6 +225,23 @@ void TestEmailInfoScrn::cancelStoresNothing()
         QCOMPARE(w->serverFld()->text(), QStringLiteral("smtp.kept.org"));
         click(w->cancelBtn());
     }));
+}
+
+// Saved as port 0, without a password when none is required: the settings then
+// count as incomplete, so no results e-mail is tried with them.
+void TestEmailInfoScrn::portWithoutNumberSavesZero()
+{
+    QVERIFY(withWindow([&](emailInfoScrn *w) {
+        type(w->serverFld(), QStringLiteral("smtp.example.org"));
+        type(w->usernameFld(), QStringLiteral("ann@example.org"));
+        type(w->portFld(), QStringLiteral("smtp"));
+        QVERIFY(!w->authReqBox()->isChecked());
+        click(w->saveBtn());
+    }));
+    QCOMPARE(gPrefs->prEmailServer, QStringLiteral("smtp.example.org"));
+    QCOMPARE(gPrefs->prEmailPort, quint16(0));
+    QVERIFY(gPrefs->prEmailPW.isEmpty());
+    QVERIFY(!gPrefs->verifyEmailInfo());
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestEmailInfoScrn)

@@ -413,7 +413,9 @@ private Q_SLOTS:
         for (qsizetype p = 0; p < 7; ++p) {
             fresh->takeCurNum = p;
             fresh->setTakeQues();
-            QCOMPARE(fresh->getAnsMadeRank(), p < answers.size() ? answers.at(p) : QString());
+            // An answer given before moving back stays with the take.
+            const QString kept = p == 0 ? QStringLiteral("old") : QString();
+            QCOMPARE(fresh->getAnsMadeRank(), p < answers.size() ? answers.at(p) : kept);
         }
 
         fresh->deleteSavedState();

@@ -75,3 +75,63 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
 };
+
+// A certificate authority and a server certificate it signed for 127.0.0.1,
+// made by openssl for one test run: the peer serves the certificate, and a client
+// that trusts caFile() can check it.
+class SmtpTestCertificates
+{
+public:
+    SmtpTestCertificates()
+    {
+        const QStringList ec = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                                QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
+        QFile ext(m_folder.filePath(QStringLiteral("ext.cnf")));
+        m_ok = !QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty() && ext.open(QIODevice::WriteOnly) &&
+               ext.write("subjectAltName=IP:127.0.0.1\n") > 0;
+        ext.close();
+        m_ok = m_ok &&
+               openssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
+                       QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
+                                   QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                                   QStringLiteral("-subj"), QStringLiteral("/CN=Vendrel Test CA")}) &&
+               openssl(QStringList{QStringLiteral("req")} + ec +
+                       QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
+                                   QStringLiteral("server.csr"), QStringLiteral("-subj"),
+                                   QStringLiteral("/CN=127.0.0.1")}) &&
+               openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                        QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                        QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                        QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"),
+                        QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("ext.cnf")});
+    }
+
+    // True when openssl made both.
+    bool ok() const { return m_ok; }
+    // The authority's certificate (PEM), for SmtpClient::setCaFile.
+    QString caFile() const { return m_folder.filePath(QStringLiteral("ca.pem")); }
+    // The peer's arguments for TLS mode ("starttls" or "implicit") with the server certificate.
+    QStringList peerArguments(const char *mode) const
+    {
+        return {QStringLiteral("--tls"),  QString::fromLatin1(mode),
+                QStringLiteral("--cert"), m_folder.filePath(QStringLiteral("server.pem")),
+                QStringLiteral("--key"),  m_folder.filePath(QStringLiteral("server.key"))};
+    }
+
+private:
+    bool openssl(const QStringList &arguments)
+    {
+        QProcess p;
+        p.setWorkingDirectory(m_folder.path());
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("openssl"), arguments);
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+            qWarning("openssl failed: %s", p.readAll().constData());
+            return false;
+        }
+        return true;
+    }
+
+    QTemporaryDir m_folder;
+    bool m_ok = false;
+};

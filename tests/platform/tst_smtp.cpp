@@ -85,14 +85,9 @@ class TestSmtp : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_certs;
-    QString caFile() const { return m_certs.filePath(QStringLiteral("ca.pem")); }
-    QStringList tlsArguments(const char *mode) const
-    {
-        return {QStringLiteral("--tls"),  QString::fromLatin1(mode),
-                QStringLiteral("--cert"), m_certs.filePath(QStringLiteral("server.pem")),
-                QStringLiteral("--key"),  m_certs.filePath(QStringLiteral("server.key"))};
-    }
+    SmtpTestCertificates m_certs;
+    QString caFile() const { return m_certs.caFile(); }
+    QStringList tlsArguments(const char *mode) const { return m_certs.peerArguments(mode); }
     static QStringList loginArguments()
     {
         return {QStringLiteral("--user"), kSender, QStringLiteral("--password"), kPassword};
@@ -115,45 +110,11 @@ private:
         }
         return client;
     }
-    bool run(const QString &program, const QStringList &arguments)
-    {
-        QProcess p;
-        p.setWorkingDirectory(m_certs.path());
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(program, arguments);
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            qWarning("%s failed: %s", qPrintable(program), p.readAll().constData());
-            return false;
-        }
-        return true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty(), "openssl is not installed");
-        // A certificate authority and a server certificate it signed, for 127.0.0.1 only.
-        const QString openssl = QStringLiteral("openssl");
-        const QStringList ec = {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                                QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
-        QVERIFY(
-            run(openssl, QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
-                             QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                                         QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                         QStringLiteral("-subj"), QStringLiteral("/CN=Vendrel Test CA")}));
-        QVERIFY(run(openssl, QStringList{QStringLiteral("req")} + ec +
-                                 QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
-                                             QStringLiteral("-out"), QStringLiteral("server.csr"),
-                                             QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")}));
-        QFile ext(m_certs.filePath(QStringLiteral("ext.cnf")));
-        QVERIFY(ext.open(QIODevice::WriteOnly));
-        ext.write("subjectAltName=IP:127.0.0.1\n");
-        ext.close();
-        QVERIFY(run(openssl, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                              QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
-                              QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
-                              QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"),
-                              QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("ext.cnf")}));
+        QVERIFY2(m_certs.ok(), "the test certificates could not be made: is openssl installed?");
         SmtpPeer probe({});
         QVERIFY2(probe.port() != 0, "the SMTP test server did not start: is python3-aiosmtpd installed?");
     }

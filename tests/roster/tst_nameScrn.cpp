@@ -7,7 +7,6 @@
 #include "app/StudentPassword.h"
 #include "app/vdrPrefs.h"
 #include "controls/PlusMinusContainer.h"
-#include "controls/getStrInput.h"
 #include "controls/menus/NamedMenuBar.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
@@ -81,17 +80,7 @@ void TestNameScrn::typeInto(QLineEdit *f, const QString &text)
 
 void TestNameScrn::answerClassPrompt(const QString &expectedProposal, const QString &name)
 {
-    expectModal(QStringLiteral("getStrInput"), [=](QWidget *w) {
-        auto *d = qobject_cast<getStrInput *>(w);
-        QVERIFY(d);
-        QCOMPARE(d->inputFld()->text(), expectedProposal);
-        if (name.isEmpty()) {
-            click(d->cancelBtn());
-            return;
-        }
-        d->inputFld()->setText(name);
-        click(d->acceptBtn());
-    });
+    answerTextPrompt(expectedProposal, name);
 }
 
 void TestNameScrn::opensFromTheStartWindow()

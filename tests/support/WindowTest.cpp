@@ -5,7 +5,9 @@
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "controls/VendrelWindow.h"
+#include "controls/getStrInput.h"
 #include "controls/menus/NamedMenuBar.h"
+#include "controls/newCnvBtn.h"
 #include "maintenance/expReporterScrn.h"
 #include "platform/credentials/CredentialStore.h"
 #include "testing/StartScrn.h"
@@ -165,6 +167,27 @@ void WindowTest::cleanup()
 void WindowTest::expectModal(const QString &name, std::function<void(QWidget *)> steps)
 {
     m_expected.append({name, std::move(steps)});
+}
+
+void WindowTest::answerTextPrompt(const QString &proposal, const QString &answer,
+                                  std::function<void(const QString &question)> checkQuestion)
+{
+    expectModal(QStringLiteral("getStrInput"), [=](QWidget *d) {
+        auto *s = qobject_cast<getStrInput *>(d);
+        QVERIFY(s);
+        if (checkQuestion) {
+            checkQuestion(s->promptFld()->text());
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(s->inputFld()->text(), proposal);
+        if (answer.isEmpty()) {
+            click(s->cancelBtn());
+            return;
+        }
+        s->inputFld()->setText(answer);
+        click(s->acceptBtn());
+    });
 }
 
 void WindowTest::watch()

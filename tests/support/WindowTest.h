@@ -25,6 +25,11 @@ public:
     // Runs steps on the next modal window whose class (or object name) is name,
     // once it is up; a window the steps leave open is closed afterwards.
     void expectModal(const QString &name, std::function<void(QWidget *)> steps);
+    // Answers the next text prompt (getStrInput): checkQuestion, when given, checks its
+    // question first; its field must propose proposal; then answer is typed and accepted,
+    // or the prompt is cancelled when answer is empty.
+    void answerTextPrompt(const QString &proposal, const QString &answer,
+                          std::function<void(const QString &question)> checkQuestion = {});
     // Chooses a menu item of window's bar by name; fails the test when the item
     // is missing or disabled.
     static void chooseMenu(QWidget *window, const QString &item);

@@ -251,7 +251,7 @@ void TestStartScrn::laterWindowsStayDisabled()
     for (int i = 0; i < 8; ++i)
         QVERIFY2(s->startBtn(i)->isEnabled(), qPrintable(QString::number(i)));
     QVERIFY(s->downloadSamplesBtn()->isEnabled()); // the sample download window
-    QVERIFY(!s->gradeEssayBtn()->isEnabled());
+    QVERIFY(s->gradeEssayBtn()->isEnabled());      // the essay grading window
     for (const char *item : {"HelpAboutVendrel", "EditPreferences", "HelpSetEmail"})
         QVERIFY2(menuEnabled(s, QString::fromLatin1(item)), item);
     QVERIFY(menuEnabled(s, QStringLiteral("FileBackupNow")));

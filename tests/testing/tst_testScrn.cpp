@@ -1,6 +1,7 @@
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
+#include "app/DbFixture.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/ExpandingLabel.h"
@@ -14,9 +15,13 @@
 #include "panels/MultCtr.h"
 #include "panels/RankSubCtr.h"
 #include "panels/SurveyCtr.h"
+#include "panels/revActionCtr.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
+#include "testing/QuizFiles.h"
 #include "testing/StartScrn.h"
+#include "testing/preGradeRevScrn.h"
+#include "testing/resultsScrn.h"
 #include "testing/testScrn.h"
 #include "testing/testSelectionScrn.h"
 
@@ -37,45 +42,9 @@ using namespace Globals;
 
 namespace {
 
-// One question of a test quiz: kind, texts (question, then answers), key, category, difficulty.
-struct Ques
-{
-    quint8 kind = 0;
-    QStringList texts;
-    QString key;
-    quint8 category = 0;
-    qint64 difficulty = 1;
-};
-
-const Ques kCapital{0, {"Capital of France?", "Rome", "Paris", "Oslo"}, "0,1,0,x,x,x,x"};
-
-// Writes the quiz file name into the quizzes folder (or its sub-folder) as the editor would.
-void writeQuiz(const QString &name, const QList<Ques> &questions, const std::function<void(vdrQuiz &)> &setUp = {},
-               const QString &subFolder = QString())
-{
-    vdrQuiz quiz(name);
-    quiz.setParamsDefault();
-    for (const Ques &q : questions) {
-        qData d(q.kind);
-        for (int n = 0; n < q.texts.size(); ++n)
-            d.setCurrentText(n, q.texts.at(n));
-        d.setCorAns(q.key);
-        d.setQCat(q.category);
-        d.setQDiff(q.difficulty);
-        quiz.getMyData().append(d);
-    }
-    quiz.myParams.seqLo = 0;
-    quiz.myParams.seqHi = quint16(qMax<qsizetype>(questions.size() - 1, 0));
-    if (setUp)
-        setUp(quiz);
-    QString folder = gPrefs->getDefaultLocations(0);
-    if (!subFolder.isEmpty())
-        folder += QLatin1Char('/') + subFolder;
-    QDir().mkpath(folder);
-    QFile f(folder + QLatin1Char('/') + name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(quiz.fileData());
-}
+using QuizFiles::kCapital;
+using QuizFiles::Ques;
+using QuizFiles::writeQuiz;
 
 QTextEdit *typingFocus()
 {
@@ -106,6 +75,14 @@ private Q_SLOTS:
     void pictureWindowMovesTheTakeAside_data();
     void pictureWindowMovesTheTakeAside();
     void closeBoxFollowsTheQuiz();
+    void questionTimeLimit();
+    void quizTimeOutKeepsEveryAnswer();
+    void freeMovementAndTheNumberPrompt();
+    void preGradingPrompt();
+    void reviewAllBeforeGrading();
+    void pauseSavesEveryAnswer();
+    void quitCloseAndHelp();
+    void reviewsAfterGradingAndTheStoredRows();
 
 protected:
     void setUpTest() override
@@ -114,7 +91,10 @@ protected:
         m_ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
         QVERIFY(m_ann > 0);
         Speaker::instance().clearSpoken();
+        s_clockMs = 1'000'000;
+        testScrn::setTakeClock([] { return s_clockMs; });
     }
+    void tearDownTest() override { testScrn::setTakeClock({}); }
 
 private:
     qint64 m_ann = 0;
@@ -144,6 +124,17 @@ private:
     {
         gCurQuiz->curQNum = q;
         return gCurQuiz->getAnsMadeRank();
+    }
+    void closeResultsWhenShown()
+    {
+        expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->closeBtn()); });
+    }
+    // The take clock stands still until a test moves it on.
+    static inline qint64 s_clockMs = 0;
+    static void tick(testScrn *w, const char *timerAction, qint64 advanceMs)
+    {
+        s_clockMs += advanceMs;
+        QVERIFY(QMetaObject::invokeMethod(w, timerAction));
     }
     static bool closedBackToStart(QPointer<testScrn> &w)
     {
@@ -431,11 +422,12 @@ void TestTestScrn::wholeTakeOfEveryKind()
     QVERIFY(mult->isVisible() && mult->RankTab()->isVisible());
     const QString shownOrder = mult->RankTab()->getAnsArray().join('\t');
     screenshot(w, "testScrn_rankOrder");
+    // The hand-off grades the take and shows the results; closing them brings the start window back.
+    closeResultsWhenShown();
     enter(mult->enterBtn());
 
     QVERIFY(!w->testInProgress);
     QPointer<testScrn> guard = w;
-    // The hand-off grades the take and, for now, brings the start window back.
     QVERIFY(closedBackToStart(guard));
     QCOMPARE(gCurQuiz->getTakeArray(), (QList<qint64>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     const QStringList answers{"1",
@@ -571,6 +563,7 @@ void TestTestScrn::closeBoxFollowsTheQuiz()
     QCOMPARE(env->prompter.shown().first().explanation, QString("See the test admin for details"));
     QVERIFY(env->prompter.shown().first().caution);
     // Ending the take hands it over once, then closes.
+    closeResultsWhenShown();
     click(w->testMultCtr()->ansBtn(1));
     click(w->testMultCtr()->enterBtn());
     click(w->testMultCtr()->ansBtn(1));
@@ -594,6 +587,395 @@ void TestTestScrn::closeBoxFollowsTheQuiz()
     QVERIFY(closedBackToStart(w));
     QVERIFY(env->prompter.shown().isEmpty());
     QVERIFY(!DBCtrl::hasSavedTestInProg(m_ann, "Often.vdr2"));
+}
+
+namespace {
+const Ques kPlanet{0, {"Largest planet?", "Mars", "Jupiter", "Venus"}, "0,1,0,x,x,x,x"};
+const Ques kOcean{0, {"Largest ocean?", "Pacific", "Indian", "Arctic"}, "1,0,0,x,x,x,x"};
+const Ques kRiver{0, {"Longest river?", "Nile", "Thames", "Rhine"}, "1,0,0,x,x,x,x"};
+const QString kPauseQuestion =
+    "You may save your test and continue later, or stop the test and re-start. What do you wish to do?";
+} // namespace
+
+void TestTestScrn::questionTimeLimit()
+{
+    writeQuiz("Timed.vdr2", {kCapital, kPlanet}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setQuesTime(65);
+    });
+    testScrn *w = open("Timed.vdr2");
+    QVERIFY(ready(w));
+    QCOMPARE(w->quesTimeNotice()->text(), QString("Time Limit Per Question"));
+    QCOMPARE(w->quesMinFld()->text(), QString("1"));
+    QCOMPARE(w->quesSecFld()->text(), QString("5"));
+    QCOMPARE(w->quesTimeCtDown()->value(), 100);
+    QCOMPARE(w->quizTimeNotice()->text(), QString("No Quiz Time Limit"));
+    QVERIFY(w->quesMinFld()->isVisible() && !w->quizMinFld()->isVisible());
+    begin(w);
+
+    // The count follows the clock, however few ticks came: one tick after 55 s shows 10 s left.
+    tick(w, "perQuesTimer_Action", 54'500);
+    QCOMPARE(w->quesSecFld()->text(), QString("11"));
+    QVERIFY(w->timeWarnFld()->isHidden());
+    QCOMPARE(env->prompter.beeps(), 0);
+    tick(w, "perQuesTimer_Action", 1'000);
+    QCOMPARE(w->quesMinFld()->text(), QString("0"));
+    QCOMPARE(w->quesSecFld()->text(), QString("10"));
+    QCOMPARE(w->quesTimeCtDown()->value(), 15);
+    QVERIFY(w->timeWarnFld()->isVisible());
+    QCOMPARE(w->timeWarnFld()->text(), QString("Time Warning"));
+    QCOMPARE(env->prompter.beeps(), 1);
+    // The warning beeps once.
+    tick(w, "perQuesTimer_Action", 1'000);
+    QCOMPARE(env->prompter.beeps(), 1);
+    screenshot(w, "testScrn_timeWarning");
+
+    // Time out: "*Time" is stored and the next question is shown whole, nothing cleared.
+    tick(w, "perQuesTimer_Action", 9'000);
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    QVERIFY(w->testInProgress);
+    QVERIFY(w->timeWarnFld()->isHidden());
+    QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    QCOMPARE(w->testMultCtr()->quizFld(2)->toPlainText(), QString("Jupiter"));
+    screenshot(w, "testScrn_afterTimeOut");
+    // The next question's count starts from the full limit.
+    tick(w, "perQuesTimer_Action", 1'000);
+    QCOMPARE(w->quesMinFld()->text(), QString("1"));
+    QCOMPARE(w->quesSecFld()->text(), QString("4"));
+    click(w->testMultCtr()->ansBtn(1));
+    closeResultsWhenShown();
+    click(w->testMultCtr()->enterBtn());
+    QPointer<testScrn> guard = w;
+    QVERIFY(closedBackToStart(guard));
+    QCOMPARE(stored(0), QString("*Time"));
+    QCOMPARE(stored(1), QString("1"));
+}
+
+void TestTestScrn::quizTimeOutKeepsEveryAnswer()
+{
+    writeQuiz("Quiz Limit.vdr2", {kCapital, kPlanet, kOcean, kRiver}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, true);
+        q.setBooleanParams(2, false);
+        q.setQuizTime(30);
+    });
+    testScrn *w = open("Quiz Limit.vdr2");
+    QCOMPARE(w->quizTimeNotice()->text(), QString("Time Limit Per Quiz"));
+    QCOMPARE(w->quesTimeNotice()->text(), QString("No Question Time Limit"));
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    for (int answer : {1, 0, 2}) {
+        click(mult->ansBtn(answer));
+        click(mult->enterBtn());
+    }
+    // Back to the second question: the answers after it are not lost at the time-out.
+    click(w->prevQBtn());
+    click(w->prevQBtn());
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    tick(w, "perQuizTimer_Action", 20'000);
+    QCOMPARE(w->quizSecFld()->text(), QString("10"));
+    QVERIFY(w->timeWarnFld()->isVisible());
+    closeResultsWhenShown();
+    tick(w, "perQuizTimer_Action", 10'000);
+    QVERIFY(!w->testInProgress);
+    QVERIFY(!w->perQuizTimer()->isActive() && !w->perQuesTimer()->isActive());
+    QPointer<testScrn> guard = w;
+    QVERIFY(closedBackToStart(guard));
+    QCOMPARE(stored(0), QString("1"));
+    QCOMPARE(stored(1), QString("0"));
+    QCOMPARE(stored(2), QString("2"));
+    QCOMPARE(stored(3), QString("*Time"));
+    QCOMPARE(DbFixture::sqlite("SELECT QName, rawScore, missList FROM ScoreData"),
+             QString("Quiz Limit|1 of 4|2, 3, 4"));
+}
+
+void TestTestScrn::freeMovementAndTheNumberPrompt()
+{
+    writeQuiz("Moving.vdr2", {kCapital, kPlanet, kOcean, kRiver}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, true);
+        q.myParams.giveMethod = 3;
+        q.myParams.customOrder = "2,0,3,1";
+    });
+    testScrn *w = open("Moving.vdr2");
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest ocean?"));
+    QVERIFY(w->nextQBtn()->isVisible() && w->navLabel()->isVisible() && w->beginTestBtn()->isVisible());
+    QVERIFY(!w->prevQBtn()->isVisible());
+    screenshot(w, "testScrn_navigation");
+    // Choosing an answer hides the arrows until the next question.
+    click(mult->ansBtn(0));
+    QVERIFY(!w->nextQBtn()->isVisible() && !w->navLabel()->isVisible());
+    click(mult->enterBtn());
+    QVERIFY(w->prevQBtn()->isVisible() && w->nextQBtn()->isVisible());
+
+    // Alt-click: the typed question number goes to where the take gives that question.
+    expectModal("getCountScrn", [](QWidget *p) {
+        auto *field = find<QLineEdit>(p, "numfld");
+        field->selectAll();
+        QTest::keyClicks(field, "4");
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    click(w->nextQBtn(), Qt::AltModifier);
+    QCOMPARE(gCurQuiz->takeCurNum, 2);
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Longest river?"));
+    QVERIFY(!w->nextQBtn()->isHidden());
+    click(w->nextQBtn());
+    QCOMPARE(gCurQuiz->takeCurNum, 3);
+    QVERIFY(w->nextQBtn()->isHidden());
+
+    // Back to the first question: it is shown with its answer, which is unchanged.
+    expectModal("getCountScrn", [](QWidget *p) {
+        auto *field = find<QLineEdit>(p, "numfld");
+        field->selectAll();
+        QTest::keyClicks(field, "3");
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    click(w->prevQBtn(), Qt::AltModifier);
+    QCOMPARE(gCurQuiz->takeCurNum, 0);
+    QCOMPARE(w->revStatus, quint8(2));
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest ocean?"));
+    QVERIFY(!w->prevQBtn()->isVisible());
+    const qint64 at = gCurQuiz->curQNum;
+    QCOMPARE(stored(2), QString("0"));
+    QCOMPARE(stored(3), QString());
+    gCurQuiz->curQNum = at;
+}
+
+void TestTestScrn::preGradingPrompt()
+{
+    writeQuiz("Check First.vdr2", {kCapital, kPlanet}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, true);
+        q.setBooleanParams(2, true);
+    });
+    testScrn *w = open("Check First.vdr2");
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    // The first question is passed over unanswered.
+    click(w->nextQBtn());
+    click(mult->ansBtn(1));
+    bool shownWithWarning = false;
+    expectModal("preGradeRevScrn", [&](QWidget *p) {
+        auto *prompt = static_cast<preGradeRevScrn *>(p);
+        QCOMPARE(prompt->windowTitle(), QString("Review/Grade Test"));
+        QCOMPARE(prompt->studentNameFld()->text(), QString("Ann Lee"));
+        QCOMPARE(prompt->testFld()->text(), QString("Check First"));
+        QCOMPARE(
+            prompt->warnNoAnsLbl()->text(),
+            QString("There is 1 unanswered question in this quiz.\nYou MUST answer all questions before grading."));
+        QVERIFY(prompt->gradeBtn()->isHidden());
+        QVERIFY(prompt->unansRevBtn()->isVisible());
+        QVERIFY(prompt->unansRevBtn()->y() < prompt->allRevBtn()->y());
+        screenshot(prompt, "preGradeRevScrn_unanswered");
+        // No grading while questions are unanswered: Return, Enter and the close do nothing.
+        QTest::keyClick(prompt, Qt::Key_Return);
+        QTest::keyClick(prompt, Qt::Key_Enter);
+        prompt->close();
+        QVERIFY(prompt->isVisible());
+        shownWithWarning = true;
+        click(prompt->unansRevBtn());
+    });
+    click(mult->enterBtn());
+    QVERIFY(QTest::qWaitFor([&] { return shownWithWarning; }, 3000));
+    // The unanswered pass shows the first question, without arrows.
+    QCOMPARE(w->revStatus, quint8(4));
+    QCOMPARE(gCurQuiz->takeCurNum, 0);
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
+    QVERIFY(!w->prevQBtn()->isVisible() && !w->nextQBtn()->isVisible());
+
+    // Answered, the pass ends back at the prompt, which now offers grading.
+    bool shownClear = false;
+    expectModal("preGradeRevScrn", [&](QWidget *p) {
+        auto *prompt = static_cast<preGradeRevScrn *>(p);
+        QCOMPARE(prompt->warnNoAnsLbl()->text(), QString());
+        QVERIFY(prompt->gradeBtn()->isVisible() && prompt->allRevBtn()->isVisible());
+        QVERIFY(prompt->unansRevBtn()->isHidden());
+        screenshot(prompt, "preGradeRevScrn_allAnswered");
+        shownClear = true;
+        QTest::keyClick(prompt, Qt::Key_Return);
+    });
+    closeResultsWhenShown();
+    click(mult->ansBtn(1));
+    click(mult->enterBtn());
+    QPointer<testScrn> guard = w;
+    QVERIFY(closedBackToStart(guard));
+    QVERIFY(shownClear);
+    QCOMPARE(gCurTester->getPtsEarned(), 2);
+}
+
+void TestTestScrn::reviewAllBeforeGrading()
+{
+    writeQuiz("Look Again.vdr2", {kCapital, kPlanet}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setBooleanParams(2, true);
+    });
+    testScrn *w = open("Look Again.vdr2");
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    click(mult->ansBtn(0));
+    click(mult->enterBtn());
+    click(mult->ansBtn(1));
+    // Tab reviews every answer from the first question, each shown with its answer.
+    expectModal("preGradeRevScrn", [](QWidget *p) { QTest::keyClick(p, Qt::Key_Tab); });
+    click(mult->enterBtn());
+    QVERIFY(QTest::qWaitFor([&] { return w->revStatus == 2; }, 3000));
+    QCOMPARE(gCurQuiz->takeCurNum, 0);
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
+    // The answer is changed on the way; the end of the pass asks again, and Return grades.
+    click(mult->ansBtn(1));
+    click(mult->enterBtn());
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    expectModal("preGradeRevScrn", [](QWidget *p) { QTest::keyClick(p, Qt::Key_Return); });
+    closeResultsWhenShown();
+    click(mult->enterBtn());
+    QPointer<testScrn> guard = w;
+    QVERIFY(closedBackToStart(guard));
+    QCOMPARE(gCurTester->getPtsEarned(), 2);
+}
+
+void TestTestScrn::pauseSavesEveryAnswer()
+{
+    const QString name = "Pausing.vdr2";
+    writeQuiz(name, {kCapital, kPlanet, kOcean, kRiver}, [](vdrQuiz &q) { q.setBooleanParams(1, true); });
+    QPointer<testScrn> w = open(name);
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    for (int answer : {1, 1, 0}) {
+        click(mult->ansBtn(answer));
+        click(mult->enterBtn());
+    }
+    // Back at question 3 the take is saved, with the answer given there.
+    click(w->prevQBtn());
+    QCOMPARE(gCurQuiz->takeCurNum, 2);
+    QCOMPARE(w->beginTestBtn()->myCaption, QString("Pause Test"));
+    env->prompter.queueAnswer(Prompter::Cancel, kPauseQuestion);
+    click(w->beginTestBtn());
+    QVERIFY(w && w->testInProgress);
+    env->prompter.queueAnswer(Prompter::Action, kPauseQuestion);
+    click(w->beginTestBtn());
+    QVERIFY(closedBackToStart(w));
+    QCOMPARE(env->prompter.shown().last().explanation, QString("If you don't save, your previous work will be lost. "));
+    QVERIFY(DBCtrl::hasSavedTestInProg(m_ann, name));
+
+    env->prompter.queueAnswer(Prompter::Action);
+    w = open(name);
+    QVERIFY(w->isResumedTake);
+    begin(w);
+    QCOMPARE(gCurQuiz->takeCurNum, 2);
+    QCOMPARE(mult = w->testMultCtr(), w->testMultCtr());
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest ocean?"));
+    const qint64 at = gCurQuiz->curQNum;
+    QCOMPARE(stored(0), QString("1"));
+    QCOMPARE(stored(1), QString("1"));
+    QCOMPARE(stored(2), QString("0"));
+    QCOMPARE(stored(3), QString());
+    gCurQuiz->curQNum = at;
+    // Stop/No Save keeps the saved take.
+    env->prompter.queueAnswer(Prompter::Alternate, kPauseQuestion);
+    click(w->beginTestBtn());
+    QVERIFY(closedBackToStart(w));
+    QVERIFY(DBCtrl::hasSavedTestInProg(m_ann, name));
+}
+
+void TestTestScrn::quitCloseAndHelp()
+{
+    writeQuiz("Strict.vdr2", {kCapital}, [](vdrQuiz &q) { q.setBooleanParams(1, false); });
+    QPointer<testScrn> w = open("Strict.vdr2");
+    begin(w);
+    QVERIFY(!menuEnabled(w, "FileClose"));
+    chooseMenu(w, "FileQuit");
+    QCOMPARE(env->prompter.messages(), QStringList{"You must finish the test before quitting"});
+    QVERIFY(w && w->isVisible() && w->testInProgress);
+    QCOMPARE(programEnds, 0);
+    chooseMenu(w, "HelpHelp");
+    QVERIFY(QTest::qWaitFor([] { return topWindow("helpScrn2") != nullptr; }, 3000));
+    QVERIFY(w->testInProgress);
+    if (QWidget *help = topWindow("helpScrn2"))
+        help->close();
+    closeResultsWhenShown();
+    click(w->testMultCtr()->ansBtn(1));
+    click(w->testMultCtr()->enterBtn());
+    QVERIFY(closedBackToStart(w));
+
+    writeQuiz("Free.vdr2", {kCapital}, [](vdrQuiz &q) { q.setBooleanParams(1, true); });
+    w = open("Free.vdr2");
+    begin(w);
+    QVERIFY(menuEnabled(w, "FileClose"));
+    chooseMenu(w, "FileClose");
+    QVERIFY(closedBackToStart(w));
+    // As in the program, the start window is away during the take; Quit ends the program once it is back.
+    topWindow("StartScrn")->hide();
+    w = open("Free.vdr2");
+    begin(w);
+    chooseMenu(w, "FileQuit");
+    QVERIFY(QTest::qWaitFor([&] { return programEnds == 1; }, 3000));
+    QVERIFY(!w || w->isClosing());
+}
+
+void TestTestScrn::reviewsAfterGradingAndTheStoredRows()
+{
+    const QString name = "Review.vdr2";
+    writeQuiz(name,
+              {kCapital,
+               {5, {"Write about spring."}, ""},
+               {7, {"School is fun."}, ""},
+               kPlanet,
+               kOcean,
+               {8, {"Which do you like?", "Maths", "Art", "Music"}, ""}},
+              [](vdrQuiz &q) {
+                  q.setBooleanParams(1, false);
+                  q.setBooleanParams(2, false);
+                  q.setBooleanParams(3, true);
+              });
+    testScrn *w = open(name);
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    SurveyCtr *survey = w->testSurvCtr();
+    click(mult->ansBtn(0)); // missed
+    click(mult->enterBtn());
+    QTest::keyClicks(mult->essayFld(), "Warm days.");
+    click(mult->enterBtn());
+    QTest::mouseClick(survey->respBtn(3), Qt::LeftButton, {}, QPoint(5, 10));
+    click(survey->enterBtn());
+    click(mult->ansBtn(2)); // missed
+    click(mult->enterBtn());
+    click(mult->ansBtn(0)); // right
+    click(mult->enterBtn());
+    survey->respChk(1)->click();
+    expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->revAllQsBtn()); });
+    click(survey->enterBtn());
+    QVERIFY(QTest::qWaitFor([&] { return w->revStatus == 13; }, 3000));
+
+    // Walks the review with the panel's next button; the questions shown on the way.
+    auto walk = [&](int steps) {
+        QStringList seen;
+        for (int n = 0; n < steps; ++n) {
+            const bool choicePanel = mult->isVisible() && !survey->isVisible() && !mult->essayFld()->isVisible();
+            seen << (choicePanel ? mult->quizFld(0)->toPlainText() : QString("not the choice panel"));
+            click(mult->myRevActionCtr()->nextRevBtn());
+        }
+        return seen;
+    };
+    screenshot(w, "testScrn_reviewAll");
+    // All questions, passing over the essay and the surveys; then back to the results.
+    expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->reviewBtn()); });
+    QCOMPARE(walk(3), (QStringList{"Capital of France?", "Largest planet?", "Largest ocean?"}));
+    QVERIFY(QTest::qWaitFor([&] { return w->revStatus == 12; }, 3000));
+    // The misses; stepping back from the first returns to the results too.
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
+    click(mult->myRevActionCtr()->nextRevBtn());
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    click(mult->myRevActionCtr()->prevRevBtn());
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
+    closeResultsWhenShown();
+    click(mult->myRevActionCtr()->prevRevBtn());
+    QPointer<testScrn> guard = w;
+    QVERIFY(closedBackToStart(guard));
+
+    // One score row, stored once although the results were shown three times, and the survey answers.
+    QCOMPARE(DbFixture::sqlite("SELECT QName, TotQs, rawScore, missList FROM ScoreData"),
+             QString("Review|5|1 of 6|1, 2, 4"));
+    QCOMPARE(DbFixture::sqlite("SELECT testNm, QNum, AnsMade FROM SurveyData ORDER BY QNum"),
+             QString("Review.vdr2|2|3\nReview.vdr2|5|1^"));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestTestScrn)

@@ -1,0 +1,109 @@
+#pragma once
+
+// What every benchmark shares, on Qt Core alone, so that the benchmarks of the
+// lowest layers can use it too: a temporary home, the screen, the timing of the
+// work and of its floor, the line that sets a figure beside its floor, and
+// outside tools run as floors.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+namespace Bench {
+
+// A home of the benchmark's own, removed at its end, so that no settings or data
+// of the user's are read or left behind: HOME, with the settings and data folders below it.
+class Home
+{
+public:
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+    // The variables that put a program in this home (for this process, or for one it starts).
+    QList<std::pair<QString, QString>> variables() const
+    {
+        return {{QStringLiteral("HOME"), path()},
+                {QStringLiteral("XDG_CONFIG_HOME"), path() + QStringLiteral("/config")},
+                {QStringLiteral("XDG_DATA_HOME"), path() + QStringLiteral("/data")}};
+    }
+
+    // Puts this process in the home; before the application object is made.
+    void enter() const
+    {
+        for (const auto &[name, value] : variables())
+            qputenv(name.toLatin1().constData(), value.toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The offscreen platform unless another is named: the figures do not wait for a
+// display, and one who wants a real screen's figures sets QT_QPA_PLATFORM.
+inline void offscreenUnlessNamed()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The time run takes once, in milliseconds.
+inline double msOf(const std::function<void()> &run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The shortest of runs timings of run, in milliseconds; prepare runs untimed before each.
+// On a shared machine the slower runs measure the neighbours as much as the work.
+inline double bestMs(const std::function<void()> &prepare, const std::function<void()> &run, int runs = 3)
+{
+    double best = 1e18;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        best = std::min(best, msOf(run));
+    }
+    return best;
+}
+
+// The same with nothing to prepare between the runs.
+inline double bestMs(int runs, const std::function<void()> &run)
+{
+    return bestMs([] {}, run, runs);
+}
+
+// The middle one of times (a QList or a std::vector), 0 when there are none.
+template <class Times> double median(Times times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0.0 : times[times.size() / 2];
+}
+
+// One line of a figure beside its floor and its goal, what named in a column of width characters.
+inline void reportBesideFloor(const char *what, double ours, double floor, double goalMs, int width = 44)
+{
+    std::printf("%-*s %9.2f ms   floor %9.2f ms   goal < %5.0f ms   %s\n", width, what, ours, floor, goalMs,
+                ours < goalMs ? "goal met" : "GOAL MISSED");
+}
+
+// Runs program to its end: whether it ended normally with exit code 0.
+inline bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace Bench

@@ -1,0 +1,92 @@
+// Times the essay grading window: opening it on an essay folder of 5,000 essay
+// files (the list filled), and showing a 1 MB essay (file read, Base64 decoded,
+// text shown). Each figure is set beside a floor measured in the same run: a bare
+// QDir::entryList of the folder, and a bare QFile::readAll with
+// QByteArray::fromBase64 of the essay file. Prints the figures; it checks nothing.
+#include "../BenchEnvironment.h"
+#include "controls/printingLB.h"
+#include "model/EssayFile.h"
+#include "testing/gradeEssayScrn.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kEssays = 5000;
+constexpr qsizetype kLargeEssay = 1024 * 1024;
+
+EssayFile essay(int question, const QString &text)
+{
+    EssayFile e;
+    e.takeID = 1 + question / 10;
+    e.studentNumber = 1000 + question % 300;
+    e.points = 5;
+    e.question = question;
+    e.studentName = QStringLiteral("Student %1").arg(question % 300);
+    e.className = QStringLiteral("Room 4");
+    e.quizName = QStringLiteral("Unit %1.vdr2").arg(question % 40);
+    e.takeDate = QStringLiteral("3/9/24");
+    e.essay = text;
+    return e;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Bench::Environment<QApplication> environment(argc, argv);
+    const QString folder = Globals::gPrefs->getDefaultLocations(2) + QStringLiteral("/Essays");
+    QDir().mkpath(folder);
+    const QString shortText = QStringLiteral("A short essay of a few lines.\nIt has two of them.");
+    for (int i = 0; i < kEssays; ++i)
+        essay(i, shortText).writeInto(folder);
+    // One large essay among them: 1 MB of text.
+    QString large;
+    large.reserve(kLargeEssay);
+    while (large.size() < kLargeEssay)
+        large += QStringLiteral("The cell is the basic unit of life; every living thing is made of cells.\n");
+    large.truncate(kLargeEssay);
+    EssayFile big = essay(kEssays, large);
+    const QString bigPath = big.writeInto(folder);
+    const QString bigRow = QFileInfo(bigPath).fileName();
+    std::printf("an essay folder of %d essay files and one essay of %lld bytes (file of %lld bytes)\n", kEssays + 1,
+                qlonglong(kLargeEssay), qlonglong(QFileInfo(bigPath).size()));
+
+    const auto none = [] {};
+    const double listFloor = Bench::bestMs(
+        none,
+        [&] {
+            volatile qsizetype n = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size();
+            (void)n;
+        },
+        7);
+    std::unique_ptr<gradeEssayScrn> window;
+    const double listOurs =
+        Bench::bestMs([&] { window.reset(); }, [&] { window = std::make_unique<gradeEssayScrn>(); }, 7);
+    if (window->fileList()->ListCount() != kEssays + 1)
+        std::printf("the list holds %d rows\n", window->fileList()->ListCount());
+    Bench::reportBesideFloor("opening on 5,001 essay files", listOurs, listFloor, 1000);
+
+    window->show();
+    const double readFloor = Bench::bestMs(
+        none,
+        [&] {
+            QFile f(bigPath);
+            f.open(QIODevice::ReadOnly);
+            volatile qsizetype n = QByteArray::fromBase64(f.readAll()).size();
+            (void)n;
+        },
+        7);
+    const double readOurs = Bench::bestMs([&] { window->essayFld()->clear(); }, [&] { window->showData(bigRow); }, 7);
+    if (window->essayFld()->toPlainText().size() != kLargeEssay)
+        std::printf("the essay shown holds %lld characters\n", qlonglong(window->essayFld()->toPlainText().size()));
+    Bench::reportBesideFloor("showing a 1 MB essay", readOurs, readFloor, 100);
+    return 0;
+}

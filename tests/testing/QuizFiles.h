@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/Globals.h"
+#include "app/vdrPrefs.h"
+#include "model/qData.h"
+#include "model/vdrQuiz.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <functional>
+
+// Quiz files for the take windows' tests, written into the quizzes folder as the editor would.
+namespace QuizFiles {
+
+// One question of a test quiz: kind, texts (question, then answers), key, category, difficulty.
+struct Ques
+{
+    quint8 kind = 0;
+    QStringList texts;
+    QString key;
+    quint8 category = 0;
+    qint64 difficulty = 1;
+};
+
+inline const Ques kCapital{0, {"Capital of France?", "Rome", "Paris", "Oslo"}, "0,1,0,x,x,x,x"};
+
+// Writes the quiz file name into the quizzes folder (or its sub-folder), without the
+// review before grading unless setUp turns it on.
+inline void writeQuiz(const QString &name, const QList<Ques> &questions,
+                      const std::function<void(vdrQuiz &)> &setUp = {}, const QString &subFolder = QString())
+{
+    vdrQuiz quiz(name);
+    quiz.setParamsDefault();
+    for (const Ques &q : questions) {
+        qData d(q.kind);
+        for (int n = 0; n < q.texts.size(); ++n)
+            d.setCurrentText(n, q.texts.at(n));
+        d.setCorAns(q.key);
+        d.setQCat(q.category);
+        d.setQDiff(q.difficulty);
+        quiz.getMyData().append(d);
+    }
+    quiz.myParams.seqLo = 0;
+    quiz.myParams.seqHi = quint16(qMax<qsizetype>(questions.size() - 1, 0));
+    // No review before grading unless a test asks for the prompt.
+    quiz.setBooleanParams(2, false);
+    if (setUp)
+        setUp(quiz);
+    QString folder = Globals::gPrefs->getDefaultLocations(0);
+    if (!subFolder.isEmpty())
+        folder += QLatin1Char('/') + subFolder;
+    QDir().mkpath(folder);
+    QFile f(folder + QLatin1Char('/') + name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(quiz.fileData());
+}
+
+} // namespace QuizFiles

@@ -1,0 +1,164 @@
+#include "support/WindowTest.h"
+
+#include "app/DBCtrl.h"
+#include "app/DbFixture.h"
+#include "app/Globals.h"
+#include "controls/ExpandingLabel.h"
+#include "controls/getStrInput.h"
+#include "controls/newCnvBtn.h"
+#include "controls/printingLB.h"
+#include "model/tester.h"
+#include "model/vdrQuiz.h"
+#include "panels/MultCtr.h"
+#include "platform/widgets/Canvas.h"
+#include "roster/NameScrn2.h"
+#include "roster/nameListCtr.h"
+#include "testing/QuizFiles.h"
+#include "testing/StartButton.h"
+#include "testing/StartScrn.h"
+#include "testing/resultsScrn.h"
+#include "testing/testScrn.h"
+#include "testing/testSelectionScrn.h"
+#include "testing/tsClass.h"
+#include "testing/tsName.h"
+#include "testing/tsTest.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace Globals;
+
+namespace {
+const QString kMissesQuestion = "You have a saved 'Misses' list for this quiz. Do you want the whole test or just "
+                                "your previous misses?";
+
+void doubleClickRow(QTreeWidget *list, int row)
+{
+    QTreeWidgetItem *item = list->topLevelItem(row);
+    QVERIFY(item);
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+} // namespace
+
+// The road of one test through the program's own windows: the teacher makes a
+// class and a student in the names window, the student takes a quiz from "Take
+// A Test" to the results, the score is stored, and the misses are retaken.
+class TestRoadOfOneTest : public WindowTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void oneTestFromNamesToResultsAndAMissesRetake();
+
+private:
+    // From the start window's "Take A Test" through class, name and test to the begin screen.
+    testScrn *takeATest();
+    static bool settled(testSelectionScrn *w, int view)
+    {
+        return QTest::qWaitFor([&] { return !w->animateTimer()->isActive() && w->curView == view; }, 3000);
+    }
+};
+
+testScrn *TestRoadOfOneTest::takeATest()
+{
+    StartScrn *start = StartScrn::instance();
+    if (!QTest::qWaitForWindowExposed(start))
+        return nullptr;
+    click(start->startBtn(0));
+    if (!QTest::qWaitFor([] { return topWindow("testSelectionScrn"); }, 3000))
+        return nullptr;
+    auto *select = qobject_cast<testSelectionScrn *>(topWindow("testSelectionScrn"));
+    doubleClickRow(select->selCtr1()->classLB(), 0);
+    if (!settled(select, 1))
+        return nullptr;
+    doubleClickRow(select->selCtr2()->nameLB(), 0);
+    if (!settled(select, 2))
+        return nullptr;
+    doubleClickRow(select->selCtr3()->testLB(), 0);
+    if (!QTest::qWaitFor([] { return topWindow("testScrn"); }, 3000))
+        return nullptr;
+    auto *w = qobject_cast<testScrn *>(topWindow("testScrn"));
+    if (!QTest::qWaitFor([w] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }, 3000))
+        return nullptr;
+    return w;
+}
+
+void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
+{
+    // The teacher: the first class and its first student, through the names window.
+    StartScrn *start = StartScrn::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(start));
+    expectModal("getStrInput", [](QWidget *d) {
+        auto *prompt = qobject_cast<getStrInput *>(d);
+        prompt->inputFld()->setText("P1");
+        click(prompt->acceptBtn());
+    });
+    click(start->startBtn(2));
+    QTRY_VERIFY(topWindow("NameScrn2"));
+    auto *names = qobject_cast<NameScrn2 *>(topWindow("NameScrn2"));
+    QTRY_COMPARE(names->myNameListCtr()->getCurClass(), QString("P1"));
+    names->FNameFld()->setFocus();
+    QTest::keyClicks(names->FNameFld(), "Ann");
+    names->LNameFld()->setFocus();
+    QTest::keyClicks(names->LNameFld(), "Lee");
+    QTest::keyClick(names->LNameFld(), Qt::Key_Return);
+    QCOMPARE(DbFixture::sqlite("SELECT StClass, FName, LName FROM StudentData"), QString("P1|Ann|Lee"));
+    click(names->cancelBtn());
+    QTRY_VERIFY(topWindow("StartScrn"));
+
+    // A three-question quiz that may be taken again, its misses kept for a retake.
+    QuizFiles::writeQuiz("Planets.vdr2",
+                         {{0, {"Largest planet?", "Jupiter", "Mars", "Venus"}, "1,0,0,x,x,x,x"},
+                          {0, {"Red planet?", "Venus", "Mars", "Saturn"}, "0,1,0,x,x,x,x"},
+                          {0, {"Ringed planet?", "Earth", "Mercury", "Saturn"}, "0,0,1,x,x,x,x"}},
+                         [](vdrQuiz &q) {
+                             q.setBooleanParams(1, true);
+                             q.setBooleanParams(3, true);
+                         });
+
+    // Ann takes it: the first right, the other two missed.
+    testScrn *w = takeATest();
+    QVERIFY(w);
+    QCOMPARE(w->studNameFld()->text(), QString("Ann Lee"));
+    click(w->beginTestBtn());
+    MultCtr *mult = w->testMultCtr();
+    for (int answer : {0, 0, 0}) {
+        QVERIFY(mult->isVisible());
+        click(mult->ansBtn(answer));
+        click(mult->enterBtn());
+    }
+    bool resultsShown = false;
+    expectModal("resultsScrn", [&](QWidget *r) {
+        auto *results = static_cast<resultsScrn *>(r);
+        resultsShown = true;
+        screenshot(results, "road_results");
+        click(results->createTestBtn()); // keeps the misses for a retake
+        click(results->closeBtn());
+    });
+    QTRY_VERIFY(resultsShown);
+    QTRY_VERIFY(topWindow("StartScrn"));
+    QCOMPARE(DbFixture::sqlite("SELECT QName, rawScore, missList FROM ScoreData"), QString("Planets|1 of 3|2, 3"));
+
+    // The retake of the misses gives exactly the two missed questions.
+    env->prompter.queueAnswer(Prompter::Action, kMissesQuestion);
+    w = takeATest();
+    QVERIFY(w);
+    QVERIFY(w->isMissesTake);
+    click(w->beginTestBtn());
+    QCOMPARE(gCurQuiz->getTakeArray(), (QList<qint64>{1, 2}));
+    QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Red planet?"));
+    click(w->testMultCtr()->ansBtn(1));
+    click(w->testMultCtr()->enterBtn());
+    QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Ringed planet?"));
+    click(w->testMultCtr()->ansBtn(2));
+    expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->closeBtn()); });
+    click(w->testMultCtr()->enterBtn());
+    QTRY_VERIFY(topWindow("StartScrn"));
+    QCOMPARE(DbFixture::sqlite("SELECT QName, rawScore, missList FROM ScoreData ORDER BY Serial"),
+             QString("Planets|1 of 3|2, 3\nPlanets|2 of 2|"));
+}
+
+VENDREL_WINDOW_TEST_MAIN(TestRoadOfOneTest)
+#include "tst_roadOfOneTest.moc"
