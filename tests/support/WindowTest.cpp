@@ -4,6 +4,7 @@
 #include "app/App.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
+#include "app/vdrPrefs.h"
 #include "controls/VendrelWindow.h"
 #include "controls/getStrInput.h"
 #include "controls/menus/NamedMenuBar.h"
@@ -16,8 +17,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTextEdit>
 
 LinkRecorder &LinkRecorder::instance()
 {
@@ -82,6 +85,10 @@ void WindowTest::init()
         .removeRecursively();
     CredentialStore &store = CredentialStore::instance();
     store.setServiceName(QStringLiteral("vendrel-test-") + QCoreApplication::applicationName());
+    // The keyring outlives the wiped home: an administrator password an earlier test
+    // function of this program left there would put every window behind it. (Tests
+    // of the e-mail password look after that entry themselves.)
+    store.remove(vdrPrefs::adminPasswordEntry());
     store.clearMemory();
 
     App &app = App::instance();
@@ -209,7 +216,16 @@ void WindowTest::watch()
             w->close();
         return;
     }
-    m_unexpected << cls + QStringLiteral(" \"") + modal->windowTitle() + u'"';
+    // What the window says names its cause in the failure, not only its kind.
+    QStringList said;
+    for (const QLabel *l : modal->findChildren<QLabel *>())
+        if (l->isVisibleTo(modal) && !l->text().isEmpty())
+            said << l->text();
+    for (const QTextEdit *e : modal->findChildren<QTextEdit *>())
+        if (e->isVisibleTo(modal) && !e->toPlainText().isEmpty())
+            said << e->toPlainText();
+    m_unexpected << cls + QStringLiteral(" \"") + modal->windowTitle() + u'"' +
+                        (said.isEmpty() ? QString() : QStringLiteral(": ") + said.join(QStringLiteral(" | ")));
     modal->close();
 }
 
