@@ -36,9 +36,15 @@ MediaClip openClip(const QString &path, int timeoutMs)
         return {};
     QMediaPlayer player;
     QEventLoop wait;
+    // This player has no sound output, so the framework leaves a sound's decoded stream
+    // unconnected and calls that a stream error as soon as data flows; whether the error
+    // or the loaded state arrives first depends on the machine's speed. A sound track
+    // found by then means the file itself opened. (An output is no cure: the framework
+    // can deadlock connecting it while setSource seeks.)
+    const auto soundOpened = [&] { return player.hasAudio() && !player.hasVideo(); };
     bool failed = false;
     auto settle = [&](QMediaPlayer::MediaStatus s) {
-        if (s == QMediaPlayer::InvalidMedia)
+        if (s == QMediaPlayer::InvalidMedia && !soundOpened())
             failed = true;
         if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia || s == QMediaPlayer::BufferedMedia)
             wait.quit();
@@ -46,7 +52,8 @@ MediaClip openClip(const QString &path, int timeoutMs)
     QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &wait, settle);
     QObject::connect(&player, &QMediaPlayer::errorOccurred, &wait, [&](QMediaPlayer::Error e, const QString &) {
         if (e != QMediaPlayer::NoError) {
-            failed = true;
+            if (!soundOpened())
+                failed = true;
             wait.quit();
         }
     });
@@ -60,7 +67,7 @@ MediaClip openClip(const QString &path, int timeoutMs)
         wait.exec(QEventLoop::ExcludeUserInputEvents);
     else
         settle(status);
-    if (failed || player.error() != QMediaPlayer::NoError)
+    if (failed || (player.error() != QMediaPlayer::NoError && !soundOpened()))
         return {};
 
     MediaClip clip;

@@ -296,7 +296,7 @@ void TestPictureScrn::newMediaArriveByBrowseAndDrop()
     } else {
         drop(w, source);
     }
-    QVERIFY(env->prompter.messages().isEmpty());
+    QCOMPARE(env->prompter.messages(), QStringList());
     QCOMPARE(w->TitleFld()->text(), name);
     // The copy lies in the media folder; the chosen file stays where it was.
     QCOMPARE(hashOf(pathOf(name)), hashOf(source));
