@@ -3,6 +3,8 @@
 #include "app/Globals.h"
 #include "exchange/ImportPaneParts.h"
 #include "model/QuestionImporter.h"
+#include "platform/spelling/SpellChecker.h"
+#include "platform/spelling/SpellHighlighter.h"
 #include "platform/widgets/ControlTable.h"
 
 #include <QClipboard>
@@ -28,6 +30,7 @@ QTextEdit *makeInstructionField(QWidget *parent)
     p.setColor(QPalette::Base, QColor(254, 251, 219));
     p.setColor(QPalette::Text, Qt::black);
     t->setPalette(p);
+    new SpellHighlighter(t->document(), SpellChecker::shared());
     return t;
 }
 } // namespace

@@ -13,6 +13,8 @@
 #include "model/vdrQuiz.h"
 #include "platform/Prompter.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/spelling/SpellChecker.h"
+#include "platform/spelling/SpellHighlighter.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -41,6 +43,8 @@ QTextEdit *makeImportArea(QWidget *parent)
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     t->setPalette(p);
+    // On the document, not the text: it marks what each later setPlainText brings.
+    new SpellHighlighter(t->document(), SpellChecker::shared());
     return t;
 }
 

@@ -1,8 +1,8 @@
 // The question import window driven as a teacher drives it: a text file opened
 // and taken through the six steps into the open editor's quiz, an RTF file whose
 // styling shows until the line ends are marked, files dropped on the text area,
-// a text without line ends, a bad block that leaves the quiz as it was, and the
-// window's ties to its editor.
+// a text without line ends, a bad block that leaves the quiz as it was, the
+// window's ties to its editor, and the spelling marks on its text area.
 
 #include "editor/EditorWindow.h"
 #include "support/WindowTest.h"
@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QUrl>
 
 using namespace Globals;
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void helpOpensTheImportTopic();
     void lineEnds_data();
     void lineEnds();
+    void marksMisspelledWords();
 
 protected:
     void setUpTest() override { QVERIFY(m_dir.isValid()); }
@@ -141,6 +143,16 @@ private:
         QCoreApplication::sendEvent(target, &enter);
         QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &dropped);
+    }
+
+    // The words of block the display marks with the spelling underline.
+    static QStringList markedWords(const QTextBlock &block)
+    {
+        QStringList words;
+        for (const QTextLayout::FormatRange &r : block.layout()->formats())
+            if (r.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                words << block.text().mid(r.start, r.length);
+        return words;
     }
 
     QTemporaryDir m_dir;
@@ -421,6 +433,36 @@ void TestImportStartScrn::lineEnds()
     QFETCH(QString, text);
     QFETCH(QString, eol);
     QCOMPARE(importStartScrn::findLineEnd(text), eol);
+}
+
+// A misspelled word in the text area is marked and a right one is not, in an
+// opened file, in what the teacher types, and still after the step-3 marks make
+// the text plain; the marks never become the text's own formats.
+void TestImportStartScrn::marksMisspelledWords()
+{
+    importStartScrn *w = openWindow();
+    QVERIFY(w);
+    openFile(w, file("misspelled.txt", "1) What is the captial of France?\n*a) Paris"));
+    QTextDocument *doc = w->mainTA()->document();
+    QCOMPARE(markedWords(doc->findBlockByNumber(0)), QStringList{"captial"});
+    QCOMPARE(markedWords(doc->findBlockByNumber(1)), QStringList());
+
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    w->mainTA()->setTextCursor(end);
+    QTest::keyClicks(w->mainTA(), " Berlinn Rome");
+    QCOMPARE(markedWords(doc->findBlockByNumber(1)), QStringList{"Berlinn"});
+
+    chooseKind(w, 1);
+    next(w);
+    next(w);
+    QCOMPARE(step(w), QStringLiteral("Step 3 of 6: "));
+    QVERIFY(w->mainTA()->toPlainText().contains(kMark));
+    QCOMPARE(markedWords(doc->findBlockByNumber(0)), QStringList{"captial"});
+    QCOMPARE(markedWords(doc->findBlockByNumber(1)), QStringList{"Berlinn"});
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            QCOMPARE(it.fragment().charFormat().underlineStyle(), QTextCharFormat::NoUnderline);
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestImportStartScrn)
