@@ -451,6 +451,11 @@ void TestRtf::hostileInputIsBounded_data()
         << open + "{\\pict\\pngblip\\picwgoal2147483647\\picscalex999999 89504e470d0a1a0a0000000d49484452"
                   "7fffffff7fffffff0806000000}z}"
         << QStringLiteral("z");
+    QTest::newRow("picture scaled past its bound")
+        << open + "{\\pict\\pngblip\\picw1\\pich1\\picwgoal16000000\\pichgoal15\\picscalex200 "
+                  "89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c49444154789c63f8cfc0"
+                  "000003010100c9fe92ef0000000049454e44ae426082}z}"
+        << QString(); // the document starts with the picture
     QTest::newRow("many fonts and colours")
         << open + "{\\fonttbl" + QStringLiteral("{\\f1 F;}").repeated(5000) + "}{\\colortbl" +
                QStringLiteral("\\red1;").repeated(5000) + "}\\f1\\cf4999 q}"
@@ -471,7 +476,11 @@ void TestRtf::hostileInputIsBounded()
     QTextDocument doc;
     QVERIFY(Rtf::toDocument(rtf, doc));
     QVERIFY(doc.toPlainText().startsWith(textStart));
-    Rtf::fromDocument(doc);
+    // What the writer makes of it reads back to the same RTF.
+    const QString written = Rtf::fromDocument(doc);
+    QTextDocument again;
+    QVERIFY(Rtf::toDocument(written, again));
+    QCOMPARE(Rtf::fromDocument(again), written);
 }
 
 VENDREL_TEST_MAIN(TestRtf, QGuiApplication)

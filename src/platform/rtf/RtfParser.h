@@ -659,8 +659,12 @@ private:
     {
         if constexpr (Sink::kStyled) {
             if (!m_picture.tooBig && !m_picture.data.isEmpty()) {
-                m_picture.goalWidth = int(qint64(m_picture.goalWidth) * m_picture.scaleX / 100);
-                m_picture.goalHeight = int(qint64(m_picture.goalHeight) * m_picture.scaleY / 100);
+                // The scaled size keeps the bound of the goal itself, so what the writer
+                // makes of it reads back as the same size.
+                m_picture.goalWidth =
+                    int(qBound<qint64>(0, qint64(m_picture.goalWidth) * m_picture.scaleX / 100, qint64(1) << 24));
+                m_picture.goalHeight =
+                    int(qBound<qint64>(0, qint64(m_picture.goalHeight) * m_picture.scaleY / 100, qint64(1) << 24));
                 const RtfState outer = m_stack[m_depth - 1];
                 m_sink.picture(m_picture, outer);
             }
