@@ -549,7 +549,7 @@ void PictureScrn::hearSndBtn_MouseUp()
         m_sndPlayer->setAudioOutput(m_sndAudio);
     }
     m_sndPlayer->stop();
-    m_sndPlayer->setSource(displaySnd.url());
+    MediaFiles::setPlayerFile(*m_sndPlayer, displaySnd.path);
     m_sndPlayer->play();
 }
 

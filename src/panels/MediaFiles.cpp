@@ -4,8 +4,10 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -30,11 +32,41 @@ QString pathInFolder(const QString &folder, const QString &name)
     return path;
 }
 
+void setPlayerFile(QMediaPlayer &player, const QString &path)
+{
+    // Given a file URL, the framework's streaming thread starts reading, and connecting the
+    // decoded stream to the player's output, while setSource is still seeking on this
+    // thread; the two take the same two locks in opposite order and can hang the program
+    // for good. A device is read only from this thread's event loop, so no data flows, and
+    // no output is connected, before setSource has returned.
+    static const QString kFileName = QStringLiteral("vendrelPlayerFile");
+    QFile *previous = player.findChild<QFile *>(kFileName, Qt::FindDirectChildrenOnly);
+    if (path.isEmpty()) {
+        player.setSource(QUrl());
+    } else {
+        auto *file = new QFile(path, &player);
+        file->setObjectName(kFileName);
+        if (file->open(QIODevice::ReadOnly)) {
+            player.setSourceDevice(file, QUrl::fromLocalFile(path));
+        } else {
+            // Nothing to read, so no stream to connect: the framework reports the failure
+            // for the file itself, as it always has.
+            delete file;
+            player.setSource(QUrl::fromLocalFile(path));
+        }
+    }
+    // Only now does the player no longer read the previous file.
+    delete previous;
+}
+
 MediaClip openClip(const QString &path, int timeoutMs)
 {
     if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
         return {};
     QMediaPlayer player;
+    // Destroyed with a file still loaded, the framework's player can be called back about
+    // its decoder's streams while half torn down and crash; emptied first, it has none.
+    const auto unload = qScopeGuard([&player] { setPlayerFile(player, QString()); });
     QEventLoop wait;
     // This player has no sound output, so the framework leaves a sound's decoded stream
     // unconnected and calls that a stream error as soon as data flows; whether the error
@@ -61,7 +93,7 @@ MediaClip openClip(const QString &path, int timeoutMs)
         failed = true;
         wait.quit();
     });
-    player.setSource(QUrl::fromLocalFile(path));
+    setPlayerFile(player, path);
     const auto status = player.mediaStatus();
     if (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::InvalidMedia && !failed)
         wait.exec(QEventLoop::ExcludeUserInputEvents);

@@ -7,6 +7,7 @@
 #include "controls/progressScrn.h"
 #include "model/vdrQuiz.h"
 #include "panels/ExplShowScrn.h"
+#include "panels/MediaFiles.h"
 #include "panels/WebAddress.h"
 #include "panels/mediaManager.h"
 #include "panels/mediaPicture.h"
@@ -295,7 +296,7 @@ void PanelMedia::playSndBtn_MouseUp()
             m_audio = new QAudioOutput(this);
             m_player->setAudioOutput(m_audio);
         }
-        m_player->setSource(m_sound.url());
+        MediaFiles::setPlayerFile(*m_player, m_sound.path);
         m_player->setLoops(1);
         m_player->play();
         m_c.soundTimer->start();

@@ -1,4 +1,5 @@
 #include "panels/myMovPlayer.h"
+#include "panels/MediaFiles.h"
 
 #include <QAudioOutput>
 #include <QHBoxLayout>
@@ -85,6 +86,9 @@ myMovPlayer::myMovPlayer(QWidget *parent) : QWidget(parent)
 myMovPlayer::~myMovPlayer()
 {
     m_player->stop();
+    // Emptied before the framework's player is destroyed, so that no stream of the movie's
+    // decoder is left for it to be told about while half torn down.
+    MediaFiles::setPlayerFile(*m_player, QString());
 }
 
 QSize myMovPlayer::limitSize(QSize size)
@@ -97,7 +101,7 @@ void myMovPlayer::setMovie(const MediaClip &movie)
     m_movie = movie;
     m_failed = false;
     m_status->setText(clock(0));
-    m_player->setSource(movie.url());
+    MediaFiles::setPlayerFile(*m_player, movie.path);
     if (!movie.videoSize.isEmpty())
         resize(qMax(kMinWidth, movie.videoSize.width()), movie.videoSize.height() + kBarHeight);
 }
