@@ -271,3 +271,14 @@ QWidget *WindowTest::topWindow(const QString &name)
             return w;
     return nullptr;
 }
+
+void WindowTest::startWithOwnPasswords(const QString &service)
+{
+    CredentialStore &store = CredentialStore::instance();
+    store.setServiceName(service);
+    store.remove(vdrPrefs::adminPasswordEntry());
+    store.remove(vdrPrefs::emailPasswordEntry());
+    store.clearMemory();
+    Globals::gPrefs->prPassWord.clear();
+    Globals::gPrefs->prEmailPW.clear();
+}

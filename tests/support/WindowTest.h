@@ -28,6 +28,9 @@ public:
     // Answers the next text prompt (getStrInput): checkQuestion, when given, checks its
     // question first; its field must propose proposal; then answer is typed and accepted,
     // or the prompt is cancelled when answer is empty.
+    // Moves this test's passwords to a keyring service of its own and starts it with
+    // none stored there or in the preferences, so other window tests never read them.
+    static void startWithOwnPasswords(const QString &service);
     void answerTextPrompt(const QString &proposal, const QString &answer,
                           std::function<void(const QString &question)> checkQuestion = {});
     // Chooses a menu item of window's bar by name; fails the test when the item
