@@ -523,8 +523,7 @@ void printerRTFScrn::HndlRTFExport()
     if (path.isEmpty())
         return;
     QSaveFile out(path);
-    const QByteArray bytes = mainTA()->getDoc()->getRTFBytes();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !mainTA()->getDoc()->writeRTF(out) || !out.commit())
         Prompter::instance().alert(QStringLiteral("There was an error exporting the file."));
 }
 

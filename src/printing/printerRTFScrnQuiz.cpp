@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "model/vdrQuiz.h"
 #include "panels/MediaFiles.h"
+#include "panels/mediaPicture.h"
 #include "platform/Errors.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
@@ -32,6 +33,26 @@ constexpr int kDocAnswerFields = 7;
 bool isPngOrJpegFile(const QByteArray &bytes)
 {
     return bytes.startsWith("\x89PNG") || bytes.startsWith("\xff\xd8\xff");
+}
+
+// Dots an inch at which a PDF's first page is drawn for the printed document: its own size on
+// paper, sharp enough for a printer.
+constexpr double kPdfDotsPerInch = 200;
+
+// The picture of a media file: the file decoded, or, for a PDF, its first page drawn at its own
+// size on paper; a null image when it cannot be read.
+QImage printedPicture(const QString &path, const QByteArray &bytes)
+{
+    QImage image = QImage::fromData(bytes);
+    if (!image.isNull())
+        return image;
+    const mediaPicture pdf = mediaPicture::open(path);
+    if (pdf.isNull() || pdf.size().isEmpty())
+        return {};
+    image = pdf.imageStretched((QSizeF(pdf.size()) * (kPdfDotsPerInch / 72.0)).toSize());
+    image.setDotsPerMeterX(qRound(kPdfDotsPerInch / 0.0254));
+    image.setDotsPerMeterY(qRound(kPdfDotsPerInch / 0.0254));
+    return image;
 }
 } // namespace
 
@@ -130,7 +151,7 @@ void printerRTFScrn::writePictures(PgDocument *doc)
             if (file.open(QIODevice::ReadOnly))
                 bytes = file.readAll();
             // Shrunk to the text area when larger; the file itself goes into the RTF.
-            picture = std::make_shared<PgPicture>(mainTA(), QImage::fromData(bytes), true, true);
+            picture = std::make_shared<PgPicture>(mainTA(), printedPicture(path, bytes), true, true);
             if (isPngOrJpegFile(bytes))
                 picture->setSourceBytes(bytes);
         }

@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -422,10 +424,17 @@ void TestQuizDocument::picturesAndExplanations()
     QVERIFY(small.save(media + QStringLiteral("/leaf.jpg")));
     QFile(media + QStringLiteral("/chime.wav")).open(QIODevice::WriteOnly);
     QVERIFY(small.save(media + QStringLiteral("/../outside.png")));
+    {
+        // A PDF picture: its first page, 3 by 2 inches, prints at that size.
+        QPdfWriter pdf(media + QStringLiteral("/diagram.pdf"));
+        pdf.setPageSize(QPageSize(QSizeF(3, 2), QPageSize::Inch));
+        QPainter g(&pdf);
+        g.fillRect(QRect(0, 0, pdf.width() / 2, pdf.height() / 2), Qt::black);
+    }
 
     auto q = newQuiz();
     add(*q, 5, QStringLiteral("Label the cell."));
-    q->setMediaNames(QStringLiteral("cell.png^^\tchime.wav\tleaf.jpg\tmissing.png"));
+    q->setMediaNames(QStringLiteral("cell.png^^\tchime.wav\tleaf.jpg\tdiagram.pdf\tmissing.png"));
     q->setExplData(Rtf::fromPlainText(QStringLiteral("Cells have walls.")));
     add(*q, 4, QStringLiteral("Name the gas."), {QStringLiteral("oxygen")});
     q->setMediaNames(QStringLiteral("../outside.png"));
@@ -435,9 +444,10 @@ void TestQuizDocument::picturesAndExplanations()
     QVERIFY(!text(w).contains(QStringLiteral("Explanation #"))); // not included at first
     w->includeChecks(2)->setChecked(true);
     click(w->applyBtn());
+    screenshot(w, QStringLiteral("quizDocumentPictures"));
     const QString doc = text(w);
     const QChar object(QChar::ObjectReplacementCharacter);
-    QVERIFY2(doc.contains(QStringLiteral("Label the cell.\n\n\n\n\n") + object + object +
+    QVERIFY2(doc.contains(QStringLiteral("Label the cell.\n\n\n\n\n") + object + object + object +
                           QStringLiteral("\n\nExplanation #1: Cells have walls.")),
              qPrintable(doc));
     // A short answer's label follows directly; a name leading out of the media folder shows nothing.
@@ -449,12 +459,15 @@ void TestQuizDocument::picturesAndExplanations()
         for (auto it = b.begin(); !it.atEnd(); ++it)
             if (it.fragment().charFormat().isImageFormat())
                 pictures << it.fragment().charFormat().toImageFormat();
-    QCOMPARE(pictures.size(), 2);
+    QCOMPARE(pictures.size(), 3);
     // The large picture is shrunk to the text area's height (10 inches), keeping its shape;
-    // the small one (1 inch wide) keeps its size.
+    // the small one (1 inch wide) and the PDF's page keep their sizes.
     const double inch = pictures.at(1).width();
     QVERIFY(qAbs(pictures.at(0).height() / inch - 10.0) < 0.01);
     QVERIFY(qAbs(pictures.at(0).width() / inch - 10.0 * 2 / 3) < 0.01);
+    QVERIFY2(
+        qAbs(pictures.at(2).width() / inch - 3.0) < 0.02 && qAbs(pictures.at(2).height() / inch - 2.0) < 0.02,
+        qPrintable(QStringLiteral("%1 x %2").arg(pictures.at(2).width() / inch).arg(pictures.at(2).height() / inch)));
     w->close();
 }
 

@@ -207,14 +207,26 @@ QString fromDocument(const QTextDocument &doc, const PageGeometry &page)
     return QString::fromLatin1(fileBytes(doc, page));
 }
 
-QByteArray fileBytes(const QTextDocument &doc, const PageGeometry &page)
+namespace {
+RtfWriter pageWriter(const QTextDocument &doc, const PageGeometry &page)
 {
     const Defaults defaults(doc);
     RtfWriter w(defaults.family);
     w.pageGeometry(twips(page.width), twips(page.height), twips(page.left), twips(page.right), twips(page.top),
                    twips(page.bottom));
     writeBody(w, doc, defaults);
-    return w.finishBytes();
+    return w;
+}
+} // namespace
+
+QByteArray fileBytes(const QTextDocument &doc, const PageGeometry &page)
+{
+    return pageWriter(doc, page).finishBytes();
+}
+
+bool writeFile(const QTextDocument &doc, const PageGeometry &page, QIODevice &out)
+{
+    return pageWriter(doc, page).writeTo(out);
 }
 
 QString fromPlainText(const QString &text)

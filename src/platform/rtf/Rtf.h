@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
 class QTextDocument;
 
 // Styled text as RTF: reading into a QTextDocument, writing one out, and a fast
@@ -42,6 +43,8 @@ struct PageGeometry
 QString fromDocument(const QTextDocument &doc, const PageGeometry &page);
 // The same RTF as the bytes of a file (it is 7-bit), made without a QString of the whole.
 QByteArray fileBytes(const QTextDocument &doc, const PageGeometry &page);
+// Writes those bytes to out without holding them whole; false when a write fails.
+bool writeFile(const QTextDocument &doc, const PageGeometry &page, QIODevice &out);
 // Plain text as a one-paragraph-per-line RTF text in the default style.
 QString fromPlainText(const QString &text);
 

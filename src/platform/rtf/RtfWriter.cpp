@@ -1,5 +1,7 @@
 #include "platform/rtf/RtfWriter.h"
 
+#include <QIODevice>
+
 #include <QSizeF>
 
 namespace {
@@ -99,13 +101,18 @@ void RtfWriter::picture(const QByteArray &data, bool png, QSize pixels, QSizeF s
     appendWord(m_body, QLatin1StringView("\\pich"), pixels.height());
     appendWord(m_body, QLatin1StringView("\\picwgoal"), qRound(shown.width() * 15));
     appendWord(m_body, QLatin1StringView("\\pichgoal"), qRound(shown.height() * 15));
-    // Hex in lines of 64 bytes, kept as bytes: pictures of a megabyte are common.
-    const QByteArray hex = data.toHex();
-    QByteArray lines;
-    lines.reserve(hex.size() + hex.size() / 128 + 2);
-    for (qsizetype i = 0; i < hex.size(); i += 128) {
-        lines += '\n';
-        lines.append(hex.constData() + i, qMin<qsizetype>(128, hex.size() - i));
+    // Hex in lines of 64 bytes, kept as bytes and written straight into their lines: pictures of a
+    // megabyte are common.
+    static constexpr char kDigits[] = "0123456789abcdef";
+    const qsizetype n = data.size();
+    QByteArray lines(2 * n + (n + 63) / 64, Qt::Uninitialized);
+    char *out = lines.data();
+    const auto *in = reinterpret_cast<const unsigned char *>(data.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i % 64 == 0)
+            *out++ = '\n';
+        *out++ = kDigits[in[i] >> 4];
+        *out++ = kDigits[in[i] & 0xf];
     }
     m_texts << m_body;
     m_hex << lines;
@@ -193,21 +200,32 @@ QString RtfWriter::finish() const
     return QString::fromLatin1(finishBytes());
 }
 
-QByteArray RtfWriter::finishBytes() const
+bool RtfWriter::eachPiece(const std::function<bool(QByteArrayView)> &put) const
 {
     // Every character written is 7-bit, so Latin-1 is the text's bytes unchanged.
-    const QByteArray head = header().toLatin1();
-    qsizetype size = head.size() + m_body.size() + 1;
+    if (!put(header().toLatin1()))
+        return false;
+    for (qsizetype i = 0; i < m_texts.size(); ++i)
+        if (!put(m_texts.at(i).toLatin1()) || !put(m_hex.at(i)))
+            return false;
+    return put(m_body.toLatin1()) && put("}");
+}
+
+QByteArray RtfWriter::finishBytes() const
+{
+    qsizetype size = m_body.size() + 1 + 2048;
     for (qsizetype i = 0; i < m_texts.size(); ++i)
         size += m_texts.at(i).size() + m_hex.at(i).size();
     QByteArray out;
     out.reserve(size);
-    out += head;
-    for (qsizetype i = 0; i < m_texts.size(); ++i) {
-        out += m_texts.at(i).toLatin1();
-        out += m_hex.at(i);
-    }
-    out += m_body.toLatin1();
-    out += '}';
+    eachPiece([&out](QByteArrayView piece) {
+        out += piece;
+        return true;
+    });
     return out;
+}
+
+bool RtfWriter::writeTo(QIODevice &out) const
+{
+    return eachPiece([&out](QByteArrayView piece) { return out.write(piece.data(), piece.size()) == piece.size(); });
 }

@@ -7,6 +7,10 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 // The look of one run of text as the writer puts it down.
 struct RtfRunStyle
 {
@@ -41,6 +45,9 @@ public:
     QString finish() const;
     // The same text as its 7-bit bytes, made without widening the pictures' hex to a QString.
     QByteArray finishBytes() const;
+    // Writes those bytes to out piece by piece, never joining them (a document with pictures
+    // runs to tens of megabytes); false when a write fails.
+    bool writeTo(QIODevice &out) const;
 
     // Appends text escaped for RTF (braces, backslashes, \uN for non-ASCII) to out.
     static void appendEscaped(QString &out, QStringView text);
@@ -52,6 +59,8 @@ private:
     QStringList m_fonts;
     QList<QRgb> m_colors;
     QString header() const;
+    // Hands the finished bytes to put in order, stopping when it returns false.
+    bool eachPiece(const std::function<bool(QByteArrayView)> &put) const;
 
     // The body: text segments with a picture's hex after each, then m_body.
     QStringList m_texts;

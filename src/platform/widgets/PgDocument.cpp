@@ -400,7 +400,7 @@ QString PgDocument::getRTF() const
     return Rtf::fromDocument(*m_doc, geometry());
 }
 
-QByteArray PgDocument::getRTFBytes() const
+bool PgDocument::writeRTF(QIODevice &out) const
 {
-    return Rtf::fileBytes(*m_doc, geometry());
+    return Rtf::writeFile(*m_doc, geometry(), out);
 }

@@ -84,8 +84,8 @@ public:
     void selectSegment(const PgInsertionOffset &start, const PgInsertionOffset &end);
     // The whole document as 7-bit RTF with its paper size and margins.
     QString getRTF() const;
-    // The same RTF as the bytes of an RTF file.
-    QByteArray getRTFBytes() const;
+    // Writes the same RTF to out as the bytes of an RTF file; false when a write fails.
+    bool writeRTF(QIODevice &out) const;
 
     // While a control prints, the geometry reads as that of the paper.
     void beginPrinting(const Rtf::PageGeometry &paper) { m_printing = paper; }
