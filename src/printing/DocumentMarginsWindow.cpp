@@ -155,11 +155,12 @@ void DocumentMarginsWindow::CancelButton_Action()
     reject();
 }
 
-// Apply is also the dialog's cancel button: Escape presses it, as Return does.
+// Escape cancels, leaving the margins as they were: a key that means "never mind" must not
+// apply what was half typed. Return presses Apply, the default button.
 void DocumentMarginsWindow::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        m_apply->click();
+        CancelButton_Action();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void opensOnTheQuiz();
     void marginsDialog_data();
     void marginsDialog();
+    void marginsEscapeCancels();
     void marginsInACommaLocale();
     void styleAndAlignment();
     void coordinates();
@@ -193,7 +194,7 @@ void TestPrinterRTFScrn::marginsDialog()
         l->setText(left);
         r->setText(right);
         const int beeps = env->prompter.beeps();
-        QTest::keyClick(d, Qt::Key_Escape); // Escape presses Apply
+        QTest::keyClick(d, Qt::Key_Return); // Return presses Apply
         QCOMPARE(d->isVisible(), !accepted);
         QCOMPARE(env->prompter.beeps(), beeps + (accepted ? 0 : 1));
         if (!accepted) {
@@ -208,6 +209,31 @@ void TestPrinterRTFScrn::marginsDialog()
     QCOMPARE(doc->getLeftMargin(), accepted ? left.toDouble() : 0.5);
     QCOMPARE(doc->getRightMargin(), accepted ? right.toDouble() : 0.5);
     QCOMPARE(doc->getTopMargin(), 0.5);
+    w->close();
+}
+
+// Escape cancels what was typed, however valid, and the close box does the same.
+void TestPrinterRTFScrn::marginsEscapeCancels()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    printerRTFScrn *w = open();
+    const int row = w->pageSize;
+    for (const bool escape : {true, false}) {
+        expectModal(QStringLiteral("DocumentMarginsWindow"), [&](QWidget *d) {
+            find<QLineEdit>(d, QStringLiteral("LeftField"))->setText(QStringLiteral("1.5"));
+            find<QComboBox>(d, QStringLiteral("PageMarginMenu"))->setCurrentIndex(2);
+            if (escape)
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                d->close();
+            QVERIFY(!d->isVisible());
+        });
+        press(w->findChild<newCnvBtn *>(QStringLiteral("marginsBtn")));
+        PgDocument *doc = w->mainTA()->getDoc();
+        QCOMPARE(doc->getLeftMargin(), 0.5);
+        QCOMPARE(doc->getPageHeight(), 11.0);
+        QCOMPARE(w->pageSize, row);
+    }
     w->close();
 }
 
