@@ -10,7 +10,7 @@ enum : int {
     QuizEditor = 1,       // "Getting Started" under "Creating/Editing Quizzes:"
     PrintingQuizzes = 6,  // the printed document window
     Importing = 7,        // the question import wizard
-    TakingTheQuiz = 10,   // the test-taking window
+    SpeakingTheQuiz = 11, // the test-taking window
     Downloading = 13,     // the sample download window
     CreatingClasses = 16, // the names window (classes and students)
     Preferences = 17,     // the preferences window

@@ -503,7 +503,7 @@ void testScrn::addMenuHandlers()
         return true;
     });
     m_menuBar->setHandler(u"HelpHelp", [] {
-        helpScrn2::showTopic(HelpTopic::TakingTheQuiz);
+        helpScrn2::showTopic(HelpTopic::SpeakingTheQuiz);
         return true;
     });
     m_menuBar->setHandler(u"FileQuit", [this] {

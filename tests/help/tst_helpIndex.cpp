@@ -88,7 +88,7 @@ void TestHelpIndex::windowTopicsNameTheirWindows()
         {HelpTopic::QuizEditor, "Getting Started"},
         {HelpTopic::Importing, "Importing"},
         {HelpTopic::PrintingQuizzes, "Printing Quizzes"},
-        {HelpTopic::TakingTheQuiz, "Taking the Quiz"},
+        {HelpTopic::SpeakingTheQuiz, "Speaking the Quiz"},
         {HelpTopic::Downloading, "Downloading Tests"},
         {HelpTopic::CreatingClasses, "Creating Classes"},
         {HelpTopic::Preferences, "Preferences"},

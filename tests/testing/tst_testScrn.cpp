@@ -7,6 +7,7 @@
 #include "controls/ExpandingLabel.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "help/helpScrn2.h"
 #include "model/QuizFolderTag.h"
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
@@ -889,8 +890,11 @@ void TestTestScrn::quitCloseAndHelp()
     chooseMenu(w, "HelpHelp");
     QVERIFY(QTest::qWaitFor([] { return topWindow("helpScrn2") != nullptr; }, 3000));
     QVERIFY(w->testInProgress);
-    if (QWidget *help = topWindow("helpScrn2"))
+    if (auto *help = qobject_cast<helpScrn2 *>(topWindow("helpScrn2"))) {
+        // The page of "Speaking the Quiz", loaded, or named by the error of a server out of reach.
+        QTRY_VERIFY(help->curDocName == u"B_03.html" || help->errLbl()->text().contains(u"\"B_03.html\""));
         help->close();
+    }
     closeResultsWhenShown();
     click(w->testMultCtr()->ansBtn(1));
     click(w->testMultCtr()->enterBtn());
