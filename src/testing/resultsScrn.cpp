@@ -376,6 +376,15 @@ void resultsScrn::setCategoryDisplay()
     const QStringList totals = gCurQuiz->getCatTotals4LimitedTest();
     if (totals.isEmpty())
         return;
+    // A question the quiz no longer holds, or one whose category the set does not list (a set
+    // shortened after the question was written), would leave counts that add up wrong: say so.
+    for (const qint64 q : gCurQuiz->getTakeArray()) {
+        const qint64 c = gCurQuiz->getQuesCatIdx(q);
+        if (c < 0 || c >= names->size()) {
+            catsReportLB()->AddRow({QStringLiteral("Error gettings categories"), QString()});
+            return;
+        }
+    }
     QList<qint64> right;
     for (const QString &t : totals)
         right << t.toLongLong();

@@ -436,6 +436,15 @@ void TestResultsScrn::categoryReportCountsTheTake()
     quiz->setBooleanParams(4, false);
     gradeTake(quiz, {}, {1});
     showResults(true, [&](resultsScrn *w) { QCOMPARE(w->catsReportLB()->ListCount(), 0); });
+
+    // A question of the take in a category the set no longer lists: one error row, no counts.
+    quiz->setBooleanParams(4, true);
+    quiz->getMyData()[5].setQCat(7);
+    gradeTake(quiz, {}, {1});
+    showResults(true, [&](resultsScrn *w) {
+        QCOMPARE(column(w->catsReportLB(), 0), QStringList{QStringLiteral("Error gettings categories")});
+        QCOMPARE(column(w->catsReportLB(), 1), QStringList{QString()});
+    });
 }
 
 void TestResultsScrn::officialSheetPrinted()
