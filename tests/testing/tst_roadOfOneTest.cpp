@@ -7,15 +7,18 @@
 #include "controls/getStrInput.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
+#include "editor/ParamsScrn2.h"
+#include "editor/create2.h"
+#include "editor/selectTestScrn.h"
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
 #include "panels/MultCtr.h"
 #include "platform/widgets/Canvas.h"
 #include "roster/NameScrn2.h"
 #include "roster/nameListCtr.h"
-#include "testing/QuizFiles.h"
 #include "testing/StartButton.h"
 #include "testing/StartScrn.h"
+#include "testing/preGradeRevScrn.h"
 #include "testing/resultsScrn.h"
 #include "testing/testScrn.h"
 #include "testing/testSelectionScrn.h"
@@ -23,7 +26,10 @@
 #include "testing/tsName.h"
 #include "testing/tsTest.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 using namespace Globals;
@@ -41,11 +47,30 @@ void doubleClickRow(QTreeWidget *list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
+
+// The quiz offers a review before grading: the student grades at once.
+void gradeAtThePrompt(WindowTest &test)
+{
+    test.expectModal("preGradeRevScrn", [](QWidget *p) {
+        auto *prompt = static_cast<preGradeRevScrn *>(p);
+        QVERIFY(prompt->gradeBtn()->isVisible());
+        WindowTest::click(prompt->gradeBtn());
+    });
+}
+
+// Types text at the end of a field, as a teacher does.
+void typeInto(QTextEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, text);
+}
 } // namespace
 
 // The road of one test through the program's own windows: the teacher makes a
-// class and a student in the names window, the student takes a quiz from "Take
-// A Test" to the results, the score is stored, and the misses are retaken.
+// class and a student in the names window and a quiz in the editor, the student
+// takes it from "Take A Test" to the results, the score is stored as shown, and
+// the misses are retaken.
 class TestRoadOfOneTest : public WindowTest
 {
     Q_OBJECT
@@ -108,21 +133,55 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
     click(names->cancelBtn());
     QTRY_VERIFY(topWindow("StartScrn"));
 
-    // A three-question quiz that may be taken again, its misses kept for a retake.
-    QuizFiles::writeQuiz("Planets.vdr2",
-                         {{0, {"Largest planet?", "Jupiter", "Mars", "Venus"}, "1,0,0,x,x,x,x"},
-                          {0, {"Red planet?", "Venus", "Mars", "Saturn"}, "0,1,0,x,x,x,x"},
-                          {0, {"Ringed planet?", "Earth", "Mercury", "Saturn"}, "0,0,1,x,x,x,x"}},
-                         [](vdrQuiz &q) {
-                             q.setBooleanParams(1, true);
-                             q.setBooleanParams(3, true);
-                         });
+    // The teacher: a new three-question quiz in the editor, named and set in its parameters
+    // to be taken again with its misses reviewed, then saved.
+    expectModal("selectTestScrn", [](QWidget *w) {
+        auto *chooser = static_cast<selectTestScrn *>(w);
+        QVERIFY(chooser->selectActionBtn(0)->isChecked()); // a new quiz
+        click(chooser->actionBtn());
+    });
+    click(start->startBtn(1));
+    QTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
+    create2 *editor = create2::openEditor();
+    QTRY_VERIFY(!editor->initTimer()->isActive() && !topWindow("selectTestScrn"));
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    const QList<QStringList> questions = {{"Largest planet?", "Jupiter", "Mars", "Venus"},
+                                          {"Red planet?", "Venus", "Mars", "Saturn"},
+                                          {"Ringed planet?", "Earth", "Mercury", "Saturn"}};
+    for (int i = 0; i < questions.size(); ++i) {
+        if (i > 0) {
+            click(editor->NewBtn());
+            QTRY_COMPARE(editor->QCtFld()->text(), QString("%1 of %1").arg(i + 1));
+        }
+        for (int f = 0; f < questions.at(i).size(); ++f)
+            typeInto(editor->MultTab()->quizFld(f), questions.at(i).at(f));
+        editor->MultTab()->setAnsBtn(i); // the right answer: Jupiter, Mars, Saturn
+    }
+    expectModal("ParamsScrn2", [](QWidget *w) {
+        auto *params = qobject_cast<ParamsScrn2 *>(w);
+        QVERIFY(params);
+        params->titleTxt()->setFocus();
+        QTest::keyClicks(params->titleTxt(), "Planets");
+        if (!params->allowExBtn()->isChecked())
+            params->allowExBtn()->click();
+        if (!params->seeScBtn()->isChecked())
+            params->seeScBtn()->click();
+        if (!params->seeRevBtn()->isChecked())
+            params->seeRevBtn()->click();
+        QTest::mouseClick(params->saveBtn(), Qt::LeftButton);
+    });
+    chooseMenu(editor, "FileSave");
+    QTRY_VERIFY(!editor->quizDirty);
+    chooseMenu(editor, "FileClose");
+    QTRY_VERIFY(topWindow("StartScrn"));
 
     // Ann takes it: the first right, the other two missed.
     testScrn *w = takeATest();
     QVERIFY(w);
     QCOMPARE(w->studNameFld()->text(), QString("Ann Lee"));
     click(w->beginTestBtn());
+    gradeAtThePrompt(*this);
     MultCtr *mult = w->testMultCtr();
     for (int answer : {0, 0, 0}) {
         QVERIFY(mult->isVisible());
@@ -130,9 +189,14 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
         click(mult->enterBtn());
     }
     bool resultsShown = false;
+    QString shownScore;
+    QStringList shownMisses;
     expectModal("resultsScrn", [&](QWidget *r) {
         auto *results = static_cast<resultsScrn *>(r);
         resultsShown = true;
+        shownScore = results->rawFld()->text();
+        for (int row = 0; row < results->missedList()->ListCount(); ++row)
+            shownMisses << results->missedList()->Cell(row, 0).remove(u'#');
         screenshot(results, "road_results");
         click(results->createTestBtn()); // keeps the misses for a retake
         click(results->closeBtn());
@@ -140,6 +204,9 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
     QTRY_VERIFY(resultsShown);
     QTRY_VERIFY(topWindow("StartScrn"));
     QCOMPARE(DbFixture::sqlite("SELECT QName, rawScore, missList FROM ScoreData"), QString("Planets|1 of 3|2, 3"));
+    // The row holds what the results window showed.
+    QCOMPARE(shownScore, QString("1 of 3"));
+    QCOMPARE(shownMisses.join(", "), QString("2, 3"));
 
     // The retake of the misses gives exactly the two missed questions.
     env->prompter.queueAnswer(Prompter::Action, kMissesQuestion);
@@ -153,6 +220,7 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
     click(w->testMultCtr()->enterBtn());
     QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Ringed planet?"));
     click(w->testMultCtr()->ansBtn(2));
+    gradeAtThePrompt(*this);
     expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->closeBtn()); });
     click(w->testMultCtr()->enterBtn());
     QTRY_VERIFY(topWindow("StartScrn"));
