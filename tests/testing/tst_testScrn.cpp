@@ -77,6 +77,7 @@ private Q_SLOTS:
     void pictureWindowMovesTheTakeAside();
     void closeBoxFollowsTheQuiz();
     void questionTimeLimit();
+    void questionTimeOutLeavesASurveyUnanswered();
     void quizTimeOutKeepsEveryAnswer();
     void freeMovementAndTheNumberPrompt();
     void preGradingPrompt();
@@ -650,6 +651,32 @@ void TestTestScrn::questionTimeLimit()
     QVERIFY(closedBackToStart(guard));
     QCOMPARE(stored(0), QString("*Time"));
     QCOMPARE(stored(1), QString("1"));
+}
+
+// A survey question left empty at its time-out stays unanswered (a stored "*Time" would count
+// as a choice in the survey totals), and the take moves on.
+void TestTestScrn::questionTimeOutLeavesASurveyUnanswered()
+{
+    writeQuiz("Timed Survey.vdr2", {{7, {"School is fun.", "Yes", "No"}, ""}, kCapital}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setQuesTime(20);
+    });
+    testScrn *w = open("Timed Survey.vdr2");
+    QVERIFY(ready(w));
+    begin(w);
+    QCOMPARE(gCurQuiz->takeCurNum, 0);
+    tick(w, "perQuesTimer_Action", 21'000);
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    QVERIFY(w->testInProgress);
+    QCOMPARE(stored(0), QString());
+    click(w->testMultCtr()->ansBtn(0));
+    closeResultsWhenShown();
+    click(w->testMultCtr()->enterBtn());
+    QPointer<testScrn> guard = w;
+    QVERIFY(closedBackToStart(guard));
+    QCOMPARE(stored(0), QString());
+    // The survey's row holds no choice, so its totals count none.
+    QCOMPARE(DbFixture::sqlite("SELECT QNum || ':' || AnsMade FROM SurveyData"), QString("0:"));
 }
 
 void TestTestScrn::quizTimeOutKeepsEveryAnswer()
