@@ -16,17 +16,24 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPageSize>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextLayout>
+#include <QTimer>
+#include <QWindow>
 
 using PrintChecks::toolOutput;
 
@@ -138,15 +145,34 @@ private:
         return ta;
     }
 
-    // Clicks the control where the caret stands when it is at pos.
-    void clickAt(PagedText &ta, int pos, Qt::KeyboardModifiers mods = {})
+    // Where the caret stands when it is at pos, in the viewport's coordinates.
+    static QPoint pointAt(PagedText &ta, int pos)
     {
         QTextCursor &c = ta.getDoc()->cursor();
         const QTextCursor before = c;
         c.setPosition(pos);
         const QPoint p = ta.caretRect().center() - ta.viewport()->geometry().topLeft();
         c = before;
-        QTest::mouseClick(ta.viewport(), Qt::LeftButton, mods, p);
+        return p;
+    }
+    // Clicks the control where the caret stands when it is at pos.
+    void clickAt(PagedText &ta, int pos, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(ta.viewport(), Qt::LeftButton, mods, pointAt(ta, pos));
+    }
+    // Drags data from outside the program over the control and drops it at pos; true when taken.
+    static bool dropAt(PagedText &ta, int pos, const QMimeData &data)
+    {
+        const QPoint p = pointAt(ta, pos);
+        QDragEnterEvent enter(p, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(ta.viewport(), &enter);
+        QDragMoveEvent move(p, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(ta.viewport(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(p), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(ta.viewport(), &drop);
+        return drop.isAccepted();
     }
 
 private Q_SLOTS:
@@ -159,6 +185,8 @@ private Q_SLOTS:
     void clicksPlaceTheCaretOnEveryPage();
     void keysMoveSelectTypeAndUndo();
     void mouseDragSelects();
+    void dragAndDropOfTextAndPictures();
+    void ownSelectionDragsMoveOrCopy();
     void lineEndsGiveAsManyBreaks_data();
     void lineEndsGiveAsManyBreaks();
     void rtfKeepsStylesAlignmentAndPictures();
@@ -446,13 +474,7 @@ void TestPagedText::mouseDragSelects()
     QVERIFY(ta);
     QTextCursor &c = ta->getDoc()->cursor();
     const QTextDocument *doc = ta->getDoc()->textDocument();
-    auto pointOf = [&](int pos) {
-        const QTextCursor keep = c;
-        c.setPosition(pos);
-        const QPoint p = ta->caretRect().center() - ta->viewport()->geometry().topLeft();
-        c = keep;
-        return p;
-    };
+    auto pointOf = [&](int pos) { return pointAt(*ta, pos); };
     const int from = 4;
     const int to = doc->findBlockByNumber(1).position() + 4;
     const QPoint a = pointOf(from), b = pointOf(to);
@@ -466,6 +488,92 @@ void TestPagedText::mouseDragSelects()
     QCOMPARE(c.selectedText(), QStringLiteral("two three\u2029four five"));
     QTest::mouseDClick(ta->viewport(), Qt::LeftButton, {}, pointOf(9));
     QCOMPARE(c.selectedText(), QStringLiteral("three"));
+}
+
+void TestPagedText::dragAndDropOfTextAndPictures()
+{
+    auto ta = shown(QStringLiteral("alpha beta gamma"));
+    QVERIFY(ta);
+    QTextCursor &c = ta->getDoc()->cursor();
+    const QTextDocument *doc = ta->getDoc()->textDocument();
+    const QString object(QChar::ObjectReplacementCharacter);
+
+    // Text from another program lands where it is dropped, as one undo step.
+    QMimeData text;
+    text.setText(QStringLiteral("new "));
+    QVERIFY(dropAt(*ta, 6, text));
+    QCOMPARE(doc->toPlainText(), QStringLiteral("alpha new beta gamma"));
+    ta->undo();
+    QCOMPARE(doc->toPlainText(), QStringLiteral("alpha beta gamma"));
+
+    // A picture dropped, or pasted, goes in at its own size and comes out with one undo.
+    QImage red(96, 48, QImage::Format_RGB32); // an inch by half an inch
+    red.fill(Qt::red);
+    QMimeData picture;
+    picture.setImageData(red);
+    QVERIFY(dropAt(*ta, 0, picture));
+    QCOMPARE(doc->toPlainText(), object + QStringLiteral("alpha beta gamma"));
+    const QTextImageFormat shown = doc->begin().begin().fragment().charFormat().toImageFormat();
+    QVERIFY(shown.isValid());
+    QCOMPARE(shown.height() * 2, shown.width());
+    ta->undo();
+    QCOMPARE(doc->toPlainText(), QStringLiteral("alpha beta gamma"));
+    QGuiApplication::clipboard()->setImage(red);
+    c.setPosition(16);
+    ta->paste();
+    QCOMPARE(doc->toPlainText(), QStringLiteral("alpha beta gamma") + object);
+    ta->undo();
+
+    // A click inside the selection (a drag that never started) only places the caret.
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    clickAt(*ta, 2);
+    QVERIFY(!c.hasSelection());
+    QCOMPARE(c.position(), 2);
+
+    // Nothing lands in a read-only control.
+    ta->setReadOnly(true);
+    QVERIFY(!dropAt(*ta, 0, text));
+    QCOMPARE(doc->toPlainText(), QStringLiteral("alpha beta gamma"));
+}
+
+// The control's own selection dragged to another place moves there, or is copied with Ctrl, as
+// one undo step each. A drag needs the platform's drag loop, which the offscreen platform does not
+// run: CTest runs this case again under Xvfb (platform/tst_pagedText_x11).
+void TestPagedText::ownSelectionDragsMoveOrCopy()
+{
+    if (QGuiApplication::platformName() == u"offscreen")
+        QSKIP("the offscreen platform runs no drag loop; platform/tst_pagedText_x11 runs this under Xvfb");
+    auto ta = shown(QStringLiteral("alpha beta gamma"));
+    QVERIFY(ta);
+    QTextCursor &c = ta->getDoc()->cursor();
+    const QTextDocument *doc = ta->getDoc()->textDocument();
+    QWindow *window = ta->window()->windowHandle();
+    auto inWindow = [&](QPoint viewportPoint) { return ta->viewport()->mapTo(ta->window(), viewportPoint); };
+    auto dragSelection = [&](int from, int to, int onto, Qt::KeyboardModifiers mods) {
+        c.setPosition(from);
+        c.setPosition(to, QTextCursor::KeepAnchor);
+        const QPoint target = inWindow(pointAt(*ta, onto));
+        // The drag runs its own event loop: the moves and the release come from within it.
+        QTimer::singleShot(200, ta.get(), [window, target, mods] {
+            QTest::mouseMove(window, target);
+            QTest::qWait(100);
+            QTest::mouseMove(window, target + QPoint(1, 0));
+            QTest::qWait(100);
+            QTest::mouseRelease(window, Qt::LeftButton, mods, target + QPoint(1, 0));
+        });
+        const QPoint start = inWindow(pointAt(*ta, from + 1));
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, start + QPoint(QGuiApplication::styleHints()->startDragDistance() + 4, 0));
+    };
+    dragSelection(0, 6, 16, {}); // "alpha " to the end
+    QTRY_COMPARE(doc->toPlainText(), QStringLiteral("beta gammaalpha "));
+    ta->undo();
+    QCOMPARE(doc->toPlainText(), QStringLiteral("alpha beta gamma"));
+    dragSelection(11, 16, 0, Qt::ControlModifier); // "gamma" copied to the start
+    QTRY_COMPARE(doc->toPlainText(), QStringLiteral("gammaalpha beta gamma"));
+    ta->undo();
+    QCOMPARE(doc->toPlainText(), QStringLiteral("alpha beta gamma"));
 }
 
 // A styled text of n line ends inserted between two letters gives exactly n

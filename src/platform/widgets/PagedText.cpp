@@ -3,6 +3,7 @@
 #include "platform/PrintJob.h"
 #include "platform/widgets/PgDocument.h"
 #include "platform/widgets/PgPage.h"
+#include "platform/widgets/PgPicture.h"
 #include "platform/widgets/PgPrintJob.h"
 #include "platform/widgets/PgScrollbar.h"
 #include "platform/widgets/PgUndoManager.h"
@@ -10,6 +11,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPageLayout>
@@ -55,6 +59,8 @@ PagedText::PagedText(QWidget *parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     QTextDocument *doc = m_doc->textDocument();
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, viewport(), [this] { viewport()->update(); });
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -348,7 +354,9 @@ void PagedText::drawPage(QPainter &g, const QTextDocument &doc, int page, bool o
     ctx.palette.setColor(QPalette::Text, Qt::black);
     if (onScreen) {
         const QTextCursor &c = m_doc->cursor();
-        if (withCaret)
+        if (m_dropPosition >= 0)
+            ctx.cursorPosition = m_dropPosition; // where a drag would land
+        else if (withCaret)
             ctx.cursorPosition = c.position();
         if (c.hasSelection()) {
             QAbstractTextDocumentLayout::Selection sel;
@@ -700,18 +708,22 @@ void PagedText::redo()
     cursorChanged();
 }
 
-void PagedText::copy()
+QMimeData *PagedText::selectionMimeData() const
 {
-    const QTextCursor &c = m_doc->cursor();
-    if (!c.hasSelection())
-        return;
-    const QTextDocumentFragment fragment = c.selection();
+    const QTextDocumentFragment fragment = m_doc->cursor().selection();
     QTextDocument piece;
     QTextCursor(&piece).insertFragment(fragment);
     auto *data = new QMimeData;
     data->setText(fragment.toPlainText());
     data->setData(QStringLiteral("text/rtf"), Rtf::fromDocument(piece).toLatin1());
-    QGuiApplication::clipboard()->setMimeData(data);
+    return data;
+}
+
+void PagedText::copy()
+{
+    if (!m_doc->cursor().hasSelection())
+        return;
+    QGuiApplication::clipboard()->setMimeData(selectionMimeData());
 }
 
 void PagedText::cut()
@@ -727,12 +739,26 @@ void PagedText::paste()
     if (m_readOnly)
         return;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
-        return;
-    if (data->hasFormat(QStringLiteral("text/rtf")))
+    if (data && canInsert(data))
+        insertFromMime(data);
+}
+
+bool PagedText::canInsert(const QMimeData *data)
+{
+    return data->hasFormat(QStringLiteral("text/rtf")) || data->hasImage() || data->hasText();
+}
+
+void PagedText::insertFromMime(const QMimeData *data)
+{
+    if (data->hasFormat(QStringLiteral("text/rtf"))) {
         m_doc->insertStyled(QString::fromLatin1(data->data(QStringLiteral("text/rtf"))));
-    else if (data->hasText())
+    } else if (data->hasImage()) {
+        // A picture keeps its own size, shrunk to the text area when larger.
+        const PgPicture picture(this, qvariant_cast<QImage>(data->imageData()), true, true);
+        m_doc->insertPicture(picture, true);
+    } else if (data->hasText()) {
         m_doc->cursor().insertText(data->text());
+    }
     cursorChanged();
 }
 
@@ -923,6 +949,14 @@ void PagedText::mousePressEvent(QMouseEvent *e)
     const int pos = positionAt(p, false);
     if (pos >= 0) {
         const bool extend = e->modifiers() & Qt::ShiftModifier;
+        const QTextCursor &c = m_doc->cursor();
+        if (!extend && c.hasSelection() && pos >= c.selectionStart() && pos < c.selectionEnd()) {
+            // Perhaps the start of a drag of the selection: the selection stays until the release.
+            m_pressInSelection = true;
+            m_pressAt = e->position().toPoint();
+            m_pressPosition = pos;
+            return;
+        }
         m_doc->cursor().setPosition(pos, extend ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
         m_dragging = true;
         cursorChanged();
@@ -932,6 +966,12 @@ void PagedText::mousePressEvent(QMouseEvent *e)
 void PagedText::mouseMoveEvent(QMouseEvent *e)
 {
     const QPoint p = e->position().toPoint() + viewport()->geometry().topLeft();
+    if (m_pressInSelection && (e->buttons() & Qt::LeftButton) &&
+        (e->position().toPoint() - m_pressAt).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance()) {
+        m_pressInSelection = false;
+        startDrag();
+        return;
+    }
     if (m_dragging && (e->buttons() & Qt::LeftButton)) {
         const int pos = positionAt(p, false);
         if (pos >= 0) {
@@ -947,8 +987,103 @@ void PagedText::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(e);
+    if (m_pressInSelection) {
+        // A click inside the selection, not a drag: the caret goes where it was pressed.
+        m_pressInSelection = false;
+        m_doc->cursor().setPosition(m_pressPosition);
+        cursorChanged();
+    }
     m_dragging = false;
     e->accept();
+}
+
+void PagedText::startDrag()
+{
+    auto *drag = new QDrag(this);
+    drag->setMimeData(selectionMimeData());
+    m_droppedHere = false;
+    const Qt::DropActions allowed = m_readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+    const Qt::DropAction done = drag->exec(allowed, Qt::MoveAction);
+    // Dropped elsewhere as a move: the text has left this document.
+    if (done == Qt::MoveAction && !m_droppedHere && !m_readOnly)
+        deleteSelection();
+    m_droppedHere = false;
+    m_dropPosition = -1;
+    viewport()->update();
+}
+
+void PagedText::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (m_readOnly || !canInsert(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+}
+
+void PagedText::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (m_readOnly || !canInsert(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    const int pos = positionAt(e->position().toPoint() + viewport()->geometry().topLeft(), false);
+    if (pos < 0) {
+        e->ignore();
+        return;
+    }
+    if (pos != m_dropPosition) {
+        m_dropPosition = pos;
+        viewport()->update();
+    }
+    // Text of this document moves unless Ctrl asks for a copy.
+    if (e->source() == this)
+        e->setDropAction(e->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+    else
+        e->setDropAction(e->proposedAction());
+    e->accept();
+}
+
+void PagedText::dragLeaveEvent(QDragLeaveEvent *e)
+{
+    m_dropPosition = -1;
+    viewport()->update();
+    e->accept();
+}
+
+void PagedText::dropEvent(QDropEvent *e)
+{
+    m_dropPosition = -1;
+    const int pos = positionAt(e->position().toPoint() + viewport()->geometry().topLeft(), false);
+    if (m_readOnly || pos < 0 || !canInsert(e->mimeData())) {
+        viewport()->update();
+        e->ignore();
+        return;
+    }
+    QTextCursor &c = m_doc->cursor();
+    const bool own = e->source() == this;
+    const bool move = own && !(e->modifiers() & Qt::ControlModifier);
+    if (own && c.hasSelection() && pos >= c.selectionStart() && pos <= c.selectionEnd()) {
+        // Dropped onto itself: nothing moves.
+        m_droppedHere = true;
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        viewport()->update();
+        return;
+    }
+    // One undo step: the text leaves its place (for a move) and lands at the drop.
+    QTextCursor landing(m_doc->textDocument());
+    landing.setPosition(pos);
+    c.beginEditBlock();
+    if (move)
+        c.removeSelectedText();
+    c.setPosition(landing.position());
+    insertFromMime(e->mimeData());
+    c.endEditBlock();
+    m_droppedHere = own;
+    e->setDropAction(own ? Qt::CopyAction : e->proposedAction());
+    e->accept();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void PagedText::mouseDoubleClickEvent(QMouseEvent *e)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class PgDocument;
+class QMimeData;
 class PgPage;
 class PgPrintJob;
 class PgScrollbar;
@@ -165,6 +166,12 @@ protected:
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void timerEvent(QTimerEvent *e) override;
+    // Selected text can be dragged to another place (moved, or copied with Ctrl) or out of the
+    // control; styled text, plain text and pictures can be dropped in.
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dragLeaveEvent(QDragLeaveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     // Tab types a tab while the text can be edited.
     bool focusNextPrevChild(bool next) override;
 
@@ -190,6 +197,13 @@ private:
     bool anyHas(bool (*has)(const QTextCharFormat &)) const;
     QList<QTextCharFormat> selectionFormats() const;
     void align(Qt::Alignment a);
+    // The selection as the clipboard and a drag carry it: plain text and RTF.
+    QMimeData *selectionMimeData() const;
+    // Whether data holds something the control can take (RTF, a picture or text).
+    static bool canInsert(const QMimeData *data);
+    // Inserts data at the insertion point as one undo step, replacing a selection.
+    void insertFromMime(const QMimeData *data);
+    void startDrag();
 
     PgDocument *m_doc;
     std::unique_ptr<PgUndoManager> m_undo;
@@ -199,6 +213,14 @@ private:
     bool m_opened = false;
     bool m_caretOn = true;
     bool m_dragging = false;
+    // A press inside the selection: a drag may start from it, else the release places the caret.
+    bool m_pressInSelection = false;
+    QPoint m_pressAt;
+    int m_pressPosition = -1;
+    // While something is dragged over the control, where it would land; -1 otherwise.
+    int m_dropPosition = -1;
+    // Set when the control's own drag was dropped back into it, which moved or copied the text itself.
+    bool m_droppedHere = false;
     bool m_showGuides = true;
     QColor m_background = QColor(0xA0, 0xAD, 0xCD);
     QColor m_guideColor = QColor(0xCA, 0xCA, 0xCA);

@@ -293,11 +293,13 @@ void PgDocument::insertStyled(const QString &rtf)
     Q_EMIT cursorMoved();
 }
 
-void PgDocument::insertPicture(const PgPicture &picture)
+void PgDocument::insertPicture(const PgPicture &picture, bool recorded)
 {
     if (picture.image().isNull())
         return;
-    Unrecorded u(m_doc);
+    std::optional<Unrecorded> u;
+    if (!recorded)
+        u.emplace(m_doc);
     // Named by content: a rebuilt document that shows the same picture again
     // holds it once, as the document keeps every picture it was ever given.
     const QUrl name(picture.resourceName());

@@ -40,7 +40,8 @@ public:
     // n breaks; text that is not RTF goes in as it is. Empty text inserts nothing.
     void insertRtfString(const QString &rtf);
     // Inserts a picture at the insertion point, replacing a selection, the point left after it.
-    void insertPicture(const PgPicture &picture);
+    // A build's pictures are not undo steps; a picture the user pastes or drops is (recorded).
+    void insertPicture(const PgPicture &picture, bool recorded = false);
     // Inserts plain text in the default style (in color when it is valid) at the
     // insertion point, as insertRtfString would insert its RTF: each line end a break.
     void insertPlain(const QString &text, const QColor &color = QColor());
