@@ -804,10 +804,15 @@ void TestEditorFiles::pasteRefusals()
     QVERIFY(questionText(*gCurQuiz, 1).isEmpty());
 
     // Never onto a match item or a survey question, nor a question with text.
-    gCurQuiz->setQuesType(7);
-    e->displayNextQuestion();
-    chooseMenu(e, QStringLiteral("EditPasteQuestion"));
-    QCOMPARE(env->prompter.messages().last(), QStringLiteral("Please create a new blank question before pasting"));
+    for (const quint8 kind : {2, 7}) {
+        gCurQuiz->setQuesType(kind);
+        e->displayNextQuestion();
+        env->prompter.clear();
+        chooseMenu(e, QStringLiteral("EditPasteQuestion"));
+        QCOMPARE(env->prompter.messages(),
+                 QStringList{QStringLiteral("Please create a new blank question before pasting")});
+        QCOMPARE(gCurQuiz->getType(), kind);
+    }
 }
 
 void TestEditorFiles::cancelLosesNothing_data()
