@@ -134,7 +134,10 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
     QTRY_VERIFY(topWindow("StartScrn"));
 
     // The teacher: a new three-question quiz in the editor, named and set in its parameters
-    // to be taken again with its misses reviewed, then saved.
+    // to be taken again with its misses reviewed, then saved. The names window replaced the
+    // start window, so the start window is a new one now.
+    start = StartScrn::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(start));
     expectModal("selectTestScrn", [](QWidget *w) {
         auto *chooser = static_cast<selectTestScrn *>(w);
         QVERIFY(chooser->selectActionBtn(0)->isChecked()); // a new quiz
