@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPageSize>
@@ -554,14 +555,21 @@ void TestPagedText::ownSelectionDragsMoveOrCopy()
         c.setPosition(from);
         c.setPosition(to, QTextCursor::KeepAnchor);
         const QPoint target = inWindow(pointAt(*ta, onto));
-        // The drag runs its own event loop: the moves and the release come from within it.
-        QTimer::singleShot(200, ta.get(), [window, target, mods] {
+        // The drag runs its own event loop: once it has begun, the moves and the release come
+        // from within it.
+        auto *poll = new QTimer(ta.get());
+        QObject::connect(poll, &QTimer::timeout, ta.get(), [poll, &ta, window, target, mods] {
+            if (!ta->findChild<QDrag *>())
+                return;
+            poll->stop();
+            poll->deleteLater();
             QTest::mouseMove(window, target);
             QTest::qWait(100);
             QTest::mouseMove(window, target + QPoint(1, 0));
             QTest::qWait(100);
             QTest::mouseRelease(window, Qt::LeftButton, mods, target + QPoint(1, 0));
         });
+        poll->start(20);
         const QPoint start = inWindow(pointAt(*ta, from + 1));
         QTest::mousePress(window, Qt::LeftButton, {}, start);
         QTest::mouseMove(window, start + QPoint(QGuiApplication::styleHints()->startDragDistance() + 4, 0));
