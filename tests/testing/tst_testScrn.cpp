@@ -79,6 +79,7 @@ private Q_SLOTS:
     void questionTimeLimit();
     void questionTimeOutLeavesASurveyUnanswered();
     void quizTimeOutKeepsEveryAnswer();
+    void gradingAsksForMissingEmailSettings();
     void freeMovementAndTheNumberPrompt();
     void preGradingPrompt();
     void reviewAllBeforeGrading();
@@ -677,6 +678,35 @@ void TestTestScrn::questionTimeOutLeavesASurveyUnanswered()
     QCOMPARE(stored(0), QString());
     // The survey's row holds no choice, so its totals count none.
     QCOMPARE(DbFixture::sqlite("SELECT QNum || ':' || AnsMade FROM SurveyData"), QString("0:"));
+}
+
+// A quiz that e-mails its results, on a computer whose outgoing e-mail is not set up: grading
+// opens the e-mail settings first, and the results follow whatever the teacher does there.
+void TestTestScrn::gradingAsksForMissingEmailSettings()
+{
+    writeQuiz("Mailed.vdr2", {kCapital}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setEmailDest("teacher@school.org");
+    });
+    gPrefs->prEmailServer.clear();
+    testScrn *w = open("Mailed.vdr2");
+    QVERIFY(ready(w));
+    begin(w);
+    bool askedFirst = false, resultsAfter = false;
+    expectModal("emailInfoScrn", [&](QWidget *settings) {
+        askedFirst = !topWindow("resultsScrn");
+        settings->close(); // cancelled
+    });
+    expectModal("resultsScrn", [&](QWidget *r) {
+        resultsAfter = askedFirst;
+        click(static_cast<resultsScrn *>(r)->closeBtn());
+    });
+    click(w->testMultCtr()->ansBtn(1));
+    click(w->testMultCtr()->enterBtn());
+    QPointer<testScrn> guard = w;
+    QVERIFY(closedBackToStart(guard));
+    QVERIFY(askedFirst);
+    QVERIFY(resultsAfter);
 }
 
 void TestTestScrn::quizTimeOutKeepsEveryAnswer()
