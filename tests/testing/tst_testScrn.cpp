@@ -166,6 +166,9 @@ void TestTestScrn::refusals_data()
                                   << "This quiz file appears to be corrupted. It will not display correctly.\n"
                                      "Loading of the quiz has been stopped."
                                   << "Contact Norwend Software for help with this file." << false;
+    QTest::newRow("category set missing") << "no set"
+                                          << "The category file for this test could not be found."
+                                          << "Please see the test administrator." << true;
     QTest::newRow("missing file") << "missing"
                                   << "Unable to open the Gone.vdr2 file."
                                   << "Permissions may not allow this account to access this file. " << false;
@@ -185,6 +188,8 @@ void TestTestScrn::refusals()
         vdrQuiz quiz(name);
         QVERIFY(tester(m_ann + 1, "Bob Ray", "Math", "", name).insertScore(quiz, QString()) > 0);
         QVERIFY(tester(m_ann, "Ann Lee", "Math", "A-7", name).insertScore(quiz, QString()) > 0);
+    } else if (setUp == "no set") {
+        writeQuiz(name, {kCapital}, [](vdrQuiz &q) { q.myParams.categorySet = QStringLiteral("Gone Set"); });
     } else if (setUp == "empty") {
         writeQuiz(name, {});
     } else if (setUp == "damaged") {
