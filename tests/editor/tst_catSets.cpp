@@ -90,7 +90,7 @@ QPoint cellCentre(printingLB *list, int row, int column)
 
 void clickCell(printingLB *list, int row, int column)
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+    WindowTest::clickAt(list->viewport(), cellCentre(list, row, column));
 }
 
 // The field of the cell open for typing, or nullptr.
@@ -137,9 +137,9 @@ std::shared_ptr<vdrQuiz> savedAndRead()
 
 void dragRow(printingLB *list, int from, int to)
 {
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, cellCentre(list, from, 1));
+    WindowTest::pressAt(list->viewport(), cellCentre(list, from, 1));
     QTest::mouseMove(list->viewport(), cellCentre(list, to, 1));
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, cellCentre(list, to, 1));
+    WindowTest::releaseAt(list->viewport(), cellCentre(list, to, 1));
 }
 } // namespace
 
@@ -213,7 +213,7 @@ void TestCatSets::countsPerCategory()
                 QCOMPARE(list->Cell(1, 2), QStringLiteral("2"));
                 QCOMPARE(d->totGiveFld()->text(), QStringLiteral("2"));
                 // The match group counts three: Accept refuses two and stays open.
-                QTest::mouseClick(d->acceptBtn(), Qt::LeftButton);
+                WindowTest::click(d->acceptBtn());
                 QVERIFY(d->isVisible());
                 QCOMPARE(messages(true),
                          QStringList{QStringLiteral("The category Biology has more match questions than you have "
@@ -223,13 +223,13 @@ void TestCatSets::countsPerCategory()
                 QCOMPARE(list->Cell(1, 2), QStringLiteral("4"));
                 QTRY_COMPARE(messages(false), QStringList{QStringLiteral("The category Biology holds 4 questions. / "
                                                                          "Its number to give has been set to 4.")});
-                QTest::mouseClick(d->setToMaxBtn(), Qt::LeftButton);
+                WindowTest::click(d->setToMaxBtn());
                 QCOMPARE(column(list, 2), (QStringList{"3", "4", "0"}));
                 QCOMPARE(d->totGiveFld()->text(), QStringLiteral("7"));
                 typeInCell(list, 0, 2, QStringLiteral("2"));
                 QCOMPARE(d->totGiveFld()->text(), QStringLiteral("6"));
                 screenshot(d, QStringLiteral("catsToGiveScrn"));
-                QTest::mouseClick(d->acceptBtn(), Qt::LeftButton);
+                WindowTest::click(d->acceptBtn());
                 QVERIFY(!d->isVisible());
             },
             &seen);
@@ -275,8 +275,8 @@ void TestCatSets::anotherSetStartsCountsAfresh()
         onWindow(QStringLiteral("catsToGiveScrn"), [](QWidget *w) {
             auto *d = qobject_cast<catsToGiveScrn *>(w);
             QCOMPARE(column(d->catListBox(), 2), (QStringList{"0", "0"}));
-            QTest::mouseClick(d->setToMaxBtn(), Qt::LeftButton);
-            QTest::mouseClick(d->acceptBtn(), Qt::LeftButton);
+            WindowTest::click(d->setToMaxBtn());
+            WindowTest::click(d->acceptBtn());
         });
         click(p->selCatsBtn());
     });
@@ -308,7 +308,7 @@ void TestCatSets::allowedClasses()
                 };
                 QCOMPARE(ticks(), (QList<bool>{true, false, true}));
                 QVERIFY(!d->selectAllCk()->isChecked());
-                QTest::mouseClick(d->selectAllCk(), Qt::LeftButton, {}, QPoint(6, 8));
+                WindowTest::clickAt(d->selectAllCk(), QPoint(6, 8));
                 QCOMPARE(ticks(), (QList<bool>{true, true, true}));
                 // Unticking a class unticks "Select All"; unticking that changes no class.
                 list->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
@@ -340,7 +340,7 @@ void TestCatSets::noClassesKeepsTheQuizsChoice()
         QCOMPARE(d->catList()->ListCount(), 1);
         QCOMPARE(d->catList()->Cell(0, 0), QStringLiteral("No Classes Available"));
         QVERIFY(!d->selectAllCk()->isChecked());
-        QTest::mouseClick(d->closeBtn(), Qt::LeftButton);
+        WindowTest::click(d->closeBtn());
     });
     classesToAllowScrn::showMe(nullptr);
     QCOMPARE(gCurQuiz->getDisallowedClasses(), QStringList{"Red"});
@@ -360,13 +360,13 @@ void TestCatSets::categorySetScenario()
                 QCOMPARE(e->catSetsMenu()->count(), 0);
                 QCOMPARE(e->newSetBtn()->text(), QStringLiteral("Cancel"));
                 QCOMPARE(e->newSetFld()->text(), QStringLiteral("Enter Category Set Name"));
-                QTest::mouseClick(e->newSetFld(), Qt::LeftButton);
+                WindowTest::click(e->newSetFld());
                 QTest::keyClicks(e->newSetFld(), QStringLiteral("Biology"));
                 QCOMPARE(e->newSetBtn()->text(), QStringLiteral("Create"));
-                QTest::mouseClick(e->newSetBtn(), Qt::LeftButton);
+                WindowTest::click(e->newSetBtn());
                 QCOMPARE(e->catSetsMenu()->currentText(), QStringLiteral("Biology"));
                 QCOMPARE(e->newSetBtn()->text(), QStringLiteral("Cancel"));
-                QTest::mouseClick(e->editCatsPlusMinus(), Qt::LeftButton, {}, QPoint(10, 11));
+                WindowTest::clickAt(e->editCatsPlusMinus(), QPoint(10, 11));
                 QLineEdit *cell = openCell(e->catsList());
                 QVERIFY(cell);
                 QTest::keyClicks(cell, QStringLiteral("Cells"));
@@ -376,7 +376,7 @@ void TestCatSets::categorySetScenario()
                 cell = openCell(e->catsList());
                 QTest::keyClicks(cell, QStringLiteral("Genetics"));
                 screenshot(e, QStringLiteral("editCatsScrn"));
-                QTest::mouseClick(e->attachBtn(), Qt::LeftButton);
+                WindowTest::click(e->attachBtn());
                 QVERIFY(!e->isVisible());
             },
             &seen);
@@ -428,7 +428,7 @@ void TestCatSets::setEditorKeepsEditsAndTheQuizsSet()
         QCOMPARE(gCurQuiz->myCurCats.getSetName(), QStringLiteral("Science"));
         // Removing a row is a change to ask about.
         e->catsList()->setCurrentItem(e->catsList()->topLevelItem(0));
-        QTest::mouseClick(e->editCatsPlusMinus(), Qt::LeftButton, {}, QPoint(34, 11));
+        WindowTest::clickAt(e->editCatsPlusMinus(), QPoint(34, 11));
         QCOMPARE(e->catsList()->ListCount(), 0);
         QVERIFY(e->listDirty);
         env->prompter.queueEscape(kSaveQuestion);
@@ -440,19 +440,19 @@ void TestCatSets::setEditorKeepsEditsAndTheQuizsSet()
             e->newSetFld()->setFocus();
             e->newSetFld()->selectAll();
             QTest::keyClicks(e->newSetFld(), name);
-            QTest::mouseClick(e->newSetBtn(), Qt::LeftButton);
+            WindowTest::click(e->newSetBtn());
             QCOMPARE(e->catSetsMenu()->count(), 2);
         }
         QCOMPARE(env->prompter.messages().size(), 2);
         QVERIFY(!QFile::exists(setsFolder() + QStringLiteral("/../Sneaky.txt")));
         // Plus while a name waits to be created adds no row.
-        QTest::mouseClick(e->editCatsPlusMinus(), Qt::LeftButton, {}, QPoint(10, 11));
+        WindowTest::clickAt(e->editCatsPlusMinus(), QPoint(10, 11));
         QCOMPARE(e->catsList()->ListCount(), 0);
         QCOMPARE(env->prompter.messages().last(),
                  QStringLiteral("Please click 'Create' or clear the 'Create New Set' field."));
         e->newSetFld()->clear();
         QCOMPARE(e->newSetBtn()->text(), QStringLiteral("Cancel"));
-        QTest::mouseClick(e->newSetBtn(), Qt::LeftButton);
+        WindowTest::click(e->newSetBtn());
         QVERIFY(!e->isVisible());
     });
     editCatsScrn::showMe(true, nullptr);
@@ -477,7 +477,7 @@ void TestCatSets::setEditorFromPreferences()
                 auto *e = qobject_cast<editCatsScrn *>(w);
                 QVERIFY(!e->attachBtn()->isEnabled());
                 QCOMPARE(e->catSetsMenu()->currentText(), QStringLiteral("Art"));
-                QTest::mouseClick(e->saveBtn(), Qt::LeftButton);
+                WindowTest::click(e->saveBtn());
             },
             &seen);
         click(p->setCatsBtn());
@@ -518,7 +518,7 @@ void TestCatSets::customOrderScenario()
                 for (int r = 0; r < list->ListCount(); ++r)
                     QCOMPARE(list->topLevelItem(r)->childCount(), 0);
                 screenshot(c, QStringLiteral("customOrderScrn"));
-                QTest::mouseClick(c->setBtn(), Qt::LeftButton);
+                WindowTest::click(c->setBtn());
                 QVERIFY(!c->isVisible());
             },
             seen);
@@ -537,7 +537,7 @@ void TestCatSets::customOrderScenario()
             [](QWidget *w) {
                 auto *c = qobject_cast<customOrderScrn *>(w);
                 QCOMPARE(column(c->quesListLB(), 0), (QStringList{"6", "2-4", "1", "5"}));
-                QTest::mouseClick(c->closeBtn(), Qt::LeftButton);
+                WindowTest::click(c->closeBtn());
             },
             &seen);
         click(p->setCustomOrdBtn());

@@ -138,11 +138,8 @@ private:
         field->setFocus();
         QTest::keyClicks(field, text);
     }
-    static void clickUpper(UpDownArrows *a) { QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(a->width() / 2, 3)); }
-    static void clickLower(UpDownArrows *a)
-    {
-        QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(a->width() / 2, a->height() - 3));
-    }
+    static void clickUpper(UpDownArrows *a) { WindowTest::clickAt(a, QPoint(a->width() / 2, 3)); }
+    static void clickLower(UpDownArrows *a) { WindowTest::clickAt(a, QPoint(a->width() / 2, a->height() - 3)); }
 
     // What the editor shows of the current question: counter, kind, points, difficulty
     // and the texts of the panel on screen.

@@ -558,7 +558,7 @@ void TestEditorEditing::specialCharactersAndMacros()
 
     // A contextual click on macro button 5, then a palette cell: the button takes the cell.
     MacroButton *macro = e->myStyleCtr()->macroBtn(5);
-    QTest::mouseClick(macro, Qt::RightButton);
+    WindowTest::clickAt(macro, WindowTest::visibleCentre(macro), {}, Qt::RightButton);
     QVERIFY(e->createIsSetClick);
     auto *forMacro = qobject_cast<specCharPallet *>(e->specWin.data());
     QVERIFY(forMacro && forMacro->isVisible());
@@ -577,7 +577,8 @@ void TestEditorEditing::specialCharactersAndMacros()
     QCOMPARE(answer->toPlainText(), picked + cell);
 
     // A blank cell picked for a macro gives "X".
-    QTest::mouseClick(e->myStyleCtr()->macroBtn(2), Qt::RightButton);
+    WindowTest::clickAt(e->myStyleCtr()->macroBtn(2), WindowTest::visibleCentre(e->myStyleCtr()->macroBtn(2)), {},
+                        Qt::RightButton);
     e->insertSpecChar(QString());
     QCOMPARE(e->myStyleCtr()->macroBtn(2)->text(), QStringLiteral("X"));
 

@@ -277,7 +277,7 @@ void TestEditorFiles::chooserDeletesIntoDeletedQuizzes()
         auto *c = static_cast<selectTestScrn *>(w);
         printingLB *lb = c->quizList();
         // Nothing selected: a beep.
-        QTest::mouseClick(c->deleteBtn(), Qt::LeftButton);
+        WindowTest::click(c->deleteBtn());
         QCOMPARE(env->prompter.beeps(), 1);
         // A quiz of a sub-folder goes straight into "deleted quizzes"; its row goes.
         QTreeWidgetItem *sub = lb->topLevelItem(1);
@@ -285,14 +285,14 @@ void TestEditorFiles::chooserDeletesIntoDeletedQuizzes()
         lb->setCurrentItem(sub->child(0));
         env->prompter.queueAnswer(Prompter::Action,
                                   QStringLiteral("Would you like to remove B from the active Quizzes folder?"));
-        QTest::mouseClick(c->deleteBtn(), Qt::LeftButton);
+        WindowTest::click(c->deleteBtn());
         QVERIFY(QFileInfo::exists(deleted + QStringLiteral("/B.vdr2")));
         QVERIFY(!QFileInfo::exists(b));
         QCOMPARE(sub->childCount(), 0);
         // The first row is selected after a move; Cancel keeps the file.
         lb->setCurrentItem(lb->topLevelItem(0));
         env->prompter.queueAnswer(Prompter::Cancel);
-        QTest::mouseClick(c->deleteBtn(), Qt::LeftButton);
+        WindowTest::click(c->deleteBtn());
         QVERIFY(QFileInfo::exists(a));
         // A second quiz of the same name already set aside is never overwritten.
         QFile same(deleted + QStringLiteral("/A.vdr2"));
@@ -300,7 +300,7 @@ void TestEditorFiles::chooserDeletesIntoDeletedQuizzes()
         same.write("older");
         same.close();
         env->prompter.queueAnswer(Prompter::Action);
-        QTest::mouseClick(c->deleteBtn(), Qt::LeftButton);
+        WindowTest::click(c->deleteBtn());
         QVERIFY(QFileInfo::exists(a));
         QCOMPARE(env->prompter.messages().last(),
                  QStringLiteral("There was an error trying to move the file to the deleted folder"));
@@ -746,7 +746,7 @@ void TestEditorFiles::pickerChoosesAmongCopies()
     expectModal(QStringLiteral("SelectCopiedQScrn"), [](QWidget *w) {
         auto *p = static_cast<SelectCopiedQScrn *>(w);
         QTreeWidgetItem *row = p->theQList()->topLevelItem(1);
-        QTest::mouseClick(p->theQList()->viewport(), Qt::LeftButton, {}, p->theQList()->visualItemRect(row).center());
+        WindowTest::clickAt(p->theQList()->viewport(), p->theQList()->visualItemRect(row).center());
     });
     chooseMenu(e, QStringLiteral("EditPasteQuestion"));
     QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Beta"));
@@ -942,8 +942,8 @@ void TestEditorFiles::wholeProgramEditsAQuiz()
     QVERIFY(QTest::qWaitForWindowExposed(s));
     expectModal(QStringLiteral("selectTestScrn"), [](QWidget *w) {
         auto *c = static_cast<selectTestScrn *>(w);
-        QTest::mouseClick(c->quizList()->viewport(), Qt::LeftButton, {},
-                          c->quizList()->visualItemRect(c->quizList()->topLevelItem(0)).center());
+        WindowTest::clickAt(c->quizList()->viewport(),
+                            c->quizList()->visualItemRect(c->quizList()->topLevelItem(0)).center());
         click(c->actionBtn());
     });
     click(s->startBtn(1));
@@ -1025,7 +1025,7 @@ void TestEditorFiles::wholeProgramSavesANewQuizThroughItsParameters()
         p->titleTxt()->setFocus();
         QTest::keyClicks(p->titleTxt(), QStringLiteral("Unit 3"));
         named = true;
-        QTest::mouseClick(p->saveBtn(), Qt::LeftButton);
+        WindowTest::click(p->saveBtn());
     });
     chooseMenu(e, QStringLiteral("FileSave"));
     QVERIFY(named);

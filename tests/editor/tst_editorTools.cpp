@@ -60,7 +60,7 @@ void tick(printingLB *list, int row)
 void clickRow(printingLB *list, int row)
 {
     const QRect r = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    WindowTest::clickAt(list->viewport(), r.center());
 }
 } // namespace
 
@@ -86,7 +86,7 @@ private:
     // Types text into the search field as the author does, after a click into it.
     static void typeSearch(findScrn *w, const QString &text)
     {
-        QTest::mouseClick(w->findFld(), Qt::LeftButton);
+        WindowTest::click(w->findFld());
         QTest::keyClicks(w->findFld(), text);
     }
     // A quiz of three choice questions for the find scenario.

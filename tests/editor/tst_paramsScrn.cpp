@@ -45,7 +45,7 @@ vdrQuiz &makeQuiz(int count, const QString &name = QStringLiteral("Biology.vdr2"
 void tick(QCheckBox *b, bool on)
 {
     if (b->isChecked() != on)
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+        WindowTest::clickAt(b, QPoint(8, b->height() / 2));
 }
 
 void typeInto(QLineEdit *f, const QString &text)
@@ -336,7 +336,7 @@ void TestParamsScrn::checksInOrder()
     withParams([&](ParamsScrn2 *w) {
         for (const QString &e : edits) {
             if (e == QLatin1String("lock")) {
-                QTest::mouseClick(w->showLockCnv(), Qt::LeftButton);
+                WindowTest::click(w->showLockCnv());
             } else if (e.startsWith(u'@')) {
                 w->giveTypeBtnAt(e.mid(1).toInt())->click();
             } else if (e.startsWith(u'+') || e.startsWith(u'-')) {
@@ -357,7 +357,7 @@ void TestParamsScrn::checksInOrder()
             env->prompter.queueAnswer(Prompter::Cancel, question); // "Change"
         // The window's own focus: the control that has it, or gets it when the window is active.
         QWidget *focusBefore = w->focusWidget();
-        QTest::mouseClick(w->saveBtn(), Qt::LeftButton);
+        WindowTest::click(w->saveBtn());
         QVERIFY(w->isVisible());
         QCOMPARE(alerts(), alert.isEmpty() ? QStringList() : QStringList{alert});
         if (!focus.isEmpty())
@@ -387,7 +387,7 @@ void TestParamsScrn::allowedTimeIsNotAskedAgain()
         w->totMinFld()->setText(QStringLiteral("0"));
         w->totSecFld()->setText(QStringLiteral("45"));
         w->quesSecFld()->setText(QStringLiteral("2"));
-        QTest::mouseClick(w->saveBtn(), Qt::LeftButton);
+        WindowTest::click(w->saveBtn());
         QVERIFY(!w->isVisible());
     });
     QCOMPARE(told, 1);
@@ -465,17 +465,17 @@ void TestParamsScrn::rangeTopLock()
         // Open: every question, and nothing typed there could be ignored.
         QVERIFY(!w->HiQFld()->isEnabled());
         QCOMPARE(w->HiQFld()->text(), QStringLiteral("10"));
-        QTest::mouseClick(w->showLockCnv(), Qt::LeftButton);
+        WindowTest::click(w->showLockCnv());
         QVERIFY(gCurQuiz->myParams.lockRangeTop);
         QVERIFY(w->HiQFld()->isEnabled());
         w->giveTypeBtnAt(1)->click();
         QVERIFY(w->RndOrdFld()->isEnabled());
         QCOMPARE(w->showLockCnv()->geometry().top(), 59);
         w->RndOrdFld()->setText(QStringLiteral("3"));
-        QTest::mouseClick(w->showLockCnv(), Qt::LeftButton);
+        WindowTest::click(w->showLockCnv());
         QVERIFY(!gCurQuiz->myParams.lockRangeTop && !w->RndOrdFld()->isEnabled());
         QCOMPARE(w->RndOrdFld()->text(), QStringLiteral("10"));
-        QTest::mouseClick(w->showLockCnv(), Qt::LeftButton);
+        WindowTest::click(w->showLockCnv());
         w->RndOrdFld()->setText(QStringLiteral("3"));
         w->saveAndClose();
     });
@@ -487,7 +487,7 @@ void TestParamsScrn::numberFieldKeys()
 {
     makeQuiz(20, QStringLiteral("Keys.vdr2"));
     withParams([](ParamsScrn2 *w) {
-        QTest::mouseClick(w->showLockCnv(), Qt::LeftButton);
+        WindowTest::click(w->showLockCnv());
         for (QLineEdit *f : {w->LoQFld(), w->HiQFld()}) {
             f->setFocus();
             f->selectAll();
@@ -529,7 +529,7 @@ void TestParamsScrn::useDefaults()
     withParams([](ParamsScrn2 *w) {
         QCOMPARE(w->LoQFld()->text(), QStringLiteral("2"));
         QCOMPARE(w->HiQFld()->text(), QStringLiteral("4"));
-        QTest::mouseClick(w->useDefaultBtn(), Qt::LeftButton);
+        WindowTest::click(w->useDefaultBtn());
         QVERIFY(!w->TotTimeBtn()->isChecked());
         QVERIFY(w->allowExBtn()->isChecked() && w->allowExBtn()->isEnabled());
         QVERIFY(w->lockPtsBtn()->isChecked());
@@ -582,7 +582,7 @@ void TestParamsScrn::savingTellsTheEditor()
             p->titleTxt()->setFocus();
             QVERIFY(p->titleTxt()->placeholderText().isEmpty());
             QTest::keyClicks(p->titleTxt(), QStringLiteral("Unit 3"));
-            QTest::mouseClick(p->saveBtn(), Qt::LeftButton);
+            WindowTest::click(p->saveBtn());
         },
         &returned, [&] { saveTimer.start(); });
     QCOMPARE(told, 1);
@@ -611,7 +611,7 @@ void TestParamsScrn::askedForCountsReopenExact()
 {
     makeQuiz(10, QStringLiteral("Exact.vdr2"));
     withParams([](ParamsScrn2 *w) {
-        QTest::mouseClick(w->showLockCnv(), Qt::LeftButton);
+        WindowTest::click(w->showLockCnv());
         w->giveTypeBtnAt(1)->click();
         w->RndOrdFld()->setText(QStringLiteral("1"));
         w->saveAndClose();
@@ -733,8 +733,8 @@ void TestParamsScrn::explanations()
     makeQuiz(1, QStringLiteral("Help.vdr2"));
     withParams([this](ParamsScrn2 *w) {
         w->TabPanel1()->setCurrentIndex(1);
-        QTest::mouseClick(w->whatsthisLabel(), Qt::LeftButton);
-        QTest::mouseClick(w->whatisthis2(), Qt::LeftButton);
+        WindowTest::click(w->whatsthisLabel());
+        WindowTest::click(w->whatisthis2());
         const auto &shown = env->prompter.shown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(0).explanation, QStringLiteral("To not set a locking p/w, leave this field blank"));

@@ -138,7 +138,7 @@ private:
     static void selectRow(SampleDLScrn *w, int row)
     {
         QListWidget *list = w->quizList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        WindowTest::clickAt(list->viewport(), list->visualItemRect(list->item(row)).center());
     }
 
     WebServers::PythonServer m_web;

@@ -132,7 +132,7 @@ void TestHelpIndex::selectionReportsThePage()
     indexLB *list = p->myIndexLB();
     const auto clickRow = [list](int row) {
         const QRect r = list->visualItemRect(list->topLevelItem(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        WindowTest::clickAt(list->viewport(), r.center());
     };
     clickRow(7);
     QCOMPARE(spy.count(), 1);
@@ -153,7 +153,7 @@ void TestHelpIndex::arrowKeysReportEachRow()
     QSignalSpy spy(p.get(), &indexCtnr::linkClicked);
     indexLB *list = p->myIndexLB();
     list->setFocus();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+    WindowTest::clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(1)).center());
     spy.clear();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(list, Qt::Key_Down);

@@ -102,7 +102,7 @@ private:
     static void clickRow(helpScrn2 *w, int row)
     {
         indexLB *list = w->myIndexCtnr()->myIndexLB();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+        WindowTest::clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(row)).center());
     }
 
     WebServers::PythonServer m_web;
@@ -169,7 +169,7 @@ void TestHelpScrn::openOnATopic()
             screenshot(w, QStringLiteral("helpScrn-topic"));
     }
     // The index shown again has no row selected.
-    QTest::mouseClick(w->hideBtn(), Qt::LeftButton);
+    WindowTest::click(w->hideBtn());
     QVERIFY(w->myIndexCtnr()->isVisible());
     QVERIFY(w->myIndexCtnr()->myIndexLB()->selectedItems().isEmpty());
 }
@@ -194,7 +194,7 @@ void TestHelpScrn::hideAndShowIndex()
 {
     helpScrn2 *w = open(0);
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTest::mouseClick(w->hideBtn(), Qt::LeftButton);
+    WindowTest::click(w->hideBtn());
     QVERIFY(!w->indexVisible);
     QVERIFY(!w->myIndexCtnr()->isVisible());
     QCOMPARE(w->hideBtn()->myCaption, QStringLiteral("Show Index"));
@@ -203,7 +203,7 @@ void TestHelpScrn::hideAndShowIndex()
     QCOMPARE(w->hideBtn()->pos(), w->controls().builtGeometry(QStringLiteral("hideBtn")).topLeft() +
                                       QPoint(0, w->content()->height() - 600));
     w->resize(w->width() - 100, w->height());
-    QTest::mouseClick(w->hideBtn(), Qt::LeftButton);
+    WindowTest::click(w->hideBtn());
     QVERIFY(w->indexVisible);
     QVERIFY(w->myIndexCtnr()->isVisible());
     QCOMPARE(w->hideBtn()->myCaption, QStringLiteral("Hide Index"));
@@ -432,7 +432,7 @@ void TestHelpScrn::closeCommands()
                                                        : how == u"Enter" ? Qt::Key_Enter
                                                                          : Qt::Key_Escape);
     else if (how == u"closeBtn")
-        QTest::mouseClick(w->closeBtn(), Qt::LeftButton);
+        WindowTest::click(w->closeBtn());
     else
         chooseMenu(w, how);
     QCOMPARE(w->isClosing(), how != u"Escape");

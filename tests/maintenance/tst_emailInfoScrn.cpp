@@ -35,7 +35,7 @@ QString lookUpWithSecretTool(const QString &entry)
 
 void tick(QCheckBox *b)
 {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    WindowTest::clickAt(b, QPoint(8, b->height() / 2));
 }
 
 void type(QLineEdit *f, const QString &text)

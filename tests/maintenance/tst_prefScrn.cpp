@@ -28,7 +28,7 @@ const QString kPracticeCaution =
 // Clicks a box on its indicator, where a user clicks it.
 void tick(QCheckBox *b)
 {
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    WindowTest::clickAt(b, QPoint(8, b->height() / 2));
 }
 
 QByteArray fileBytes()

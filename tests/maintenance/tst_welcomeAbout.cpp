@@ -210,9 +210,9 @@ void TestWelcomeAbout::aboutBoxAndLicence()
     a->close();
     QVERIFY(v && v->isVisible());
     const QPoint mid = v->mText()->viewport()->rect().center();
-    QTest::mousePress(v->mText()->viewport(), Qt::LeftButton, {}, mid);
+    WindowTest::pressAt(v->mText()->viewport(), mid);
     QVERIFY(v->isVisible());
-    QTest::mouseRelease(v->mText()->viewport(), Qt::LeftButton, {}, mid);
+    WindowTest::releaseAt(v->mText()->viewport(), mid);
     QTRY_VERIFY(!v);
 }
 

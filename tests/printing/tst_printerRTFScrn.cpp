@@ -55,7 +55,7 @@ private:
         expectModal(QStringLiteral("getQuesHeaderScrn"),
                     [](QWidget *d) { press(find<newCnvBtn>(d, QStringLiteral("contBtn"))); });
     }
-    static void press(newCnvBtn *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10)); }
+    static void press(newCnvBtn *b) { WindowTest::click(b); }
     static QString text(printerRTFScrn *w) { return w->mainTA()->getDoc()->textDocument()->toPlainText(); }
 };
 

@@ -63,9 +63,9 @@ private:
     printerRTFScrn *open(std::shared_ptr<vdrQuiz> q, int option = 0, const QString &other = QString(),
                          const QList<qint64> &filtered = {});
     static QString text(printerRTFScrn *w) { return w->mainTA()->getDoc()->textDocument()->toPlainText(); }
-    static void press(newCnvBtn *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10)); }
+    static void press(newCnvBtn *b) { WindowTest::click(b); }
     // Clicks a radio button on its mark (its middle may lie past its caption).
-    static void choose(QRadioButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    static void choose(QRadioButton *b) { WindowTest::clickAt(b, QPoint(6, b->height() / 2)); }
     QString key(printerRTFScrn *w)
     {
         click(w->displayTypeBtn(1));

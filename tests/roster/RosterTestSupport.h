@@ -36,7 +36,7 @@ inline void clickRow(QTreeWidget *list, int row, Qt::KeyboardModifiers mods = {}
     QTreeWidgetItem *item = list->topLevelItem(row);
     QVERIFY(item);
     list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(item).center());
+    WindowTest::clickAt(list->viewport(), list->visualItemRect(item).center(), mods);
 }
 
 // The text a tool prints for a PDF file.

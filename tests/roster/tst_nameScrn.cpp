@@ -241,11 +241,11 @@ void TestNameScrn::classesAddedAndDeleted()
 
     // The class plus: a name in use is refused, a new one is appended and selected.
     answerClassPrompt(QStringLiteral("New Class"), QStringLiteral("Math"));
-    QTest::mouseClick(pane->ClassAddDelete(), Qt::LeftButton, {}, QPoint(11, 11));
+    WindowTest::clickAt(pane->ClassAddDelete(), QPoint(11, 11));
     QCOMPARE(env->prompter.messages(), QStringList{QStringLiteral("That class name already is being used. ")});
     QCOMPARE(pane->getCurClass(), QStringLiteral("Math"));
     answerClassPrompt(QStringLiteral("New Class"), QStringLiteral("Mr. O'Neil's"));
-    QTest::mouseClick(pane->ClassAddDelete(), Qt::LeftButton, {}, QPoint(11, 11));
+    WindowTest::clickAt(pane->ClassAddDelete(), QPoint(11, 11));
     QCOMPARE(pane->getCurClass(), QStringLiteral("Mr. O'Neil's"));
     QCOMPARE(sqlite("SELECT ClassNms FROM ClassData ORDER BY Serial"), (QStringList{"Math", "Art", "Mr. O'Neil's"}));
     QVERIFY(pane->NameAddDelete()->isVisible());
@@ -255,7 +255,7 @@ void TestNameScrn::classesAddedAndDeleted()
     QCOMPARE(pane->nameList()->ListCount(), 1);
     env->prompter.queueAnswer(Prompter::Action,
                               QStringLiteral("Delete the Art class and all students from this class?"));
-    QTest::mouseClick(pane->ClassAddDelete(), Qt::LeftButton, {}, QPoint(34, 11));
+    WindowTest::clickAt(pane->ClassAddDelete(), QPoint(34, 11));
     QCOMPARE(sqlite("SELECT ClassNms FROM ClassData ORDER BY Serial"), (QStringList{"Math", "Mr. O'Neil's"}));
     QVERIFY(students().isEmpty());
     QCOMPARE(pane->classList()->ListCount(), 2);
@@ -264,7 +264,7 @@ void TestNameScrn::classesAddedAndDeleted()
     QVERIFY(!w->actionBtn()->isVisible());
     QVERIFY(!w->FNameFld()->isEnabled());
     // The minus with no class beeps.
-    QTest::mouseClick(pane->ClassAddDelete(), Qt::LeftButton, {}, QPoint(34, 11));
+    WindowTest::clickAt(pane->ClassAddDelete(), QPoint(34, 11));
     QCOMPARE(env->prompter.beeps(), 1);
 }
 
@@ -426,7 +426,7 @@ void TestNameScrn::photosAreFittedAndNonPicturesRefused()
     QVERIFY(tall.save(png));
     env->prompter.queuePath(png);
     QTRY_VERIFY(w->picPlus_Minus()->isLive());
-    QTest::mouseClick(w->picPlus_Minus(), Qt::LeftButton, {}, QPoint(11, 11));
+    WindowTest::clickAt(w->picPlus_Minus(), QPoint(11, 11));
     QCOMPARE(w->curPhoto.size(), QSize(93, 280));
     typeInto(w->FNameFld(), QStringLiteral("Ann"));
     click(w->actionBtn());
@@ -447,7 +447,7 @@ void TestNameScrn::photosAreFittedAndNonPicturesRefused()
     // The minus asks; "Delete" clears the photo.
     env->prompter.queueAnswer(Prompter::Action,
                               QStringLiteral("Are you sure you wish to remove this student's picture?"));
-    QTest::mouseClick(w->picPlus_Minus(), Qt::LeftButton, {}, QPoint(34, 11));
+    WindowTest::clickAt(w->picPlus_Minus(), QPoint(34, 11));
     QVERIFY(w->curPhoto.isNull());
     click(w->actionBtn()); // stored with the placeholder
     QVERIFY(!DBCtrl::getStudentPicByID(w->myNameListCtr()->studentNumber(0)).isNull());

@@ -79,7 +79,7 @@ QStringList column(printingLB *list, int c)
 
 void clickRow(printingLB *list, int row)
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+    WindowTest::clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(row)).center());
 }
 
 int rowOf(printingLB *list, const QString &text)
@@ -207,8 +207,7 @@ void TestClassDetails::takersListAndStatistics()
 
     // "Avg." sorts by number: the rows without a score count as 0.
     QHeaderView *header = list->header();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+    WindowTest::clickAt(header->viewport(), QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
     QStringList averages = column(list, 1);
     if (header->sortIndicatorOrder() == Qt::DescendingOrder)
         std::reverse(averages.begin(), averages.end());
@@ -576,7 +575,7 @@ void TestClassDetails::classComparison()
     QVERIFY(pixel(1, 200) != TestAnalysis::barColor(200, width));
     QVERIFY(pixel(2, 20) != TestAnalysis::barColor(20, width));
     // A heading click changes no order.
-    QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    WindowTest::clickAt(list->header()->viewport(), QPoint(20, 8));
     QCOMPARE(list->Cell(0, 0), QStringLiteral("Full"));
     screenshot(w, QStringLiteral("classCompare"));
 

@@ -40,7 +40,7 @@ void typeAndTab(SetScaleScrn *s, int n, const QString &text)
 // Clicks a check box on its box (its caption may end short of the middle).
 void toggle(QCheckBox *box)
 {
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    WindowTest::clickAt(box, QPoint(8, box->height() / 2));
 }
 
 QList<bool> ticks(exportInfoScrn *d)

@@ -251,8 +251,8 @@ void TestScoresScrn::tabs()
     QVERIFY(w);
     QCOMPARE(printCaption(w), QStringLiteral("Print Analysis"));
     // A press on the class details tab, released outside it, still chooses it.
-    QTest::mousePress(w->selectionTab(1), Qt::LeftButton, {}, QPoint(20, 10));
-    QTest::mouseRelease(w->selectionTab(1), Qt::LeftButton, {}, QPoint(-300, 200));
+    WindowTest::pressAt(w->selectionTab(1), QPoint(20, 10));
+    WindowTest::releaseAt(w->selectionTab(1), QPoint(-300, 200));
     QCOMPARE(w->whichTabSel, 1);
     QVERIFY(w->myClassDet()->isVisible());
     QVERIFY(!w->myTestDet()->isVisible());

@@ -57,7 +57,7 @@ QStringList column(printingLB *list, int c)
 void clickRow(printingLB *list, int row, Qt::KeyboardModifiers mods = {})
 {
     const QRect r = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, r.center());
+    WindowTest::clickAt(list->viewport(), r.center(), mods);
 }
 
 QString pdfText(const QString &path)
@@ -276,7 +276,7 @@ void TestStScoresScrn::sortsByNumber()
     const auto clickHeading = [header](int section) {
         const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                         header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        WindowTest::clickAt(header->viewport(), at);
     };
     clickHeading(1);
     QCOMPARE(column(list, 1), (QStringList{QStringLiteral("8 of 10"), QStringLiteral("9 of 10"),

@@ -131,8 +131,8 @@ void TestTestAnalysis::fromStartWindowToAnalysis()
     QVERIFY(w);
     QVERIFY(!menuEnabled(w, QStringLiteral("FilePrint")));
     QVERIFY(!menuEnabled(w, QStringLiteral("FileExport")));
-    QTest::mouseClick(w->TestList()->viewport(), Qt::LeftButton, {},
-                      w->TestList()->visualItemRect(w->TestList()->topLevelItem(0)).center());
+    WindowTest::clickAt(w->TestList()->viewport(),
+                        w->TestList()->visualItemRect(w->TestList()->topLevelItem(0)).center());
     TestDetCtr *panel = w->myTestDet();
     QCOMPARE(panel->locTestName, QStringLiteral("Algebra.vdr2"));
     QCOMPARE(panel->TstatFld(5)->text(), QStringLiteral("1"));
@@ -211,7 +211,7 @@ void TestTestAnalysis::missesBarsAndExport()
     QCOMPARE(cellPixel(list, 4, 2, 160), TestAnalysis::barColor(160, list->header()->sectionSize(2)));
     QVERIFY(cellPixel(list, 0, 2, 40) != TestAnalysis::barColor(40, list->header()->sectionSize(2)));
     // A heading click changes no order.
-    QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    WindowTest::clickAt(list->header()->viewport(), QPoint(20, 8));
     QCOMPARE(list->Cell(0, 0), QStringLiteral("#1"));
 
     const QString out = QDir(env->home()).filePath(QStringLiteral("misses.txt"));
@@ -295,7 +295,7 @@ void TestTestAnalysis::categories()
     QTabBar *tabs = panel->tabPanel1()->tabBar();
     const QPoint second = tabs->mapTo(panel, tabs->tabRect(1).center());
     QCOMPARE(panel->childAt(second), tabs);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    WindowTest::clickAt(tabs, tabs->tabRect(1).center());
     QCOMPARE(panel->tabPanel1()->currentIndex(), 1);
     printingLB *list = panel->catDisplayBox();
     QVERIFY(!panel->noCatsWarn()->isVisible());
@@ -360,12 +360,12 @@ void TestTestAnalysis::surveys()
     QCOMPARE(bar.pixelColor(200, 3), QColor(221, 221, 221));
     screenshot(w, QStringLiteral("testAnalysis-survey"));
 
-    QTest::mouseClick(panel->survNextBtn(), Qt::LeftButton);
+    WindowTest::click(panel->survNextBtn());
     QCOMPARE(panel->ctFld()->text(), QStringLiteral("2 of 3"));
     QCOMPARE(panel->commentsFld()->toPlainText().trimmed(), QStringLiteral("Loved it"));
     for (int n = 0; n < 10; ++n)
         QVERIFY(!panel->respFld(n)->isVisible());
-    QTest::mouseClick(panel->survNextBtn(), Qt::LeftButton);
+    WindowTest::click(panel->survNextBtn());
     QCOMPARE(panel->ctFld()->text(), QStringLiteral("3 of 3"));
     QCOMPARE(panel->respFld(9)->text(), QStringLiteral("j"));
     QVERIFY(!panel->survNextBtn()->isVisible() && panel->survPrevBtn()->isVisible() && panel->prevTxt()->isVisible());

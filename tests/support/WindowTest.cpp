@@ -13,6 +13,7 @@
 #include "platform/credentials/CredentialStore.h"
 #include "testing/StartScrn.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <QWindow>
 
 LinkRecorder &LinkRecorder::instance()
 {
@@ -250,10 +252,165 @@ bool WindowTest::menuEnabled(QWidget *window, const QString &item)
     return a && a->isEnabled();
 }
 
-void WindowTest::click(QWidget *w, Qt::KeyboardModifiers modifiers)
+QRect WindowTest::visiblePart(QWidget *w)
 {
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, modifiers, w->rect().center());
+    if (!w || !w->isVisible())
+        return {};
+    // Each widget paints and takes the mouse only inside its parent, so the part left
+    // after cutting by every parent is what shows.
+    QRect part = w->rect();
+    QPoint offset; // of w in the current parent's coordinates
+    for (QWidget *p = w; !p->isWindow(); p = p->parentWidget()) {
+        offset += p->pos();
+        part &= p->parentWidget()->rect().translated(-offset);
+        if (part.isEmpty())
+            return {};
+    }
+    return part;
+}
+
+QWidget *WindowTest::onTopAt(QWidget *window, QPoint pos)
+{
+    if (!window || !window->rect().contains(pos))
+        return nullptr;
+    // The same search the window makes for a mouse press it receives.
+    QWidget *w = window->childAt(pos);
+    return w ? w : window;
+}
+
+QString WindowTest::describe(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("nothing");
+    QString text;
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        text = l->text();
+    else if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        text = b->text();
+    QString d = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        d += QStringLiteral(" ") + w->objectName();
+    if (!text.isEmpty())
+        d += QStringLiteral(" \"") + text.left(40) + u'"';
+    return d;
+}
+
+QString WindowTest::whyNotReachable(QWidget *w, QPoint pos)
+{
+    if (!w)
+        return QStringLiteral("no control");
+    if (!w->isVisible())
+        return describe(w) + QStringLiteral(" is not shown");
+    const QRect part = visiblePart(w);
+    if (!part.contains(pos))
+        return QStringLiteral("the point (%1, %2) lies outside the visible part of %3")
+            .arg(pos.x())
+            .arg(pos.y())
+            .arg(describe(w));
+    QWidget *window = w->window();
+    QWidget *top = onTopAt(window, w->mapTo(window, pos));
+    if (top == w || w->isAncestorOf(top))
+        return {};
+    return describe(w) + QStringLiteral(" lies under ") + describe(top) +
+           QStringLiteral(" at (%1, %2)").arg(pos.x()).arg(pos.y());
+}
+
+namespace {
+// Notes whether a mouse press reached w or one of its children.
+class PressWatch : public QObject
+{
+public:
+    explicit PressWatch(QWidget *w) : m_target(w) { qApp->installEventFilter(this); }
+    ~PressWatch() override { qApp->removeEventFilter(this); }
+    bool reached() const { return m_reached; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            if (auto *w = qobject_cast<QWidget *>(o); w && m_target && (w == m_target || m_target->isAncestorOf(w)))
+                m_reached = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_target;
+    bool m_reached = false;
+};
+
+enum class Mouse { Click, DoubleClick, Press, Release };
+
+void mouseThroughWindow(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers, Qt::MouseButton button, Mouse what,
+                        const char *file, int line)
+{
+    if (!w) {
+        QTest::qFail("no control to click", file, line);
+        return;
+    }
+    if (what != Mouse::Release) {
+        const QString why = WindowTest::whyNotReachable(w, pos);
+        if (!why.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("a user cannot click there: ") + why), file, line);
+            return;
+        }
+    }
+    QWindow *window = w->window()->windowHandle();
+    if (!window) {
+        QTest::qFail(qPrintable(WindowTest::describe(w) + QStringLiteral(" has no window on the screen")), file, line);
+        return;
+    }
+    const QPoint at = w->mapTo(w->window(), pos);
+    const QString name = WindowTest::describe(w);
+    PressWatch watch(w);
+    switch (what) {
+    case Mouse::Click:
+        // The pointer comes to the point before the button goes down.
+        QTest::mouseMove(window, at);
+        QTest::mouseClick(window, button, modifiers, at);
+        break;
+    case Mouse::DoubleClick:
+        QTest::mouseMove(window, at);
+        QTest::mouseDClick(window, button, modifiers, at);
+        break;
+    case Mouse::Press:
+        QTest::mouseMove(window, at);
+        QTest::mousePress(window, button, modifiers, at);
+        break;
+    case Mouse::Release:
+        QTest::mouseRelease(window, button, modifiers, at);
+        return;
+    }
+    if (!watch.reached())
+        QTest::qFail(qPrintable(QStringLiteral("the press never reached ") + name +
+                                QStringLiteral(" (is a modal window in the way?)")),
+                     file, line);
+}
+} // namespace
+
+void WindowTest::click(QWidget *w, Qt::KeyboardModifiers modifiers, const char *file, int line)
+{
+    mouseThroughWindow(w, visibleCentre(w), modifiers, Qt::LeftButton, Mouse::Click, file, line);
+}
+
+void WindowTest::clickAt(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers, Qt::MouseButton button,
+                         const char *file, int line)
+{
+    mouseThroughWindow(w, pos, modifiers, button, Mouse::Click, file, line);
+}
+
+void WindowTest::doubleClickAt(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers, const char *file, int line)
+{
+    mouseThroughWindow(w, pos, modifiers, Qt::LeftButton, Mouse::DoubleClick, file, line);
+}
+
+void WindowTest::pressAt(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers, const char *file, int line)
+{
+    mouseThroughWindow(w, pos, modifiers, Qt::LeftButton, Mouse::Press, file, line);
+}
+
+void WindowTest::releaseAt(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers, const char *file, int line)
+{
+    mouseThroughWindow(w, pos, modifiers, Qt::LeftButton, Mouse::Release, file, line);
 }
 
 QString WindowTest::screenshot(QWidget *w, const QString &name)

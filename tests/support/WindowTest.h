@@ -38,8 +38,40 @@ public:
     static void chooseMenu(QWidget *window, const QString &item);
     // Whether the item of window's bar is enabled now (after the bar's update).
     static bool menuEnabled(QWidget *window, const QString &item);
-    // Clicks the middle of w with the left button (modifiers held during the click).
-    static void click(QWidget *w, Qt::KeyboardModifiers modifiers = {});
+    // Clicks as a user does, through w's window: at the centre of w's visible part (or
+    // at pos, in w's coordinates), with button and modifiers held. Fails the test, and
+    // clicks nothing, when w is not shown or that point is hidden from the user (outside
+    // w's visible part, or under another widget); fails it too when the click never
+    // reached w (a modal window in the way).
+    // (A failure names the caller's line: the last two arguments are the caller's own.)
+    static void click(QWidget *w, Qt::KeyboardModifiers modifiers = {}, const char *file = __builtin_FILE(),
+                      int line = __builtin_LINE());
+    static void clickAt(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers = {},
+                        Qt::MouseButton button = Qt::LeftButton, const char *file = __builtin_FILE(),
+                        int line = __builtin_LINE());
+    static void doubleClickAt(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers = {},
+                              const char *file = __builtin_FILE(), int line = __builtin_LINE());
+    // Presses the left button on w at pos, or lets it go at pos (which may lie outside w,
+    // as at the end of a drag), through the window, with the same checks as a click on
+    // the press.
+    static void pressAt(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers = {},
+                        const char *file = __builtin_FILE(), int line = __builtin_LINE());
+    static void releaseAt(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers = {},
+                          const char *file = __builtin_FILE(), int line = __builtin_LINE());
+    // The part of w the user can see, in w's coordinates: its rectangle cut by every
+    // parent up to its window (scroll areas, splitters, frames). Empty when w or a
+    // parent is hidden or the part is cut away. Widgets laid over w are not taken off.
+    static QRect visiblePart(QWidget *w);
+    // The centre of visiblePart(w), in w's coordinates.
+    static QPoint visibleCentre(QWidget *w) { return visiblePart(w).center(); }
+    // The widget a mouse press at pos (in window's coordinates) goes to: the topmost
+    // shown child there that takes mouse events, or window itself.
+    static QWidget *onTopAt(QWidget *window, QPoint pos);
+    // Why a user cannot reach w at pos (w's coordinates): empty when the widget on top
+    // there is w or one of its children, else what is wrong (names the covering widget).
+    static QString whyNotReachable(QWidget *w, QPoint pos);
+    // A widget's class, object name and text, to name it in a failure.
+    static QString describe(const QWidget *w);
     // Saves a picture of w as build/screenshots/<name>.png and returns its path;
     // fails the test when the file read back is not this run's picture of w.
     static QString screenshot(QWidget *w, const QString &name);

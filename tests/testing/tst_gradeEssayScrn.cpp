@@ -88,7 +88,7 @@ int rowOf(printingLB *list, const QString &text)
 void clickRow(printingLB *list, int row, Qt::KeyboardModifiers mods = {})
 {
     const QRect r = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, r.center());
+    WindowTest::clickAt(list->viewport(), r.center(), mods);
 }
 
 gradeEssayScrn *openGrader()
@@ -635,7 +635,7 @@ void TestGradeEssayScrn::selectionAndLookup()
 
     // A click below the last row empties the fields; the points shown and typed stay.
     w->pointsFld()->setText(QStringLiteral("3"));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
+    WindowTest::clickAt(list->viewport(), QPoint(20, list->viewport()->height() - 5));
     QVERIFY(list->selectedItems().isEmpty());
     QVERIFY(w->dataFld(0)->text().isEmpty());
     QVERIFY(w->essayFld()->toPlainText().isEmpty());

@@ -103,7 +103,7 @@ QStringList column(printingLB *list, int c)
 void clickRow(printingLB *list, int row)
 {
     const QRect r = list->visualItemRect(list->topLevelItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    WindowTest::clickAt(list->viewport(), r.center());
 }
 
 QString scoreRows()

@@ -44,8 +44,8 @@ void doubleClickRow(QTreeWidget *list, int row)
     QVERIFY(item);
     list->scrollToItem(item);
     const QPoint at = list->visualItemRect(item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    WindowTest::clickAt(list->viewport(), at);
+    WindowTest::doubleClickAt(list->viewport(), at);
 }
 
 // The quiz offers a review before grading: the student grades at once.
@@ -172,7 +172,7 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
             params->seeScBtn()->click();
         if (!params->seeRevBtn()->isChecked())
             params->seeRevBtn()->click();
-        QTest::mouseClick(params->saveBtn(), Qt::LeftButton);
+        WindowTest::click(params->saveBtn());
     });
     chooseMenu(editor, "FileSave");
     QTRY_VERIFY(!editor->quizDirty);

@@ -365,9 +365,9 @@ void TestStartScrn::pointerHighlightAndPress()
 
     // Pressed, the button moves 2 points right and down through the table; a
     // release anywhere, even off the button, moves it back and acts.
-    QTest::mousePress(b, Qt::LeftButton, {}, QPoint(10, 10));
+    WindowTest::pressAt(b, QPoint(10, 10));
     QCOMPARE(b->pos(), QPoint(532, 402));
-    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(-300, 500));
+    WindowTest::releaseAt(b, QPoint(-300, 500));
     QCOMPARE(b->pos(), QPoint(530, 400));
     QCOMPARE(o.log, QStringList{"scoresByTest"});
 }

@@ -417,7 +417,7 @@ void TestTestScrn::wholeTakeOfEveryKind()
     SurveyCtr *survey = w->testSurvCtr();
     QVERIFY(survey->isVisible() && !mult->isVisible());
     screenshot(w, "testScrn_surveyScale");
-    QTest::mouseClick(survey->respBtn(3), Qt::LeftButton, {}, QPoint(5, 10));
+    WindowTest::clickAt(survey->respBtn(3), QPoint(5, 10));
     enter(survey->enterBtn());
     survey->respChk(0)->click();
     survey->respChk(2)->click();
@@ -1000,7 +1000,7 @@ void TestTestScrn::reviewsAfterGradingAndTheStoredRows()
     click(mult->enterBtn());
     QTest::keyClicks(mult->essayFld(), "Warm days.");
     click(mult->enterBtn());
-    QTest::mouseClick(survey->respBtn(3), Qt::LeftButton, {}, QPoint(5, 10));
+    WindowTest::clickAt(survey->respBtn(3), QPoint(5, 10));
     click(survey->enterBtn());
     click(mult->ansBtn(2)); // missed
     click(mult->enterBtn());

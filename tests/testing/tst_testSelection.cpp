@@ -59,14 +59,14 @@ QRect rowRect(QTreeWidget *list, QTreeWidgetItem *item)
 
 void clickItem(QTreeWidget *list, QTreeWidgetItem *item)
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowRect(list, item).center());
+    WindowTest::clickAt(list->viewport(), rowRect(list, item).center());
 }
 
 void doubleClickItem(QTreeWidget *list, QTreeWidgetItem *item)
 {
     const QPoint at = rowRect(list, item).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    WindowTest::clickAt(list->viewport(), at);
+    WindowTest::doubleClickAt(list->viewport(), at);
 }
 
 // What the test window was handed.
