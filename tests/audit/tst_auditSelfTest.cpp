@@ -1,0 +1,171 @@
+#include "support/WindowAudit.h"
+#include "support/WindowTest.h"
+
+#include "controls/VendrelWindow.h"
+#include "controls/newCnvBtn.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+// The audit finds the faults a user meets: each row puts one fault into a small
+// window that is otherwise whole, and the audit must name it (the first row
+// checks the whole window passes).
+namespace {
+// A button that slides on a press and never comes back.
+class DriftingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        move(x() + 4, y() + 4);
+        QPushButton::mousePressEvent(e);
+    }
+};
+
+class AuditFixture : public VendrelWindow
+{
+public:
+    AuditFixture() : VendrelWindow("AuditFixture", fixtureFrame())
+    {
+        buildControls({
+            {"titleLbl", make<QLabel>(), QRect(20, 20, 260, 20), Lock::TopLeft, QStringLiteral("A window to audit")},
+            {"saveBtn", make<QPushButton>(), QRect(20, 60, 100, 30), Lock::TopLeft, QStringLiteral("Save")},
+            {"driftBtn", make<QPushButton>(), QRect(140, 60, 100, 30), Lock::TopLeft, QStringLiteral("Next")},
+            {"list", make<QTreeWidget>(), QRect(20, 110, 260, 120)},
+        });
+        auto *list = control<QTreeWidget>(QStringLiteral("list"));
+        list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Score")});
+        list->setColumnWidth(0, 150);
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Ann"), QStringLiteral("90")}));
+    }
+
+    static Frame fixtureFrame()
+    {
+        Frame f;
+        f.title = QStringLiteral("Audit");
+        f.size = QSize(300, 250);
+        f.resizable = false;
+        f.minimiseBox = false;
+        f.maximiseBox = false;
+        return f;
+    }
+
+    using VendrelWindow::control;
+    using VendrelWindow::place;
+
+protected:
+    void paintContent(QPainter &g) override { g.fillRect(content()->rect(), QColor(40, 120, 60)); }
+};
+} // namespace
+
+using Fault = std::function<void(AuditFixture *)>;
+Q_DECLARE_METATYPE(Fault)
+
+class tst_auditSelfTest : public WindowTest
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { WindowAudit::watchWindows(); }
+    void findsTheFault_data();
+    void findsTheFault();
+};
+
+void tst_auditSelfTest::findsTheFault_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("found"); // what the audit's report must say; empty: nothing
+
+    // The whole window: a white title on the dark green, each caption with room.
+    QTest::newRow("whole") << Fault([](AuditFixture *w) {
+        auto *t = w->control<QLabel>(QStringLiteral("titleLbl"));
+        t->setStyleSheet(QStringLiteral("color: white"));
+    }) << QString();
+    QTest::newRow("a label laid over a button")
+        << Fault([](AuditFixture *w) {
+               // An empty label, as a link label without its link, made after the button and so above it.
+               auto *cover = new QLabel(w->content());
+               cover->setObjectName(QStringLiteral("linkLbl"));
+               cover->setGeometry(10, 50, 140, 50);
+               cover->show();
+           })
+        << QStringLiteral("saveBtn: not on top at the centre of its visible part: QPushButton saveBtn \"Save\" lies "
+                          "under QLabel linkLbl");
+    QTest::newRow("caption one character too long") << Fault([](AuditFixture *w) {
+        auto *b = w->control<QPushButton>(QStringLiteral("saveBtn"));
+        // The button gets exactly the room its caption needs, then one more letter.
+        const QFontMetrics fm(b->font());
+        const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        const QString caption = QStringLiteral("Save Everything");
+        w->place(QStringLiteral("saveBtn"), QRect(20, 60, fm.horizontalAdvance(caption) + margin + 2 * frame, 30));
+        b->setText(caption + u's');
+    }) << QStringLiteral("saveBtn: text \"Save Everythings\" needs");
+    QTest::newRow("label one character too long") << Fault([](AuditFixture *w) {
+        auto *t = w->control<QLabel>(QStringLiteral("titleLbl"));
+        t->setStyleSheet(QStringLiteral("color: white"));
+        w->place(QStringLiteral("titleLbl"), QRect(20, 20, QFontMetrics(t->font()).horizontalAdvance(t->text()), 20));
+        t->setText(t->text() + u'!');
+    }) << QStringLiteral("titleLbl: text \"A window to audit!\" needs");
+    QTest::newRow("a button moved on press") << Fault([](AuditFixture *w) {
+        auto *old = w->control<QPushButton>(QStringLiteral("driftBtn"));
+        auto *b = new DriftingButton(QStringLiteral("Next"), w->content());
+        b->setGeometry(old->geometry());
+        b->setObjectName(QStringLiteral("drifter"));
+        b->show();
+        old->hide();
+        WindowTest::click(b);
+    }) << QStringLiteral("drifter: pressed at");
+    QTest::newRow("a table control moved off its place") << Fault([](AuditFixture *w) {
+        auto *b = w->control<QPushButton>(QStringLiteral("driftBtn"));
+        b->move(b->x() + 4, b->y() + 4);
+    }) << QStringLiteral("driftBtn: at (144, 64) 100 x 30, its table puts it at (140, 60)");
+    QTest::newRow("a clipped heading") << Fault([](AuditFixture *w) {
+        w->control<QTreeWidget>(QStringLiteral("list"))
+            ->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Percent who missed this question")});
+    }) << QStringLiteral("list: heading \"Percent who missed this question\" needs");
+    QTest::newRow("a clipped row") << Fault([](AuditFixture *w) {
+        w->control<QTreeWidget>(QStringLiteral("list"))->topLevelItem(0)->setText(1, QStringLiteral("100.0000000000"));
+    }) << QStringLiteral("list: row 0 column 1 \"100.0000000000\" needs");
+    QTest::newRow("faint text on the picture") << Fault([](AuditFixture *w) {
+        w->control<QLabel>(QStringLiteral("titleLbl"))->setStyleSheet(QStringLiteral("color: rgb(20, 60, 200)"));
+    }) << QStringLiteral("titleLbl: text contrast");
+    QTest::newRow("outside the window") << Fault([](AuditFixture *w) {
+        w->place(QStringLiteral("driftBtn"), QRect(240, 60, 100, 30));
+    }) << QStringLiteral("driftBtn: reaches outside its window");
+    QTest::newRow("a minimise button too many") << Fault([](AuditFixture *w) {
+        w->setWindowFlags(w->windowFlags() | Qt::WindowMinimizeButtonHint);
+        w->show();
+    }) << QStringLiteral("window AuditFixture: has a minimise button");
+    QTest::newRow("a window that moved after it was shown")
+        << Fault([](AuditFixture *w) { w->move(w->pos() + QPoint(0, -20)); })
+        << QStringLiteral("window AuditFixture: shown at");
+}
+
+void tst_auditSelfTest::findsTheFault()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, found);
+    auto *w = new AuditFixture;
+    w->control<QLabel>(QStringLiteral("titleLbl"))->setStyleSheet(QStringLiteral("color: white"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    fault(w);
+    const QStringList faults = WindowAudit::faults(w, {{true, false, false}});
+    if (found.isEmpty()) {
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    } else {
+        QVERIFY2(
+            faults.size() == 1 && faults.first().startsWith(found),
+            qPrintable(QStringLiteral("wanted only \"") + found + QStringLiteral("\", found:\n") + faults.join(u'\n')));
+    }
+    w->close();
+}
+
+VENDREL_WINDOW_TEST_MAIN(tst_auditSelfTest)
+#include "tst_auditSelfTest.moc"

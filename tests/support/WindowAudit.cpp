@@ -1,0 +1,649 @@
+#include "support/WindowAudit.h"
+#include "support/Screenshot.h"
+#include "support/WindowTest.h"
+
+#include "controls/newCnvBtn.h"
+#include "controls/nwsCheckBox.h"
+#include "controls/nwsLabel.h"
+#include "platform/Fonts.h"
+#include "platform/widgets/ControlTable.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace WindowAudit {
+namespace {
+
+// Where each window was when it was last shown.
+class PlacementWatch : public QObject
+{
+public:
+    QHash<QWidget *, QPoint> shownAt;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (w->isWindow()) {
+                if (!shownAt.contains(w))
+                    connect(w, &QObject::destroyed, this, [this, w] { shownAt.remove(w); });
+                // Where the window stands once its showing is done (a dialog centres itself as it shows).
+                shownAt.insert(w, w->pos());
+                QTimer::singleShot(0, w, [this, w] {
+                    if (w->isVisible())
+                        shownAt.insert(w, w->pos());
+                });
+            }
+        }
+        return false;
+    }
+};
+
+PlacementWatch *g_watch = nullptr;
+
+QString nameOf(const QWidget *w)
+{
+    QString n = w->objectName();
+    if (n.isEmpty()) {
+        // A control without a name of its own is named through its parent.
+        const QWidget *p = w->parentWidget();
+        while (p && p->objectName().isEmpty() && !p->isWindow())
+            p = p->parentWidget();
+        n = (p ? p->objectName() : QString()) + QStringLiteral("/") + QString::fromLatin1(w->metaObject()->className());
+    }
+    return n;
+}
+
+QString withoutMnemonic(QString s)
+{
+    s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    s.remove(u'&');
+    s.replace(u'\x01', u'&');
+    return s;
+}
+
+int maxLineAdvance(const QFontMetrics &fm, const QString &text)
+{
+    int w = 0;
+    for (const QString &line : text.split(u'\n'))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+// A part of a composite control (a spin box's field, a list's viewport or
+// scroll bars, a combo box's popup) is audited through the control it belongs to.
+bool isInnerPart(const QWidget *w, const QWidget *window)
+{
+    if (qobject_cast<const QScrollBar *>(w) || qobject_cast<const QHeaderView *>(w))
+        return true;
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p) ||
+            qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const QTabBar *>(p))
+            return true;
+    if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget()))
+        if (area->viewport() != w->parentWidget())
+            return true; // the area's own corner and scroll bar containers
+    return false;
+}
+
+bool isControl(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+           qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractScrollArea *>(w) ||
+           qobject_cast<const QTabBar *>(w) || qobject_cast<const newCnvBtn *>(w) ||
+           qobject_cast<const nwsLabel *>(w) || qobject_cast<const nwsCheckBox *>(w);
+}
+
+// The control's rectangle in window's coordinates, cut to what its parents show.
+QRect visiblePart(QWidget *w, const QWidget *window)
+{
+    const QRect part = WindowTest::visiblePart(w);
+    return part.isEmpty() ? QRect() : part.translated(w->mapTo(window, QPoint()));
+}
+
+// Whether w lies in content that scrolls (it may then reach past its panel).
+bool inScrolledContent(const QWidget *w, const QWidget *window)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(p->parentWidget()))
+            if (area->viewport() == p)
+                return true;
+    return false;
+}
+
+struct Need
+{
+    int width = 0;  // what the text needs
+    int room = 0;   // what the control gives it
+    int height = 0; // 0: not judged
+    int roomHeight = 0;
+};
+
+// Lines of the text in a label that does not wrap, and the width they need.
+Need labelNeed(const QLabel *l)
+{
+    Need n;
+    const QRect cr = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+    const QFontMetrics fm(l->font());
+    int indent = l->indent();
+    if (indent < 0)
+        indent = l->frameWidth() > 0 ? fm.horizontalAdvance(u'x') / 2 : 0;
+    const bool rich =
+        l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    n.room = cr.width() - ((l->alignment() & (Qt::AlignLeft | Qt::AlignRight)) ? indent : 0);
+    n.roomHeight = cr.height();
+    if (l->wordWrap()) {
+        // Wrapped text is judged by the height it takes at the label's width.
+        n.room = n.width = 0;
+        n.height = l->heightForWidth(l->width());
+        n.roomHeight = l->height();
+        return n;
+    }
+    if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(l->text());
+        n.width = int(std::ceil(doc.idealWidth()));
+        doc.setTextWidth(n.width);
+        n.height = int(std::ceil(doc.size().height()));
+    } else {
+        const QString text = l->buddy() ? withoutMnemonic(l->text()) : l->text();
+        n.width = maxLineAdvance(fm, text);
+        const int lines = int(text.count(u'\n')) + 1;
+        n.height = fm.ascent() + fm.descent() + (lines - 1) * fm.lineSpacing();
+    }
+    return n;
+}
+
+Need buttonNeed(const QAbstractButton *b)
+{
+    Need n;
+    const QFontMetrics fm(b->font());
+    const QString text = withoutMnemonic(b->text());
+    if (qobject_cast<const QCheckBox *>(b) || qobject_cast<const QRadioButton *>(b)) {
+        n.width = b->sizeHint().width();
+        n.room = b->width();
+        return n;
+    }
+    QStyle *s = b->style();
+    const int margin = s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    const int frame = s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    n.width = fm.horizontalAdvance(text) + margin + 2 * frame;
+    if (!b->icon().isNull())
+        n.width += b->iconSize().width() + 4;
+    n.room = b->width();
+    return n;
+}
+
+Need fieldNeed(const QLineEdit *f)
+{
+    Need n;
+    const QFontMetrics fm(f->font());
+    const QString text = f->text().isEmpty() ? f->placeholderText() : f->displayText();
+    const QMargins m = f->textMargins();
+    const int frame = f->hasFrame() ? f->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, f) : 0;
+    // The field's own horizontal margin and its cursor.
+    n.width = fm.horizontalAdvance(text) + m.left() + m.right() + 2 * frame + 2 * 2 + 1;
+    n.room = f->width();
+    return n;
+}
+
+Need comboNeed(const QComboBox *c)
+{
+    Need n;
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.currentText = c->currentText();
+    const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    n.width = QFontMetrics(c->font()).horizontalAdvance(c->currentText());
+    n.room = field.width();
+    return n;
+}
+
+void checkHeadings(const QAbstractItemView *view, QStringList &out)
+{
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const QHeaderView *h = tree ? tree->header() : nullptr;
+    if (!h || h->isHidden() || !view->model())
+        return;
+    const QFontMetrics fm(h->font());
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    const int mark = h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) <= 0)
+            continue;
+        const QString text = view->model()->headerData(i, Qt::Horizontal).toString();
+        if (text.isEmpty())
+            continue;
+        int need = fm.horizontalAdvance(text) + 2 * margin;
+        if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+            need += mark + margin;
+        // A section cut by the list's right edge shows only as much as lies inside.
+        const int shown = std::min(h->sectionSize(i), h->width() - h->sectionViewportPosition(i));
+        if (shown > 0 && need > shown)
+            out << QStringLiteral("%1: heading \"%2\" needs %3 px, has %4")
+                       .arg(nameOf(view), text)
+                       .arg(need)
+                       .arg(shown);
+    }
+}
+
+// The rows the list shows now: each cell's text against its cell.
+void checkRows(const QAbstractItemView *view, QStringList &out)
+{
+    QAbstractItemModel *model = view->model();
+    if (!model)
+        return;
+    const QWidget *vp = view->viewport();
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    const int columns = model->columnCount(view->rootIndex());
+    const bool clippedRight =
+        view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff || !view->horizontalScrollBar()->isVisible();
+    QStyleOptionViewItem base;
+    base.initFrom(vp);
+    base.font = view->font();
+    base.fontMetrics = QFontMetrics(base.font);
+    base.textElideMode = view->textElideMode();
+    const int icon = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    base.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(icon, icon);
+    base.features = QStyleOptionViewItem::HasDisplay;
+    int reported = 0;
+    for (int y = 1; y < vp->height() && reported < 3;) {
+        const QModelIndex first = view->indexAt(QPoint(tree ? tree->header()->sectionViewportPosition(0) + 1 : 1, y));
+        if (!first.isValid())
+            break;
+        int rowBottom = y;
+        for (int c = 0; c < columns; ++c) {
+            if (tree && tree->isColumnHidden(c))
+                continue;
+            const QModelIndex idx = first.siblingAtColumn(c);
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            const QRect cell = view->visualRect(idx);
+            rowBottom = std::max(rowBottom, cell.bottom());
+            if (text.isEmpty() || cell.width() <= 0)
+                continue;
+            QStyleOptionViewItem opt = base;
+            opt.rect = cell;
+            const int need = view->itemDelegateForIndex(idx)->sizeHint(opt, idx).width();
+            int room = cell.width();
+            if (clippedRight)
+                room = std::min(room, vp->width() - cell.left());
+            if (room > 0 && need > room) {
+                out << QStringLiteral("%1: row %2 column %3 \"%4\" needs %5 px, has %6")
+                           .arg(nameOf(view))
+                           .arg(idx.row())
+                           .arg(c)
+                           .arg(text)
+                           .arg(need)
+                           .arg(room);
+                ++reported;
+            }
+        }
+        y = rowBottom + 2;
+    }
+}
+
+void checkTabs(const QTabBar *bar, QStringList &out)
+{
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QString text = withoutMnemonic(bar->tabText(i));
+        QStyleOptionTab opt;
+        opt.initFrom(bar);
+        opt.text = text;
+        opt.shape = bar->shape();
+        const int need = bar->style()
+                             ->sizeFromContents(QStyle::CT_TabBarTab, &opt,
+                                                QSize(QFontMetrics(bar->font()).horizontalAdvance(text), 0), bar)
+                             .width();
+        if (need > bar->tabRect(i).width())
+            out << QStringLiteral("%1: tab \"%2\" needs %3 px, has %4")
+                       .arg(nameOf(bar), text)
+                       .arg(need)
+                       .arg(bar->tabRect(i).width());
+    }
+}
+
+// The text check of one control: what it needs against what it gives.
+void checkText(QWidget *w, const Expect &expect, QStringList &out)
+{
+    QString text;
+    Need n;
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        if (l->text().isEmpty() || l->pixmap().isNull() == false)
+            return;
+        text = l->text();
+        n = labelNeed(l);
+    } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        if (b->text().isEmpty() || qobject_cast<QTabBar *>(w->parentWidget()))
+            return;
+        text = b->text();
+        n = buttonNeed(b);
+    } else if (auto *f = qobject_cast<QLineEdit *>(w)) {
+        if (expect.userText.contains(f->objectName()) || (f->text().isEmpty() && f->placeholderText().isEmpty()))
+            return;
+        text = f->text().isEmpty() ? f->placeholderText() : f->text();
+        n = fieldNeed(f);
+    } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        if (c->currentText().isEmpty())
+            return;
+        text = c->currentText();
+        n = comboNeed(c);
+    } else if (auto *v = qobject_cast<QAbstractItemView *>(w)) {
+        checkHeadings(v, out);
+        checkRows(v, out);
+        return;
+    } else if (auto *t = qobject_cast<QTabBar *>(w)) {
+        checkTabs(t, out);
+        return;
+    } else if (auto *b = qobject_cast<newCnvBtn *>(w)) {
+        if (b->myCaption.isEmpty())
+            return;
+        text = b->myCaption;
+        QFont f = b->font();
+        Fonts::setSize(f, int(b->myTxtSize != 0 ? b->myTxtSize : newCnvBtn::getSize(b->width())));
+        // The caption and its shadow, two points apart, inside the button picture's rim.
+        n.width = QFontMetrics(f).horizontalAdvance(text) + 2 + 2 * 2;
+        n.room = b->width();
+    } else if (auto *l = qobject_cast<nwsLabel *>(w)) {
+        if (l->myTxt.isEmpty())
+            return;
+        text = l->myTxt;
+        QFont f = l->font();
+        Fonts::setSize(f, nwsLabel::textSizeFor(l->height()));
+        // Inside the panel's frame of two points a side and the outline beyond it.
+        n.width = QFontMetrics(f).horizontalAdvance(text) + 2 * 3 + 4;
+        n.room = l->width();
+    } else if (auto *c = qobject_cast<nwsCheckBox *>(w)) {
+        if (c->myText.isEmpty())
+            return;
+        text = c->myText;
+        QFont f = c->font();
+        Fonts::setSize(f, 12);
+        n.width = 42 + QFontMetrics(f).horizontalAdvance(text);
+        n.room = c->width();
+    } else {
+        return;
+    }
+    const QString shown = text.left(60).replace(u'\n', QStringLiteral("\\n"));
+    if (n.width > n.room)
+        out << QStringLiteral("%1: text \"%2\" needs %3 px wide, has %4")
+                   .arg(nameOf(w), shown)
+                   .arg(n.width)
+                   .arg(n.room);
+    // A line may reach a pixel or two into the label's edge without losing anything a reader sees.
+    if (n.height > 0 && n.height > n.roomHeight + 2)
+        out << QStringLiteral("%1: text \"%2\" needs %3 px high, has %4")
+                   .arg(nameOf(w), shown)
+                   .arg(n.height)
+                   .arg(n.roomHeight);
+}
+
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// The text's contrast against what lies under it: the control drawn alone on
+// nothing gives the glyphs' pixels, the window drawn without the control gives
+// the background under them; the median over the glyphs' cores must reach 4.5.
+void checkContrast(QWidget *w, QWidget *window, QStringList &out)
+{
+    QRect textRect;
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        if (l->text().isEmpty() || !l->pixmap().isNull() || l->autoFillBackground())
+            return;
+        textRect = l->contentsRect();
+    } else if (auto *b = qobject_cast<QCheckBox *>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        textRect = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b);
+    } else if (auto *r = qobject_cast<QRadioButton *>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(r);
+        opt.text = r->text();
+        textRect = r->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, r);
+    } else {
+        return;
+    }
+    if (!w->isEnabled() || w->graphicsEffect() || textRect.isEmpty())
+        return;
+    QImage glyphs(w->size(), QImage::Format_ARGB32_Premultiplied);
+    glyphs.fill(Qt::transparent);
+    w->render(&glyphs, QPoint(), QRegion(textRect), QWidget::DrawChildren);
+
+    const QRect inWindow(w->mapTo(window, textRect.topLeft()), textRect.size());
+    QImage under(textRect.size(), QImage::Format_ARGB32_Premultiplied);
+    under.fill(Qt::white);
+    auto *hide = new QGraphicsOpacityEffect(w);
+    hide->setOpacity(0.0);
+    w->setGraphicsEffect(hide);
+    window->render(&under, QPoint(), QRegion(inWindow), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    w->setGraphicsEffect(nullptr);
+
+    std::vector<double> ratios;
+    for (int y = 0; y < textRect.height(); ++y)
+        for (int x = 0; x < textRect.width(); ++x) {
+            const QColor g = QColor::fromRgba(glyphs.pixel(textRect.left() + x, textRect.top() + y));
+            if (g.alpha() < 230)
+                continue;
+            ratios.push_back(contrast(g, QColor::fromRgb(under.pixel(x, y))));
+        }
+    if (ratios.size() < 8)
+        return;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    if (median < 4.5)
+        out << QStringLiteral("%1: text contrast %2 : 1 against what lies under it, below 4.5")
+                   .arg(nameOf(w))
+                   .arg(median, 0, 'f', 2);
+}
+
+void checkTables(QWidget *window, QStringList &out)
+{
+    for (ControlTable *t : window->findChildren<ControlTable *>()) {
+        QWidget *host = t->host();
+        for (const QString &name : t->names()) {
+            QWidget *w = t->control(name);
+            if (!w || !w->isVisibleTo(window))
+                continue;
+            const QRect want =
+                ControlTable::locked(t->builtGeometry(name), t->locks(name), t->builtSize(), host->size());
+            if (w->geometry() != want)
+                out << QStringLiteral("%1: at (%2, %3) %4 x %5, its table puts it at (%6, %7) %8 x %9")
+                           .arg(name)
+                           .arg(w->x())
+                           .arg(w->y())
+                           .arg(w->width())
+                           .arg(w->height())
+                           .arg(want.x())
+                           .arg(want.y())
+                           .arg(want.width())
+                           .arg(want.height());
+        }
+    }
+}
+
+// Presses each button and lets go away from it (so nothing is clicked): it must
+// be back where it was.
+void checkPresses(const QList<QWidget *> &controls, QStringList &out)
+{
+    for (QWidget *w : controls) {
+        auto *push = qobject_cast<QPushButton *>(w);
+        if (!(push && !push->menu()) && !qobject_cast<newCnvBtn *>(w))
+            continue;
+        if (!w->isEnabled())
+            continue;
+        QPointer<QWidget> guard = w;
+        const QPoint before = w->pos();
+        QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+        if (guard)
+            QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(-40, -40));
+        if (guard && w->pos() != before)
+            out << QStringLiteral("%1: pressed at (%2, %3), now at (%4, %5)")
+                       .arg(nameOf(w))
+                       .arg(before.x())
+                       .arg(before.y())
+                       .arg(w->x())
+                       .arg(w->y());
+    }
+}
+
+void checkFrame(QWidget *window, const Expect &expect, QStringList &out)
+{
+    const Qt::WindowFlags f = window->windowFlags();
+    const Qt::WindowType type = window->windowType();
+    bool close = true, min = type == Qt::Window, max = type == Qt::Window;
+    if (f & Qt::FramelessWindowHint) {
+        close = min = max = false;
+    } else if (f & Qt::CustomizeWindowHint) {
+        close = f & Qt::WindowCloseButtonHint;
+        min = f & Qt::WindowMinimizeButtonHint;
+        max = f & Qt::WindowMaximizeButtonHint;
+    }
+    // A window of fixed size offers nothing to maximise.
+    if (window->minimumSize() == window->maximumSize())
+        max = false;
+    auto one = [&](const char *what, bool has, bool wanted) {
+        if (has != wanted)
+            out << QStringLiteral("window %1: %2 %3 button")
+                       .arg(window->objectName(), has ? "has a" : "lacks the", QLatin1String(what));
+    };
+    one("close", close, expect.buttons.close);
+    one("minimise", min, expect.buttons.minimise);
+    one("maximise", max, expect.buttons.maximise);
+}
+
+} // namespace
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void watchWindows()
+{
+    if (g_watch)
+        return;
+    g_watch = new PlacementWatch;
+    qApp->installEventFilter(g_watch);
+}
+
+QStringList faults(QWidget *window, const Expect &expect)
+{
+    QStringList out;
+    if (!window || !window->isVisible())
+        return {QStringLiteral("the window is not shown")};
+    QCoreApplication::processEvents();
+
+    if (g_watch && !expect.mayMove) {
+        auto it = g_watch->shownAt.constFind(window);
+        if (it != g_watch->shownAt.constEnd() && *it != window->pos())
+            out << QStringLiteral("window %1: shown at (%2, %3), now at (%4, %5)")
+                       .arg(window->objectName())
+                       .arg(it->x())
+                       .arg(it->y())
+                       .arg(window->x())
+                       .arg(window->y());
+    }
+    checkFrame(window, expect, out);
+
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisible() || !isControl(w) || isInnerPart(w, window))
+            continue;
+        if (visiblePart(w, window).isEmpty())
+            continue;
+        controls << w;
+    }
+    for (QWidget *w : std::as_const(controls)) {
+        const QRect part = visiblePart(w, window);
+        const QRect whole(w->mapTo(window, QPoint()), w->size());
+        if (!inScrolledContent(w, window)) {
+            if (!window->rect().contains(whole))
+                out << QStringLiteral("%1: reaches outside its window (%2, %3) %4 x %5")
+                           .arg(nameOf(w))
+                           .arg(whole.x())
+                           .arg(whole.y())
+                           .arg(whole.width())
+                           .arg(whole.height());
+            else if (part != whole)
+                out << QStringLiteral("%1: reaches outside the panel that holds it").arg(nameOf(w));
+        }
+        const QString why = WindowTest::whyNotReachable(w, WindowTest::visibleCentre(w));
+        if (!why.isEmpty())
+            out << QStringLiteral("%1: not on top at the centre of its visible part: %2").arg(nameOf(w), why);
+        checkText(w, expect, out);
+        checkContrast(w, window, out);
+    }
+    checkTables(window, out);
+    checkPresses(controls, out);
+    return out;
+}
+
+void verify(QWidget *window, const Expect &expect, const QString &name)
+{
+    if (!window) {
+        QTest::qFail(qPrintable(QStringLiteral("no window for ") + name), __FILE__, __LINE__);
+        return;
+    }
+    // The picture is taken first, so it shows the state the faults were found in.
+    saveScreenshot(window, QStringLiteral("audit_") + name);
+    const QStringList found = faults(window, expect);
+    if (!found.isEmpty())
+        QTest::qFail(qPrintable(name + QStringLiteral(":\n  ") + found.join(QStringLiteral("\n  "))), __FILE__,
+                     __LINE__);
+}
+
+} // namespace WindowAudit
+
+void AuditTable::onModal(const QString &name, std::function<void(QWidget *)> steps, const std::function<void()> &call)
+{
+    bool seen = false;
+    expectModal(name, [&seen, steps](QWidget *w) {
+        seen = true;
+        steps(w);
+    });
+    call();
+    if (!seen)
+        QTest::qFail(qPrintable(name + QStringLiteral(" never came")), __FILE__, __LINE__);
+}
