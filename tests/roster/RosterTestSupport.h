@@ -2,6 +2,7 @@
 
 #include "app/DBCtrl.h"
 #include "app/SqlDatabase.h"
+#include "support/WindowTest.h"
 
 #include <QFile>
 #include <QProcess>
