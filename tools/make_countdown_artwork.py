@@ -11,12 +11,13 @@ ROOT = os.path.join(os.path.dirname(__file__), "..", "src", "testing", "resource
 
 
 def game_background(w, h):
-    # a pale blue lab board with soft diagonal light bands, light enough for black captions
+    # a very pale blue lab board with soft diagonal light bands, light enough for
+    # black captions and for the blue ones (#4175BD) to keep 4.5 : 1
     def px(x, y):
         t = y / (h - 1)
-        c = make_artwork.mix((226, 238, 246), (196, 216, 232), t)
+        c = make_artwork.mix((254, 255, 255), (250, 252, 254), t)
         band = 0.5 + 0.5 * math.sin((x + y) / 22.0)
-        c = make_artwork.mix(c, (244, 250, 255), 0.35 * band)
+        c = make_artwork.mix(c, (255, 255, 255), 0.35 * band)
         return (*c, 255)
     return px
 

@@ -15,7 +15,9 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "src", "editor", "resources"
 def column(w, h):
     def px(x, y):
         edge = rounded(x, y, w, h, 10)
-        c = mix((226, 222, 236), (196, 188, 212), y / (h - 1))
+        # Nearly white inside, so the blue captions (#4175BD) laid on it keep 4.5 : 1;
+        # the lilac stays in the rim.
+        c = mix((255, 255, 255), (251, 250, 253), y / (h - 1))
         if x < 2 or x >= w - 2:
             c = mix(c, (150, 140, 170), 0.6)
         return (*c, 255 * edge)

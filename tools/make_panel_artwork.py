@@ -33,14 +33,19 @@ def film(x, y):
 
 
 def green(x, y):
+    # A light green on which black text keeps 4.5 : 1, under a nearly white band
+    # along the top for the windows' blue headings (#4175BD); stretched over a
+    # window, the band covers about its top tenth.
     t = y / 149
-    c = blend((70, 140, 92), (24, 82, 48), t)
+    c = blend((150, 205, 160), (108, 172, 124), t)
     c = blend(c, (255, 255, 255), 0.08 * math.sin(x / 199 * math.pi))
+    c = blend(c, (251, 253, 251), 1.0 - (y - 12) / 4)
     return (*c, 255)
 
 
 def platinum(x, y):
-    c = blend((238, 240, 243), (200, 204, 210), y / 59)
+    # Light enough that the windows' blue headings (#4175BD) keep 4.5 : 1 against it.
+    c = blend((255, 255, 255), (251, 251, 252), y / 59)
     return (*c, 255)
 
 

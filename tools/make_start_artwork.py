@@ -61,7 +61,8 @@ def title(word, w, h):
 
 def gray_background(w, h):
     def px(x, y):
-        c = mix((236, 233, 228), (206, 202, 196), y / (h - 1))
+        # Light enough that the windows' blue headings (#4175BD) keep 4.5 : 1 against it.
+        c = mix((255, 255, 255), (251, 251, 250), y / (h - 1))
         return (*c, 255)
     return px
 

@@ -22,8 +22,9 @@ def bar(x, y):
 def platinum(x, y):
     # a soft platinum sheen with faint horizontal brushing
     t = y / 99
-    c = mix((238, 239, 242), (210, 212, 218), t)
-    brush = 3 * math.sin(y * 1.7) * math.sin(x * 0.05 + y)
+    # Light enough that the windows' blue headings (#4175BD) keep 4.5 : 1 against it.
+    c = mix((255, 255, 255), (253, 253, 254), t)
+    brush = 2 * math.sin(y * 1.7) * math.sin(x * 0.05 + y)
     return (*(v + brush for v in c), 255)
 
 

@@ -39,7 +39,8 @@ SelectCopiedQScrn::SelectCopiedQScrn(QWidget *owner)
           owner)
 {
     buildControls({
-        {"InstrLbl", ControlMakers::label(Qt::AlignLeft, QColor(255, 10, 6)), QRect(30, 35, 300, 20), Lock::TopLeft,
+        // A darker red than the pure one, which cannot reach 4.5 : 1 on any light ground.
+        {"InstrLbl", ControlMakers::label(Qt::AlignLeft, QColor(204, 8, 5)), QRect(30, 35, 300, 20), Lock::TopLeft,
          QStringLiteral("Select the question to be pasted")},
         {"theQList", copiesList, QRect(30, 64, 300, 200)},
         {"xCancelBtn", make<newCnvBtn>(), QRect(120, 295, 120, 29)},

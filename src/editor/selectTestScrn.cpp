@@ -127,7 +127,7 @@ selectTestScrn::selectTestScrn(QWidget *parent)
     lb->setColumnCount(2);
     lb->setHeading(0, QStringLiteral("Quizzes"));
     lb->setHeading(1, QStringLiteral("Created"));
-    lb->setColumnWidths(QStringLiteral("76%,24%"));
+    lb->setColumnWidths(QStringLiteral("69%,31%"));
     lb->setSelectionMode(QAbstractItemView::SingleSelection);
     lb->setRootIsDecorated(true);
     lb->setItemsExpandable(true);

@@ -122,7 +122,7 @@ viewFiltersScrn::viewFiltersScrn(QWidget *owner)
         {"Separator1", vfSeparator, QRect(270, 84, 4, 268)},
         {"Separator2", vfSeparator, QRect(540, 84, 4, 268)},
         {"createNewTestBtn", make<newCnvBtn>(), QRect(40, 397, 120, 29), Lock::TopLeft, none, 0, false, false},
-        {"createExplanationLbl", ControlMakers::label(Qt::AlignLeft, Qt::black, true), QRect(172, 400, 199, 29),
+        {"createExplanationLbl", ControlMakers::label(Qt::AlignLeft, Qt::black, true), QRect(172, 400, 262, 29),
          Lock::TopLeft, QStringLiteral("...a new test using this criteria."), 0, false, false},
         {"myCancelBtn", make<newCnvBtn>(), QRect(440, 397, 120, 29)},
         {"applyBtn", make<newCnvBtn>(), QRect(610, 397, 120, 29)},

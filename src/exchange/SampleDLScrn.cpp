@@ -284,8 +284,10 @@ void SampleDLScrn::closed()
 void SampleDLScrn::paintContent(QPainter &g)
 {
     QLinearGradient sky(0, 0, 0, content()->height());
-    sky.setColorAt(0, QColor(236, 244, 252));
-    sky.setColorAt(1, QColor(188, 214, 240));
+    // White where the blue headings (#4175BD) stand, so they keep 4.5 : 1.
+    sky.setColorAt(0, QColor(255, 255, 255));
+    sky.setColorAt(0.3, QColor(251, 252, 254));
+    sky.setColorAt(1, QColor(200, 222, 244));
     g.fillRect(content()->rect(), sky);
 }
 

@@ -51,7 +51,9 @@ indexCtnr::indexCtnr(QWidget *parent) : QWidget(parent)
     m_controls = new ControlTable(this, QSize(200, 540));
     m_controls->build({
         {"titleCnv", make<Canvas>(), QRect(20, 2, 160, 30)},
-        {"myIndexLB", make<indexLB>(), QRect(0, 32, 192, 508), Lock::Left | Lock::Top | Lock::Bottom},
+        // One point below the system size: the longest title has no more room beside the border.
+        {"myIndexLB", make<indexLB>(), QRect(0, 32, 192, 508), Lock::Left | Lock::Top | Lock::Bottom, QString(),
+         Fonts::kSystemSize - 1},
         {"border", make<Canvas>(), QRect(192, 0, 8, 540)},
     });
     connect(titleCnv(), &Canvas::Paint, this, &indexCtnr::titleCnv_Paint);

@@ -111,7 +111,7 @@ emailInfoScrn::emailInfoScrn()
     const auto left = ControlMakers::label(Qt::AlignLeft | Qt::AlignVCenter);
     const auto example = ControlMakers::label(Qt::AlignHCenter | Qt::AlignVCenter, QColor(70, 70, 70));
     buildControls({
-        {"InfoFld", makeEmailInfo, QRect(35, 12, 390, 40), Lock::TopLeft, kInstruction},
+        {"InfoFld", makeEmailInfo, QRect(35, 12, 390, 48), Lock::TopLeft, kInstruction},
         {"StaticText2", left, QRect(40, 60, 100, 20), Lock::TopLeft, QStringLiteral("SMTP Settings:")},
         {"passwordFld", makeEmailPassword, QRect(123, 207, 120, 22)},
         {"StaticText3", right, QRect(40, 207, 71, 20), Lock::TopLeft, QStringLiteral("Password:")},

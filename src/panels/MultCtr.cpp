@@ -752,10 +752,12 @@ void MultCtr::showHideEssayFlds(bool show, bool rubric)
         essay->move(essay->x(), height() + 6);
         return;
     }
-    int n = 0;
-    while (n < 6 && m_quizFld[n]->isVisibleTo(this))
-        ++n;
-    const int row = rubric ? qMax(0, n - 1) : 0;
+    // Under the last rubric point shown, so a point after an empty one is not covered.
+    int last = 0;
+    for (int k = 1; k < 7; ++k)
+        if (m_quizFld[k]->isVisibleTo(this))
+            last = k;
+    const int row = rubric ? last : 0;
     const int top = int(m_vertPos[row]);
     essay->setGeometry(essay->x(), top, essay->width(), int(height() * (rubric ? 0.21 : 0.51)));
     essayNotice()->move(essayNotice()->x(), top - 18);

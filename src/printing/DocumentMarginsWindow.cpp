@@ -40,7 +40,7 @@ DocumentMarginsWindow::DocumentMarginsWindow(double left, double right, double t
     setFixedSize(331, 222);
     setModal(true);
 
-    label(this, QStringLiteral("Page Margins:"), QRect(20, 14, 90, 20))
+    label(this, QStringLiteral("Page Margins:"), QRect(20, 14, 94, 20))
         ->setObjectName(QStringLiteral("PageMarginLabel"));
     m_menu = new QComboBox(this);
     m_menu->setObjectName(QStringLiteral("PageMarginMenu"));

@@ -155,7 +155,7 @@ void printerRTFScrn::buildWindow()
     const QString none;
     const unsigned leftTopBottom = Lock::Left | Lock::Top | Lock::Bottom;
     buildControls({
-        {"bkgRect", makeBkgRect, QRect(713, 207, 152, 22)},
+        {"bkgRect", makeBkgRect, QRect(703, 207, 172, 22)},
         {"mainTA", makeMainTA, QRect(20, 44, 670, 688), leftTopBottom},
         {"Coordinates", label(Qt::AlignLeft), QRect(26, 742, 679, 12), Lock::Left | Lock::Bottom,
          QStringLiteral("Coordinates = (---, ---) (---: ---, ---)"), 10},
@@ -169,21 +169,21 @@ void printerRTFScrn::buildWindow()
         {"Label4", label(Qt::AlignHCenter), QRect(708, 139, 160, 20), Lock::TopLeft,
          QStringLiteral("Create A New Version")},
         {"newVersBtn", make<newCnvBtn>(), QRect(727, 159, 120, 29)},
-        {"GroupBox1", make<QGroupBox>(), QRect(727, 279, 120, 90), Lock::TopLeft, none},
-        {"displayTypeBtn0", makeRadio, QRect(737, 303, 100, 20), Lock::TopLeft, QStringLiteral("Whole Quiz")},
-        {"displayTypeBtn1", makeRadio, QRect(737, 335, 100, 20), Lock::TopLeft, QStringLiteral("Answer Key")},
+        {"GroupBox1", make<QGroupBox>(), QRect(727, 279, 130, 90), Lock::TopLeft, none},
+        {"displayTypeBtn0", makeRadio, QRect(737, 303, 114, 20), Lock::TopLeft, QStringLiteral("Whole Quiz")},
+        {"displayTypeBtn1", makeRadio, QRect(737, 335, 114, 20), Lock::TopLeft, QStringLiteral("Answer Key")},
         {"printBtn", make<newCnvBtn>(), QRect(717, 627, 140, 29)},
-        {"GroupBox2", make<QGroupBox>(), QRect(727, 400, 120, 155), Lock::TopLeft, none},
+        {"GroupBox2", make<QGroupBox>(), QRect(727, 400, 130, 155), Lock::TopLeft, none},
         {"Label5", label(Qt::AlignLeft), QRect(756, 424, 80, 20), Lock::TopLeft, QStringLiteral("Questions")},
-        {"includeChecks0", makeCheck, QRect(737, 454, 100, 20), Lock::TopLeft, QStringLiteral("Answers")},
-        {"includeChecks2", makeCheck, QRect(737, 514, 100, 20), Lock::TopLeft, QStringLiteral("Explanations")},
-        {"includeChecks1", makeCheck, QRect(737, 484, 100, 20), Lock::TopLeft, QStringLiteral("Pictures")},
+        {"includeChecks0", makeCheck, QRect(737, 454, 114, 20), Lock::TopLeft, QStringLiteral("Answers")},
+        {"includeChecks2", makeCheck, QRect(737, 514, 114, 20), Lock::TopLeft, QStringLiteral("Explanations")},
+        {"includeChecks1", makeCheck, QRect(737, 484, 114, 20), Lock::TopLeft, QStringLiteral("Pictures")},
         {"applyBtn", makeApply, QRect(800, 390, 60, 22), Lock::TopLeft, QStringLiteral("Apply"), 10},
         {"rangeInstrLbl", label(Qt::AlignHCenter), QRect(717, 230, 143, 20), Lock::TopLeft,
          QStringLiteral("* Change range in Params *"), 10},
         {"exportRTFBtn", make<newCnvBtn>(), QRect(717, 670, 140, 29)},
         {"findReplaceBtn", make<newCnvBtn>(), QRect(717, 586, 140, 29)},
-        {"rangeLbl", label(Qt::AlignHCenter), QRect(714, 208, 150, 20), Lock::TopLeft, QStringLiteral("Range..."), 10},
+        {"rangeLbl", label(Qt::AlignHCenter), QRect(704, 208, 170, 20), Lock::TopLeft, QStringLiteral("Range..."), 10},
     });
     control<QGroupBox>(QStringLiteral("GroupBox1"))->setTitle(QStringLiteral("Display Type"));
     control<QGroupBox>(QStringLiteral("GroupBox2"))->setTitle(QStringLiteral("Include..."));

@@ -98,7 +98,7 @@ NameScrn2::NameScrn2()
         {"picPlus_Minus", make<PlusMinusContainer>(), QRect(1056, 440, 45, 22), kTopRight},
         {"pwFld", formField([](QLineEdit *f) { f->setEchoMode(QLineEdit::Password); }), QRect(993, 210, 100, 22),
          kTopRight},
-        {"pwLbl", make<nwsLabel>(), QRect(993, 232, 100, 22), kTopRight},
+        {"pwLbl", make<nwsLabel>(), QRect(989, 232, 108, 22), kTopRight},
         {"stNumFld", plainField(), QRect(913, 146, 260, 22), kTopRight},
         {"stNumLbl", make<nwsLabel>(), QRect(943, 168, 200, 22), kTopRight},
     });

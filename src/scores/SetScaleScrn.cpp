@@ -71,7 +71,7 @@ SetScaleScrn::SetScaleScrn(QWidget *parent)
           [] {
               Frame f{Kind::Sheet, QStringLiteral("Set Grading Scale"), QSize(300, 300)};
               f.resizable = false;
-              f.minimiseBox = f.maximiseBox = false;
+              f.closeBox = f.minimiseBox = f.maximiseBox = false;
               return f;
           }(),
           parent)

@@ -65,7 +65,7 @@ gameExplScrn::gameExplScrn(const QString &caption, QWidget *parent)
         {"ContBtn", make<newCnvBtn>(), QRect(240, 307, 120, 29)},
         {"Label1", ControlMakers::label(Qt::AlignCenter, QColor(65, 117, 189)), QRect(203, 10, 194, 20), Lock::TopLeft,
          QStringLiteral("-- INSTRUCTIONS --"), 18},
-        {"NoShowCheck", make<QCheckBox>(), QRect(32, 316, 185, 20), Lock::TopLeft,
+        {"NoShowCheck", make<QCheckBox>(), QRect(32, 316, 192, 20), Lock::TopLeft,
          QStringLiteral("Do Not Show This Screen")},
     });
     // Over the middle of the game window, as a sheet.

@@ -103,8 +103,8 @@ void ClassDetCtr::buildControls()
     m_controls->build({
         {"takenBox",
          ScoresControls::fixedList({QStringLiteral("Student Name"), QStringLiteral("Avg."), QStringLiteral("Date")},
-                                   {200, 60, 92}, 260),
-         QRect(283, 50, 260, 567)},
+                                   {200, 67, 92}, 268),
+         QRect(283, 50, 268, 567)},
         {"testNmFld", label(Qt::AlignHCenter), QRect(185, 12, 510, 20), Lock::TopLeft, QStringLiteral("TEST =")},
         {"hideNamesBtn", make<QCheckBox>(), QRect(283, 630, 161, 16), Lock::TopLeft,
          QStringLiteral("Hide names with no score"), 10},
@@ -172,7 +172,7 @@ void ClassDetCtr::buildControls()
     });
 
     clearDistFld();
-    // "Avg." is wide enough for "100.00%"; the "Date" column lies beyond the list's
+    // "Avg." is wide enough for "100.00%" in the system font; the "Date" column lies beyond the list's
     // edge, and is printed and exported.
     printingLB *takers = takenBox();
     takers->header()->setSectionsClickable(true);

@@ -7,6 +7,7 @@
 #include "model/scoresCalculator.h"
 #include "model/surveyData.h"
 #include "model/vdrQuiz.h"
+#include "platform/Fonts.h"
 #include "platform/Resources.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/ControlTable.h"
@@ -102,8 +103,8 @@ void TestDetCtr::buildControls()
         {"testDisplayBox",
          ScoresControls::fixedList(
              {QStringLiteral("Ques"), QStringLiteral("Misses"), QStringLiteral("Percent who missed this question")},
-             {60, 68, 200}),
-         QRect(36, 62, 328, 578)},
+             {60, 68, 220}),
+         QRect(36, 62, 348, 578), Lock::TopLeft, QString(), Fonts::kSystemSize - 1},
         {"Separator1",
          [](QWidget *parent) -> QWidget * {
              auto *line = new QFrame(parent);
@@ -125,7 +126,9 @@ void TestDetCtr::buildControls()
                              auto *l = new class StatTxt(n, parent);
                              l->setTextFormat(Qt::PlainText);
                              l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                             ScoresControls::textColour(l, n == 5 ? QColor(255, 0, 0) : QColor(Qt::black));
+                             // The red of the last caption is the darkest that still reads as red: the
+                             // pure red cannot reach 4.5 : 1 on any light ground.
+                             ScoresControls::textColour(l, n == 5 ? QColor(204, 0, 0) : QColor(Qt::black));
                              return l;
                          },
                          QRect(418, kStatLabelTops[n], 100, 20), Lock::TopLeft,
