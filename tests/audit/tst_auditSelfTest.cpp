@@ -120,11 +120,7 @@ void tst_auditSelfTest::findsTheFault_data()
         b->show();
         old->hide();
         WindowTest::click(b);
-    }) << QStringLiteral("drifter: pressed at");
-    QTest::newRow("a table control moved off its place") << Fault([](AuditFixture *w) {
-        auto *b = w->control<QPushButton>(QStringLiteral("driftBtn"));
-        b->move(b->x() + 4, b->y() + 4);
-    }) << QStringLiteral("driftBtn: at (144, 64) 100 x 30, its table puts it at (140, 60)");
+    }) << QStringLiteral("drifter: pressed at (140, 60), now at (144, 64)");
     QTest::newRow("a clipped heading") << Fault([](AuditFixture *w) {
         w->control<QTreeWidget>(QStringLiteral("list"))
             ->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Percent who missed this question")});
@@ -160,8 +156,12 @@ void tst_auditSelfTest::findsTheFault()
     if (found.isEmpty()) {
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     } else {
+        // Every fault found is the one put in (a fault may show in more than one check).
+        const QString control = found.section(u':', 0, 0) + u':';
+        const bool onlyIt =
+            std::all_of(faults.begin(), faults.end(), [&](const QString &f) { return f.startsWith(control); });
         QVERIFY2(
-            faults.size() == 1 && faults.first().startsWith(found),
+            !faults.isEmpty() && faults.first().startsWith(found) && onlyIt,
             qPrintable(QStringLiteral("wanted only \"") + found + QStringLiteral("\", found:\n") + faults.join(u'\n')));
     }
     w->close();

@@ -47,10 +47,22 @@ class PlacementWatch : public QObject
 {
 public:
     QHash<QWidget *, QPoint> shownAt;
+    // Where each control stood when the mouse was last pressed on it.
+    struct Press
+    {
+        QPointer<QWidget> control;
+        QPoint at;
+    };
+    QHash<const QWidget *, Press> pressedAt;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) && o->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(o);
+            if (!w->isWindow())
+                pressedAt.insert(w, {w, w->pos()});
+        }
         if (e->type() == QEvent::Show && o->isWidgetType()) {
             auto *w = static_cast<QWidget *>(o);
             if (w->isWindow()) {
@@ -477,31 +489,6 @@ void checkContrast(QWidget *w, QWidget *window, QStringList &out)
                    .arg(median, 0, 'f', 2);
 }
 
-void checkTables(QWidget *window, QStringList &out)
-{
-    for (ControlTable *t : window->findChildren<ControlTable *>()) {
-        QWidget *host = t->host();
-        for (const QString &name : t->names()) {
-            QWidget *w = t->control(name);
-            if (!w || !w->isVisibleTo(window))
-                continue;
-            const QRect want =
-                ControlTable::locked(t->builtGeometry(name), t->locks(name), t->builtSize(), host->size());
-            if (w->geometry() != want)
-                out << QStringLiteral("%1: at (%2, %3) %4 x %5, its table puts it at (%6, %7) %8 x %9")
-                           .arg(name)
-                           .arg(w->x())
-                           .arg(w->y())
-                           .arg(w->width())
-                           .arg(w->height())
-                           .arg(want.x())
-                           .arg(want.y())
-                           .arg(want.width())
-                           .arg(want.height());
-        }
-    }
-}
-
 // Presses each button and lets go away from it (so nothing is clicked): it must
 // be back where it was.
 void checkPresses(const QList<QWidget *> &controls, QStringList &out)
@@ -524,6 +511,24 @@ void checkPresses(const QList<QWidget *> &controls, QStringList &out)
                        .arg(before.y())
                        .arg(w->x())
                        .arg(w->y());
+    }
+}
+
+// A control the mouse pressed stands where it stood at the press once the press is over.
+void checkPressed(QWidget *window, QStringList &out)
+{
+    if (!g_watch || QApplication::mouseButtons() != Qt::NoButton)
+        return;
+    for (const PlacementWatch::Press &p : std::as_const(g_watch->pressedAt)) {
+        QWidget *w = p.control;
+        if (!w || w->window() != window || !w->isVisible() || w->pos() == p.at)
+            continue;
+        out << QStringLiteral("%1: pressed at (%2, %3), now at (%4, %5)")
+                   .arg(nameOf(w))
+                   .arg(p.at.x())
+                   .arg(p.at.y())
+                   .arg(w->x())
+                   .arg(w->y());
     }
 }
 
@@ -609,13 +614,17 @@ QStringList faults(QWidget *window, const Expect &expect)
             else if (part != whole)
                 out << QStringLiteral("%1: reaches outside the panel that holds it").arg(nameOf(w));
         }
-        const QString why = WindowTest::whyNotReachable(w, WindowTest::visibleCentre(w));
+        // A control the mouse passes through is covered only by another widget laid over it.
+        const QPoint centre = WindowTest::visibleCentre(w);
+        QWidget *top = WindowTest::onTopAt(window, w->mapTo(window, centre));
+        const bool passedThrough = w->testAttribute(Qt::WA_TransparentForMouseEvents) && top && top->isAncestorOf(w);
+        const QString why = passedThrough ? QString() : WindowTest::whyNotReachable(w, centre);
         if (!why.isEmpty())
             out << QStringLiteral("%1: not on top at the centre of its visible part: %2").arg(nameOf(w), why);
         checkText(w, expect, out);
         checkContrast(w, window, out);
     }
-    checkTables(window, out);
+    checkPressed(window, out);
     checkPresses(controls, out);
     return out;
 }

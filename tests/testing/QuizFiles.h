@@ -26,6 +26,22 @@ struct Ques
 
 inline const Ques kCapital{0, {"Capital of France?", "Rome", "Paris", "Oslo"}, "0,1,0,x,x,x,x"};
 
+// One question of each kind (the matching one a group of two), in kind order.
+inline const QList<Ques> kEveryKind = {
+    kCapital,
+    {1, {"Which are colours?", "red", "dog", "blue"}, "1,0,1,x,x,x,x"},
+    {2, {"France", "Paris", "", "First Match", "", "Match the country with its capital."}, "A"},
+    {2, {"Italy", "Rome", "", "Last Match"}, "B"},
+    {3, {"Pet?", "cat"}, "x"},
+    {4, {"Name two animals", "cat", "cow"}, "x"},
+    {5, {"Write about spring."}, ""},
+    {6, {"Essay with points", "Thesis", "", "Evidence"}, ""},
+    {7, {"School is fun."}, ""},
+    {8, {"Which do you like?", "Maths", "Art", "Music"}, ""},
+    {9, {"Any comment?"}, ""},
+    {10, {"Order them", "one", "two", "three"}, "one\ttwo\tthree"},
+};
+
 // Writes the quiz file name into the quizzes folder (or its sub-folder), without the
 // review before grading unless setUp turns it on.
 inline void writeQuiz(const QString &name, const QList<Ques> &questions,

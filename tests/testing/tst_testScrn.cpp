@@ -337,22 +337,7 @@ void TestTestScrn::beginScreen()
 void TestTestScrn::wholeTakeOfEveryKind()
 {
     const QString name = "Every Kind.vdr2";
-    writeQuiz(name,
-              {
-                  kCapital,
-                  {1, {"Which are colours?", "red", "dog", "blue"}, "1,0,1,x,x,x,x"},
-                  {2, {"France", "Paris", "", "First Match", "", "Match the country with its capital."}, "A"},
-                  {2, {"Italy", "Rome", "", "Last Match"}, "B"},
-                  {3, {"Pet?", "cat"}, "x"},
-                  {4, {"Name two animals", "cat", "cow"}, "x"},
-                  {5, {"Write about spring."}, ""},
-                  {6, {"Essay with points", "Thesis", "", "Evidence"}, ""},
-                  {7, {"School is fun."}, ""},
-                  {8, {"Which do you like?", "Maths", "Art", "Music"}, ""},
-                  {9, {"Any comment?"}, ""},
-                  {10, {"Order them", "one", "two", "three"}, "one\ttwo\tthree"},
-              },
-              [](vdrQuiz &q) { q.setBooleanParams(1, false); });
+    writeQuiz(name, QuizFiles::kEveryKind, [](vdrQuiz &q) { q.setBooleanParams(1, false); });
     testScrn *w = open(name);
     screenshot(w, "testScrn_beginScreen");
     begin(w);

@@ -1,0 +1,102 @@
+#include "support/WindowAudit.h"
+#include "support/WindowTest.h"
+
+#include "app/Globals.h"
+#include "app/vdrPrefs.h"
+#include "maintenance/BUSettingsScrn.h"
+#include "maintenance/PrefScrn.h"
+#include "maintenance/backUpDlog.h"
+#include "maintenance/emailInfoScrn.h"
+#include "maintenance/newAboutScrn.h"
+#include "maintenance/newUserWelcomeScrn.h"
+#include "maintenance/viewLicenseScrn.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Globals;
+
+// The backup, preferences, e-mail, welcome, About and licence windows pass the
+// window audit in their main states.
+class tst_maintenanceAudit : public AuditTable
+{
+    Q_OBJECT
+
+protected:
+    void rows() override;
+    void setUpTest() override { startWithOwnPasswords(QStringLiteral("vendrel-test-maintenanceAudit")); }
+};
+
+void tst_maintenanceAudit::rows()
+{
+    QTest::newRow("backup window, its results") << AuditSteps([this] {
+        const QString location = env->home() + QStringLiteral("/Backups");
+        QVERIFY(QDir().mkpath(location));
+        gPrefs->prBULocation = gPrefs->createGSI(location);
+        gPrefs->prBUItems = 111;
+        backUpDlog::showBackup();
+        QPointer<backUpDlog> w = qobject_cast<backUpDlog *>(topWindow(QStringLiteral("backUpDlog")));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitFor([&] { return !w || w->isFinished(); }, 60000) && w);
+        // A close box and nothing else.
+        WindowAudit::verify(w, {{true, false, false}}, QStringLiteral("backUpDlog"));
+    });
+    QTest::newRow("backup settings") << AuditSteps([this] {
+        onModal(
+            QStringLiteral("BUSettingsScrn"),
+            [&](QWidget *w) {
+                WindowAudit::verify(w, {{true, false, false}}, QStringLiteral("BUSettingsScrn"));
+            },
+            [&] { BUSettingsScrn::showMe(); });
+    });
+    QTest::newRow("preferences") << AuditSteps([this] {
+        onModal(
+            QStringLiteral("PrefScrn"),
+            [&](QWidget *w) {
+                QPointer<PrefScrn> p = qobject_cast<PrefScrn *>(w);
+                // No close or zoom button: it closes by saving; it may be minimised.
+                WindowAudit::verify(p, {{false, true, false}}, QStringLiteral("PrefScrn"));
+                if (p && p->isVisible()) {
+                    p->reqPWforPractice()->setChecked(false);
+                    p->PwordFld()->clear();
+                    QTest::keyClicks(p->PwordFld(), QStringLiteral("closing"));
+                    p->hndlSaving();
+                }
+            },
+            [&] { PrefScrn::showMe(); });
+    });
+    QTest::newRow("e-mail settings") << AuditSteps([this] {
+        onModal(
+            QStringLiteral("emailInfoScrn"),
+            [&](QWidget *w) {
+                WindowAudit::verify(w, {{true, true, false}}, QStringLiteral("emailInfoScrn"));
+            },
+            [&] { emailInfoScrn::showMe(); });
+    });
+    QTest::newRow("welcome") << AuditSteps([] {
+        newUserWelcomeScrn *w = newUserWelcomeScrn::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        WindowAudit::verify(w, {{false, false, false}}, QStringLiteral("newUserWelcomeScrn"));
+    });
+    QTest::newRow("About") << AuditSteps([] {
+        newAboutScrn *a = newAboutScrn::showAbout();
+        QVERIFY(QTest::qWaitForWindowExposed(a));
+        WindowAudit::verify(a, {{true, false, false}}, QStringLiteral("newAboutScrn"));
+    });
+    QTest::newRow("licence") << AuditSteps([] {
+        newAboutScrn *a = newAboutScrn::showAbout();
+        QVERIFY(QTest::qWaitForWindowExposed(a));
+        click(a->licenseBtn());
+        QTRY_VERIFY(topWindow(QStringLiteral("viewLicenseScrn")));
+        QWidget *v = topWindow(QStringLiteral("viewLicenseScrn"));
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        WindowAudit::verify(v, {{true, false, false}}, QStringLiteral("viewLicenseScrn"));
+    });
+}
+
+VENDREL_WINDOW_TEST_MAIN(tst_maintenanceAudit)
+#include "tst_maintenanceAudit.moc"
