@@ -236,7 +236,7 @@ void TestEditor::newQuizAsBuilt()
 {
     create2 *e = openEditor();
     QVERIFY(e);
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Untitled"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
     QCOMPARE(e->QCtFld()->text(), QStringLiteral("1 of 1"));
     QVERIFY(e->QCtFld()->isReadOnly());
     QCOMPARE(e->PtsFld()->text(), QStringLiteral("1"));
@@ -296,7 +296,7 @@ void TestEditor::userOpensAndClosesTheEditor()
     e->initTimer()->stop(); // the quiz chooser is another test's
     QVERIFY(QTest::qWaitForWindowExposed(e));
     QTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Untitled"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
 
     // An unchanged new quiz closes without a question; the start window comes back.
     click(e->closeBtn());
