@@ -7,6 +7,7 @@
 #include "controls/PlusMinusContainer.h"
 #include "controls/Prev_NextCtr.h"
 #include "controls/getCountScrn.h"
+#include "controls/myURLLabel.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/UpDownArrows.h"
@@ -140,6 +141,9 @@ private:
     }
     static void clickUpper(UpDownArrows *a) { WindowTest::clickAt(a, QPoint(a->width() / 2, 3)); }
     static void clickLower(UpDownArrows *a) { WindowTest::clickAt(a, QPoint(a->width() / 2, a->height() - 3)); }
+    // The plus and the minus half of a stepper.
+    static void clickPlus(PlusMinusContainer *c) { WindowTest::clickAt(c, QPoint(11, 11)); }
+    static void clickMinus(PlusMinusContainer *c) { WindowTest::clickAt(c, QPoint(34, 11)); }
 
     // What the editor shows of the current question: counter, kind, points, difficulty
     // and the texts of the panel on screen.
@@ -226,6 +230,7 @@ private Q_SLOTS:
     void kindChanges_data();
     void kindChanges();
     void matchGroupGrownShrunkAndMovedOver();
+    void matchSteppersTakeTheirClicks();
     void surveyOfEachKind_data();
     void surveyOfEachKind();
     void insertDuplicateDeleteClear();
@@ -762,7 +767,7 @@ void TestEditor::entryCheckOnEveryKind()
         quiz->setQuizFlds(0, QString());
     showQuiz(e, quiz, 1);
     if (kind == 2) {
-        Q_EMIT e->MatchTab()->AnsPlusMin()->PlusPressed();
+        clickPlus(e->MatchTab()->AnsPlusMin());
         QTest::keyClicks(e->MatchTab()->AnsList()->cellEditor(), QStringLiteral("typed"));
         e->MatchTab()->AnsList()->endEdit();
     } else if (kind >= 7 && kind <= 9) {
@@ -976,9 +981,9 @@ void TestEditor::kindChanges()
     // Fill the new kind so it passes its check, move on and back, then save and reopen.
     if (kindAfter == 2) {
         for (const char *text : {"one", "two"}) {
-            Q_EMIT e->MatchTab()->AnsPlusMin()->PlusPressed();
+            clickPlus(e->MatchTab()->AnsPlusMin());
             QTest::keyClicks(e->MatchTab()->AnsList()->cellEditor(), QString::fromLatin1(text));
-            Q_EMIT e->MatchTab()->QuesPlusMin()->PlusPressed();
+            clickPlus(e->MatchTab()->QuesPlusMin());
             QTest::keyClicks(e->MatchTab()->QuesList()->cellEditor(), QString::fromLatin1(text));
         }
         e->MatchTab()->QuesList()->endEdit();
@@ -1017,9 +1022,9 @@ void TestEditor::matchGroupGrownShrunkAndMovedOver()
     MatchList *a = e->MatchTab()->AnsList();
     // Grown by two rows: the records after the group move down by two.
     for (const char *text : {"four", "five"}) {
-        Q_EMIT e->MatchTab()->AnsPlusMin()->PlusPressed();
+        clickPlus(e->MatchTab()->AnsPlusMin());
         QTest::keyClicks(a->cellEditor(), QString::fromLatin1(text));
-        Q_EMIT e->MatchTab()->QuesPlusMin()->PlusPressed();
+        clickPlus(e->MatchTab()->QuesPlusMin());
         QTest::keyClicks(q->cellEditor(), QString::fromLatin1(text));
     }
     q->endEdit();
@@ -1059,6 +1064,46 @@ void TestEditor::matchGroupGrownShrunkAndMovedOver()
     QCOMPARE(reopenedView(e, QStringLiteral("Saved.vdr2")).mid(1), two);
     QCOMPARE(e->QCtFld()->text(), QStringLiteral("2 of 7"));
     QCOMPARE(markers(*gCurQuiz), QStringLiteral(".FL.FL."));
+}
+
+void TestEditor::matchSteppersTakeTheirClicks()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showQuiz(e, quizOf({5, 2, 2, 2, 5}), 1);
+    MatchCtr *m = e->MatchTab();
+    MatchList *q = m->QuesList();
+    // The web link's label, empty, is not there to catch the steppers' clicks.
+    QVERIFY(!m->myShowURL()->isVisible());
+    QCOMPARE(q->rowCount(), 3);
+    clickPlus(m->QuesPlusMin());
+    QCOMPARE(q->rowCount(), 4);
+    QVERIFY(q->cellEditor());
+    QTest::keyClicks(q->cellEditor(), QStringLiteral("four"));
+    q->endEdit();
+    const QString third = q->cellText(2, 1);
+    clickAt(q->viewport(), q->visualItemRect(q->item(1, 1)).center());
+    QCOMPARE(q->currentRow(), 1);
+    clickMinus(m->QuesPlusMin());
+    QCOMPARE(q->rowCount(), 3);
+    QCOMPARE(q->cellText(1, 1), third);
+    clickPlus(m->AnsPlusMin());
+    QCOMPARE(m->AnsList()->rowCount(), 4);
+    m->AnsList()->endEdit();
+    screenshot(e, QStringLiteral("editor_match_after_plus_minus"));
+    QVERIFY2(env->prompter.shown().isEmpty(), qPrintable(env->prompter.messages().join(u'\n')));
+
+    // A link shown lies under the steppers, and a click on an empty label opens nothing.
+    m->myShowURL()->setMyText(QStringLiteral("https://example.org"));
+    QVERIFY(m->myShowURL()->isVisible());
+    for (PlusMinusContainer *c : {m->QuesPlusMin(), m->AnsPlusMin()})
+        for (QPoint half : {QPoint(11, 11), QPoint(34, 11)})
+            QCOMPARE(whyNotReachable(c, half), QString());
+    m->myShowURL()->setMyText(QString());
+    m->myShowURL()->setText(QString());
+    QTest::mouseClick(m->myShowURL(), Qt::LeftButton);
+    QVERIFY(env->prompter.shown().isEmpty());
+    QVERIFY(LinkRecorder::instance().opened().isEmpty());
 }
 
 void TestEditor::surveyOfEachKind_data()
