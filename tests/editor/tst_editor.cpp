@@ -231,6 +231,7 @@ private Q_SLOTS:
     void kindChanges();
     void matchGroupGrownShrunkAndMovedOver();
     void matchSteppersTakeTheirClicks();
+    void pressedButtonsComeBack();
     void surveyOfEachKind_data();
     void surveyOfEachKind();
     void insertDuplicateDeleteClear();
@@ -1104,6 +1105,37 @@ void TestEditor::matchSteppersTakeTheirClicks()
     QTest::mouseClick(m->myShowURL(), Qt::LeftButton);
     QVERIFY(env->prompter.shown().isEmpty());
     QVERIFY(LinkRecorder::instance().opened().isEmpty());
+}
+
+void TestEditor::pressedButtonsComeBack()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showQuiz(e, quizOf({5}), 0);
+    QCOMPARE(e->QTypeMenu()->currentIndex(), 5);
+    const QPoint newAt = e->controls().builtGeometry(QStringLiteral("NewBtn")).topLeft();
+    const QPoint paramsAt = e->controls().builtGeometry(QStringLiteral("paramBtn")).topLeft();
+    QCOMPARE(e->NewBtn()->pos(), newAt);
+    QCOMPARE(e->paramBtn()->pos(), paramsAt);
+    // Ten new essays, each pressed through the window where the button stands.
+    for (int n = 2; n <= 11; ++n) {
+        click(e->NewBtn());
+        QCOMPARE(e->QCtFld()->text(), QStringLiteral("%1 of %1").arg(n));
+        QCOMPARE(e->NewBtn()->pos(), newAt);
+        QVERIFY(!e->NewBtn()->isDepr);
+        QCOMPARE(e->QTypeMenu()->currentIndex(), 5);
+        QCOMPARE(gCurQuiz->getType(), 5);
+        type(e->MultTab()->quizFld(0), QStringLiteral("Essay %1").arg(n));
+    }
+    screenshot(e, QStringLiteral("editor_after_ten_new_questions"));
+    for (int n = 0; n < 10; ++n) {
+        expectModal(QStringLiteral("ParamsScrn2"), [](QWidget *w) { w->close(); });
+        click(e->paramBtn());
+        QCOMPARE(e->paramBtn()->pos(), paramsAt);
+        QVERIFY(!e->paramBtn()->isDepr);
+    }
+    QCOMPARE(e->NewBtn()->pos(), newAt);
+    QCOMPARE(e->QTypeMenu()->currentIndex(), 5);
 }
 
 void TestEditor::surveyOfEachKind_data()
