@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 std::function<void()> &startWindowShower()
@@ -114,6 +115,23 @@ void VendrelWindow::place(const QString &name, const QRect &builtGeometry)
 {
     m_controls->require<QWidget>(name);
     m_controls->place(name, builtGeometry);
+}
+
+void VendrelWindow::setFrameButton(Qt::WindowType button, bool on)
+{
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(button, on);
+    QWindow *native = windowHandle();
+    if (!native || !isVisible()) {
+        setWindowFlags(flags);
+        return;
+    }
+    // QWidget::setWindowFlags would hide the shown window and make it a new native
+    // one, put back at pos(), the old frame's corner, but placed by the window manager
+    // as its inside's: under a window manager the window jumps up by its title bar
+    // and left by its border. The native window takes the new buttons as it is.
+    overrideWindowFlags(flags);
+    native->setFlags(flags);
 }
 
 bool VendrelWindow::quitFromHere()

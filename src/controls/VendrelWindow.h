@@ -52,6 +52,10 @@ public:
     // accessor makes a new one.
     bool isClosing() const { return m_closing; }
 
+    // Gives the window's frame a button (close, minimise, maximise) or takes it away, where
+    // the window stands: a shown window keeps its place and stays on the screen.
+    void setFrameButton(Qt::WindowType button, bool on);
+
     // Quit chosen in this window: sets App::quitFromSecondaryScrn and closes the
     // window. A window that refuses to close clears the flag again. Returns whether it closed.
     bool quitFromHere();

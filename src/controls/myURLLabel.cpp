@@ -26,6 +26,11 @@ void myURLLabel::setMyText(const QString &address)
     setVisible(!text().isEmpty());
 }
 
+void myURLLabel::setVisible(bool visible)
+{
+    QLabel::setVisible(visible && !text().isEmpty());
+}
+
 void myURLLabel::setMyTop(int top)
 {
     move(x(), top);
@@ -58,6 +63,8 @@ void myURLLabel::mouseReleaseEvent(QMouseEvent *e)
         return;
     m_pressed = false;
     const QString a = address();
+    if (a.isEmpty())
+        return;
     if (!isOpenable(a)) {
         // Addresses of other kinds could start programs or open local files.
         Globals::gShowMsg(true, QStringLiteral("This link cannot be opened."),

@@ -19,6 +19,9 @@ public:
     QString address() const;
     // True for an address the label will hand to the browser.
     static bool isOpenable(const QString &address);
+    // An empty label stays hidden, whoever shows it: it would only lie over the
+    // controls near it and answer their clicks.
+    void setVisible(bool visible) override;
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;

@@ -61,18 +61,24 @@ void newCnvBtn::mouseReleaseEvent(QMouseEvent *e)
         return;
     m_pressArmed = false;
     const QPoint p = e->position().toPoint();
+    // The button springs back before its host hears of the release, so a host
+    // that forgets to move it back, or one whose handler opens another window,
+    // never leaves it pressed down and out of its place.
+    hndlMouseUp();
     // A press dragged off the button and let go there is a change of mind:
-    // the button only springs back, and its host hears nothing. The place it
-    // was pressed at, 4 points up and left, still counts as over it.
-    if (!rect().adjusted(-4, -4, 0, 0).contains(p)) {
-        hndlMouseUp();
+    // the host hears nothing. The place it was pressed at, 4 points up and
+    // left, still counts as over it.
+    if (!rect().adjusted(-4, -4, 0, 0).contains(p))
         return;
-    }
     Q_EMIT MouseUp(p.x(), p.y());
 }
 
 void newCnvBtn::hndlMouseUp()
 {
+    // Hosts still call this from their MouseUp handlers; by then the button is
+    // back already, and a second move would push it up and left.
+    if (!isDepr)
+        return;
     move(x() - 4, y() - 4);
     isDepr = false;
     repaint();

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 // The program's push button: a stretched button picture with a centred,
-// shadowed caption. It moves 4 points right and down while pressed; the host's
-// MouseUp handler calls hndlMouseUp first to move it back.
+// shadowed caption. It moves 4 points right and down while pressed and back
+// when the press is released, before it reports the release.
 class newCnvBtn : public QWidget
 {
     Q_OBJECT
@@ -19,7 +19,8 @@ public:
 
     // Stores caption and look; the button shows them at its next paint.
     void setCaption(const QString &caption, bool isActBtn, qint64 textSize, bool useDarkBkg);
-    // Ends the pressed look: moves the button back and repaints it.
+    // Ends the pressed look: moves the button back and repaints it; does
+    // nothing on a button that is not pressed.
     void hndlMouseUp();
 
     // Caption size for a button of the given width: 12 up to 120, 14 up to 170, else 18.

@@ -169,7 +169,7 @@ create2 *create2::openEditor()
 create2::create2()
     : VendrelWindow("create2", [] {
           Frame f;
-          f.title = QStringLiteral("Create Quiz");
+          f.title = QStringLiteral("Create Quiz[*]");
           f.size = QSize(960, 800);
           f.minSize = QSize(960, 800);
           f.showsStartOnClose = true;
@@ -633,7 +633,11 @@ void create2::closeBtn_MouseUp()
 
 void create2::setTitleFromQuiz()
 {
-    setWindowTitle(QStringLiteral("Create Quiz: ") + gStripFileExt(gCurQuiz ? gCurQuiz->quizName : QString()));
+    // "[*]" is where the window shows its modified mark; one inside the quiz's own name
+    // is doubled, which the window shows as the name's own "[*]".
+    QString name = gStripFileExt(gCurQuiz ? gCurQuiz->quizName : QString());
+    name.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    setWindowTitle(QStringLiteral("Create Quiz: ") + name + QStringLiteral("[*]"));
 }
 
 // ---- The quiz ----------------------------------------------------------------------------

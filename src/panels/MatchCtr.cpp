@@ -85,6 +85,9 @@ MatchCtr::MatchCtr(QWidget *parent) : QWidget(parent)
          false,
          false},
     });
+    // The web link's row reaches over the steppers' place: they lie above it.
+    QuesPlusMin()->raise();
+    AnsPlusMin()->raise();
     m_mediaMgr = new mediaManager(this);
     m_sndTimer = new QTimer(this);
     m_sndTimer->setInterval(500);

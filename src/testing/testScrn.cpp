@@ -592,10 +592,7 @@ void testScrn::checkIfTestAvailable()
             }
         }
         m_closeBox = true;
-        const bool shown = isVisible();
-        setWindowFlag(Qt::WindowCloseButtonHint, true);
-        if (shown)
-            show();
+        setFrameButton(Qt::WindowCloseButtonHint, true);
     } else if (DBCtrl::sc_CheckPrevTake(QString::number(taker.ID), gStripFileExt(taker.quizName))) {
         gShowMsg(false, QStringLiteral("You already have a grade for this quiz."),
                  QStringLiteral("Multiple takes are not allowed."));

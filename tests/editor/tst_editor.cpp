@@ -7,6 +7,7 @@
 #include "controls/PlusMinusContainer.h"
 #include "controls/Prev_NextCtr.h"
 #include "controls/getCountScrn.h"
+#include "controls/myURLLabel.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/UpDownArrows.h"
@@ -140,6 +141,9 @@ private:
     }
     static void clickUpper(UpDownArrows *a) { WindowTest::clickAt(a, QPoint(a->width() / 2, 3)); }
     static void clickLower(UpDownArrows *a) { WindowTest::clickAt(a, QPoint(a->width() / 2, a->height() - 3)); }
+    // The plus and the minus half of a stepper.
+    static void clickPlus(PlusMinusContainer *c) { WindowTest::clickAt(c, QPoint(11, 11)); }
+    static void clickMinus(PlusMinusContainer *c) { WindowTest::clickAt(c, QPoint(34, 11)); }
 
     // What the editor shows of the current question: counter, kind, points, difficulty
     // and the texts of the panel on screen.
@@ -226,6 +230,8 @@ private Q_SLOTS:
     void kindChanges_data();
     void kindChanges();
     void matchGroupGrownShrunkAndMovedOver();
+    void matchSteppersTakeTheirClicks();
+    void pressedButtonsComeBack();
     void surveyOfEachKind_data();
     void surveyOfEachKind();
     void insertDuplicateDeleteClear();
@@ -236,7 +242,7 @@ void TestEditor::newQuizAsBuilt()
 {
     create2 *e = openEditor();
     QVERIFY(e);
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Untitled"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
     QCOMPARE(e->QCtFld()->text(), QStringLiteral("1 of 1"));
     QVERIFY(e->QCtFld()->isReadOnly());
     QCOMPARE(e->PtsFld()->text(), QStringLiteral("1"));
@@ -296,7 +302,7 @@ void TestEditor::userOpensAndClosesTheEditor()
     e->initTimer()->stop(); // the quiz chooser is another test's
     QVERIFY(QTest::qWaitForWindowExposed(e));
     QTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Untitled"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
 
     // An unchanged new quiz closes without a question; the start window comes back.
     click(e->closeBtn());
@@ -762,7 +768,7 @@ void TestEditor::entryCheckOnEveryKind()
         quiz->setQuizFlds(0, QString());
     showQuiz(e, quiz, 1);
     if (kind == 2) {
-        Q_EMIT e->MatchTab()->AnsPlusMin()->PlusPressed();
+        clickPlus(e->MatchTab()->AnsPlusMin());
         QTest::keyClicks(e->MatchTab()->AnsList()->cellEditor(), QStringLiteral("typed"));
         e->MatchTab()->AnsList()->endEdit();
     } else if (kind >= 7 && kind <= 9) {
@@ -976,9 +982,9 @@ void TestEditor::kindChanges()
     // Fill the new kind so it passes its check, move on and back, then save and reopen.
     if (kindAfter == 2) {
         for (const char *text : {"one", "two"}) {
-            Q_EMIT e->MatchTab()->AnsPlusMin()->PlusPressed();
+            clickPlus(e->MatchTab()->AnsPlusMin());
             QTest::keyClicks(e->MatchTab()->AnsList()->cellEditor(), QString::fromLatin1(text));
-            Q_EMIT e->MatchTab()->QuesPlusMin()->PlusPressed();
+            clickPlus(e->MatchTab()->QuesPlusMin());
             QTest::keyClicks(e->MatchTab()->QuesList()->cellEditor(), QString::fromLatin1(text));
         }
         e->MatchTab()->QuesList()->endEdit();
@@ -1017,9 +1023,9 @@ void TestEditor::matchGroupGrownShrunkAndMovedOver()
     MatchList *a = e->MatchTab()->AnsList();
     // Grown by two rows: the records after the group move down by two.
     for (const char *text : {"four", "five"}) {
-        Q_EMIT e->MatchTab()->AnsPlusMin()->PlusPressed();
+        clickPlus(e->MatchTab()->AnsPlusMin());
         QTest::keyClicks(a->cellEditor(), QString::fromLatin1(text));
-        Q_EMIT e->MatchTab()->QuesPlusMin()->PlusPressed();
+        clickPlus(e->MatchTab()->QuesPlusMin());
         QTest::keyClicks(q->cellEditor(), QString::fromLatin1(text));
     }
     q->endEdit();
@@ -1059,6 +1065,77 @@ void TestEditor::matchGroupGrownShrunkAndMovedOver()
     QCOMPARE(reopenedView(e, QStringLiteral("Saved.vdr2")).mid(1), two);
     QCOMPARE(e->QCtFld()->text(), QStringLiteral("2 of 7"));
     QCOMPARE(markers(*gCurQuiz), QStringLiteral(".FL.FL."));
+}
+
+void TestEditor::matchSteppersTakeTheirClicks()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showQuiz(e, quizOf({5, 2, 2, 2, 5}), 1);
+    MatchCtr *m = e->MatchTab();
+    MatchList *q = m->QuesList();
+    // The web link's label, empty, is not there to catch the steppers' clicks.
+    QVERIFY(!m->myShowURL()->isVisible());
+    QCOMPARE(q->rowCount(), 3);
+    clickPlus(m->QuesPlusMin());
+    QCOMPARE(q->rowCount(), 4);
+    QVERIFY(q->cellEditor());
+    QTest::keyClicks(q->cellEditor(), QStringLiteral("four"));
+    q->endEdit();
+    const QString third = q->cellText(2, 1);
+    clickAt(q->viewport(), q->visualItemRect(q->item(1, 1)).center());
+    QCOMPARE(q->currentRow(), 1);
+    clickMinus(m->QuesPlusMin());
+    QCOMPARE(q->rowCount(), 3);
+    QCOMPARE(q->cellText(1, 1), third);
+    clickPlus(m->AnsPlusMin());
+    QCOMPARE(m->AnsList()->rowCount(), 4);
+    m->AnsList()->endEdit();
+    screenshot(e, QStringLiteral("editor_match_after_plus_minus"));
+    QVERIFY2(env->prompter.shown().isEmpty(), qPrintable(env->prompter.messages().join(u'\n')));
+
+    // A link shown lies under the steppers, and a click on an empty label opens nothing.
+    m->myShowURL()->setMyText(QStringLiteral("https://example.org"));
+    QVERIFY(m->myShowURL()->isVisible());
+    for (PlusMinusContainer *c : {m->QuesPlusMin(), m->AnsPlusMin()})
+        for (QPoint half : {QPoint(11, 11), QPoint(34, 11)})
+            QCOMPARE(whyNotReachable(c, half), QString());
+    m->myShowURL()->setMyText(QString());
+    m->myShowURL()->setText(QString());
+    QTest::mouseClick(m->myShowURL(), Qt::LeftButton);
+    QVERIFY(env->prompter.shown().isEmpty());
+    QVERIFY(LinkRecorder::instance().opened().isEmpty());
+}
+
+void TestEditor::pressedButtonsComeBack()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showQuiz(e, quizOf({5}), 0);
+    QCOMPARE(e->QTypeMenu()->currentIndex(), 5);
+    const QPoint newAt = e->controls().builtGeometry(QStringLiteral("NewBtn")).topLeft();
+    const QPoint paramsAt = e->controls().builtGeometry(QStringLiteral("paramBtn")).topLeft();
+    QCOMPARE(e->NewBtn()->pos(), newAt);
+    QCOMPARE(e->paramBtn()->pos(), paramsAt);
+    // Ten new essays, each pressed through the window where the button stands.
+    for (int n = 2; n <= 11; ++n) {
+        click(e->NewBtn());
+        QCOMPARE(e->QCtFld()->text(), QStringLiteral("%1 of %1").arg(n));
+        QCOMPARE(e->NewBtn()->pos(), newAt);
+        QVERIFY(!e->NewBtn()->isDepr);
+        QCOMPARE(e->QTypeMenu()->currentIndex(), 5);
+        QCOMPARE(gCurQuiz->getType(), 5);
+        type(e->MultTab()->quizFld(0), QStringLiteral("Essay %1").arg(n));
+    }
+    screenshot(e, QStringLiteral("editor_after_ten_new_questions"));
+    for (int n = 0; n < 10; ++n) {
+        expectModal(QStringLiteral("ParamsScrn2"), [](QWidget *w) { w->close(); });
+        click(e->paramBtn());
+        QCOMPARE(e->paramBtn()->pos(), paramsAt);
+        QVERIFY(!e->paramBtn()->isDepr);
+    }
+    QCOMPARE(e->NewBtn()->pos(), newAt);
+    QCOMPARE(e->QTypeMenu()->currentIndex(), 5);
 }
 
 void TestEditor::surveyOfEachKind_data()

@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -164,6 +165,7 @@ private Q_SLOTS:
     void lockingPassword();
     void appendQuiz();
     void saveSaveAsAndTheScoresWarning();
+    void titleShowsTheModifiedMark();
     void saveWaitsForTheParametersWindow();
     void recentQuizzesMenu();
     void documentFromTheCommandLine();
@@ -325,7 +327,7 @@ void TestEditorFiles::editorOpensThroughTheChooser()
     });
     create2 *e = openEditor(true);
     QVERIFY(e);
-    QTRY_COMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Unit 3"));
+    QTRY_COMPARE(shownTitle(e), QStringLiteral("Create Quiz: Unit 3"));
     QCOMPARE(gCurQuiz->getTotalQs(), 2);
     QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Unit 3 question 1"));
     QCOMPARE(e->QCtFld()->text(), QStringLiteral("1 of 3"));
@@ -342,7 +344,7 @@ void TestEditorFiles::editorOpensThroughTheChooser()
     QVERIFY(e);
     QTRY_VERIFY(!e->initTimer()->isActive());
     QTRY_VERIFY(!topWindow(QStringLiteral("selectTestScrn")));
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Untitled"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
     QCOMPARE(gCurQuiz->getTotalQs(), 0);
 }
 
@@ -351,9 +353,9 @@ void TestEditorFiles::newQuizCommand()
     create2 *e = openEditor();
     QVERIFY(e);
     showFile(e, writeQuiz(*makeQuiz("History", 2), QStringLiteral("History.vdr2")));
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: History"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: History"));
     chooseMenu(e, QStringLiteral("FileNewQuiz"));
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Untitled"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
     QCOMPARE(gCurQuiz->getTotalQs(), 0);
     QCOMPARE(gCurQuiz->getType(), 0);
     QVERIFY(!e->paramWarning()->isVisible());
@@ -394,11 +396,13 @@ void TestEditorFiles::lockingPassword()
     create2 *e = openEditor();
     QVERIFY(e);
     typeInto(e->MultTab()->quizFld(0), QStringLiteral("kept"));
-    e->quizDirty = false; // nothing to ask about before the open
+    // Nothing to ask about before the open (an open leaves the changed marks as they are).
+    e->quizDirty = false;
+    e->setWindowModified(false);
     QPointer<create2> editor = e;
     showFile(e, path, [&] { answerLock(typed, cancel); });
     if (opens) {
-        QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Locked"));
+        QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Locked"));
         QCOMPARE(questionText(*gCurQuiz, 0), QStringLiteral("Locked question 1"));
         QVERIFY(!env->prompter.messages().contains(QStringLiteral("That quiz has been locked by the test creator.")));
         return;
@@ -412,7 +416,7 @@ void TestEditorFiles::lockingPassword()
     e = openEditor();
     QVERIFY(e);
     showFile(e, path);
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Locked"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Locked"));
 }
 
 void TestEditorFiles::appendQuiz()
@@ -437,6 +441,27 @@ void TestEditorFiles::appendQuiz()
     QCOMPARE(env->prompter.messages().last(),
              QStringLiteral("Please select the 'Quiz Parameters' button before proceeding with this action."));
     QCOMPARE(gCurQuiz->getTotalQs(), 4);
+}
+
+void TestEditorFiles::titleShowsTheModifiedMark()
+{
+    // The window marks a changed quiz in its title and never complains that it cannot.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("placeholder")));
+    create2 *e = openEditor();
+    QVERIFY(e);
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
+    typeInto(e->MultTab()->quizFld(0), QStringLiteral("What"));
+    QVERIFY(e->isWindowModified());
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled*"));
+    // A "[*]" of the quiz's own name is shown as written, the mark after it.
+    env->prompter.queueAnswer(Prompter::Alternate,
+                              QStringLiteral("Would you like to save the current quiz before continuing?"));
+    showFile(e, writeQuiz(*makeQuiz("Odd [*] name", 2), QStringLiteral("Odd [*] name.vdr2")));
+    QVERIFY(!e->isWindowModified());
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Odd [*] name"));
+    typeInto(e->MultTab()->quizFld(0), QStringLiteral(" edited"));
+    QVERIFY(e->isWindowModified());
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Odd [*] name*"));
 }
 
 void TestEditorFiles::saveSaveAsAndTheScoresWarning()
@@ -469,7 +494,7 @@ void TestEditorFiles::saveSaveAsAndTheScoresWarning()
     chooseMenu(e, QStringLiteral("FileSave"));
     QCOMPARE(questionText(*readQuiz(path), 0), QStringLiteral("Unit 3 question 1 edited"));
     QVERIFY(!e->quizDirty && !e->isWindowModified());
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Unit 3"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Unit 3"));
 
     // Save As suggests a copy's name and never warns.
     const int before = int(env->prompter.shown().size());
@@ -479,7 +504,7 @@ void TestEditorFiles::saveSaveAsAndTheScoresWarning()
     QCOMPARE(env->prompter.shown().size(), before + 1);
     QCOMPARE(env->prompter.shown().last().kind, QStringLiteral("save"));
     QCOMPARE(env->prompter.shown().last().detail, QStringLiteral("Unit 3_copy.vdr2"));
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Unit 3b"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Unit 3b"));
     QVERIFY(QFileInfo::exists(copy));
 }
 
@@ -547,13 +572,13 @@ void TestEditorFiles::recentQuizzesMenu()
     // The oldest at the top, the most recent last, then "Clear Menu...".
     QCOMPARE(menuCaptions(recent), (QStringList{"C", "B", "A", "Clear Menu..."}));
     recent->actions().at(1)->trigger();
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: B"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: B"));
     QCOMPARE(gCurQuiz->getTotalQs(), 1);
     // Opening from the menu does not move the name.
     QCOMPARE(gPrefs->prRecentFiles.value(0), QStringLiteral("A"));
     recent->actions().at(0)->trigger();
     QCOMPARE(env->prompter.messages().last(), QStringLiteral("Unable to find that quiz."));
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: B"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: B"));
     gPrefs->prefFileDirty = false;
     recent->actions().last()->trigger();
     QVERIFY(gPrefs->prRecentFiles.isEmpty());
@@ -569,7 +594,7 @@ void TestEditorFiles::documentFromTheCommandLine()
     // No chooser: the document opens instead.
     create2 *e = openEditor(true);
     QVERIFY(e);
-    QTRY_COMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Desktop"));
+    QTRY_COMPARE(shownTitle(e), QStringLiteral("Create Quiz: Desktop"));
     QVERIFY(App::instance().myClickedFile.isEmpty());
     QTest::qWait(400);
     QVERIFY(!topWindow(QStringLiteral("selectTestScrn")));
@@ -589,7 +614,7 @@ void TestEditorFiles::documentFromTheCommandLine()
     QTRY_VERIFY(App::instance().myClickedFile.isEmpty());
     QTest::qWait(400);
     QVERIFY(!topWindow(QStringLiteral("selectTestScrn")));
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Untitled"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
     QVERIFY(!env->prompter.messages().isEmpty());
 }
 
@@ -949,7 +974,7 @@ void TestEditorFiles::wholeProgramEditsAQuiz()
     click(s->startBtn(1));
     QTRY_VERIFY(create2::openEditor());
     create2 *e = create2::openEditor();
-    QTRY_COMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Term Test"));
+    QTRY_COMPARE(shownTitle(e), QStringLiteral("Create Quiz: Term Test"));
     // The teacher's keys go to the editor in front.
     e->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(e));

@@ -340,6 +340,26 @@ private:
 
 enum class Mouse { Click, DoubleClick, Press, Release };
 
+// One mouse event handed to the window as the platform hands it a real one. Unlike
+// QTest's own window functions this does not run the event loop afterwards: a window
+// that a click closes is deleted when the test next lets the loop run, as it was when
+// tests sent their clicks to the widgets.
+void sendToWindow(QWindow *window, QPoint at, Qt::MouseButton button, QEvent::Type type,
+                  Qt::KeyboardModifiers modifiers, bool spaceFromNextClick = true)
+{
+    QTest::lastMouseTimestamp += 1;
+    if (type == QEvent::MouseButtonPress)
+        QTestPrivate::qtestMouseButtons.setFlag(button, true);
+    else if (type == QEvent::MouseButtonRelease)
+        QTestPrivate::qtestMouseButtons.setFlag(button, false);
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons,
+                        type == QEvent::MouseMove ? Qt::NoButton : button, type, modifiers,
+                        QTest::lastMouseTimestamp);
+    // Two clicks in a row are two clicks, not a double click.
+    if (type == QEvent::MouseButtonRelease && spaceFromNextClick)
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
 void mouseThroughWindow(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers, Qt::MouseButton button, Mouse what,
                         const char *file, int line)
 {
@@ -354,7 +374,7 @@ void mouseThroughWindow(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers,
             return;
         }
     }
-    QWindow *window = w->window()->windowHandle();
+    QPointer<QWindow> window = w->window()->windowHandle();
     if (!window) {
         QTest::qFail(qPrintable(WindowTest::describe(w) + QStringLiteral(" has no window on the screen")), file, line);
         return;
@@ -362,24 +382,23 @@ void mouseThroughWindow(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers,
     const QPoint at = w->mapTo(w->window(), pos);
     const QString name = WindowTest::describe(w);
     PressWatch watch(w);
-    switch (what) {
-    case Mouse::Click:
-        // The pointer comes to the point before the button goes down.
-        QTest::mouseMove(window, at);
-        QTest::mouseClick(window, button, modifiers, at);
-        break;
-    case Mouse::DoubleClick:
-        QTest::mouseMove(window, at);
-        QTest::mouseDClick(window, button, modifiers, at);
-        break;
-    case Mouse::Press:
-        QTest::mouseMove(window, at);
-        QTest::mousePress(window, button, modifiers, at);
-        break;
-    case Mouse::Release:
-        QTest::mouseRelease(window, button, modifiers, at);
+    const auto send = [&](QEvent::Type type, bool space = true) {
+        if (window)
+            sendToWindow(window, at, button, type, modifiers, space);
+    };
+    if (what == Mouse::Release) {
+        send(QEvent::MouseButtonRelease);
         return;
     }
+    // The pointer comes to the point before the button goes down.
+    send(QEvent::MouseMove);
+    if (what == Mouse::DoubleClick) {
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease, false);
+    }
+    send(QEvent::MouseButtonPress);
+    if (what != Mouse::Press)
+        send(QEvent::MouseButtonRelease);
     if (!watch.reached())
         QTest::qFail(qPrintable(QStringLiteral("the press never reached ") + name +
                                 QStringLiteral(" (is a modal window in the way?)")),
@@ -419,6 +438,14 @@ QString WindowTest::screenshot(QWidget *w, const QString &name)
     if (!problem.isEmpty())
         QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
     return QStringLiteral(VENDREL_BINARY_DIR "/screenshots/") + name + QStringLiteral(".png");
+}
+
+QString WindowTest::shownTitle(QWidget *window)
+{
+    // Qt hands the platform window the title with the mark applied.
+    if (!window || !window->windowHandle())
+        return QStringLiteral("(not shown)");
+    return window->windowHandle()->title();
 }
 
 QWidget *WindowTest::topWindow(const QString &name)

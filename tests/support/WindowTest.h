@@ -83,6 +83,8 @@ public:
             QTest::qFail(qPrintable(QStringLiteral("no control ") + name), __FILE__, __LINE__);
         return t;
     }
+    // The title as the window shows it: with its modified mark put in for "[*]", or taken out.
+    static QString shownTitle(QWidget *window);
     // The visible top-level window of that object name, or nullptr.
     static QWidget *topWindow(const QString &name);
     // The next count exceptions that reach the event loop go, as in the program, to
