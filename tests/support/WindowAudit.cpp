@@ -6,7 +6,6 @@
 #include "controls/nwsCheckBox.h"
 #include "controls/nwsLabel.h"
 #include "platform/Fonts.h"
-#include "platform/widgets/ControlTable.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

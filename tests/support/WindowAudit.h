@@ -17,8 +17,8 @@ class QWidget;
 //   buttons, check boxes, radio buttons, fields, tabs, list headings and the rows
 //   the list shows;
 // - it lies inside its window (and inside the panel that holds it);
-// - a control of a control table stands where the table puts it, and a button
-//   pressed and let go is back at its place;
+// - a control the mouse pressed is back at its place once the press is over, and
+//   each button pressed and let go away from it springs back;
 // - text over a picture or colour keeps a contrast of at least 4.5 : 1 against
 //   what lies under it;
 // - the window stays where it was placed when it was shown, and its frame has

@@ -85,12 +85,6 @@ QRect ControlTable::builtGeometry(const QString &name) const
     return it == m_entries.constEnd() ? QRect() : it->built;
 }
 
-unsigned ControlTable::locks(const QString &name) const
-{
-    auto it = m_entries.constFind(name);
-    return it == m_entries.constEnd() ? 0 : it->locks;
-}
-
 void ControlTable::setBuiltSize(QSize size)
 {
     m_built = size;

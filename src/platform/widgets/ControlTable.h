@@ -75,11 +75,6 @@ public:
     void place(const QString &name, const QRect &builtGeometry);
     void place(QWidget *w, const QRect &builtGeometry);
     QRect builtGeometry(const QString &name) const;
-    // The edges the control of that name is locked to (0 for a name the table lacks).
-    unsigned locks(const QString &name) const;
-    // The names of the table's controls, in creation order.
-    const QList<QString> &names() const { return m_order; }
-    QWidget *host() const { return m_host; }
     // Changes the size the table's places refer to (a window that sets its own size at creation).
     void setBuiltSize(QSize size);
     QSize builtSize() const { return m_built; }
