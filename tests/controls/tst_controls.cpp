@@ -131,10 +131,12 @@ void ControlsTest::buttonPressAndRelease()
     b->setCaption(QStringLiteral("Accept"), true, 0, false);
     int ups = 0;
     QPoint whereWhenUp;
+    bool pressedWhenUp = true;
     connect(b, &newCnvBtn::MouseUp, b, [&](int, int) {
         ++ups;
         whereWhenUp = b->pos();
-        b->hndlMouseUp(); // as every host does first
+        pressedWhenUp = b->isDepr;
+        b->hndlMouseUp(); // as hosts still do first: harmless, the button is back already
     });
 
     QTest::mousePress(b, Qt::LeftButton, {}, press);
@@ -142,8 +144,11 @@ void ControlsTest::buttonPressAndRelease()
     QVERIFY(b->isDepr);
     QTest::mouseRelease(b, Qt::LeftButton, {}, release - QPoint(4, 4));
     QCOMPARE(ups, mouseUp ? 1 : 0);
-    if (mouseUp)
-        QCOMPARE(whereWhenUp, QPoint(104, 104));
+    // The button is back at its place before its host hears of the release.
+    if (mouseUp) {
+        QCOMPARE(whereWhenUp, QPoint(100, 100));
+        QVERIFY(!pressedWhenUp);
+    }
     QCOMPARE(b->pos(), QPoint(100, 100));
     QVERIFY(!b->isDepr);
     b->hide();

@@ -334,7 +334,9 @@ void TestEditorEditing::styleBarReachesTheVisiblePane()
     QTextCursor q(question->document());
     q.setPosition(1);
     QVERIFY(!q.charFormat().fontItalic());
-    click(e->ExplTab()->ActionBtn());
+    // "Add" shows only once a key is typed in the explanation: Enter stores it.
+    QVERIFY(!e->ExplTab()->ActionBtn()->isVisible());
+    QTest::keyClick(expl, Qt::Key_Enter);
 
     // A font chosen while the palette is open: applied, then the note.
     selectIn(question, 0, 2);
@@ -556,8 +558,9 @@ void TestEditorEditing::specialCharactersAndMacros()
     QVERIFY(e->specWin != palette);
     QVERIFY(palette->isVisible());
 
-    // A contextual click on macro button 5, then a palette cell: the button takes the cell.
-    MacroButton *macro = e->myStyleCtr()->macroBtn(5);
+    // A contextual click on macro button 1 (the editor's bar shows the first ones), then a
+    // palette cell: the button takes the cell.
+    MacroButton *macro = e->myStyleCtr()->macroBtn(1);
     WindowTest::clickAt(macro, WindowTest::visibleCentre(macro), {}, Qt::RightButton);
     QVERIFY(e->createIsSetClick);
     auto *forMacro = qobject_cast<specCharPallet *>(e->specWin.data());

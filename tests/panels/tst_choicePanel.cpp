@@ -66,7 +66,8 @@ private Q_SLOTS:
             if (w->isVisible())
                 shown << w->objectName();
         shown.sort();
-        QStringList expected{"quesNumFld", "OrigNumFld", "myShowURL", "stlFocus"};
+        // The web link's label stays hidden while it has no link.
+        QStringList expected{"quesNumFld", "OrigNumFld", "stlFocus"};
         for (int i = 0; i < 7; ++i)
             expected << QString("ansBtn%1").arg(i) << QString("quizFld%1").arg(i + 1);
         expected << "quizFld0";

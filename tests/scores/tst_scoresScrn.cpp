@@ -139,8 +139,9 @@ void TestScoresScrn::windowAsBuilt()
     for (const char *item : {"FilePrint", "FileExport", "FileImport", "EditDeleteAll"})
         QVERIFY2(!menuEnabled(w, QString::fromLatin1(item)), item);
     QVERIFY(menuEnabled(w, QStringLiteral("HelpHelp")));
-    // Clicking a radio button's text changes nothing.
-    click(w->Label2());
+    // Clicking a radio button's text changes nothing: the click passes through it to the window.
+    const QPoint onText = w->Label2()->mapTo(w->content(), w->Label2()->rect().center());
+    clickAt(w->content(), onText);
     QVERIFY(w->showTestsBtn(0)->isChecked());
     screenshot(w, QStringLiteral("scoresScrn2"));
 }

@@ -1011,14 +1011,15 @@ void TestTestScrn::reviewsAfterGradingAndTheStoredRows()
     expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->reviewBtn()); });
     QCOMPARE(walk(3), (QStringList{"Capital of France?", "Largest planet?", "Largest ocean?"}));
     QVERIFY(QTest::qWaitFor([&] { return w->revStatus == 12; }, 3000));
-    // The misses; stepping back from the first returns to the results too.
+    // The misses; the first has no way back but End Review, which returns to the results.
     QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
     click(mult->myRevActionCtr()->nextRevBtn());
     QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest planet?"));
     click(mult->myRevActionCtr()->prevRevBtn());
     QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
+    QVERIFY(!mult->myRevActionCtr()->prevRevBtn()->isVisible());
     closeResultsWhenShown();
-    click(mult->myRevActionCtr()->prevRevBtn());
+    click(mult->myRevActionCtr()->endRevBtn());
     QPointer<testScrn> guard = w;
     QVERIFY(closedBackToStart(guard));
 

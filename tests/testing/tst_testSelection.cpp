@@ -407,7 +407,7 @@ void TestTestSelection::subFoldersOneLevelDeep()
     clickItem(tests, term);
     QVERIFY(!w->RArrow()->isVisible());
     QTest::keyClick(tests, Qt::Key_Return);
-    click(w->RArrow());
+    QVERIFY(!w->RArrow()->isVisible());
     QCOMPARE(m_handOver.count, 0);
     term->setExpanded(true);
     sub->setExpanded(true);
