@@ -50,6 +50,7 @@ private Q_SLOTS:
     void pictureStaysWithItsQuestion();
     void printsPageNumbers();
     void exportsRtf();
+    void allKindsPrintedAsTwoVersionsWithKeys();
     void exportedNameEndsInRtf_data();
     void exportedNameEndsInRtf();
 
@@ -768,6 +769,101 @@ void TestQuizDocument::exportsRtf()
     env->prompter.queuePath(QString());
     chooseMenu(w, QStringLiteral("FileExportNames"));
     QCOMPARE(env->prompter.shown().size(), shown + 1);
+    w->close();
+}
+
+// A quiz of all eleven kinds with a picture and a matching group, printed as Versions A
+// and B with their keys; the pages are kept as PNG files under the build folder's
+// screenshots/printed to be looked at beside their keys.
+void TestQuizDocument::allKindsPrintedAsTwoVersionsWithKeys()
+{
+    Globals::r = std::make_shared<QRandomGenerator>(11);
+    {
+        QImage cell(360, 240, QImage::Format_RGB32);
+        cell.fill(Qt::white);
+        QPainter g(&cell);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(Qt::darkGreen, 6));
+        g.setBrush(QColor(0xC8, 0xF0, 0xC8));
+        g.drawEllipse(QRect(20, 20, 320, 200));
+        g.setBrush(QColor(0x80, 0x40, 0xA0));
+        g.drawEllipse(QRect(140, 80, 90, 70));
+        g.setPen(Qt::black);
+        QFont f = g.font();
+        f.setPixelSize(22);
+        g.setFont(f);
+        g.drawText(QRect(0, 160, 360, 40), Qt::AlignCenter, QStringLiteral("nucleus?"));
+        g.end();
+        QVERIFY(QDir().mkpath(MediaFiles::mediaFolder()));
+        QVERIFY(cell.save(MediaFiles::mediaFolder() + QStringLiteral("/cell drawing.png")));
+    }
+    auto q = newQuiz(QStringLiteral("Every Kind.vdr2"));
+    add(*q, 0, QStringLiteral("Pick 1? The drawing shows which part of the cell?"),
+        {QStringLiteral("Right 1"), QStringLiteral("Wall"), QStringLiteral("Membrane"), QStringLiteral("Vacuole")},
+        QStringLiteral("1,0,0,0,x,x,x"));
+    q->setMediaNames(QStringLiteral("cell drawing.png"));
+    add(*q, 1, QStringLiteral("Which are plants?"),
+        {QStringLiteral("Fern"), QStringLiteral("Moss"), QStringLiteral("Mushroom"), QStringLiteral("Yeast")},
+        QStringLiteral("1,1,0,0,x,x,x"));
+    add(*q, 2, QStringLiteral("Frog"), {QStringLiteral("amphibian")}, QStringLiteral("A"));
+    q->setQuizFlds(3, QStringLiteral("First Match"));
+    q->setQuizFlds(5, QStringLiteral("Match each animal with its class."));
+    add(*q, 2, QStringLiteral("Robin"), {QStringLiteral("bird")}, QStringLiteral("B"));
+    add(*q, 2, QStringLiteral("Snake"), {QStringLiteral("reptile")}, QStringLiteral("C"));
+    q->setQuizFlds(3, QStringLiteral("Last Match"));
+    q->setQuizFlds(2, QStringLiteral("fish\tinsect"));
+    add(*q, 3, QStringLiteral("Name the powerhouse of the cell."),
+        {QStringLiteral("mitochondria"), QStringLiteral("mitochondrion")});
+    add(*q, 4, QStringLiteral("Name two gases plants use."),
+        {QStringLiteral("carbon dioxide"), QStringLiteral("oxygen")});
+    add(*q, 5, QStringLiteral("Describe a cell."));
+    add(*q, 6, QStringLiteral("Explain osmosis."),
+        {QStringLiteral("Names the membrane"), QStringLiteral("Says which way water moves"),
+         QStringLiteral("Gives an example")});
+    add(*q, 7, QStringLiteral("Rate the unit."),
+        {QStringLiteral("Great"), QStringLiteral("Good"), QStringLiteral("Fair"), QStringLiteral("Poor")});
+    add(*q, 8, QStringLiteral("What did you like?"),
+        {QStringLiteral("Labs\tReading"), QStringLiteral("Videos\tQuizzes")});
+    add(*q, 9, QStringLiteral("Any comments?"));
+    add(*q, 10, QStringLiteral("Order by size."), {}, QStringLiteral("Atom\tCell\tOrgan\tBody"));
+    // Every question, in a random order, with the answers in a random order.
+    q->myParams.giveMethod = 1;
+    q->myParams.randomTot = quint16(q->getTotalQs());
+    q->setBooleanParams(7, true);
+    printerRTFScrn *w = open(q, 1);
+    const QString folder =
+        QFileInfo(screenshot(w, QStringLiteral("allKindsVersionA"))).absolutePath() + QStringLiteral("/printed");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    // The matching group is given first: its items key the first three lines.
+    const QList<std::pair<int, QString>> items{
+        {1, QStringLiteral("amphibian")}, {2, QStringLiteral("bird")}, {3, QStringLiteral("reptile")}};
+    auto printAs = [&](const QString &name) {
+        const QString pdf = folder + u'/' + name + QStringLiteral(".pdf");
+        printToPdf(w, pdf);
+        PrintChecks::toolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("70"),
+                                                             QStringLiteral("-png"), pdf, folder + u'/' + name});
+        return PrintChecks::toolOutput(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    };
+    for (const QString letter : {QStringLiteral("A"), QStringLiteral("B")}) {
+        if (letter == u"B")
+            press(w->newVersBtn());
+        const QString paper = text(w);
+        const QString printedPaper = printAs(QStringLiteral("Version ") + letter);
+        const QString keyText = key(w);
+        const QString printedKey = printAs(QStringLiteral("Version ") + letter + QStringLiteral(" key"));
+        QVERIFY2(printedPaper.trimmed().startsWith(QStringLiteral("Every Kind")) &&
+                     printedPaper.contains(QStringLiteral("(Version ") + letter + u')'),
+                 qPrintable(printedPaper.left(200)));
+        QVERIFY(printedPaper.contains(QStringLiteral("Question #11: ")));
+        QVERIFY(printedKey.contains(QStringLiteral("(Version ") + letter + u')'));
+        QCOMPARE(keyDisagreement(paper, keyText, items), QString());
+        // The paper printed after its key is the one the key was made from.
+        choose(w->displayTypeBtn(0));
+        QCOMPARE(text(w), paper);
+    }
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Version B key-1.png")));
     w->close();
 }
 
