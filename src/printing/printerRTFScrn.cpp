@@ -389,7 +389,7 @@ void printerRTFScrn::setRangeLabel(const std::optional<QList<qint64>> &list)
 void printerRTFScrn::newVersBtn_MouseUp()
 {
     // The next letter names a new paper: its build draws anew.
-    m_building = nullptr;
+    m_building = &m_filteredDraw;
     m_draw.reset();
     ++testVersNum;
     initTest(true, std::nullopt);

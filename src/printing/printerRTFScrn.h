@@ -145,16 +145,8 @@ private:
     std::optional<VersionDraw> m_draw;
     // The draw the build under way follows and adds to; a filtered build draws for itself.
     VersionDraw m_filteredDraw;
-    VersionDraw *m_building = nullptr;
-    // The draw under way (a throwaway one outside a build).
-    VersionDraw &draw()
-    {
-        if (!m_building) {
-            m_filteredDraw = VersionDraw();
-            m_building = &m_filteredDraw;
-        }
-        return *m_building;
-    }
+    VersionDraw *m_building = &m_filteredDraw;
+    VersionDraw &draw() { return *m_building; }
 
     std::shared_ptr<vdrQuiz> m_quiz;
     // Pictures read, by path, size and time of change: each file is read once.
