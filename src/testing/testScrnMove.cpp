@@ -19,6 +19,7 @@
 #include "platform/Resources.h"
 #include "platform/SoundCues.h"
 #include "platform/widgets/Canvas.h"
+#include "testing/CountdownPictures.h"
 #include "testing/preGradeRevScrn.h"
 #include "testing/resultsScrn.h"
 #include "testing/testScrn.h"
@@ -116,8 +117,11 @@ void testScrn::warnOfTime(bool &warned)
 
 void testScrn::playTimeOut()
 {
-    if (!(gPrefs && gPrefs->prMuteSound))
-        SoundCues::play(QStringLiteral("beep"));
+    if (gPrefs && gPrefs->prMuteSound)
+        return;
+    // The time-out chime is the countdown game's "Ding".
+    CountdownPictures::registerSounds();
+    SoundCues::play(QStringLiteral("Ding"));
 }
 
 void testScrn::perQuesTimer_Action()

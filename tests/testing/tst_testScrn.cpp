@@ -17,6 +17,7 @@
 #include "panels/RankSubCtr.h"
 #include "panels/SurveyCtr.h"
 #include "panels/revActionCtr.h"
+#include "platform/SoundCues.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
 #include "testing/QuizFiles.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void preGradingPrompt();
     void reviewAllBeforeGrading();
     void pauseSavesEveryAnswer();
+    void timeOutChime_data();
+    void timeOutChime();
     void quitCloseAndHelp();
     void reviewsAfterGradingAndTheStoredRows();
 
@@ -937,6 +940,50 @@ void TestTestScrn::pauseSavesEveryAnswer()
     click(w->beginTestBtn());
     QVERIFY(closedBackToStart(w));
     QVERIFY(DBCtrl::hasSavedTestInProg(m_ann, name));
+}
+
+void TestTestScrn::timeOutChime_data()
+{
+    QTest::addColumn<bool>("quizLimit");
+    QTest::addColumn<bool>("muted");
+    QTest::newRow("question time-out") << false << false;
+    QTest::newRow("question time-out, muted") << false << true;
+    QTest::newRow("quiz time-out") << true << false;
+    QTest::newRow("quiz time-out, muted") << true << true;
+}
+
+// A time-out chimes "Ding" (the ten-second warning keeps the beep); muted, neither sounds.
+void TestTestScrn::timeOutChime()
+{
+    QFETCH(bool, quizLimit);
+    QFETCH(bool, muted);
+    writeQuiz("Chime.vdr2", {kCapital, kPlanet}, [&](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setBooleanParams(2, false);
+        quizLimit ? q.setQuizTime(20) : q.setQuesTime(20);
+    });
+    gPrefs->prMuteSound = muted;
+    QPointer<testScrn> w = open("Chime.vdr2");
+    begin(w);
+    const char *action = quizLimit ? "perQuizTimer_Action" : "perQuesTimer_Action";
+    SoundCues::clearPlayed();
+    tick(w, action, 10'000);
+    QVERIFY(w->timeWarnFld()->isVisible());
+    QCOMPARE(env->prompter.beeps(), muted ? 0 : 1);
+    if (quizLimit)
+        closeResultsWhenShown();
+    tick(w, action, 10'000);
+    QCOMPARE(SoundCues::played(), muted ? QStringList() : QStringList{"Ding"});
+    QCOMPARE(env->prompter.beeps(), muted ? 0 : 1);
+    // The chime is one of the program's own sounds.
+    QVERIFY(QFile::exists(":/sounds/Ding.wav"));
+    if (!quizLimit) {
+        QCOMPARE(gCurQuiz->takeCurNum, 1);
+        click(w->testMultCtr()->ansBtn(1));
+        closeResultsWhenShown();
+        click(w->testMultCtr()->enterBtn());
+    }
+    QVERIFY(closedBackToStart(w));
 }
 
 void TestTestScrn::quitCloseAndHelp()
