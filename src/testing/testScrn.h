@@ -200,6 +200,8 @@ private:
     void startQuizClock();
     void warnOfTime(bool &warned);
     void playTimeOut();
+    // Shows the question count against the question limit.
+    void showQuesCount();
     // Stores the answer on screen at a time-out through the panel of its kind.
     void storeOnScreen(bool advance);
     void arrowPressed(int which, bool down);

@@ -124,6 +124,11 @@ void testScrn::playTimeOut()
     SoundCues::play(QStringLiteral("Ding"));
 }
 
+void testScrn::showQuesCount()
+{
+    showCountdown(quesMinFld(), quesSecFld(), quesTimeCtDown(), qMax<qint64>(myQuesTime, 0), gCurQuiz->getQuesTime());
+}
+
 void testScrn::perQuesTimer_Action()
 {
     if (!testInProgress)
@@ -161,8 +166,7 @@ void testScrn::storeOnScreen(bool advance)
 
 void testScrn::setQuesTime()
 {
-    const qint64 limit = gCurQuiz->getQuesTime();
-    showCountdown(quesMinFld(), quesSecFld(), quesTimeCtDown(), qMax<qint64>(myQuesTime, 0), limit);
+    showQuesCount();
     if (myQuesTime > 0) {
         if (myQuesTime <= kWarnAt)
             warnOfTime(m_quesWarned);

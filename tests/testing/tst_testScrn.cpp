@@ -87,6 +87,7 @@ private Q_SLOTS:
     void pauseSavesEveryAnswer();
     void timeOutChime_data();
     void timeOutChime();
+    void newQuestionStartsAtItsWholeTime();
     void quitCloseAndHelp();
     void reviewsAfterGradingAndTheStoredRows();
 
@@ -984,6 +985,68 @@ void TestTestScrn::timeOutChime()
         click(w->testMultCtr()->enterBtn());
     }
     QVERIFY(closedBackToStart(w));
+}
+
+namespace {
+// Records what the question countdown holds when the window first paints anything once the
+// take is at the position armed for: what that paint puts on screen.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(testScrn *w) : m_w(w) { qApp->installEventFilter(this); }
+    void arm(qint64 position)
+    {
+        m_position = position;
+        painted = false;
+    }
+    bool painted = true;
+    int bar = -1;
+    QString minutes, seconds;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (e->type() == QEvent::Paint && !painted && widget && widget->window() == m_w &&
+            gCurQuiz->takeCurNum == m_position) {
+            painted = true;
+            bar = m_w->quesTimeCtDown()->value();
+            minutes = m_w->quesMinFld()->text();
+            seconds = m_w->quesSecFld()->text();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    testScrn *m_w;
+    qint64 m_position = 0;
+};
+} // namespace
+
+// After a time-out the next question shows its whole limit from its first paint.
+void TestTestScrn::newQuestionStartsAtItsWholeTime()
+{
+    writeQuiz("Twenty.vdr2", {kCapital, kPlanet, kOcean}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setQuesTime(20);
+    });
+    QPointer<testScrn> w = open("Twenty.vdr2");
+    begin(w);
+    tick(w, "perQuesTimer_Action", 15'000);
+    QCOMPARE(w->quesSecFld()->text(), QString("5"));
+    FirstPaint first(w);
+    first.arm(1);
+    tick(w, "perQuesTimer_Action", 5'000);
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    QTRY_VERIFY(first.painted);
+    QCOMPARE(first.minutes, QString("0"));
+    QCOMPARE(first.seconds, QString("20"));
+    QCOMPARE(first.bar, 100);
+    screenshot(w, "testScrn_newQuestionAfterTimeOut");
+    // The count then runs down from there.
+    tick(w, "perQuesTimer_Action", 1'000);
+    QCOMPARE(w->quesSecFld()->text(), QString("19"));
+    QCOMPARE(w->quesTimeCtDown()->value(), 95);
 }
 
 void TestTestScrn::quitCloseAndHelp()
