@@ -88,6 +88,10 @@ private Q_SLOTS:
     void timeOutChime_data();
     void timeOutChime();
     void newQuestionStartsAtItsWholeTime();
+    void questionTimeOutWaitsBehindThePauseDialog_data();
+    void questionTimeOutWaitsBehindThePauseDialog();
+    void quizTimeOutBehindThePauseDialogGrades();
+    void questionTimeOutWaitsBehindTheNumberPrompt();
     void quitCloseAndHelp();
     void reviewsAfterGradingAndTheStoredRows();
 
@@ -1047,6 +1051,138 @@ void TestTestScrn::newQuestionStartsAtItsWholeTime()
     tick(w, "perQuesTimer_Action", 1'000);
     QCOMPARE(w->quesSecFld()->text(), QString("19"));
     QCOMPARE(w->quesTimeCtDown()->value(), 95);
+}
+
+void TestTestScrn::questionTimeOutWaitsBehindThePauseDialog_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Save My Test") << int(Prompter::Action);
+    QTest::newRow("Continue") << int(Prompter::Cancel);
+}
+
+// The pause dialog is left open past the question's time-out: the clock went on counting,
+// but the take stays at the question paused at until the dialog's answer.
+void TestTestScrn::questionTimeOutWaitsBehindThePauseDialog()
+{
+    QFETCH(int, answer);
+    const QString name = "Held.vdr2";
+    writeQuiz(name, {kCapital, kPlanet, kOcean}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, true);
+        q.setQuesTime(20);
+    });
+    QPointer<testScrn> w = open(name);
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    click(mult->ansBtn(1));
+    click(mult->enterBtn());
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    tick(w, "perQuesTimer_Action", 5'000);
+    bool heldOpen = false;
+    env->prompter.queueAnswer(Prompter::Answer(answer), kPauseQuestion, [&] {
+        SoundCues::clearPlayed();
+        tick(w, "perQuesTimer_Action", 20'000);
+        tick(w, "perQuesTimer_Action", 1'000);
+        // Counted down to nothing, yet nothing moved.
+        QCOMPARE(w->quesSecFld()->text(), QString("0"));
+        QCOMPARE(gCurQuiz->takeCurNum, 1);
+        QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest planet?"));
+        QVERIFY(SoundCues::played().isEmpty());
+        heldOpen = true;
+    });
+    click(w->beginTestBtn());
+    QVERIFY(heldOpen);
+    if (answer == Prompter::Action) {
+        QVERIFY(closedBackToStart(w));
+        QVERIFY(DBCtrl::hasSavedTestInProg(m_ann, name));
+        // Resumed, the take is back at the question paused at, with the answers given before it.
+        env->prompter.queueAnswer(Prompter::Action);
+        w = open(name);
+        QVERIFY(w && w->isResumedTake);
+        begin(w);
+        QCOMPARE(gCurQuiz->takeCurNum, 1);
+        QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Largest planet?"));
+        const qint64 at = gCurQuiz->curQNum;
+        QCOMPARE(stored(0), QString("1"));
+        QCOMPARE(stored(1), QString());
+        gCurQuiz->curQNum = at;
+        env->prompter.queueAnswer(Prompter::Alternate, kPauseQuestion);
+        click(w->beginTestBtn());
+        QVERIFY(closedBackToStart(w));
+        return;
+    }
+    // Going on applies the time-out now: "*Time" for the empty answer, then the next question.
+    QVERIFY(w && w->testInProgress);
+    QCOMPARE(SoundCues::played(), QStringList{"Ding"});
+    QCOMPARE(gCurQuiz->takeCurNum, 2);
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest ocean?"));
+    QCOMPARE(w->quesSecFld()->text(), QString("20"));
+    const qint64 at = gCurQuiz->curQNum;
+    QCOMPARE(stored(1), QString("*Time"));
+    gCurQuiz->curQNum = at;
+    QVERIFY(!DBCtrl::hasSavedTestInProg(m_ann, name));
+}
+
+// The quiz time runs out while the pause dialog is open: when it closes the take ends and is
+// graded, even after "Save My Test", and nothing is kept as a paused take.
+void TestTestScrn::quizTimeOutBehindThePauseDialogGrades()
+{
+    const QString name = "Held Quiz.vdr2";
+    writeQuiz(name, {kCapital, kPlanet, kOcean}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, true);
+        q.setBooleanParams(2, false);
+        q.setQuizTime(30);
+    });
+    QPointer<testScrn> w = open(name);
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    click(mult->ansBtn(1));
+    click(mult->enterBtn());
+    click(mult->ansBtn(1)); // chosen on screen, not yet entered
+    bool heldOpen = false;
+    env->prompter.queueAnswer(Prompter::Action, kPauseQuestion, [&] {
+        tick(w, "perQuizTimer_Action", 31'000);
+        QVERIFY(w->testInProgress);
+        QCOMPARE(gCurQuiz->takeCurNum, 1);
+        heldOpen = true;
+    });
+    closeResultsWhenShown();
+    click(w->beginTestBtn());
+    QVERIFY(heldOpen);
+    QVERIFY(closedBackToStart(w));
+    QVERIFY(!DBCtrl::hasSavedTestInProg(m_ann, name));
+    QCOMPARE(stored(0), QString("1"));
+    QCOMPARE(stored(1), QString("1"));
+    QCOMPARE(stored(2), QString("*Time"));
+    QCOMPARE(DbFixture::sqlite("SELECT QName, rawScore FROM ScoreData"), QString("Held Quiz|2 of 3"));
+}
+
+// The question-number prompt holds a time-out as the pause dialog does; once it closes the
+// time-out moves the take on, and the move asked for in the prompt is not made.
+void TestTestScrn::questionTimeOutWaitsBehindTheNumberPrompt()
+{
+    writeQuiz("Held Prompt.vdr2", {kCapital, kPlanet, kOcean, kRiver}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, true);
+        q.setQuesTime(20);
+    });
+    QPointer<testScrn> w = open("Held Prompt.vdr2");
+    begin(w);
+    bool heldOpen = false;
+    expectModal("getCountScrn", [&](QWidget *p) {
+        tick(w, "perQuesTimer_Action", 21'000);
+        QCOMPARE(gCurQuiz->takeCurNum, 0);
+        auto *field = find<QLineEdit>(p, "numfld");
+        field->selectAll();
+        QTest::keyClicks(field, "4");
+        QTest::keyClick(field, Qt::Key_Return);
+        heldOpen = true;
+    });
+    click(w->nextQBtn(), Qt::AltModifier);
+    QVERIFY(heldOpen);
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    const qint64 at = gCurQuiz->curQNum;
+    QCOMPARE(stored(0), QString("*Time"));
+    gCurQuiz->curQNum = at;
 }
 
 void TestTestScrn::quitCloseAndHelp()
