@@ -60,8 +60,11 @@ Prompter::Answer ScriptedPrompter::ask(const Question &q)
     m_shown.append({QStringLiteral("question"), q.message, q.explanation, q.caution});
     if (!m_answers.isEmpty()) {
         const Reply r = m_answers.takeFirst();
-        if (r.expected.isEmpty() || r.expected == q.message)
+        if (r.expected.isEmpty() || r.expected == q.message) {
+            if (r.whileOpen)
+                r.whileOpen();
             return r.escape ? q.escapeAnswer() : r.answer;
+        }
         if (m_mode == Strict) {
             m_unexpected << QStringLiteral("question: ") + q.message + QStringLiteral(" (the answer was for: ") +
                                 r.expected + u')';

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
+
 // A prompter for tests: it records every message and answers questions and
 // dialogs from queues the test fills beforehand. In Strict mode a dialog with
 // no queued answer, or a question other than the one its answer was queued
@@ -32,6 +34,12 @@ public:
     void queueAnswer(Answer a) { m_answers.append({a, false, QString()}); }
     // Queues the answer of the next question, which must ask expectedQuestion.
     void queueAnswer(Answer a, const QString &expectedQuestion) { m_answers.append({a, false, expectedQuestion}); }
+    // The same, with whileOpen run while the question is shown, before it is answered
+    // (what goes on behind a dialog the user leaves open for a while).
+    void queueAnswer(Answer a, const QString &expectedQuestion, std::function<void()> whileOpen)
+    {
+        m_answers.append({a, false, expectedQuestion, std::move(whileOpen)});
+    }
     // Queues Escape (or the close box) as the next question's answer: the
     // question's own escape answer is returned.
     void queueEscape() { m_answers.append({Cancel, true, QString()}); }
@@ -75,6 +83,7 @@ private:
         Answer answer;
         bool escape;
         QString expected; // empty: any question
+        std::function<void()> whileOpen;
     };
 
     Mode m_mode;
