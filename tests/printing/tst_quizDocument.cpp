@@ -846,7 +846,7 @@ void TestQuizDocument::allKindsPrintedAsTwoVersionsWithKeys()
         return PrintChecks::toolOutput(QStringLiteral("pdftotext"),
                                        {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     };
-    for (const QString letter : {QStringLiteral("A"), QStringLiteral("B")}) {
+    for (const QString &letter : {QStringLiteral("A"), QStringLiteral("B")}) {
         if (letter == u"B")
             press(w->newVersBtn());
         const QString paper = text(w);

@@ -48,11 +48,6 @@ using QuizFiles::kCapital;
 using QuizFiles::Ques;
 using QuizFiles::writeQuiz;
 
-QTextEdit *typingFocus()
-{
-    return qobject_cast<QTextEdit *>(QApplication::focusWidget());
-}
-
 } // namespace
 
 // The test-taking window on real quiz files and a real database: the refusals,
