@@ -6,6 +6,7 @@
 #include "platform/widgets/PrinterJob.h"
 #include "platform/widgets/WidgetPrompter.h"
 #include "support/PrintChecks.h"
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include <QApplication>
@@ -241,6 +242,7 @@ void TestPrompters::openDialogShowsItsPromptAndActionCaption()
             if (b->isVisible() && b->text() == QStringLiteral("Select"))
                 caption += QStringLiteral(" on its button");
         d->selectFile(QStringLiteral("Leaf.png"));
+        VERIFY_SCREENSHOT(d, QStringLiteral("open-dialog-with-prompt"));
         static_cast<QDialog *>(d)->accept();
     });
     QCOMPARE(real.openFile(QStringLiteral("Select a Sound"), QStringLiteral("Select a picture, sound, or video file."),
