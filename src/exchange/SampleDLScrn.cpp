@@ -7,11 +7,11 @@
 #include "platform/Prompter.h"
 #include "platform/SoundCues.h"
 #include "platform/http/HttpClient.h"
+#include "testing/CountdownPictures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
@@ -283,10 +283,10 @@ void SampleDLScrn::closed()
 
 void SampleDLScrn::paintContent(QPainter &g)
 {
-    QLinearGradient sky(0, 0, 0, content()->height());
-    sky.setColorAt(0, QColor(236, 244, 252));
-    sky.setColorAt(1, QColor(188, 214, 240));
-    g.fillRect(content()->rect(), sky);
+    // The countdown results' background, stretched over the whole content area.
+    const QImage &bkg = CountdownPictures::picture(QStringLiteral("CDCResults_Bkg"));
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(content()->rect(), bkg, bkg.rect());
 }
 
 // ---- The download run ----------------------------------------------------------------
@@ -319,8 +319,10 @@ void SampleDLScrn::downloadLoop()
     }
     m_running = false;
     setNotice(QStringLiteral("The quiz requested is now available for selection from the Quizzes list"));
-    if (!gPrefs || !gPrefs->prMuteSound)
-        SoundCues::play(QStringLiteral("beep"));
+    if (!gPrefs || !gPrefs->prMuteSound) {
+        CountdownPictures::registerSounds(); // "Ding" is one of the countdown's sounds
+        SoundCues::play(QStringLiteral("Ding"));
+    }
     downloadBtn()->setEnabled(true);
     downloadBtn()->setVisible(false);
 }

@@ -91,9 +91,12 @@ QString ScriptedPrompter::nextPath(const QString &kind, const QString &title, co
     return QString();
 }
 
-QString ScriptedPrompter::openFile(const QString &title, const QString &, const QString &, const QString &)
+QString ScriptedPrompter::openFile(const QString &title, const QString &prompt, const QString &, const QString &,
+                                   const QString &actionCaption)
 {
-    return nextPath(QStringLiteral("open"), title);
+    const QString path = nextPath(QStringLiteral("open"), title, actionCaption);
+    m_shown.last().explanation = prompt;
+    return path;
 }
 
 QString ScriptedPrompter::saveFile(const QString &title, const QString &, const QString &, const QString &suggestedName,

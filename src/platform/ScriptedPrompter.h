@@ -25,7 +25,8 @@ public:
         QString explanation;
         bool caution = false;
         // The colour chooser's start colour (#rrggbb), the print dialog's page-setup text,
-        // the folder chooser's action caption, the save dialog's suggested name.
+        // the folder chooser's and the open dialog's action caption, the save dialog's suggested
+        // name. The open dialog's prompt goes in explanation.
         QString detail;
     };
 
@@ -64,8 +65,8 @@ public:
     void showMessage(bool caution, const QString &message, const QString &explanation) override;
     Answer ask(const Question &question) override;
     void alert(const QString &text) override;
-    QString openFile(const QString &title, const QString &prompt, const QString &folder,
-                     const QString &filter) override;
+    QString openFile(const QString &title, const QString &prompt, const QString &folder, const QString &filter,
+                     const QString &actionCaption = QString()) override;
     QString saveFile(const QString &title, const QString &prompt, const QString &folder, const QString &suggestedName,
                      const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &prompt, const QString &folder,

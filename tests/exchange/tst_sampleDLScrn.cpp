@@ -17,6 +17,7 @@
 #include "exchange/SampleDLScrn.h"
 #include "model/vdrQuiz.h"
 #include "platform/SoundCues.h"
+#include "testing/CountdownPictures.h"
 #include "testing/StartScrn.h"
 
 #include <QDir>
@@ -58,6 +59,20 @@ QString media()
 QString sets()
 {
     return gPrefs->getDefaultLocations(2) + QStringLiteral("/VDR_Category Sets");
+}
+
+// Whether the window's content shows the picture stretched over it, at places no control covers.
+bool paintsStretched(QWidget *content, const QImage &picture)
+{
+    const QImage shown = content->grab().toImage();
+    const QImage want = picture.scaled(content->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const QPoint p : {QPoint(20, 3), QPoint(content->width() / 2, 2), QPoint(20, content->height() - 4),
+                           QPoint(content->width() - 6, content->height() / 2)}) {
+        const QColor a = shown.pixelColor(p), b = want.pixelColor(p);
+        if (qAbs(a.red() - b.red()) > 16 || qAbs(a.green() - b.green()) > 16 || qAbs(a.blue() - b.blue()) > 16)
+            return false;
+    }
+    return true;
 }
 
 QStringList alerts(const ScriptedPrompter &p)
@@ -205,6 +220,7 @@ void TestSampleDLScrn::downloadsASample()
     QCOMPARE(w->noticeFld()->text(), QStringLiteral("Click to select a quiz"));
     QVERIFY(!w->downloadBtn()->isVisible());
     screenshot(w, QStringLiteral("SampleDLScrn-catalogue"));
+    QVERIFY(paintsStretched(w->content(), CountdownPictures::picture(QStringLiteral("CDCResults_Bkg"))));
 
     selectRow(w, 1);
     // The description is the server's text, shown as it is, markup and all.
@@ -224,7 +240,7 @@ void TestSampleDLScrn::downloadsASample()
     QCOMPARE(shown, (QStringList{"Downloading PlanetsCDC.vdr2", "Download Complete", "Downloading mars.png",
                                  "Download Complete", "Downloading Planets.txt", "Download Complete", kDone}));
     QVERIFY(!w->downloadBtn()->isVisible());
-    QCOMPARE(SoundCues::played().size(), 1);
+    QCOMPARE(SoundCues::played(), QStringList{QStringLiteral("Ding")});
     QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
     QCOMPARE(readFile(media() + "/mars.png"), kPicture);
     QCOMPARE(readFile(sets() + "/Planets.txt"), kCategories);
@@ -238,6 +254,7 @@ void TestSampleDLScrn::downloadsASample()
     // The first entry has no components: its run completes at once.
     click(w->downloadBtn());
     QCOMPARE(w->noticeFld()->text(), kDone);
+    QCOMPARE(SoundCues::played(), (QStringList{QStringLiteral("Ding"), QStringLiteral("Ding")}));
     QTest::keyClick(w->quizList(), Qt::Key_Return);
     QTRY_VERIFY(!topWindow("SampleDLScrn"));
 }
@@ -348,6 +365,7 @@ void TestSampleDLScrn::componentFaults()
     QFETCH(QString, why);
     QFETCH(QStringList, kept);
     serve(m_web, comps, name);
+    gPrefs->prMuteSound = false;
     SampleDLScrn *w = openWindow(2);
     QVERIFY(w);
     selectRow(w, 1);
@@ -355,6 +373,7 @@ void TestSampleDLScrn::componentFaults()
     QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
     QTest::qWait(700); // a later component would have been asked for by now
     QCOMPARE(w->noticeFld()->text(), why);
+    QVERIFY(SoundCues::played().isEmpty()); // no sound for a run that failed
     QVERIFY(w->downloadBtn()->isVisible());
     QVERIFY(w->downloadBtn()->isEnabled());
     const QString root = QFileInfo(quizzes()).path();
@@ -394,6 +413,7 @@ void TestSampleDLScrn::serverStoppedMidRun()
 void TestSampleDLScrn::closingDropsTheRun()
 {
     serve(m_web, threeComps());
+    gPrefs->prMuteSound = false;
     SampleDLScrn *w = openWindow(2);
     QVERIFY(w);
     selectRow(w, 1);
@@ -402,6 +422,7 @@ void TestSampleDLScrn::closingDropsTheRun()
     w->close();
     QTRY_VERIFY(!topWindow("SampleDLScrn"));
     QTest::qWait(1500);
+    QVERIFY(SoundCues::played().isEmpty()); // a run given up makes no sound
     QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
     QCOMPARE(QDir(media()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!QDir(sets()).exists() || QDir(sets()).entryList(QDir::Files | QDir::Hidden).isEmpty());
