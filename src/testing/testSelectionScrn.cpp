@@ -289,11 +289,12 @@ bool testSelectionScrn::studentPasses(qint64 number)
 {
     if (!DBCtrl::studentHasPassword(number))
         return true;
-    const QString admin = gPrefs ? gPrefs->prPassWord : QString();
+    // The administrator's password opens it too.
     return getInputScrn::instance()->showChecked(
         QStringLiteral("Please enter your student password."),
-        [number, admin](const QString &typed) {
-            return DBCtrl::checkStudentPassword(number, typed) || (!admin.isEmpty() && typed == admin);
+        [number](const QString &typed) {
+            return DBCtrl::checkStudentPassword(number, typed) ||
+                   (gPrefs && gPrefs->hasAdminPassword() && gPrefs->checkAdminPassword(typed));
         },
         QStringLiteral("Accept"), QStringLiteral("Cancel"));
 }

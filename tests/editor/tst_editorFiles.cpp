@@ -384,7 +384,7 @@ void TestEditorFiles::lockingPassword()
     QFETCH(QStringList, typed);
     QFETCH(bool, cancel);
     QFETCH(bool, opens);
-    gPrefs->prPassWord = QStringLiteral("admin");
+    gPrefs->setAdminPassword(QStringLiteral("admin"));
     auto quiz = makeQuiz("Locked", 2);
     quiz->setLockingPW(hashed ? QuizLockPassword::hash(QStringLiteral("Owl7")) : QStringLiteral("Owl7"));
     const QString path = writeQuiz(*quiz, QStringLiteral("Locked.vdr2"));
@@ -408,7 +408,7 @@ void TestEditorFiles::lockingPassword()
     QVERIFY(!gCurQuiz || gCurQuiz->quizName != QStringLiteral("Locked.vdr2"));
     QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
     // The administrator's own password opens the quiz without a prompt.
-    gPrefs->prPassWord = QStringLiteral("Owl7");
+    gPrefs->setAdminPassword(QStringLiteral("Owl7"));
     e = openEditor();
     QVERIFY(e);
     showFile(e, path);

@@ -116,7 +116,7 @@ void TestEmailInfoScrn::checksInOrder()
     QFETCH(QString, message);
     gPrefs->prEmailServer.clear();
     gPrefs->prEmailUser.clear();
-    gPrefs->prEmailPW.clear();
+    gPrefs->setEmailPassword(QString());
     gPrefs->prEmailAuth = false;
     gPrefs->saveLocalSettingsFile();
     const QByteArray before = fileBytes();
@@ -154,7 +154,7 @@ void TestEmailInfoScrn::savedTrimmedWithThePasswordInTheKeyring()
     QVERIFY(saved);
     QCOMPARE(gPrefs->prEmailServer, QStringLiteral("smtp.example.org"));
     QCOMPARE(gPrefs->prEmailUser, QStringLiteral("ann@example.org"));
-    QCOMPARE(gPrefs->prEmailPW, QStringLiteral("Mail-Secret-5"));
+    QCOMPARE(emailPassword(), QStringLiteral("Mail-Secret-5"));
     QVERIFY(gPrefs->prEmailAuth);
     QCOMPARE(gPrefs->prEmailPort, quint16(587));
     QVERIFY(gPrefs->verifyEmailInfo());
@@ -174,7 +174,7 @@ void TestEmailInfoScrn::savedTrimmedWithThePasswordInTheKeyring()
         QCOMPARE(w->portFld()->text(), QStringLiteral("587"));
         click(w->saveBtn());
     }));
-    QCOMPARE(gPrefs->prEmailPW, QStringLiteral("Mail-Secret-5"));
+    QCOMPARE(emailPassword(), QStringLiteral("Mail-Secret-5"));
     QCOMPARE(lookUpWithSecretTool(vdrPrefs::emailPasswordEntry()), QStringLiteral("Mail-Secret-5"));
 }
 
@@ -231,7 +231,7 @@ void TestEmailInfoScrn::portWithoutNumberSavesZero()
     }));
     QCOMPARE(gPrefs->prEmailServer, QStringLiteral("smtp.example.org"));
     QCOMPARE(gPrefs->prEmailPort, quint16(0));
-    QVERIFY(gPrefs->prEmailPW.isEmpty());
+    QVERIFY(emailPassword().isEmpty());
     QVERIFY(!gPrefs->verifyEmailInfo());
 }
 

@@ -279,6 +279,14 @@ void WindowTest::startWithOwnPasswords(const QString &service)
     store.remove(vdrPrefs::adminPasswordEntry());
     store.remove(vdrPrefs::emailPasswordEntry());
     store.clearMemory();
-    Globals::gPrefs->prPassWord.clear();
-    Globals::gPrefs->prEmailPW.clear();
+    Globals::gPrefs->setAdminPassword(QString());
+    Globals::gPrefs->setEmailPassword(QString());
+}
+
+QString WindowTest::emailPassword()
+{
+    QString password;
+    if (Globals::gPrefs)
+        Globals::gPrefs->emailPassword(password);
+    return password;
 }

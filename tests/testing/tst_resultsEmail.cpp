@@ -98,7 +98,7 @@ class TestResultsEmail : public WindowTest
         gPrefs->prEmailServer = QStringLiteral("127.0.0.1");
         gPrefs->prEmailPort = port;
         gPrefs->prEmailUser = kTeacher;
-        gPrefs->prEmailPW = login ? kPassword : QString();
+        gPrefs->setEmailPassword(login ? kPassword : QString());
         gPrefs->prEmailAuth = login;
     }
 
@@ -152,7 +152,7 @@ void TestResultsEmail::sentOverStartTls()
     useServer(peer.port(), true);
     gPrefs->saveLocalSettingsFile();
     gPrefs = std::make_shared<vdrPrefs>(); // the settings as the next run reads them
-    QCOMPARE(gPrefs->prEmailPW, kPassword);
+    QCOMPARE(emailPassword(), kPassword);
     gradeTake(QStringLiteral("Unit 3.vdr2"), QStringLiteral("  ") + kResults + QStringLiteral(" "));
     gSpeechOn = true;
 
