@@ -480,7 +480,7 @@ void PrefScrn::openDataBtn_Action()
     const QString quizzes = gPrefs->getDefaultLocations(0);
     const QString root = quizzes.isEmpty() ? QString() : QFileInfo(quizzes).absolutePath();
     if (root.isEmpty() || !QFileInfo(root).isDir()) {
-        gShowMsg(false, QStringLiteral("Unable to locate the data folder."),
+        gShowMsg(true, QStringLiteral("Unable to locate the data folder."),
                  QStringLiteral("Please contact Norwend Software for assistance."));
         return;
     }

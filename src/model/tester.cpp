@@ -91,7 +91,7 @@ bool tester::writePendingEssays(qint64 takeID, bool report)
     const QString data = ModelFolders::defaultLocation(2);
     if (data.isEmpty()) {
         if (report)
-            Globals::gShowMsg(false, QStringLiteral("Unable to write to the 'VDR_Data/Essays' folder"),
+            Globals::gShowMsg(true, QStringLiteral("Unable to write to the 'VDR_Data/Essays' folder"),
                               QStringLiteral("Permissions may not allow writing to this folder."));
         return false;
     }
@@ -101,7 +101,7 @@ bool tester::writePendingEssays(qint64 takeID, bool report)
     for (const PendingEssay &p : essays)
         allWritten = !essayFile(p.text, p.question, p.points, takeID).writeInto(folder).isEmpty() && allWritten;
     if (!allWritten && report)
-        Globals::gShowMsg(false, QStringLiteral("Unable to save Essay to the 'VDR_Data/Essays' folder."),
+        Globals::gShowMsg(true, QStringLiteral("Unable to save Essay to the 'VDR_Data/Essays' folder."),
                           QStringLiteral("Permissions may not allow writing to this folder."));
     return allWritten;
 }

@@ -349,7 +349,7 @@ void testSelectionScrn::startTheTest(const QString &folderTag)
 {
     std::optional<RecordSet> student = DBCtrl::getStudentInfoFromID(studentNumber(curStID));
     if (!student || student->rowCount() == 0) {
-        gShowMsg(false, QStringLiteral("There was an error in reading the student's data"),
+        gShowMsg(true, QStringLiteral("There was an error in reading the student's data"),
                  QStringLiteral("Please start again."));
         return;
     }
