@@ -425,10 +425,7 @@ void TestEditorFiles::lockingPassword()
 void TestEditorFiles::administratorLockAfterARestart()
 {
     CredentialStore &store = CredentialStore::instance();
-    QString probe;
-    const bool keyring = store.store(QStringLiteral("probe"), QStringLiteral("x")) == CredentialStore::Status::Ok &&
-                         store.fetch(QStringLiteral("probe"), probe) == CredentialStore::Status::Ok;
-    store.remove(QStringLiteral("probe"));
+    const bool keyring = keyringAnswers();
     const QString admin = QStringLiteral("Owl7");
     gPrefs->setAdminPassword(admin);
     gPrefs->saveLocalSettingsFile();

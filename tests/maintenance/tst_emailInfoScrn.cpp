@@ -75,6 +75,7 @@ private Q_SLOTS:
     void portText();
     void cancelStoresNothing();
     void portWithoutNumberSavesZero();
+    void keyringOutOfReach();
 };
 
 void TestEmailInfoScrn::checksInOrder_data()
@@ -236,4 +237,27 @@ void TestEmailInfoScrn::portWithoutNumberSavesZero()
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestEmailInfoScrn)
+// Runs on a session without a keyring: maintenance/tst_emailInfoScrn_nokeyring.
+void TestEmailInfoScrn::keyringOutOfReach()
+{
+    if (keyringAnswers())
+        QSKIP("a keyring answers on this session");
+    gPrefs->prEmailServer = QStringLiteral("smtp.example.org");
+    gPrefs->prEmailUser = QStringLiteral("ann@example.org");
+    gPrefs->prEmailAuth = true;
+    gPrefs->saveLocalSettingsFile();
+    CredentialStore::instance().clearMemory();
+    gPrefs = std::make_shared<vdrPrefs>(); // the next run: the password is read when the window opens
+    env->prompter.clear();
+    QVERIFY(!withWindow([&](emailInfoScrn *w) {
+        QCOMPARE(w->InfoFld()->text(),
+                 QStringLiteral("The desktop's keyring cannot be reached: the saved email password cannot be read."));
+        QCOMPARE(w->InfoFld()->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+        QVERIFY(w->passwordFld()->text().isEmpty());
+        screenshot(w, QStringLiteral("emailInfoScrn-noKeyring"));
+        click(w->cancelBtn());
+    }));
+    QVERIFY(env->prompter.shown().isEmpty()); // said in the window, asked of no one
+}
+
 #include "tst_emailInfoScrn.moc"

@@ -290,3 +290,14 @@ QString WindowTest::emailPassword()
         Globals::gPrefs->emailPassword(password);
     return password;
 }
+
+bool WindowTest::keyringAnswers()
+{
+    CredentialStore &store = CredentialStore::instance();
+    QString text;
+    const bool ok = store.store(QStringLiteral("probe"), QStringLiteral("x")) == CredentialStore::Status::Ok &&
+                    store.fetch(QStringLiteral("probe"), text) == CredentialStore::Status::Ok;
+    store.remove(QStringLiteral("probe"));
+    store.clearMemory();
+    return ok;
+}
