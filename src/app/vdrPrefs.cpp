@@ -1,6 +1,7 @@
 #include "app/vdrPrefs.h"
 
 #include "app/App.h"
+#include "app/FileUtilities.h"
 #include "app/Globals.h"
 #include "app/QuizLockPassword.h"
 #include "platform/BinaryReader.h"
@@ -209,6 +210,17 @@ void vdrPrefs::initStorageLocations()
                                          : createDefDataFol(root);
         App::instance().SetStartUpMsg(line, false);
     }
+}
+
+void vdrPrefs::protectDataFiles() const
+{
+    // Student names, scores, essays and the password hash are personal data.
+    const QString data = getDefaultLocations(2);
+    if (!data.isEmpty())
+        FileUtilities::keepPrivate(data);
+    for (const QString &path : {settingsFilePath(), olderSettingsFilePath()})
+        if (!path.isEmpty() && QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // ---- Folder references ------------------------------------------------------------------
@@ -504,7 +516,8 @@ void vdrPrefs::saveLocalSettingsFile()
     bool ok = !out.failed() && !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath());
     if (ok) {
         QSaveFile file(path);
-        ok = file.open(QIODevice::WriteOnly) && file.write(out.bytes()) == out.bytes().size() && file.commit();
+        ok = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+             file.write(out.bytes()) == out.bytes().size() && file.commit();
     }
     if (!ok) {
         prefFileDirty = true;

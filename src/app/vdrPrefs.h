@@ -80,6 +80,9 @@ public:
     virtual QString createDefPicsFol(const QString &root);
     // Makes sure the three storage folders exist, adding a start-up line for each one made.
     virtual void initStorageLocations();
+    // Makes the data folder and everything in it (0700 folders, 0600 files) and the settings
+    // files (0600) private to the user; the quizzes and media folders keep their modes.
+    void protectDataFiles() const;
     // The item a folder reference text stands for, when it still exists; empty otherwise.
     virtual QString parseGSI(const QString &reference) const;
     // The folder reference text of an item (its absolute path); empty for none.

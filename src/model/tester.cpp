@@ -1,6 +1,7 @@
 #include "model/tester.h"
 
 #include "app/DBCtrl.h"
+#include "app/FileUtilities.h"
 #include "app/Globals.h"
 #include "model/EssayFile.h"
 #include "model/ModelFolders.h"
@@ -96,7 +97,8 @@ bool tester::writePendingEssays(qint64 takeID, bool report)
         return false;
     }
     const QString folder = QDir(data).filePath(kEssayFolder);
-    Globals::gCreateNewFolder(folder);
+    if (Globals::gCreateNewFolder(folder))
+        FileUtilities::keepPrivate(folder); // inside the private data folder; the essay files are 0600
     bool allWritten = true;
     for (const PendingEssay &p : essays)
         allWritten = !essayFile(p.text, p.question, p.points, takeID).writeInto(folder).isEmpty() && allWritten;
