@@ -168,13 +168,13 @@ void TestTestScrn::refusals_data()
     QTest::newRow("damaged file") << "damaged"
                                   << "This quiz file appears to be corrupted. It will not display correctly.\n"
                                      "Loading of the quiz has been stopped."
-                                  << "Contact Norwend Software for help with this file." << false;
+                                  << "Contact Norwend Software for help with this file." << true;
     QTest::newRow("category set missing") << "no set"
                                           << "The category file for this test could not be found."
                                           << "Please see the test administrator." << true;
     QTest::newRow("missing file") << "missing"
                                   << "Unable to open the Gone.vdr2 file."
-                                  << "Permissions may not allow this account to access this file. " << false;
+                                  << "Permissions may not allow this account to access this file. " << true;
 }
 
 void TestTestScrn::refusals()

@@ -356,7 +356,7 @@ void TestTestSelection::firstNameCanBeChosen()
 void TestTestSelection::studentPassword()
 {
     addSchool(QStringLiteral("cat"));
-    gPrefs->prPassWord = QStringLiteral("boss");
+    gPrefs->setAdminPassword(QStringLiteral("boss"));
     testSelectionScrn *w = openSelection();
     QVERIFY(w);
     QTest::keyClick(w->selCtr1()->classLB(), Qt::Key_Return);
