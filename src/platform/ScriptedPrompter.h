@@ -5,6 +5,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
+
 // A prompter for tests: it records every message and answers questions and
 // dialogs from queues the test fills beforehand. In Strict mode a dialog with
 // no queued answer, or a question other than the one its answer was queued
@@ -51,6 +53,8 @@ public:
     // The answers queued and not used, one line each (empty when all were used).
     QStringList leftOver() const;
     int beeps() const { return m_beeps; }
+    // Runs check at every question, before it is answered (to look at the program's state then).
+    void whenAsked(std::function<void(const Question &)> check) { m_whenAsked = std::move(check); }
     void clear();
 
     void showMessage(bool caution, const QString &message, const QString &explanation) override;
@@ -92,4 +96,5 @@ private:
     QList<Shown> m_shown;
     QStringList m_unexpected;
     int m_beeps = 0;
+    std::function<void(const Question &)> m_whenAsked;
 };
