@@ -83,6 +83,8 @@ private Q_SLOTS:
     void existingFileKeptOnEscape();
     void catalogueFaults_data();
     void catalogueFaults();
+    void catalogueFromHostileServers_data();
+    void catalogueFromHostileServers();
     void componentFaults_data();
     void componentFaults();
     void serverStoppedMidRun();
@@ -317,6 +319,35 @@ void TestSampleDLScrn::catalogueFaults()
         QVERIFY(w->noticeFld()->text().endsWith(" Please contact Norwend Software"));
     QCOMPARE(w->quizList()->count(), 0);
     QCOMPARE(::alerts(env->prompter), alerts);
+    w->close();
+}
+
+void TestSampleDLScrn::catalogueFromHostileServers_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("endless") << "endless"
+                             << "An error occurred The reply was too large.";
+    QTest::newRow("dripping") << "drip"
+                              << "An error occurred The server sent the reply too slowly.";
+    QTest::newRow("3 GB announced") << "length"
+                                    << "An error occurred The reply was too large.";
+}
+
+// A catalogue that never ends, drips or announces too much ends with a notice
+// (the whole reply given 1.5 s here, 60 s in the program).
+void TestSampleDLScrn::catalogueFromHostileServers()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, notice);
+    WebServers::HostileServer server(mode);
+    QVERIFY(server.port() != 0);
+    const WebServers::ShortTimes times(30000, 1500);
+    qputenv("VENDREL_SERVER_URL", server.url().toString().toUtf8());
+    SampleDLScrn::showSamples();
+    SampleDLScrn *w = SampleDLScrn::instance();
+    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), notice, 10000);
+    QCOMPARE(w->quizList()->count(), 0);
     w->close();
 }
 

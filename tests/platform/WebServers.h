@@ -4,6 +4,8 @@
 // http.server` serving a folder, and a raw socket server of our own that sends
 // canned bytes (or nothing at all) for the failures a real server will not make.
 
+#include "platform/http/HttpClient.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -183,6 +185,24 @@ public:
 private:
     QProcess m_process;
     quint16 m_port = 0;
+};
+
+// The HTTP layer's times shortened for the clients made while it lives (a test need not
+// wait half a minute for a slow server); the program's own times come back after.
+class ShortTimes
+{
+public:
+    ShortTimes(int transferMs, int totalTextMs) : m_kept(HttpClient::defaultLimits())
+    {
+        HttpClient::defaultLimits().transferMs = transferMs;
+        HttpClient::defaultLimits().totalTextMs = totalTextMs;
+    }
+    ~ShortTimes() { HttpClient::defaultLimits() = m_kept; }
+    ShortTimes(const ShortTimes &) = delete;
+    ShortTimes &operator=(const ShortTimes &) = delete;
+
+private:
+    HttpRequest::Limits m_kept;
 };
 
 // The memory the process holds now, in bytes: the live heap under AddressSanitizer

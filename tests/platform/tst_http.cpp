@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -112,6 +111,13 @@ private Q_SLOTS:
         QCOMPARE(r.error, HttpResult::TimedOut);
         QCOMPARE(silent.connections(), 1);
         QVERIFY(clock.elapsed() < 5000);
+        // A download from it ends alike once its window passes without a byte.
+        QTemporaryDir folder;
+        const HttpResult d = client.downloadSync(QUrl(QStringLiteral("/Media/mars.png")), folder.filePath("mars.png"));
+        QVERIFY2(d.error == HttpResult::TimedOut, qPrintable(d.errorString));
+        QCOMPARE(d.describe(), QStringLiteral("The server did not answer in time."));
+        QCOMPARE(filesIn(folder.path()), QStringList());
+        QVERIFY(clock.elapsed() < 10000);
     }
 
     void hostileServersAreBounded_data()
@@ -141,11 +147,7 @@ private Q_SLOTS:
         QVERIFY2(server.port() != 0, "hostile_http.py did not start");
         // The times shortened for the test: 1.5 s for a whole text reply, and 16 KB a
         // second for a download (30 s and 60 s in the program).
-        HttpRequest::Limits &defaults = HttpClient::defaultLimits();
-        const HttpRequest::Limits kept = defaults;
-        auto restore = qScopeGuard([&] { defaults = kept; });
-        defaults.transferMs = 1000;
-        defaults.totalTextMs = 1500;
+        const ShortTimes times(1000, 1500);
         HttpClient client(server.url());
         client.setMaxTextBytes(HttpRequest::kQuizCeiling);
         if (mode == QLatin1String("endless"))

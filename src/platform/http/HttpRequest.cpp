@@ -98,7 +98,9 @@ void HttpRequest::checkPace()
         m_samples.removeFirst();
     if (now < m_limits.transferMs)
         return;
-    if (m_received - m_samples.first().second < m_limits.minWindowBytes)
+    if (m_received == 0)
+        finishWith(HttpResult::TimedOut, QStringLiteral("no data within the time allowed"));
+    else if (m_received - m_samples.first().second < m_limits.minWindowBytes)
         finishWith(HttpResult::TooSlow, QStringLiteral("too little arrived within the time allowed"));
 }
 
