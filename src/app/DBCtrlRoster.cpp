@@ -221,7 +221,11 @@ qint64 insertName(const QString &first, const QString &last, const QString &uniq
                   const QString &className, const QImage &picture)
 {
     SqlDatabase &db = VDRData();
-    // Inside a caller's transaction (an import) the caller commits.
+    // The hash (a deliberately slow derivation) and the picture are made before the
+    // write lock is taken, so another copy storing a take never waits on them.
+    const QString storedPassword = StudentPassword::hash(password);
+    const QByteArray png = picture.isNull() ? placeholderPng() : PictureData::toPng(picture);
+    // Inside a caller's transaction the caller commits.
     const bool own = !db.inTransaction();
     if (own && !db.begin()) {
         DisplayDatabaseError();
@@ -241,8 +245,8 @@ qint64 insertName(const QString &first, const QString &last, const QString &uniq
         .bind(":first", first)
         .bind(":last", last)
         .bind(":uid", uniqueID)
-        .bind(":pw", StudentPassword::hash(password))
-        .bind(":pic", picture.isNull() ? placeholderPng() : PictureData::toPng(picture));
+        .bind(":pw", storedPassword)
+        .bind(":pic", png);
     if (!Query::change(st))
         return 0;
     if (own && !db.commit()) {
