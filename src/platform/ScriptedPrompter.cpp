@@ -48,6 +48,7 @@ void ScriptedPrompter::clear()
     m_shown.clear();
     m_unexpected.clear();
     m_beeps = 0;
+    m_whenAsked = nullptr;
 }
 
 void ScriptedPrompter::showMessage(bool caution, const QString &message, const QString &explanation)
@@ -58,6 +59,8 @@ void ScriptedPrompter::showMessage(bool caution, const QString &message, const Q
 Prompter::Answer ScriptedPrompter::ask(const Question &q)
 {
     m_shown.append({QStringLiteral("question"), q.message, q.explanation, q.caution});
+    if (m_whenAsked)
+        m_whenAsked(q);
     if (!m_answers.isEmpty()) {
         const Reply r = m_answers.takeFirst();
         if (r.expected.isEmpty() || r.expected == q.message) {

@@ -60,6 +60,8 @@ public:
     // The answers queued and not used, one line each (empty when all were used).
     QStringList leftOver() const;
     int beeps() const { return m_beeps; }
+    // Runs check at every question, before it is answered (to look at the program's state then).
+    void whenAsked(std::function<void(const Question &)> check) { m_whenAsked = std::move(check); }
     void clear();
 
     void showMessage(bool caution, const QString &message, const QString &explanation) override;
@@ -102,4 +104,5 @@ private:
     QList<Shown> m_shown;
     QStringList m_unexpected;
     int m_beeps = 0;
+    std::function<void(const Question &)> m_whenAsked;
 };

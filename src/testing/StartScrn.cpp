@@ -548,7 +548,7 @@ void StartScrn::checkVersSocket_Finished(const VersionCheck::Result &result)
         // never as "the latest version".
         const int code = result.failure == VersionCheck::Result::NotAVersion ? result.http.status : result.code();
         Prompter::instance().alert(QStringLiteral("An error occurred while checking version. Type: ") +
-                                   QString::number(code));
+                                   QString::number(code) + QStringLiteral(" (") + result.describe() + QLatin1Char(')'));
         return;
     }
     const quint16 skipped = gPrefs ? gPrefs->prSkippedVersion : 0;

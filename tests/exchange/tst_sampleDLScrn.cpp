@@ -98,6 +98,8 @@ private Q_SLOTS:
     void existingFileKeptOnEscape();
     void catalogueFaults_data();
     void catalogueFaults();
+    void catalogueFromHostileServers_data();
+    void catalogueFromHostileServers();
     void componentFaults_data();
     void componentFaults();
     void serverStoppedMidRun();
@@ -288,24 +290,37 @@ void TestSampleDLScrn::existingFileKeptOnEscape()
 void TestSampleDLScrn::catalogueFaults_data()
 {
     QTest::addColumn<QByteArray>("body"); // empty: no catalogue on the server
+    QTest::addColumn<int>("status");      // not 0: a server that answers with this status
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QStringList>("alerts");
-    QTest::newRow("malformed") << QByteArray("<Samples><Quiz name='A'></Samples>")
+    QTest::newRow("malformed") << QByteArray("<Samples><Quiz name='A'></Samples>") << 0
                                << "An XML Error occurred:" << QStringList();
-    QTest::newRow("wrong root") << QByteArray("<Quizzes/>") << "Incorrect XML file" << QStringList();
-    QTest::newRow("not UTF-8") << QByteArray("<Samples><Quiz name='\xff\xfe'/></Samples>") << "Click to select a quiz"
-                               << QStringList();
-    QTest::newRow("not found") << QByteArray() << "Click to select a quiz" << QStringList{"That file was not found"};
+    QTest::newRow("wrong root") << QByteArray("<Quizzes/>") << 0 << "Incorrect XML file" << QStringList();
+    QTest::newRow("not UTF-8") << QByteArray("<Samples><Quiz name='\xff\xfe'/></Samples>") << 0
+                               << "An error occurred The catalogue is not text." << QStringList();
+    QTest::newRow("a NUL byte") << QByteArray("<Samples><Quiz name='A\0'/></Samples>", 36) << 0
+                                << "An error occurred The catalogue is not text." << QStringList();
+    QTest::newRow("status 500") << QByteArray() << 500 << "An error occurred The server answered with status 500."
+                                << QStringList();
+    QTest::newRow("status 403") << QByteArray() << 403 << "An error occurred The server answered with status 403."
+                                << QStringList();
+    QTest::newRow("not found") << QByteArray() << 0 << "Click to select a quiz"
+                               << QStringList{"That file was not found"};
 }
 
 void TestSampleDLScrn::catalogueFaults()
 {
     QFETCH(QByteArray, body);
+    QFETCH(int, status);
     QFETCH(QString, notice);
     QFETCH(QStringList, alerts);
     QFile::remove(m_web.root() + "/Vendrel_Samples/samplesIndex.xml");
     if (!body.isEmpty())
         m_web.put("Vendrel_Samples/samplesIndex.xml", body);
+    WebServers::RawServer failing(
+        QStringLiteral("HTTP/1.1 %1 Failing\r\nContent-Length: 5\r\n\r\noops!").arg(status).toLatin1());
+    if (status != 0)
+        qputenv("VENDREL_SERVER_URL", failing.url().toString().toUtf8());
     SampleDLScrn::showSamples();
     SampleDLScrn *w = SampleDLScrn::instance();
     QSignalSpy notices(w, &SampleDLScrn::noticeShown);
@@ -315,10 +330,41 @@ void TestSampleDLScrn::catalogueFaults()
         QTRY_COMPARE_WITH_TIMEOUT(::alerts(env->prompter), alerts, 10000);
     QTest::qWait(200); // the reply has come and gone
     QVERIFY2(w->noticeFld()->text().startsWith(notice), qPrintable(w->noticeFld()->text()));
+    if (notice.startsWith("An error occurred "))
+        QCOMPARE(w->noticeFld()->text(), notice);
     if (notice.startsWith("An XML"))
         QVERIFY(w->noticeFld()->text().endsWith(" Please contact Norwend Software"));
     QCOMPARE(w->quizList()->count(), 0);
     QCOMPARE(::alerts(env->prompter), alerts);
+    w->close();
+}
+
+void TestSampleDLScrn::catalogueFromHostileServers_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("endless") << "endless"
+                             << "An error occurred The reply was too large.";
+    QTest::newRow("dripping") << "drip"
+                              << "An error occurred The server sent the reply too slowly.";
+    QTest::newRow("3 GB announced") << "length"
+                                    << "An error occurred The reply was too large.";
+}
+
+// A catalogue that never ends, drips or announces too much ends with a notice
+// (the whole reply given 1.5 s here, 60 s in the program).
+void TestSampleDLScrn::catalogueFromHostileServers()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, notice);
+    WebServers::HostileServer server(mode);
+    QVERIFY(server.port() != 0);
+    const WebServers::ShortTimes times(30000, 1500);
+    qputenv("VENDREL_SERVER_URL", server.url().toString().toUtf8());
+    SampleDLScrn::showSamples();
+    SampleDLScrn *w = SampleDLScrn::instance();
+    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), notice, 10000);
+    QCOMPARE(w->quizList()->count(), 0);
     w->close();
 }
 

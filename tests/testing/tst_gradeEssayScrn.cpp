@@ -344,8 +344,13 @@ void TestGradeEssayScrn::resultsWriteTheEssayFiles()
         QVERIFY(QDir(essayFolder()).entryList(QDir::Files).isEmpty());
         if (!stored)
             DbFixture::readOnlyDatabase();
-        expectModal(QStringLiteral("resultsScrn"),
-                    [](QWidget *r) { click(qobject_cast<resultsScrn *>(r)->closeBtn()); });
+        expectModal(QStringLiteral("resultsScrn"), [&](QWidget *r) {
+            // A take not stored is closed only when the student says so.
+            if (!stored)
+                env->prompter.queueAnswer(Prompter::Action,
+                                          QStringLiteral("Your score has not been saved. Close anyway?"));
+            click(qobject_cast<resultsScrn *>(r)->closeBtn());
+        });
         resultsScrn::instance()->setUpResults(true);
         const QStringList files = QDir(essayFolder()).entryList(QDir::Files);
         if (stored) {
