@@ -64,6 +64,8 @@ void create2::initTimer_Action()
 {
     if (isClosing())
         return;
+    // The button sound is warmed up, and speech gets its pause between phrases.
+    initSound(QStringLiteral("btnClick"));
     getSelectedQuiz(false);
 }
 
@@ -73,6 +75,8 @@ void create2::getFileClickedTimer_Action()
     if (isClosing() || app.myClickedFile.isEmpty())
         return;
     m_initTimer->stop();
+    // The opening the chooser would have made: the button sound and the speech pause.
+    initSound(QStringLiteral("btnClick"));
     // Forgotten whatever comes of it, so the editor does not try it again at every opening.
     const QString path = app.myClickedFile;
     app.myClickedFile.clear();
@@ -140,9 +144,7 @@ create2::Opened create2::openQuizFile(const QString &path)
     const std::shared_ptr<vdrQuiz> previous = gCurQuiz;
     gCurQuiz = quiz;
     questionDirty = false;
-    filteredViewList.clear();
-    filteredViewCt = 0;
-    curViewFilter = viewFilter();
+    endFilteredView();
     initSettings(false);
     if (!displayOpenedQuiz()) {
         // A locked quiz never stays current, whatever the close then does.
@@ -151,6 +153,7 @@ create2::Opened create2::openQuizFile(const QString &path)
             displayNextQuestion();
         return Opened::Locked;
     }
+    m_ownQuiz = quiz;
     paramWarning()->setVisible(!gCurQuiz->paramsSet);
     setTitleFromQuiz();
     return Opened::Shown;
@@ -190,7 +193,10 @@ bool create2::checkLockingPW()
     const QString lock = gCurQuiz ? gCurQuiz->getLockingPW() : QString();
     if (lock.isEmpty())
         return true;
-    if (gPrefs && !gPrefs->prPassWord.isEmpty() && QuizLockPassword::matches(lock, gPrefs->prPassWord))
+    // A lock that is the administrator password opens without asking, when the clear password can be had:
+    // the one given in this run, else the keyring's.
+    const QString admin = gPrefs ? gPrefs->clearAdminPassword() : QString();
+    if (!admin.isEmpty() && QuizLockPassword::matches(lock, admin))
         return true;
     return getInputScrn::instance()->showChecked(
         QStringLiteral("Please enter the password to unlock this test."),
@@ -219,6 +225,8 @@ void create2::askAppend()
     gCurQuiz->curQNum = here;
     gCurQuiz->paramsSet = false;
     paramWarning()->setVisible(true);
+    // The filtered view's list was made without the questions just added.
+    endFilteredView();
     setArrowVisibility();
     QCtFld()->setText(QString::number(here + 1) + QStringLiteral(" of ") + QString::number(gCurQuiz->getTotalQs() + 1));
     quizDirty = true;

@@ -50,7 +50,7 @@ private:
     }
     // The quiz parameters on the page given, audited; then saved and closed.
     void paramsPage(int page);
-    static void press(newCnvBtn *b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); }
+    static void press(newCnvBtn *b) { WindowTest::click(b); }
 };
 
 void tst_editorAudit::paramsPage(int page)

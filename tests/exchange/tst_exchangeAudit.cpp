@@ -110,8 +110,7 @@ void tst_exchangeAudit::rows()
         SampleDLScrn *w = SampleDLScrn::instance();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QVERIFY(QTest::qWaitFor([&] { return w->quizList()->count() == 2; }, 10000));
-        QTest::mouseClick(w->quizList()->viewport(), Qt::LeftButton, {},
-                          w->quizList()->visualItemRect(w->quizList()->item(1)).center());
+        WindowTest::clickAt(w->quizList()->viewport(), w->quizList()->visualItemRect(w->quizList()->item(1)).center());
         WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("SampleDLScrn"));
         w->close();
         m_web.stop();

@@ -91,6 +91,8 @@ private Q_SLOTS:
         QFile f(QDir(m_sets).filePath(QStringLiteral("Fish.txt")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("Trout\nPike \xC3\xA9\n"));
+        // A data file: the user's alone.
+        QCOMPARE(int(f.permissions() & 0x7777), 0x6600); // read and write for the owner, nothing for others
         cats.saveList({});
         QCOMPARE(QFileInfo(f).size(), qint64(0));
         // Saved twice, the set is still listed once.

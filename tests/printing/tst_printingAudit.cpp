@@ -25,7 +25,7 @@ private:
     static std::shared_ptr<vdrQuiz> quiz();
     // Opens the document window on the quiz; headingSteps run on the heading dialog first.
     printerRTFScrn *open(std::function<void(QWidget *)> headingSteps = {});
-    static void press(newCnvBtn *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10)); }
+    static void press(newCnvBtn *b) { WindowTest::click(b); }
 };
 
 std::shared_ptr<vdrQuiz> tst_printingAudit::quiz()

@@ -72,8 +72,7 @@ void clickRow(printingLB *list, const QString &first)
 {
     for (int r = 0; r < list->ListCount(); ++r)
         if (list->Cell(r, 0) == first) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->topLevelItem(r)).center());
+            WindowTest::clickAt(list->viewport(), list->visualItemRect(list->topLevelItem(r)).center());
             return;
         }
     QTest::qFail(qPrintable(QStringLiteral("no row ") + first), __FILE__, __LINE__);
@@ -139,8 +138,8 @@ void tst_scoresAudit::rows()
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->selClassMenu()->setCurrentIndex(w->selClassMenu()->findText(QStringLiteral("Period 1")));
         QVERIFY(w->studentList()->ListCount() > 0);
-        QTest::mouseClick(w->studentList()->viewport(), Qt::LeftButton, {},
-                          w->studentList()->visualItemRect(w->studentList()->topLevelItem(0)).center());
+        WindowTest::clickAt(w->studentList()->viewport(),
+                            w->studentList()->visualItemRect(w->studentList()->topLevelItem(0)).center());
         // No title-bar buttons: the window closes through its own commands.
         WindowAudit::verify(w, {{false, false, false}}, QStringLiteral("StScoresScrn"));
     });
