@@ -471,6 +471,10 @@ void TestEditorFiles::administratorLockAfterARestart()
     if (keyring) {
         restart();
         QCOMPARE(store.store(vdrPrefs::adminPasswordEntry(), admin), CredentialStore::Status::Ok);
+        QString kept;
+        const auto status = store.fetch(vdrPrefs::adminPasswordEntry(), kept);
+        QVERIFY2(status == CredentialStore::Status::Ok && kept == admin,
+                 qPrintable(QStringLiteral("the keyring gave back %1 (%2)").arg(kept, store.lastError())));
         create2 *e = openEditor();
         QVERIFY(e);
         showFile(e, path);
