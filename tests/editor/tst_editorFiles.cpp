@@ -424,6 +424,9 @@ void TestEditorFiles::lockingPassword()
 // keyring on the session: editor/tst_editorFiles_nokeyring.)
 void TestEditorFiles::administratorLockAfterARestart()
 {
+    // The window tests share one keyring service, which each of them empties as it starts:
+    // this one keeps its entry under a service of its own.
+    startWithOwnPasswords(QStringLiteral("vendrel-test-editorFiles-lock"));
     CredentialStore &store = CredentialStore::instance();
     const bool keyring = keyringAnswers();
     const QString admin = QStringLiteral("Owl7");
