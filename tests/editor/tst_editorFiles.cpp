@@ -450,6 +450,9 @@ void TestEditorFiles::lockingPassword()
 // keyring on the session: editor/tst_editorFiles_nokeyring.)
 void TestEditorFiles::administratorLockAfterARestart()
 {
+    // The window tests share one keyring service, which each of them empties as it starts:
+    // this one keeps its entry under a service of its own.
+    startWithOwnPasswords(QStringLiteral("vendrel-test-editorFiles-lock"));
     CredentialStore &store = CredentialStore::instance();
     const bool keyring = keyringAnswers();
     const QString admin = QStringLiteral("Owl7");
@@ -497,6 +500,10 @@ void TestEditorFiles::administratorLockAfterARestart()
     if (keyring) {
         restart();
         QCOMPARE(store.store(vdrPrefs::adminPasswordEntry(), admin), CredentialStore::Status::Ok);
+        QString kept;
+        const auto status = store.fetch(vdrPrefs::adminPasswordEntry(), kept);
+        QVERIFY2(status == CredentialStore::Status::Ok && kept == admin,
+                 qPrintable(QStringLiteral("the keyring gave back %1 (%2)").arg(kept, store.lastError())));
         create2 *e = openEditor();
         QVERIFY(e);
         showFile(e, path);

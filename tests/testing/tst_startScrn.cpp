@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
+#include "controls/VendrelWindow.h"
 #include "controls/getInputScrn.h"
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void resizingKeepsControlsInPlace();
     void accessorKeepsOneWindow();
     void laterWindowsStayDisabled();
+    void frontWindowComesForward();
 
     void startButtons_data();
     void startButtons();
@@ -149,6 +151,19 @@ StartScrn *TestStartScrn::openWindow(Opened *o)
     if (!QTest::qWaitForWindowExposed(s))
         return nullptr;
     return s;
+}
+
+// What the program does when a later copy is started on its folders: its front window
+// comes forward, restored when it was minimised.
+void TestStartScrn::frontWindowComesForward()
+{
+    StartScrn *s = openWindow();
+    QVERIFY(s);
+    s->showMinimized();
+    QTRY_VERIFY(s->isMinimized());
+    QCOMPARE(VendrelWindow::raiseFrontWindow(), static_cast<QWidget *>(s));
+    QTRY_VERIFY(!s->isMinimized());
+    QVERIFY(s->isVisible());
 }
 
 void TestStartScrn::windowAsBuilt()
