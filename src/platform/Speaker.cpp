@@ -99,12 +99,16 @@ private:
     int m_current = -1; // the message being spoken, read and written in the GUI thread only
 };
 
-// Qt's default synthesiser, where no speech-dispatcher answers.
+// Qt's default synthesiser, on systems whose Qt speaks through something other than speech-dispatcher.
 class QtEngine : public SpeechEngine
 {
 public:
     static std::unique_ptr<SpeechEngine> open(QObject *context)
     {
+        // Qt's speechd backend is its default here: it would only try the
+        // speech-dispatcher just found unreachable, seconds more of waiting.
+        if (QTextToSpeech::availableEngines().contains(QLatin1String("speechd")))
+            return nullptr;
         auto *tts = new QTextToSpeech(context);
         if (tts->state() == QTextToSpeech::Error) {
             delete tts;

@@ -10,7 +10,7 @@ class SpeechEngine;
 
 // A queue of phrases over the system's speech synthesiser: speech-dispatcher
 // through its own library where a speech-dispatcher can be reached, otherwise
-// Qt's default synthesiser. The engine is made on first use, so start-up never
+// Qt's default synthesiser unless that is speech-dispatcher as well. The engine is made on first use, so start-up never
 // waits for it; with no engine the program is silent, never in error. Each
 // phrase goes to the engine once the one before it has ended or been stopped.
 // In recording mode (tests) phrases are only recorded.
