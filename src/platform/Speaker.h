@@ -2,17 +2,24 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
-class QTextToSpeech;
+#include <memory>
 
-// A queue of phrases over the system's speech synthesiser. The engine is made on
-// first use, so start-up never waits for it; with no engine the program is
-// silent, never in error. In recording mode (tests) phrases are only recorded.
+class SpeechEngine;
+
+// A queue of phrases over the system's speech synthesiser: speech-dispatcher
+// through its own library where a speech-dispatcher can be reached, otherwise
+// Qt's default synthesiser unless that is speech-dispatcher as well. The engine is made on first use, so start-up never
+// waits for it; with no engine the program is silent, never in error. Each
+// phrase goes to the engine once the one before it has ended or been stopped.
+// In recording mode (tests) phrases are only recorded.
 class Speaker : public QObject
 {
     Q_OBJECT
 public:
     static Speaker &instance();
+    ~Speaker() override;
 
     // Speaks text after whatever is being spoken now.
     void say(const QString &text);
@@ -26,17 +33,29 @@ public:
     bool isRecording() const { return m_recording; }
     // Every phrase handed to say or interrupt while recording, in order.
     const QStringList &spoken() const { return m_spoken; }
-    void clearSpoken() { m_spoken.clear(); }
+    // How many times stop was called while recording (an interrupt is not counted).
+    int stops() const { return m_stops; }
+    void clearSpoken()
+    {
+        m_spoken.clear();
+        m_stops = 0;
+    }
 
 private:
-    Speaker() = default;
+    Speaker();
+    void cancelAll();
     bool ensureEngine();
     void speakNext();
+    void engineDone();
 
-    QTextToSpeech *m_engine = nullptr;
+    std::unique_ptr<SpeechEngine> m_engine;
     bool m_engineFailed = false;
     bool m_recording = false;
+    // A phrase is with the engine and has not yet ended or been stopped.
     bool m_busy = false;
+    // Runs from a stop until the engine reports it, in case the report never comes.
+    QTimer m_stopGuard;
     QStringList m_queue;
     QStringList m_spoken;
+    int m_stops = 0;
 };

@@ -196,6 +196,10 @@ bool testScrn::setNonRevTypes() const
 
 void testScrn::testLoop()
 {
+    // What was read out for the question left behind stops here: the next question
+    // interrupts with its own text, and what is said after the last one (the
+    // pre-grading prompt, the results) would otherwise wait for it to end.
+    Speaker::instance().stop();
     testMultCtr()->checkOpenPicScrn();
     testMatchCtr()->checkOpenPicScrn();
     timeWarnFld()->hide();

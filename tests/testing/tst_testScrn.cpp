@@ -512,7 +512,10 @@ void TestTestScrn::speech()
     chooseMenu(w, "ActionSpeechOn");
     begin(w);
     click(w->testMultCtr()->ansBtn(1));
+    // Moving on stops what is still being read out for the question left behind.
+    Speaker::instance().clearSpoken();
     click(w->testMultCtr()->enterBtn());
+    QCOMPARE(Speaker::instance().stops(), 1);
     QVERIFY(w->testSurvCtr()->isVisible());
     Speaker::instance().clearSpoken();
     chooseMenu(w, "ActionSpeechOn");
