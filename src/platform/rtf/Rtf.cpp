@@ -146,6 +146,18 @@ QString plainText(const QString &rtf)
     return sink.take();
 }
 
+bool isBlank(const QString &rtf)
+{
+    const QStringView body = rtfBody(rtf);
+    if (body.isEmpty())
+        return QStringView(rtf).trimmed().isEmpty();
+    RtfTables tables;
+    RtfBlankSink sink;
+    RtfParser<RtfBlankSink> parser(body, sink, tables);
+    parser.run();
+    return sink.blank();
+}
+
 bool toDocument(const QString &rtf, QTextDocument &doc)
 {
     doc.clear();
