@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 class BinaryReader;
@@ -98,6 +99,10 @@ public:
     virtual QString getAutoSelTestName() const;
     // "A" to "D" for the first grade bound the percentage reaches, else "F".
     virtual QString determineLetterGrade(double percentage) const;
+    // The lowest whole percentages of the grades A to D, read from the grading scale once
+    // for a run of many grades; gradeIndex gives 0 to 3 for A to D and 4 for F.
+    std::array<double, 4> letterGradeBounds() const;
+    static int gradeIndex(double percentage, const std::array<double, 4> &bounds);
 
     // ---- The settings file ---------------------------------------------------------
     // Loads the settings at start-up: the current file, else the older one, else defaults.
