@@ -32,6 +32,8 @@ void App::Event_Open()
     initPicts();
     gPrefs = std::make_shared<vdrPrefs>();
     DBCtrl::check4Database();
+    // Also the files of earlier versions, and the database just made.
+    gPrefs->protectDataFiles();
     SetDefaultScrnSize();
 }
 

@@ -61,6 +61,13 @@ int fuCloseKeepingError(int fd, int error)
 
 // Copies the regular file from to the new path to: 0 or errno. A link or any item
 // that is not a regular file is refused rather than opened (a pipe would never end).
+// The permission bits of the item at path (not following a link), or fallback.
+mode_t fuModeOf(const fs::path &path, mode_t fallback)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : fallback;
+}
+
 int fuCopyRegularFile(const fs::path &from, const fs::path &to)
 {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -132,7 +139,8 @@ QString fuCopyItem(const fs::path &from, fs::file_type type, const fs::path &to,
 {
     switch (type) {
     case fs::file_type::directory:
-        if (::mkdir(to.c_str(), 0777) != 0)
+        // The copy keeps the folder's mode: a private folder stays private.
+        if (::mkdir(to.c_str(), fuModeOf(from, 0777) | S_IRWXU) != 0)
             return fuCopyErrorText(errno);
         return fuCopyTree(from, to, context);
     case fs::file_type::symlink: {
@@ -145,6 +153,8 @@ QString fuCopyItem(const fs::path &from, fs::file_type type, const fs::path &to,
             if (from == database) {
                 const int code = SqlBackup::copyDatabase(
                     context.databaseFile, QFile::decodeName(QByteArray::fromStdString(to.native())), context.stop);
+                if (code == 0 && ::chmod(to.c_str(), fuModeOf(from, 0600)) != 0)
+                    return fuCopyErrorText(errno);
                 return code ? fuCopyErrorText(code) : QString();
             }
             if (fuIsDatabaseJournal(from, database))
@@ -293,6 +303,30 @@ QString stoppedText()
     return QStringLiteral("The backup was stopped before it was complete.");
 }
 
+bool keepPrivate(const QString &path)
+{
+    const fs::path top = fuPath(path);
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(top, ec);
+    if (ec)
+        return false;
+    if (st.type() == fs::file_type::regular)
+        return ::chmod(top.c_str(), 0600) == 0;
+    if (st.type() != fs::file_type::directory)
+        return true;
+    bool ok = ::chmod(top.c_str(), 0700) == 0;
+    for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_symlink(typeError))
+            continue;
+        if (it->is_directory(typeError))
+            ok = ::chmod(it->path().c_str(), 0700) == 0 && ok;
+        else if (it->is_regular_file(typeError))
+            ok = ::chmod(it->path().c_str(), 0600) == 0 && ok;
+    }
+    return ok && !ec;
+}
+
 QString copyFileOrFolder(const QString &source, const QString &destination, const CopyContext &context)
 {
     const QString cleanSource = QDir::cleanPath(source);
@@ -308,8 +342,9 @@ QString copyFileOrFolder(const QString &source, const QString &destination, cons
     fs::path built;
     QString failure;
     if (st.type() == fs::file_type::directory) {
+        const mode_t mode = fuModeOf(from, 0777) | S_IRWXU; // the copy must be able to fill it
         built = fuMakeTemporary(
-            folder, *random, [](const fs::path &p) { return ::mkdir(p.c_str(), 0777) == 0 ? 0 : errno; }, error);
+            folder, *random, [mode](const fs::path &p) { return ::mkdir(p.c_str(), mode) == 0 ? 0 : errno; }, error);
         if (built.empty())
             return QStringLiteral("Unable to create a folder at the copy destination.");
         failure = fuCopyTree(from, built, context);

@@ -42,6 +42,10 @@ qint64 removeStaleTemporaries(const QString &folder);
 // The result text of a copy that was stopped through CopyContext::stop.
 QString stoppedText();
 
+// Makes path private to the user: a folder 0700 with everything in it (folders 0700,
+// files 0600), a file 0600. Links are left alone. False when any mode could not be set.
+bool keepPrivate(const QString &path);
+
 // Copies the regular file source (a link to one is followed) to the new path target,
 // which must not exist yet. The bytes go to a temporary name beside target and take
 // the name only when complete, never over an item of that name: 0, or the error code

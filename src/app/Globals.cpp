@@ -331,11 +331,11 @@ void respondToErrors(quint8 code, const QString &fileName)
 {
     switch (code) {
     case 1:
-        gShowMsg(false, QStringLiteral("Unable to find the ") + fileName + QStringLiteral(" file."),
+        gShowMsg(true, QStringLiteral("Unable to find the ") + fileName + QStringLiteral(" file."),
                  QStringLiteral("Data could not be read."));
         break;
     case 2:
-        gShowMsg(false, QStringLiteral("Unable to open the ") + fileName + QStringLiteral(" file."),
+        gShowMsg(true, QStringLiteral("Unable to open the ") + fileName + QStringLiteral(" file."),
                  QStringLiteral("Permissions may not allow this account to access this file. "));
         break;
     case 3:
@@ -354,13 +354,13 @@ void respondToErrors(quint8 code, const QString &fileName)
                  QStringLiteral("Close without saving to leave in previous format."));
         break;
     case 6:
-        gShowMsg(false,
+        gShowMsg(true,
                  QStringLiteral("This quiz file appears to be corrupted. It will not display correctly.") + EOL +
                      QStringLiteral("Loading of the quiz has been stopped."),
                  QStringLiteral("Contact Norwend Software for help with this file."));
         break;
     case 7:
-        gShowMsg(false, QStringLiteral("This file appears to have no data."),
+        gShowMsg(true, QStringLiteral("This file appears to have no data."),
                  QStringLiteral("Contact Norwend Software for help with this file."));
         break;
     case 8:

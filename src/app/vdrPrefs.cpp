@@ -1,7 +1,9 @@
 #include "app/vdrPrefs.h"
 
 #include "app/App.h"
+#include "app/FileUtilities.h"
 #include "app/Globals.h"
+#include "app/QuizLockPassword.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/credentials/CredentialStore.h"
@@ -79,12 +81,12 @@ void vdrPrefs::initPrefs()
     prAutoSelTest.clear();
     prDefStyle = resetDefStyl();
     prPassWord.clear();
+    m_clearPassWord.clear();
     prAllowAddName = true;
     prGrScale = QStringLiteral("90,80,70,60");
     settings = prDefStyle.split(QLatin1Char('/'));
     prEmailServer.clear();
     prEmailUser.clear();
-    prEmailPW.clear();
     prEmailAuth = false;
     prEmailPort = 25;
     prUL_DLInfo.clear();
@@ -210,6 +212,17 @@ void vdrPrefs::initStorageLocations()
     }
 }
 
+void vdrPrefs::protectDataFiles() const
+{
+    // Student names, scores, essays and the password hash are personal data.
+    const QString data = getDefaultLocations(2);
+    if (!data.isEmpty())
+        FileUtilities::keepPrivate(data);
+    for (const QString &path : {settingsFilePath(), olderSettingsFilePath()})
+        if (!path.isEmpty() && QFileInfo(path).isFile() && !QFileInfo(path).isSymLink())
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 // ---- Folder references ------------------------------------------------------------------
 
 QString vdrPrefs::parseGSI(const QString &reference) const
@@ -323,14 +336,16 @@ bool vdrPrefs::readSettingsFile(const QString &path, bool older, bool &opened)
 
 void vdrPrefs::lookForSettingsFile()
 {
+    // The keyring is never read here: the file's hash guards every administrator
+    // check, and the clear passwords are fetched when something needs them.
     const QString current = settingsFilePath();
     const QString older = olderSettingsFilePath();
 
     if (!current.isEmpty() && QFileInfo::exists(current)) {
         bool opened = false;
         if (readSettingsFile(current, false, opened)) {
-            // A password still in the file leaves it at once, now that the keyring holds it.
-            if (takeSecretsAfterReading(prPassWord, prEmailPW))
+            // A clear password still in the file leaves it at once.
+            if (m_passWordToStore || m_emailPWToStore)
                 saveLocalSettingsFile();
             return;
         }
@@ -339,8 +354,6 @@ void vdrPrefs::lookForSettingsFile()
         startFromDefaults();
         reportLoading(kUnreadable);
         keepDamagedFile(current);
-        fetchSecret(adminPasswordEntry(), prPassWord, m_keptPassWord);
-        fetchSecret(emailPasswordEntry(), prEmailPW, m_keptEmailPW);
         if (!QFileInfo::exists(current))
             saveLocalSettingsFile();
         return;
@@ -349,16 +362,12 @@ void vdrPrefs::lookForSettingsFile()
     if (!older.isEmpty() && QFileInfo::exists(older)) {
         // The older file is read once and never changed; its passwords move to the keyring.
         bool opened = false;
-        if (readSettingsFile(older, true, opened)) {
-            takeSecretsAfterReading(prPassWord, prEmailPW);
-        } else {
+        if (!readSettingsFile(older, true, opened)) {
             startFromDefaults();
             if (opened)
                 reportLoading(QStringLiteral("The older Preferences file \"") + kOlderFileName +
                               QStringLiteral("\" could not be read. It was left unchanged and the default "
                                              "Preferences are in use."));
-            fetchSecret(adminPasswordEntry(), prPassWord, m_keptPassWord);
-            fetchSecret(emailPasswordEntry(), prEmailPW, m_keptEmailPW);
         }
         saveLocalSettingsFile();
         return;
@@ -367,9 +376,6 @@ void vdrPrefs::lookForSettingsFile()
     initPrefs();
     saveLocalSettingsFile();
     reportLoading(QStringLiteral("A new Preferences file was created."));
-    // A keyring that outlived the settings file still holds the passwords.
-    fetchSecret(adminPasswordEntry(), prPassWord, m_keptPassWord);
-    fetchSecret(emailPasswordEntry(), prEmailPW, m_keptEmailPW);
 }
 
 void vdrPrefs::startFromDefaults()
@@ -418,16 +424,15 @@ bool vdrPrefs::readPrefs(BinaryReader &in, bool older)
     const QByteArray user = in.readBytes(ByteCount::U8);
     const QByteArray emailPW = in.readBytes(ByteCount::U8);
     if (version < kBase64Version) {
-        prPassWord = unscrambleStr(QString::fromUtf8(passWord));
+        takeReadPasswords(unscrambleStr(QString::fromUtf8(passWord)), unscrambleStr(QString::fromUtf8(emailPW)));
         prEmailServer = unscrambleStr(QString::fromUtf8(server));
         prEmailUser = unscrambleStr(QString::fromUtf8(user));
-        prEmailPW = unscrambleStr(QString::fromUtf8(emailPW));
         prefFileDirty = true; // written again in the present form
     } else {
-        prPassWord = QString::fromUtf8(in.decodeBase64Lines(passWord));
+        takeReadPasswords(QString::fromUtf8(in.decodeBase64Lines(passWord)),
+                          QString::fromUtf8(in.decodeBase64Lines(emailPW)));
         prEmailServer = QString::fromUtf8(in.decodeBase64Lines(server));
         prEmailUser = QString::fromUtf8(in.decodeBase64Lines(user));
-        prEmailPW = QString::fromUtf8(in.decodeBase64Lines(emailPW));
     }
     prEmailPort = in.readU16();
     prEmailAuth = in.readBool();
@@ -470,18 +475,25 @@ bool vdrPrefs::readPrefs(BinaryReader &in, bool older)
 
 void vdrPrefs::writeSettingsFile(BinaryWriter &out)
 {
-    storeSecret(adminPasswordEntry(), prPassWord, m_keptPassWord);
-    storeSecret(emailPasswordEntry(), prEmailPW, m_keptEmailPW);
+    if (m_passWordToStore && storeSecret(adminPasswordEntry(), *m_passWordToStore, m_keptPassWord))
+        m_passWordToStore.reset();
+    if (m_emailPWToStore && storeSecret(emailPasswordEntry(), *m_emailPWToStore, m_keptEmailPW)) {
+        m_emailPWToStore.reset();
+        m_emailPWInFile.clear();
+    }
 
     out.writeU16(App::instance().curAppVersion);
     out.writeBool(prAllowAddName);
     out.writeBytes(ByteCount::S32, BinaryWriter::base64Lines(prAutoSelTest.toUtf8()));
     out.writeShortText(prDefStyle);
     out.writeShortText(prGrScale);
-    out.writeShortText(QString()); // the administrator password lives in the keyring
+    // Only the hash: the clear password lives in the keyring. A clear value set by hand is hashed here.
+    writeShortBase64(out, QuizLockPassword::upgraded(prPassWord));
     writeShortBase64(out, prEmailServer);
     writeShortBase64(out, prEmailUser);
-    out.writeShortText(QString()); // so does the e-mail password
+    // The e-mail password lives in the keyring; one from an older file that the keyring
+    // refused stays where it was rather than be lost when this run ends.
+    out.writeBytes(ByteCount::U8, m_emailPWInFile);
     out.writeU16(prEmailPort);
     out.writeBool(prEmailAuth);
     out.writeText(ByteCount::S16, prUL_DLInfo);
@@ -513,7 +525,8 @@ void vdrPrefs::saveLocalSettingsFile()
     bool ok = !out.failed() && !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath());
     if (ok) {
         QSaveFile file(path);
-        ok = file.open(QIODevice::WriteOnly) && file.write(out.bytes()) == out.bytes().size() && file.commit();
+        ok = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+             file.write(out.bytes()) == out.bytes().size() && file.commit();
     }
     if (!ok) {
         prefFileDirty = true;
@@ -524,49 +537,109 @@ void vdrPrefs::saveLocalSettingsFile()
 
 // ---- Passwords ------------------------------------------------------------------------------
 
-bool vdrPrefs::takeSecretsAfterReading(const QString &readPassWord, const QString &readEmailPW)
+void vdrPrefs::takeReadPasswords(const QString &passWord, const QString &emailPW)
 {
-    bool moved = false;
-    if (readPassWord.isEmpty())
-        fetchSecret(adminPasswordEntry(), prPassWord, m_keptPassWord);
-    else
-        moved |= storeSecret(adminPasswordEntry(), readPassWord, m_keptPassWord);
-    if (readEmailPW.isEmpty())
-        fetchSecret(emailPasswordEntry(), prEmailPW, m_keptEmailPW);
-    else
-        moved |= storeSecret(emailPasswordEntry(), readEmailPW, m_keptEmailPW);
-    // A password the keyring took leaves the file at the next write; one it refused
-    // stays where it was rather than be lost when this run ends.
-    if (moved)
+    // A hash is what the file keeps now; a clear password comes from an earlier
+    // version: it is hashed, kept for this run and handed to the keyring.
+    if (passWord.isEmpty() || QuizLockPassword::isHash(passWord)) {
+        prPassWord = passWord;
+    } else {
+        prPassWord = QuizLockPassword::hash(passWord);
+        m_clearPassWord = passWord;
+        m_passWordToStore = passWord;
         prefFileDirty = true;
-    return moved;
+    }
+    if (!emailPW.isEmpty()) {
+        m_emailPW = emailPW;
+        m_emailPWKnown = true;
+        m_emailPWToStore = emailPW;
+        m_emailPWInFile = BinaryWriter::base64Lines(emailPW.toUtf8());
+        prefFileDirty = true;
+    }
 }
 
-void vdrPrefs::fetchSecret(const QString &entry, QString &field, std::optional<QString> &kept)
+bool vdrPrefs::hasAdminPassword()
 {
-    QString text;
-    switch (CredentialStore::instance().fetch(entry, text)) {
-    case CredentialStore::Status::Ok:
-        field = text;
-        kept = text;
-        break;
-    case CredentialStore::Status::NotFound:
-        field.clear();
-        kept = QString();
-        break;
-    case CredentialStore::Status::Unavailable:
-        kept.reset();
-        reportKeyringTrouble();
-        break;
+    if (prPassWord.isEmpty() && !m_passWordAsked) {
+        // An earlier version kept the password in the keyring only.
+        m_passWordAsked = true;
+        QString text;
+        if (CredentialStore::instance().fetch(adminPasswordEntry(), text) == CredentialStore::Status::Ok &&
+            !text.isEmpty()) {
+            m_keptPassWord = text;
+            m_clearPassWord = text;
+            prPassWord = QuizLockPassword::hash(text);
+            saveLocalSettingsFile();
+        }
     }
+    return !prPassWord.isEmpty();
+}
+
+bool vdrPrefs::checkAdminPassword(const QString &typed)
+{
+    if (!hasAdminPassword())
+        return true;
+    if (!QuizLockPassword::matches(prPassWord, typed))
+        return false;
+    m_clearPassWord = typed;
+    return true;
+}
+
+void vdrPrefs::setAdminPassword(const QString &password)
+{
+    prPassWord = QuizLockPassword::hash(password);
+    m_clearPassWord = password;
+    m_passWordAsked = true; // the keyring's entry is replaced, never read back
+    m_passWordToStore = password;
+    prefFileDirty = true;
+}
+
+QString vdrPrefs::clearAdminPassword()
+{
+    if (!hasAdminPassword())
+        return QString();
+    if (!m_clearPassWord.isEmpty())
+        return m_clearPassWord;
+    QString text;
+    // Only the password the hash stands for: an entry left from another setting is not it.
+    if (CredentialStore::instance().fetch(adminPasswordEntry(), text) == CredentialStore::Status::Ok &&
+        QuizLockPassword::matches(prPassWord, text)) {
+        m_keptPassWord = text;
+        m_clearPassWord = text;
+    }
+    return m_clearPassWord;
+}
+
+CredentialStore::Status vdrPrefs::emailPassword(QString &password)
+{
+    if (!m_emailPWKnown) {
+        QString text;
+        const auto status = CredentialStore::instance().fetch(emailPasswordEntry(), text);
+        if (status == CredentialStore::Status::Unavailable) {
+            password.clear();
+            return status;
+        }
+        m_emailPW = text;
+        m_keptEmailPW = text;
+        m_emailPWKnown = true;
+    }
+    password = m_emailPW;
+    return m_emailPW.isEmpty() ? CredentialStore::Status::NotFound : CredentialStore::Status::Ok;
+}
+
+void vdrPrefs::setEmailPassword(const QString &password)
+{
+    m_emailPW = password;
+    m_emailPWKnown = true;
+    m_emailPWToStore = password;
+    m_emailPWInFile.clear();
+    prefFileDirty = true;
 }
 
 bool vdrPrefs::storeSecret(const QString &entry, const QString &value, std::optional<QString> &kept)
 {
     if (kept && *kept == value)
         return true;
-    if (!kept && value.isEmpty())
-        return true; // what could not be read is never removed
     CredentialStore &store = CredentialStore::instance();
     const auto status = value.isEmpty() ? store.remove(entry) : store.store(entry, value);
     if (status == CredentialStore::Status::Ok) {
@@ -583,12 +656,13 @@ void vdrPrefs::reportKeyringTrouble()
         return;
     m_keyringReported = true;
     if (m_loading)
-        App::instance().SetStartUpMsg(QStringLiteral("The desktop's keyring did not answer: the administrator and "
-                                                     "e-mail passwords are kept only until Vendrel quits."),
+        App::instance().SetStartUpMsg(QStringLiteral("The desktop's keyring did not answer: the passwords it keeps are "
+                                                     "held only until Vendrel quits."),
                                       false);
     else
         gShowMsg(true, QStringLiteral("The desktop's keyring did not answer."),
-                 QStringLiteral("The administrator and e-mail passwords are kept only until Vendrel quits."));
+                 QStringLiteral("The passwords it keeps are held only until Vendrel quits; the administrator "
+                                "password still guards Vendrel."));
 }
 
 void vdrPrefs::reportLoading(const QString &line)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/credentials/CredentialStore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,8 @@ class BinaryReader;
 class BinaryWriter;
 
 // Every user preference of the program, the settings file that keeps them and the
-// storage folders. The two passwords live in the desktop's keyring, never in the file.
+// storage folders. The file keeps only a salted hash of the administrator password;
+// the clear passwords live in the desktop's keyring, read only when they are needed.
 class vdrPrefs
 {
 public:
@@ -30,14 +33,13 @@ public:
     // ---- Fields ----------------------------------------------------------------
     QString prAutoSelTest; // folder reference text of the auto-selected test; empty for none
     QString prDefStyle;    // font/bold/italic/underline/size/colour
-    QString prPassWord;    // the administrator password; empty: none set
+    QString prPassWord;    // the administrator password's salted hash, as the file keeps it; empty: none set
     bool prAllowAddName = false;
     QString prGrScale; // the four grade bounds, A to D, joined by ","
     bool prefFileDirty = false;
     QStringList settings = QStringList(6); // working copy of prDefStyle's six parts
     QString prEmailServer;
     QString prEmailUser;
-    QString prEmailPW;
     bool prEmailAuth = false;
     quint16 prEmailPort = 0;
     QString prUL_DLInfo;
@@ -79,6 +81,9 @@ public:
     virtual QString createDefPicsFol(const QString &root);
     // Makes sure the three storage folders exist, adding a start-up line for each one made.
     virtual void initStorageLocations();
+    // Makes the data folder and everything in it (0700 folders, 0600 files) and the settings
+    // files (0600) private to the user; the quizzes and media folders keep their modes.
+    void protectDataFiles() const;
     // The item a folder reference text stands for, when it still exists; empty otherwise.
     virtual QString parseGSI(const QString &reference) const;
     // The folder reference text of an item (its absolute path); empty for none.
@@ -103,6 +108,24 @@ public:
     // for a run of many grades; gradeIndex gives 0 to 3 for A to D and 4 for F.
     std::array<double, 4> letterGradeBounds() const;
     static int gradeIndex(double percentage, const std::array<double, 4> &bounds);
+
+    // ---- The passwords ------------------------------------------------------------------
+    // True when an administrator password is set. While none is, the keyring is asked once
+    // a run for a password an earlier version kept there only; one found is hashed into the file.
+    bool hasAdminPassword();
+    // True when typed is the administrator password (or none is set); a match is kept in
+    // memory for this run.
+    bool checkAdminPassword(const QString &typed);
+    // Sets the administrator password (empty: none); the keyring takes it at the next write.
+    void setAdminPassword(const QString &password);
+    // The clear administrator password: the one known in this run, else the keyring's, read now;
+    // empty when neither can be had.
+    QString clearAdminPassword();
+    // The e-mail password: the one known in this run, else the keyring's, read now. Unavailable
+    // when the keyring cannot be reached; NotFound when none is stored.
+    CredentialStore::Status emailPassword(QString &password);
+    // Sets the e-mail password (empty: none); the keyring takes it at the next write.
+    void setEmailPassword(const QString &password);
 
     // ---- The settings file ---------------------------------------------------------
     // Loads the settings at start-up: the current file, else the older one, else defaults.
@@ -130,13 +153,24 @@ private:
     bool readSettingsFile(const QString &path, bool older, bool &opened);
     void startFromDefaults();
     void keepDamagedFile(const QString &path);
-    bool takeSecretsAfterReading(const QString &readPassWord, const QString &readEmailPW);
-    void fetchSecret(const QString &entry, QString &field, std::optional<QString> &kept);
+    void takeReadPasswords(const QString &passWord, const QString &emailPW);
     bool storeSecret(const QString &entry, const QString &value, std::optional<QString> &kept);
     void reportKeyringTrouble();
     void reportLoading(const QString &line);
 
-    // What the keyring is known to hold for each password; nullopt when it could not be asked.
+    // The clear administrator password, when this run knows it.
+    QString m_clearPassWord;
+    // The keyring was asked for the administrator password while none was set.
+    bool m_passWordAsked = false;
+    // The e-mail password, when this run knows it (m_emailPWKnown).
+    QString m_emailPW;
+    bool m_emailPWKnown = false;
+    // An e-mail password from an older file that the keyring refused: kept in the file.
+    QByteArray m_emailPWInFile;
+    // Passwords the keyring has still to take (an empty one: remove the entry).
+    std::optional<QString> m_passWordToStore;
+    std::optional<QString> m_emailPWToStore;
+    // What the keyring is known to hold for each password; nullopt when it was not asked.
     std::optional<QString> m_keptPassWord;
     std::optional<QString> m_keptEmailPW;
     bool m_loading = false;

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "controls/menus/NamedMenuBar.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -158,6 +159,28 @@ void VendrelWindow::endProgram()
 {
     if (programEnder())
         programEnder()();
+}
+
+QWidget *VendrelWindow::raiseFrontWindow()
+{
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front)
+        front = QApplication::activeWindow();
+    if (!front) {
+        // The last top-level window still shown: the one opened most recently.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (auto it = windows.crbegin(); it != windows.crend() && !front; ++it)
+            if ((*it)->isVisible() && (*it)->isWindow() && !(*it)->windowFlags().testFlag(Qt::ToolTip) &&
+                (*it)->windowType() != Qt::Popup)
+                front = *it;
+    }
+    if (!front)
+        return nullptr;
+    if (front->isMinimized())
+        front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->raise();
+    front->activateWindow();
+    return front;
 }
 
 void VendrelWindow::setEndProgram(std::function<void()> end)

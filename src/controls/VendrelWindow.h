@@ -63,6 +63,9 @@ public:
     // Ends the program with exit status 0 (tests replace how).
     static void endProgram();
     static void setEndProgram(std::function<void()> end);
+    // Brings the program's front window (a modal one first, else the active or the last
+    // shown window) forward, restored when minimised; the window, or nullptr when none shows.
+    static QWidget *raiseFrontWindow();
 
 protected:
     // name: the window's object name (its class name, by which tests find it).

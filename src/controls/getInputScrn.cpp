@@ -108,9 +108,16 @@ bool getInputScrn::showMessage(const QString &prompt, const QString &expected, c
 {
     rightAnswer = expected;
     altAnswer = alternative;
-    m_accepts = [this](const QString &typed) {
-        return typed == rightAnswer || (!altAnswer.isEmpty() && typed == altAnswer);
-    };
+    return ask(
+        prompt,
+        [this](const QString &typed) { return typed == rightAnswer || (!altAnswer.isEmpty() && typed == altAnswer); },
+        acceptCaption, cancelCaption, offerBox);
+}
+
+bool getInputScrn::ask(const QString &prompt, std::function<bool(const QString &)> accepts,
+                       const QString &acceptCaption, const QString &cancelCaption, bool offerBox)
+{
+    m_accepts = std::move(accepts);
     if (offerBox) {
         setPWBox()->setVisible(true);
         setPWBox()->setChecked(Globals::gPasswordSet);
@@ -152,9 +159,11 @@ bool getInputScrn::run(const QString &prompt, const QString &acceptCaption, cons
 
 bool getInputScrn::askAdminPassword()
 {
-    const QString admin = Globals::gPrefs ? Globals::gPrefs->prPassWord : QString();
-    return instance()->showMessage(QStringLiteral("Please enter the administrative password."), admin, QString(),
-                                   QStringLiteral("Accept"), QStringLiteral("Cancel"), true);
+    // Checked against the stored hash; a match is remembered for this run.
+    return instance()->ask(
+        QStringLiteral("Please enter the administrative password."),
+        [](const QString &typed) { return !Globals::gPrefs || Globals::gPrefs->checkAdminPassword(typed); },
+        QStringLiteral("Accept"), QStringLiteral("Cancel"), true);
 }
 
 void getInputScrn::hndlInput()

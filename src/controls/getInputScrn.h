@@ -61,6 +61,10 @@ public:
     // Forgets the wrong entries counted so far.
     static void resetWrongEntries();
 
+private:
+    bool ask(const QString &prompt, std::function<bool(const QString &typed)> accepts, const QString &acceptCaption,
+             const QString &cancelCaption, bool offerBox);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

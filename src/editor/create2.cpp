@@ -679,7 +679,7 @@ void create2::setUpCatMenu()
             return;
         }
         if (!setName.isEmpty()) {
-            gShowMsg(false,
+            gShowMsg(true,
                      QStringLiteral("The category set: ") + setName +
                          QStringLiteral(" was not available. Categories have been removed from this test"),
                      QStringLiteral("You can reset categories in Parameters."));

@@ -108,7 +108,9 @@ void create2::copyCurQToClip()
         return;
     }
     QSaveFile out(folder + u'/' + copyFileName(MultTab()->getQuizFldContents(0)));
-    if (out.open(QIODevice::WriteOnly)) {
+    // Inside the private data folder: the user's alone.
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (out.open(QIODevice::WriteOnly) && out.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
         QXmlStreamWriter xml(&out);
         xml.writeStartDocument();
         xml.writeStartElement(QStringLiteral("VDR"));

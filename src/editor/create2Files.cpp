@@ -190,7 +190,10 @@ bool create2::checkLockingPW()
     const QString lock = gCurQuiz ? gCurQuiz->getLockingPW() : QString();
     if (lock.isEmpty())
         return true;
-    if (gPrefs && !gPrefs->prPassWord.isEmpty() && QuizLockPassword::matches(lock, gPrefs->prPassWord))
+    // A lock that is the administrator password opens without asking, when the clear password can be had:
+    // the one given in this run, else the keyring's.
+    const QString admin = gPrefs ? gPrefs->clearAdminPassword() : QString();
+    if (!admin.isEmpty() && QuizLockPassword::matches(lock, admin))
         return true;
     return getInputScrn::instance()->showChecked(
         QStringLiteral("Please enter the password to unlock this test."),

@@ -358,7 +358,7 @@ void selectTestScrn::moveQuizToDeleted()
     // A quiz of that name already set aside stays: the move is refused instead.
     const QString target = deleted + u'/' + QFileInfo(file).fileName();
     if (!root.mkpath(QStringLiteral("deleted quizzes")) || QFileInfo::exists(target) || !QFile::rename(file, target)) {
-        gShowMsg(false, QStringLiteral("There was an error trying to move the file to the deleted folder"),
+        gShowMsg(true, QStringLiteral("There was an error trying to move the file to the deleted folder"),
                  QStringLiteral("You can manually do the move if needed."));
         return;
     }

@@ -309,7 +309,7 @@ void PrefScrn::setBtns()
 void PrefScrn::fillPassword()
 {
     // The stored password is never put into the field: a set one shows as the mask.
-    m_passwordKept = !gPrefs->prPassWord.isEmpty();
+    m_passwordKept = gPrefs->hasAdminPassword();
     PwordFld()->setText(m_passwordKept ? passwordMask() : QString());
 }
 
@@ -345,22 +345,18 @@ void PrefScrn::fillInfoLines()
         backupLocInfo()->setText(QStringLiteral("Not Set*"));
 }
 
-QString PrefScrn::typedPassword() const
-{
-    return m_passwordKept ? gPrefs->prPassWord : PwordFld()->text();
-}
-
 bool PrefScrn::readBtns()
 {
     if (!gPrefs)
         gPrefs = std::make_shared<vdrPrefs>();
     gPrefs->prAllowAddName = allowAddBtn()->isChecked();
-    gPrefs->prPassWord = typedPassword();
+    if (!m_passwordKept)
+        gPrefs->setAdminPassword(PwordFld()->text());
     gPrefs->prKeepWndCtr = keepWndCtrBtn()->isChecked();
     gPrefs->prShowFullScreen = fullScrnBtn()->isChecked();
     gPrefs->prShowAllTakes = showAllTakesBtn()->isChecked();
     gPrefs->prReqPracticePW = reqPWforPractice()->isChecked();
-    if (gPrefs->prReqPracticePW && gPrefs->prPassWord.isEmpty()) {
+    if (gPrefs->prReqPracticePW && !gPrefs->hasAdminPassword()) {
         gShowMsg(true,
                  QStringLiteral("You have checked 'Require Admin Password to set Practice Mode' but have not set a "
                                 "password"),
@@ -394,7 +390,7 @@ bool PrefScrn::canClose()
         m_saved = true;
         fillPassword();
     }
-    if (!gPrefs->prPassWord.isEmpty())
+    if (gPrefs->hasAdminPassword())
         return true;
     Prompter::Question q;
     q.caution = true;
@@ -448,6 +444,9 @@ void PrefScrn::clearBtn_Action()
 void PrefScrn::defaultBtn_MouseUp()
 {
     gPrefs->initPrefs();
+    // The reset passwords leave the keyring too when the preferences are saved.
+    gPrefs->setAdminPassword(QString());
+    gPrefs->setEmailPassword(QString());
     setBtns();
 }
 
@@ -481,7 +480,7 @@ void PrefScrn::openDataBtn_Action()
     const QString quizzes = gPrefs->getDefaultLocations(0);
     const QString root = quizzes.isEmpty() ? QString() : QFileInfo(quizzes).absolutePath();
     if (root.isEmpty() || !QFileInfo(root).isDir()) {
-        gShowMsg(false, QStringLiteral("Unable to locate the data folder."),
+        gShowMsg(true, QStringLiteral("Unable to locate the data folder."),
                  QStringLiteral("Please contact Norwend Software for assistance."));
         return;
     }

@@ -79,8 +79,6 @@ private:
     void fillPassword();
     void fillAutoSel();
     void fillInfoLines();
-    // The administrator password the window would store now: the kept one while the mask stands.
-    QString typedPassword() const;
 
     MenuBar1 *m_menuBar;
     bool prohibitChange = false;

@@ -148,7 +148,7 @@ QStringList RecoverSandboxData::makeTheTransfer()
     // Says what was taken over, then what could not be.
     QString list = copied.isEmpty() ? QStringLiteral("Nothing needed to be copied.")
                                     : QStringLiteral("Copied:\n") + copied.join('\n');
-    gShowMsg(false,
+    gShowMsg(true,
              QStringLiteral("Quizzes, Categories, and Essays were transferred successfully. The data file could not be "
                             "copied because it is in use while Vendrel is running."),
              list + QStringLiteral("\n\nPlease visit ") + productPageAddress() + QStringLiteral(" for more info."));

@@ -19,6 +19,8 @@ using namespace Globals;
 namespace {
 QPointer<emailInfoScrn> g_emailInfoScrn;
 
+const QString kKeyringUnreachable =
+    QStringLiteral("The desktop's keyring cannot be reached: the saved email password cannot be read.");
 const QString kInstruction = QStringLiteral("Please enter the information for your OUTGOING mail server. If you do not "
                                             "know this information, press <Cancel>.");
 
@@ -134,13 +136,22 @@ emailInfoScrn::emailInfoScrn()
     if (gPrefs) {
         serverFld()->setText(gPrefs->prEmailServer);
         usernameFld()->setText(gPrefs->prEmailUser);
-        // The stored password is never shown back: a set one shows as the mask.
-        m_passwordKept = !gPrefs->prEmailPW.isEmpty();
+        // The stored password is never shown back: a set one shows as the mask. It is
+        // read from the keyring now; a keyring out of reach is said plainly.
+        QString stored;
+        const auto status = gPrefs->emailPassword(stored);
+        m_passwordKept = status == CredentialStore::Status::Ok;
+        m_passwordUnread = status == CredentialStore::Status::Unavailable;
         passwordFld()->setText(m_passwordKept ? passwordMask() : QString());
         authReqBox()->setChecked(gPrefs->prEmailAuth);
         portFld()->setText(QString::number(gPrefs->prEmailPort));
+        if (m_passwordUnread)
+            showFailure(kKeyringUnreachable);
     }
-    connect(passwordFld(), &QLineEdit::textEdited, this, [this] { m_passwordKept = false; });
+    connect(passwordFld(), &QLineEdit::textEdited, this, [this] {
+        m_passwordKept = false;
+        m_passwordUnread = false;
+    });
     cancelBtn()->setCaption(QStringLiteral("Cancel"), false, 0, false);
     saveBtn()->setCaption(QStringLiteral("Save"), true, 0, false);
     setTabOrder(serverFld(), usernameFld());
@@ -225,7 +236,9 @@ bool emailInfoScrn::validateEntries()
     // blanks is no server.
     const QString server = serverFld()->text().trimmed();
     const QString user = usernameFld()->text().trimmed();
-    const QString password = m_passwordKept && gPrefs ? gPrefs->prEmailPW : passwordFld()->text().trimmed();
+    QString password = passwordFld()->text().trimmed();
+    if (m_passwordKept && gPrefs)
+        gPrefs->emailPassword(password);
     if (server.isEmpty()) {
         showFailure(QStringLiteral("Please enter the SMTP server info."));
         return false;
@@ -255,8 +268,9 @@ void emailInfoScrn::saveBtn_MouseUp()
         return;
     gPrefs->prEmailServer = serverFld()->text().trimmed();
     gPrefs->prEmailUser = usernameFld()->text().trimmed();
-    if (!m_passwordKept)
-        gPrefs->prEmailPW = passwordFld()->text().trimmed();
+    // A password the keyring could not give is left to it, unless one was typed.
+    if (!m_passwordKept && !m_passwordUnread)
+        gPrefs->setEmailPassword(passwordFld()->text().trimmed());
     gPrefs->prEmailAuth = authReqBox()->isChecked();
     gPrefs->prEmailPort = quint16(*portFromText(portFld()->text()));
     // The password goes to the keyring, never into the file.

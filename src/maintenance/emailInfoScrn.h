@@ -53,5 +53,6 @@ private:
     void showFailure(const QString &message);
 
     bool m_passwordKept = false;
+    bool m_passwordUnread = false; // the keyring could not be reached for the stored password
     QEventLoop *m_loop = nullptr;
 };

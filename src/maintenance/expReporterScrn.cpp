@@ -251,8 +251,8 @@ void expReporterScrn::reportBtn_MouseUp()
     if (!reportBtn()->isEnabled())
         return;
     const QString body = errFld()->toPlainText();
-    if (gPrefs && gPrefs->verifyEmailInfo()) {
-        EmailSettings::applyTo(*gPrefs, *m_socket);
+    // Without a password the keyring can give, the report goes through the mail program instead.
+    if (gPrefs && gPrefs->verifyEmailInfo() && EmailSettings::applyTo(*gPrefs, *m_socket)) {
         MailMessage m;
         m.setSender(gPrefs->prEmailUser);
         m.setSubject(subjectLine());

@@ -165,7 +165,7 @@ void newUserWelcomeScrn::closed()
 void newUserWelcomeScrn::transferDataBtn_Action()
 {
     // The transfer replaces data: only for the administrator.
-    const bool allowed = !gPrefs || gPrefs->prPassWord.isEmpty() || gPasswordSet || getInputScrn::askAdminPassword();
+    const bool allowed = !gPrefs || gPasswordSet || !gPrefs->hasAdminPassword() || getInputScrn::askAdminPassword();
     if (allowed)
         RecoverSandboxData::askTransData();
     transferDataBtn()->setEnabled(false);

@@ -59,7 +59,7 @@ int insertRows(const char *sql, qsizetype count, const std::function<void(SqlSta
 void reportCutShort(const QString &fileName)
 {
     Globals::gShowMsg(
-        false, QStringLiteral("The end of the previous version's ") + fileName + QStringLiteral(" file is damaged."),
+        true, QStringLiteral("The end of the previous version's ") + fileName + QStringLiteral(" file is damaged."),
         QStringLiteral("Everything before the damage was recovered."));
 }
 

@@ -1,5 +1,6 @@
 #include "model/categoryClass.h"
 
+#include "app/FileUtilities.h"
 #include "app/Globals.h"
 #include "model/ModelFolders.h"
 #include "model/qParams.h"
@@ -78,6 +79,7 @@ void categoryClass::acquireCatSets(const QString &folder)
             if (!n.startsWith(u'.'))
                 theSets.append(n);
     } else if (Globals::gCreateNewFolder(sets)) {
+        FileUtilities::keepPrivate(sets); // inside the private data folder
         myCatFolder = sets;
     }
 }
@@ -146,7 +148,7 @@ bool categoryClass::saveList(const QStringList &items)
     }
     // The old set stays whole until the new one is complete.
     QSaveFile f(setFilePath());
-    bool ok = f.open(QIODevice::WriteOnly);
+    bool ok = f.open(QIODevice::WriteOnly) && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     for (const QString &item : items) {
         if (!ok)
             break;

@@ -35,7 +35,7 @@ void recoverClassData::loadData()
 
 void recoverClassData::reportUnreadable()
 {
-    gShowMsg(false, QStringLiteral("Unable to read the previous Class and Names data file. '"),
+    gShowMsg(true, QStringLiteral("Unable to read the previous Class and Names data file. '"),
              QStringLiteral("You can still create new data"));
 }
 

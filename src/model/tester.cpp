@@ -1,6 +1,7 @@
 #include "model/tester.h"
 
 #include "app/DBCtrl.h"
+#include "app/FileUtilities.h"
 #include "app/Globals.h"
 #include "model/EssayFile.h"
 #include "model/ModelFolders.h"
@@ -91,17 +92,18 @@ bool tester::writePendingEssays(qint64 takeID, bool report)
     const QString data = ModelFolders::defaultLocation(2);
     if (data.isEmpty()) {
         if (report)
-            Globals::gShowMsg(false, QStringLiteral("Unable to write to the 'VDR_Data/Essays' folder"),
+            Globals::gShowMsg(true, QStringLiteral("Unable to write to the 'VDR_Data/Essays' folder"),
                               QStringLiteral("Permissions may not allow writing to this folder."));
         return false;
     }
     const QString folder = QDir(data).filePath(kEssayFolder);
-    Globals::gCreateNewFolder(folder);
+    if (Globals::gCreateNewFolder(folder))
+        FileUtilities::keepPrivate(folder); // inside the private data folder; the essay files are 0600
     bool allWritten = true;
     for (const PendingEssay &p : essays)
         allWritten = !essayFile(p.text, p.question, p.points, takeID).writeInto(folder).isEmpty() && allWritten;
     if (!allWritten && report)
-        Globals::gShowMsg(false, QStringLiteral("Unable to save Essay to the 'VDR_Data/Essays' folder."),
+        Globals::gShowMsg(true, QStringLiteral("Unable to save Essay to the 'VDR_Data/Essays' folder."),
                           QStringLiteral("Permissions may not allow writing to this folder."));
     return allWritten;
 }

@@ -368,7 +368,7 @@ void printerRTFScrn::setCorrectAns(quint8 kind)
         }
     } catch (const OutOfBoundsException &) {
         ansKey << QStringLiteral("?");
-        gShowMsg(false, QStringLiteral("There was an error in setting the correct answer."),
+        gShowMsg(true, QStringLiteral("There was an error in setting the correct answer."),
                  QStringLiteral("Re-editing the quiz may solve the issue."));
     }
 }

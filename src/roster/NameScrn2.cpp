@@ -415,7 +415,7 @@ void NameScrn2::picPlus_Minus_PlusPressed()
         return;
     const QImage picture = RosterPhoto::fromFile(path);
     if (picture.isNull()) {
-        gShowMsg(false, QStringLiteral("That file is not a picture that can be used."),
+        gShowMsg(true, QStringLiteral("That file is not a picture that can be used."),
                  QStringLiteral("The photo stays as it was."));
         return;
     }

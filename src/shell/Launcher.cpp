@@ -2,14 +2,31 @@
 #include "app/App.h"
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
+#include "app/vdrPrefs.h"
 #include "app/widgets/Application.h"
 #include "controls/MsgBoxPrompter.h"
+#include "controls/VendrelWindow.h"
 #include "maintenance/expReporterScrn.h"
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
+#include "platform/SingleInstance.h"
 #include "testing/StartScrn.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
+
+namespace {
+
+// Another copy holds the data folder: it gets the documents and comes forward; this one says so.
+void handToTheRunningCopy(SingleInstance &instance, const QStringList &documents)
+{
+    instance.handOver(documents);
+    Globals::gShowMsg(true, QStringLiteral("Vendrel is already running."),
+                      QStringLiteral("Its window has been brought to the front."));
+}
+
+} // namespace
 
 int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)> &beforeRun)
 {
@@ -21,22 +38,50 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     MsgBoxPrompter prompter;
     Prompter *previous = Prompter::install(&prompter);
 
-    App &app = App::instance();
-    // An exception nothing handled opens the error report window over everything.
-    app.showErrorReport = [](const QString &report) { expReporterScrn::showReport(report); };
     // A document opened from the desktop arrives as a path on the command line.
+    QStringList documents;
     const QStringList args = application.arguments();
     for (int i = 1; i < args.size(); ++i)
         if (!args[i].startsWith(u'-'))
-            app.Event_OpenDocument(args[i]);
+            documents << args[i];
+
+    // One copy per data folder. On a first launch the folder is made by the start-up
+    // below and claimed right after it.
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS/VDR_Data");
+    SingleInstance instance(dataFolder);
+    App &app = App::instance();
+    if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
+        handToTheRunningCopy(instance, documents);
+        Prompter::install(previous);
+        return 0;
+    }
+    QObject::connect(&instance, &SingleInstance::documentsHandedOver, &app, [&app](const QStringList &paths) {
+        for (const QString &path : paths)
+            app.Event_OpenDocument(path);
+        VendrelWindow::raiseFrontWindow();
+    });
+
+    // An exception nothing handled opens the error report window over everything.
+    app.showErrorReport = [](const QString &report) { expReporterScrn::showReport(report); };
+    for (const QString &path : documents)
+        app.Event_OpenDocument(path);
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, [&app] {
         if (!app.Event_CancelClose())
             app.Event_Close();
     });
 
-    QTimer::singleShot(0, &app, [&app] {
+    QTimer::singleShot(0, &app, [&app, &instance, &documents, dataFolder] {
         app.Event_Open();
+        // A data folder that could not be made leaves this copy to run alone, as before.
+        if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
+            // Two first launches at once: the other one got there first.
+            Globals::gPrefs->prefFileDirty = false;
+            handToTheRunningCopy(instance, documents);
+            QCoreApplication::exit(0);
+            return;
+        }
         // Everything the start window uses is ready: it becomes the first window.
         StartScrn::makeHub();
         StartScrn::instance();

@@ -367,7 +367,7 @@ void StartScrn::startBtn_MouseUp(int index)
 
 bool StartScrn::AllowContinue()
 {
-    if (!gPrefs || gPrefs->prPassWord.isEmpty() || gPasswordSet)
+    if (!gPrefs || gPasswordSet || !gPrefs->hasAdminPassword())
         return true;
     return getInputScrn::askAdminPassword();
 }
@@ -408,7 +408,7 @@ void StartScrn::practModeBox_Open()
 void StartScrn::practModeBox_MouseUp()
 {
     nwsCheckBox *box = practModeBox();
-    if (!gPracticeMode && gPrefs && gPrefs->prReqPracticePW && !gPrefs->prPassWord.isEmpty()) {
+    if (!gPracticeMode && gPrefs && gPrefs->prReqPracticePW && gPrefs->hasAdminPassword()) {
         if (getInputScrn::askAdminPassword()) {
             gPracticeMode = box->value;
         } else {

@@ -29,6 +29,11 @@ void resultsScrn::setUpEmail()
 
 void resultsScrn::startEmail()
 {
+    // A password the keyring cannot give is asked of no one: the student is told to see the administrator.
+    if (!EmailSettings::applyTo(*gPrefs, *m_socket)) {
+        emailUnavailable();
+        return;
+    }
     appendNotice(QStringLiteral("Sending email..."));
     if (gSpeechOn)
         doSpeak(QStringLiteral("Sending email"));
@@ -39,7 +44,6 @@ void resultsScrn::startEmail()
 void resultsScrn::emailThread_Run()
 {
     // With authentication off the user name is left empty, so no login is tried.
-    EmailSettings::applyTo(*gPrefs, *m_socket);
     MailMessage message;
     message.setSender(gPrefs->prEmailUser);
     message.setSubject(gStripFileExt(gCurTester->quizName) + QStringLiteral(" results"));

@@ -276,6 +276,11 @@ void resultsScrn::setNoticeDisplays()
         startEmail(); // its ending shows the results
         return;
     }
+    emailUnavailable();
+}
+
+void resultsScrn::emailUnavailable()
+{
     const QString unable = QStringLiteral("Unable to send email. Please notify your test administrator.");
     appendNotice(unable);
     if (gSpeechOn)

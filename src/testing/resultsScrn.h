@@ -136,6 +136,8 @@ private:
     // Says "Sending email...", shows "Cancel Email" and starts the send; the
     // send's ending runs showResults.
     void startEmail();
+    // The notice that no e-mail can be sent, then the results.
+    void emailUnavailable();
     // Fills Socket1 from the preferences, builds the one message and starts the send.
     void emailThread_Run();
     void Socket1_Finished(const SmtpResult &result);

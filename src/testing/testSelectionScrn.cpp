@@ -289,11 +289,12 @@ bool testSelectionScrn::studentPasses(qint64 number)
 {
     if (!DBCtrl::studentHasPassword(number))
         return true;
-    const QString admin = gPrefs ? gPrefs->prPassWord : QString();
+    // The administrator's password opens it too.
     return getInputScrn::instance()->showChecked(
         QStringLiteral("Please enter your student password."),
-        [number, admin](const QString &typed) {
-            return DBCtrl::checkStudentPassword(number, typed) || (!admin.isEmpty() && typed == admin);
+        [number](const QString &typed) {
+            return DBCtrl::checkStudentPassword(number, typed) ||
+                   (gPrefs && gPrefs->hasAdminPassword() && gPrefs->checkAdminPassword(typed));
         },
         QStringLiteral("Accept"), QStringLiteral("Cancel"));
 }
@@ -348,7 +349,7 @@ void testSelectionScrn::startTheTest(const QString &folderTag)
 {
     std::optional<RecordSet> student = DBCtrl::getStudentInfoFromID(studentNumber(curStID));
     if (!student || student->rowCount() == 0) {
-        gShowMsg(false, QStringLiteral("There was an error in reading the student's data"),
+        gShowMsg(true, QStringLiteral("There was an error in reading the student's data"),
                  QStringLiteral("Please start again."));
         return;
     }

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "app/App.h"
 #include "app/BackupRun.h"
 #include "app/FileUtilities.h"
 #include "app/SqlBackup.h"
@@ -9,6 +10,7 @@
 #include "support/TestBase.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -74,6 +76,33 @@ class TestBackup : public VendrelTest
         return thread.myErrStr;
     }
 
+    // The permission bits of every item under folder (folder itself as "."), by relative path.
+    static QMap<QString, int> modes(const QString &folder)
+    {
+        QMap<QString, int> out;
+        struct stat st;
+        if (::lstat(QFile::encodeName(folder).constData(), &st) == 0)
+            out.insert(".", int(st.st_mode & 0777));
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+                out.insert(QDir(folder).relativeFilePath(path), int(st.st_mode & 0777));
+        }
+        return out;
+    }
+    // Fails unless every folder in map has the mode folders and every file the mode files.
+    static void allModes(const QMap<QString, int> &map, const QString &root, int folders, int files)
+    {
+        QVERIFY(!map.isEmpty());
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            const bool folder = QFileInfo(QDir(root).filePath(it.key())).isDir();
+            QVERIFY2(it.value() == (folder ? folders : files),
+                     qPrintable(it.key() + ": " + QString::number(it.value(), 8)));
+        }
+    }
+
 private Q_SLOTS:
     void cleanup()
     {
@@ -82,6 +111,46 @@ private Q_SLOTS:
         Globals::setClock({});
         env->checkNoUnexpectedDialogs();
         env.reset();
+    }
+
+    // Student names, scores and essays are personal: the data folder and the settings file are the
+    // user's alone after a start (older files tightened too) and in the backup; quizzes and media
+    // keep the default modes.
+    void dataFilesArePrivateAfterStartAndBackup()
+    {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        const int defaultFolder = int(0777 & ~mask), defaultFile = int(0666 & ~mask);
+        const QString location = env->home() + "/Backups";
+        makeStorage(location);
+        DBCtrl::closeDatabase();
+        // What an earlier version left: everything with the default modes.
+        writeFile(data() + "/Essays/Ann Lee_1.vsy", "an essay");
+        writeFile(data() + "/VDR_Category Sets/Science.txt", "Cells");
+        writeFile(quizzes() + "/Term 3/Cells.vdr2", "quiz");
+        QVERIFY(QFile::setPermissions(data(), QFile::Permissions(0x7755)));
+        QVERIFY(QFile::setPermissions(vdrPrefs::settingsFilePath(), QFile::Permissions(0x6644)));
+
+        App::instance().Event_Open();
+        const QString settings = vdrPrefs::settingsFilePath();
+        QCOMPARE(modes(settings).value("."), 0600);
+        allModes(modes(data()), data(), 0700, 0600);
+        QVERIFY(modes(data()).contains("VDRData.rdb"));
+        allModes(modes(quizzes()), quizzes(), defaultFolder, defaultFile);
+        allModes(modes(media()), media(), defaultFolder, defaultFile);
+
+        // The settings file written anew.
+        QFile::remove(settings);
+        Globals::gPrefs->saveLocalSettingsFile();
+        QCOMPARE(modes(settings).value("."), 0600);
+
+        // The backup's copies keep the modes, the database's included.
+        prefs().prBULocation = prefs().createGSI(location);
+        prefs().prBUItems = 111;
+        QCOMPARE(runBackup(), kAllThree);
+        allModes(modes(backupFolder() + "/VDR_Data"), backupFolder() + "/VDR_Data", 0700, 0600);
+        QVERIFY(modes(backupFolder() + "/VDR_Data").contains("VDRData.rdb"));
+        allModes(modes(backupFolder() + "/Quizzes"), backupFolder() + "/Quizzes", defaultFolder, defaultFile);
     }
 
     void runCopiesTheThreeFoldersAndReplacesOlderCopies()

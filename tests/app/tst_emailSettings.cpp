@@ -26,11 +26,11 @@ private Q_SLOTS:
         prefs.prEmailServer = QStringLiteral("smtp.school.example.org");
         prefs.prEmailPort = 587;
         prefs.prEmailUser = QStringLiteral("mary@school.example.org");
-        prefs.prEmailPW = QStringLiteral("secret");
+        prefs.setEmailPassword(QStringLiteral("secret"));
         prefs.prEmailAuth = auth;
         SmtpClient client;
         client.setUserName(QStringLiteral("left from before"));
-        EmailSettings::applyTo(prefs, client);
+        QVERIFY(EmailSettings::applyTo(prefs, client));
         QCOMPARE(client.server(), QStringLiteral("smtp.school.example.org"));
         QCOMPARE(client.port(), quint16(587));
         QCOMPARE(client.userName(), user);

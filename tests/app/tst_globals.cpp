@@ -321,20 +321,30 @@ void TestGlobals::errorTable_data()
     QTest::addColumn<bool>("caution");
     QTest::newRow("1") << 1 << "Week 3.vdr2"
                        << "Unable to find the Week 3.vdr2 file."
-                       << "Data could not be read." << false;
+                       << "Data could not be read." << true;
     QTest::newRow("2 empty name") << 2 << ""
                                   << "Unable to open the  file."
-                                  << "Permissions may not allow this account to access this file. " << false;
+                                  << "Permissions may not allow this account to access this file. " << true;
     QTest::newRow("6") << 6 << "x"
                        << "This quiz file appears to be corrupted. It will not display correctly.\nLoading of the quiz "
                           "has been stopped."
-                       << "Contact Norwend Software for help with this file." << false;
+                       << "Contact Norwend Software for help with this file." << true;
     QTest::newRow("7") << 7 << "x"
                        << "This file appears to have no data."
-                       << "Contact Norwend Software for help with this file." << false;
+                       << "Contact Norwend Software for help with this file." << true;
     QTest::newRow("8") << 8 << ""
                        << "The category file for this test could not be found."
                        << "Please see the test administrator." << true;
+    // Notices, not failures: the note icon.
+    QTest::newRow("3") << 3 << "x"
+                       << "This file was created on the Windows platform. Styling information has been removed.\nYou "
+                          "can open this file in the Quiz Editor and reset styling as you desire."
+                       << "When file is saved, this message will not appear." << false;
+    QTest::newRow("4") << 4 << "x"
+                       << "This quiz was created by a previous version of Vendrel.\nBe sure to check that any "
+                          "pictures, movies, or sounds have been transferred to the <Pictures_Movies_Sounds> folder in "
+                          "the default location."
+                       << "Close without saving to leave in previous format." << false;
 }
 
 void TestGlobals::errorTable()

@@ -125,7 +125,8 @@ private Q_SLOTS:
         p.prBULocation = "/somewhere";
         p.prRecentFiles = {"one"};
         p.prInitialDate = 12345;
-        p.prPassWord = "secret";
+        p.setAdminPassword("secret");
+        p.prefFileDirty = false;
         p.prEmailPort = 587;
         p.initPrefs();
         QVERIFY(p.prReqPracticePW && p.prHideCats && p.prNoShowCDCInstr);

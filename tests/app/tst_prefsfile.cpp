@@ -1,12 +1,15 @@
-// The settings file: its layout, damaged files, the older file and the passwords' home in the keyring.
+// The settings file: its layout, damaged files, the older file, the administrator password's
+// hash in field 6 and the clear passwords' home in the keyring.
 
 #include "PrefsFixture.h"
 #include "app/Globals.h"
+#include "app/QuizLockPassword.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "support/TestBase.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace PrefsFixture;
 
@@ -78,6 +81,37 @@ QPair<int, int> passwordOffsets(const QByteArray &file)
     at += 1 + quint8(file[at]); // field 7
     at += 1 + quint8(file[at]); // field 8
     return {six, at};
+}
+
+// Field 6 of a settings file as stored: a short text.
+QByteArray fieldSix(const QByteArray &file)
+{
+    const int six = passwordOffsets(file).first;
+    return file.mid(six + 1, quint8(file[six]));
+}
+
+// Our own reader of field 6, apart from the program's code: Python decodes the Base64, checks
+// the marker and derives the key from password with the stored salt and count. "match",
+// "no match" or "not a hash".
+QString verifyFieldSix(const QByteArray &file, const QString &password)
+{
+    static const char *script = R"(
+import base64, hashlib, hmac, sys
+stored = base64.b64decode(b"".join(sys.stdin.buffer.read().split())).decode()
+parts = stored.split("$")
+if len(parts) != 4 or parts[0] != "pbkdf2-sha256":
+    print("not a hash"); sys.exit()
+key = hashlib.pbkdf2_hmac("sha256", sys.argv[1].encode(), base64.b64decode(parts[2]), int(parts[1]))
+print("match" if hmac.compare_digest(key, base64.b64decode(parts[3])) else "no match")
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), password});
+    if (!python.waitForStarted())
+        return QStringLiteral("python3 did not start");
+    python.write(fieldSix(file));
+    python.closeWriteChannel();
+    python.waitForFinished();
+    return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError()).trimmed();
 }
 
 } // namespace
@@ -182,22 +216,35 @@ private Q_SLOTS:
     void storedNames_data()
     {
         QTest::addColumn<quint16>("version");
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("mail");
         QTest::addColumn<bool>("dirty");
-        QTest::newRow("scrambled, version 20131") << quint16(20131) << true;
-        QTest::newRow("Base64, version 20132") << quint16(20132) << false;
+        QTest::newRow("scrambled, version 20131") << quint16(20131) << "Admin-Pass"
+                                                  << "Mail-Pass" << true;
+        // Clear passwords in a file of a later version come from before the hash: written again.
+        QTest::newRow("Base64, version 20132") << quint16(20132) << "Admin-Pass"
+                                               << "Mail-Pass" << true;
+        QTest::newRow("Base64, no passwords") << quint16(20132) << ""
+                                              << "" << false;
     }
     void storedNames()
     {
         QFETCH(quint16, version);
+        QFETCH(QString, admin);
+        QFETCH(QString, mail);
         QFETCH(bool, dirty);
-        const Fields f = withNames(Fields(), version, "Admin-Pass", "mail.example.org", "me@example.org", "Mail-Pass");
+        const Fields f = withNames(Fields(), version, admin, "mail.example.org", "me@example.org", mail);
         vdrPrefs p{vdrPrefs::NoLoad{}};
         BinaryReader in(build(f));
         QVERIFY(p.readCurrentPrefs(in));
-        QCOMPARE(p.prPassWord, QStringLiteral("Admin-Pass"));
+        // An older file's clear password is hashed as it is read.
+        QCOMPARE(QuizLockPassword::isHash(p.prPassWord), !admin.isEmpty());
+        QVERIFY(QuizLockPassword::matches(p.prPassWord, admin));
         QCOMPARE(p.prEmailServer, QStringLiteral("mail.example.org"));
         QCOMPARE(p.prEmailUser, QStringLiteral("me@example.org"));
-        QCOMPARE(p.prEmailPW, QStringLiteral("Mail-Pass"));
+        QString known;
+        p.emailPassword(known);
+        QCOMPARE(known, mail);
         QCOMPARE(p.prefFileDirty, dirty);
     }
 
@@ -256,9 +303,12 @@ private Q_SLOTS:
         vdrPrefs check{vdrPrefs::NoLoad{}};
         BinaryReader in(readBytes(path));
         QVERIFY(check.readCurrentPrefs(in));
-        // The keyring still holds, and the object still knows, the password.
-        QCOMPARE(p.prPassWord, QStringLiteral("kept-secret"));
+        // The keyring still holds the password; the first administrator check takes its hash.
         QCOMPARE(fetch(vdrPrefs::adminPasswordEntry()), QStringLiteral("kept-secret"));
+        QVERIFY(p.prPassWord.isEmpty());
+        QVERIFY(p.hasAdminPassword());
+        QVERIFY(!p.checkAdminPassword("wrong") && p.checkAdminPassword("kept-secret"));
+        QCOMPARE(verifyFieldSix(readBytes(path), "kept-secret"), QStringLiteral("match"));
         QVERIFY(env.prompter.shown().isEmpty());
 
         // A second damaged file does not replace the first one kept.
@@ -288,8 +338,11 @@ private Q_SLOTS:
 
         vdrPrefs p;
         QCOMPARE(App::instance().GetStartUpMsg(), QString());
-        QCOMPARE(p.prPassWord, QStringLiteral("Old-Admin"));
-        QCOMPARE(p.prEmailPW, QStringLiteral("Old-Mail"));
+        QVERIFY(p.checkAdminPassword("Old-Admin") && !p.checkAdminPassword("Old-Mail"));
+        QCOMPARE(p.clearAdminPassword(), QStringLiteral("Old-Admin"));
+        QString mail;
+        QCOMPARE(p.emailPassword(mail), CredentialStore::Status::Ok);
+        QCOMPARE(mail, QStringLiteral("Old-Mail"));
         QCOMPARE(p.prEmailServer, QStringLiteral("smtp.old.example"));
         QCOMPARE(p.prSkippedVersion, quint16(20201));
         QCOMPARE(p.prUL_DLInfo, QStringLiteral("carried through"));
@@ -297,11 +350,12 @@ private Q_SLOTS:
         QCOMPARE(fetch(vdrPrefs::adminPasswordEntry()), QStringLiteral("Old-Admin"));
         QCOMPARE(fetch(vdrPrefs::emailPasswordEntry()), QStringLiteral("Old-Mail"));
 
+        // The current file holds the hash of the older file's clear password, and no secret.
         const QByteArray current = readBytes(vdrPrefs::settingsFilePath());
-        const auto [six, nine] = passwordOffsets(current);
-        QCOMPARE(current.at(six), '\0');
-        QCOMPARE(current.at(nine), '\0');
-        QVERIFY(!current.contains("Old-Admin") && !current.contains(b64("Old-Admin")));
+        QCOMPARE(verifyFieldSix(current, "Old-Admin"), QStringLiteral("match"));
+        QCOMPARE(current.at(passwordOffsets(current).second), '\0');
+        for (const char *secret : {"Old-Admin", "Old-Mail"})
+            QVERIFY(!current.contains(secret) && !current.contains(b64(secret)));
 
         // The next start reads the current file and leaves the older one alone.
         QVERIFY(QFile::remove(vdrPrefs::olderSettingsFilePath()));
@@ -309,7 +363,7 @@ private Q_SLOTS:
         vdrPrefs next;
         QCOMPARE(App::instance().GetStartUpMsg(), QString());
         QCOMPARE(next.prEmailUser, QStringLiteral("old@example.org"));
-        QCOMPARE(next.prPassWord, QStringLiteral("Old-Admin"));
+        QVERIFY(next.checkAdminPassword("Old-Admin") && !next.checkAdminPassword("old-admin"));
         QVERIFY(env.prompter.shown().isEmpty());
     }
 
@@ -334,32 +388,43 @@ private Q_SLOTS:
         TestEnvironment env;
         {
             vdrPrefs p;
-            p.prPassWord = "Adm1n-Sécret";
-            p.prEmailPW = "M4il-Secret";
+            p.setAdminPassword("Adm1n-Sécret");
+            p.setEmailPassword("M4il-Secret");
             p.saveLocalSettingsFile();
         }
+        // Field 6 holds the Base64 of a salted hash, within its 255 bytes; field 9 is empty.
         const QByteArray file = readBytes(vdrPrefs::settingsFilePath());
-        const auto [six, nine] = passwordOffsets(file);
-        QCOMPARE(file.at(six), '\0');
-        QCOMPARE(file.at(nine), '\0');
+        QCOMPARE(verifyFieldSix(file, "Adm1n-Sécret"), QStringLiteral("match"));
+        QCOMPARE(verifyFieldSix(file, "adm1n-sécret"), QStringLiteral("no match"));
+        QCOMPARE(file.at(passwordOffsets(file).second), '\0');
         for (const QString &secret : {QStringLiteral("Adm1n-Sécret"), QStringLiteral("M4il-Secret")}) {
             QVERIFY(!file.contains(secret.toUtf8()));
             QVERIFY(!file.contains(b64(secret)));
             QVERIFY(!file.contains(Globals::unscrambleStr(secret).toUtf8()));
         }
         QCOMPARE(fetch(vdrPrefs::adminPasswordEntry()), QStringLiteral("Adm1n-Sécret"));
+        QCOMPARE(fetch(vdrPrefs::emailPasswordEntry()), QStringLiteral("M4il-Secret"));
 
+        // A start reads no keyring: an entry changed after it is what the later reads find.
         vdrPrefs restarted;
-        QCOMPARE(restarted.prPassWord, QStringLiteral("Adm1n-Sécret"));
-        QCOMPARE(restarted.prEmailPW, QStringLiteral("M4il-Secret"));
+        QVERIFY(restarted.hasAdminPassword());
+        QCOMPARE(CredentialStore::instance().store(vdrPrefs::emailPasswordEntry(), "Changed-Later"),
+                 CredentialStore::Status::Ok);
+        QString mail;
+        QCOMPARE(restarted.emailPassword(mail), CredentialStore::Status::Ok);
+        QCOMPARE(mail, QStringLiteral("Changed-Later"));
+        QCOMPARE(restarted.clearAdminPassword(), QStringLiteral("Adm1n-Sécret"));
 
-        // Clearing a password in the program removes it from the keyring.
-        restarted.prPassWord.clear();
+        // Clearing a password in the program removes it from the file and the keyring.
+        restarted.setAdminPassword(QString());
         restarted.saveLocalSettingsFile();
         QString text;
         QCOMPARE(CredentialStore::instance().fetch(vdrPrefs::adminPasswordEntry(), text),
                  CredentialStore::Status::NotFound);
-        QCOMPARE(fetch(vdrPrefs::emailPasswordEntry()), QStringLiteral("M4il-Secret"));
+        QCOMPARE(fieldSix(readBytes(vdrPrefs::settingsFilePath())), QByteArray());
+        QCOMPARE(fetch(vdrPrefs::emailPasswordEntry()), QStringLiteral("Changed-Later"));
+        vdrPrefs cleared;
+        QVERIFY(!cleared.hasAdminPassword());
     }
 
     void passwordStillInTheFileMoves()
@@ -371,11 +436,36 @@ private Q_SLOTS:
         f.passWord = b64("From-File");
         writeBytes(vdrPrefs::settingsFilePath(), build(f));
         vdrPrefs p;
-        QCOMPARE(p.prPassWord, QStringLiteral("From-File"));
+        QVERIFY(p.checkAdminPassword("From-File") && !p.checkAdminPassword("from-file"));
         QCOMPARE(fetch(vdrPrefs::adminPasswordEntry()), QStringLiteral("From-File"));
         const QByteArray file = readBytes(vdrPrefs::settingsFilePath());
-        QCOMPARE(file.at(passwordOffsets(file).first), '\0');
+        QCOMPARE(verifyFieldSix(file, "From-File"), QStringLiteral("match"));
+        QVERIFY(!file.contains("From-File") && !file.contains(b64("From-File")));
         QVERIFY(!p.prefFileDirty);
+    }
+
+    void keyringAskedOnceWhileNoHash()
+    {
+        // A settings file of an earlier run of this version: the password only in the keyring.
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        TestEnvironment env;
+        writeBytes(vdrPrefs::settingsFilePath(), build(Fields()));
+        vdrPrefs p;
+        QCOMPARE(CredentialStore::instance().store(vdrPrefs::adminPasswordEntry(), "Only-In-Keyring"),
+                 CredentialStore::Status::Ok);
+        QVERIFY(p.hasAdminPassword());
+        QCOMPARE(verifyFieldSix(readBytes(vdrPrefs::settingsFilePath()), "Only-In-Keyring"), QStringLiteral("match"));
+
+        // Once a run: an entry that turns up after the first check is not looked for again.
+        QVERIFY(CredentialStore::instance().remove(vdrPrefs::adminPasswordEntry()) == CredentialStore::Status::Ok);
+        writeBytes(vdrPrefs::settingsFilePath(), build(Fields()));
+        vdrPrefs q;
+        QVERIFY(!q.hasAdminPassword());
+        QCOMPARE(CredentialStore::instance().store(vdrPrefs::adminPasswordEntry(), "Too-Late"),
+                 CredentialStore::Status::Ok);
+        QVERIFY(!q.hasAdminPassword());
+        QVERIFY(q.checkAdminPassword("anything"));
     }
 
     // Whatever the writer writes reads back: a macro set of 17 MiB is not taken for damage.

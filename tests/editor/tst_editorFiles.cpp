@@ -21,6 +21,7 @@
 #include "panels/MultCtr.h"
 #include "panels/SurveyCtr.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/credentials/CredentialStore.h"
 #include "testing/StartButton.h"
 #include "testing/StartScrn.h"
 
@@ -162,6 +163,7 @@ private Q_SLOTS:
     void newQuizCommand();
     void lockingPassword_data();
     void lockingPassword();
+    void administratorLockAfterARestart();
     void appendQuiz();
     void saveSaveAsAndTheScoresWarning();
     void saveWaitsForTheParametersWindow();
@@ -384,7 +386,7 @@ void TestEditorFiles::lockingPassword()
     QFETCH(QStringList, typed);
     QFETCH(bool, cancel);
     QFETCH(bool, opens);
-    gPrefs->prPassWord = QStringLiteral("admin");
+    gPrefs->setAdminPassword(QStringLiteral("admin"));
     auto quiz = makeQuiz("Locked", 2);
     quiz->setLockingPW(hashed ? QuizLockPassword::hash(QStringLiteral("Owl7")) : QStringLiteral("Owl7"));
     const QString path = writeQuiz(*quiz, QStringLiteral("Locked.vdr2"));
@@ -408,10 +410,89 @@ void TestEditorFiles::lockingPassword()
     QVERIFY(!gCurQuiz || gCurQuiz->quizName != QStringLiteral("Locked.vdr2"));
     QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
     // The administrator's own password opens the quiz without a prompt.
-    gPrefs->prPassWord = QStringLiteral("Owl7");
+    gPrefs->setAdminPassword(QStringLiteral("Owl7"));
     e = openEditor();
     QVERIFY(e);
     showFile(e, path);
+    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Locked"));
+}
+
+// A quiz locked with the administrator password, in a run after the one that set it. The
+// gate asks, from the settings file's hash, with or without a keyring; the password typed
+// there opens the quiz without asking, and so does the keyring's, read when the quiz opens;
+// with neither, the quiz asks for its own password. (Registered a second time without a
+// keyring on the session: editor/tst_editorFiles_nokeyring.)
+void TestEditorFiles::administratorLockAfterARestart()
+{
+    CredentialStore &store = CredentialStore::instance();
+    const bool keyring = keyringAnswers();
+    const QString admin = QStringLiteral("Owl7");
+    gPrefs->setAdminPassword(admin);
+    gPrefs->saveLocalSettingsFile();
+    auto quiz = makeQuiz("Locked", 2);
+    quiz->setLockingPW(QuizLockPassword::hash(admin));
+    const QString path = writeQuiz(*quiz, QStringLiteral("Locked.vdr2"));
+    // A new run: nothing in memory, the preferences read again; the keyring keeps what it holds.
+    const auto restart = [] {
+        CredentialStore::instance().clearMemory();
+        gPrefs = std::make_shared<vdrPrefs>();
+    };
+    const auto closeEditor = [] {
+        if (create2 *e = create2::openEditor()) {
+            e->quizDirty = false;
+            e->close();
+        }
+        QTRY_VERIFY(!create2::openEditor());
+    };
+
+    // The gate asks; what is typed there opens the quiz the chooser gives.
+    store.remove(vdrPrefs::adminPasswordEntry());
+    restart();
+    StartScrn *s = StartScrn::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    bool asked = false;
+    expectModal(QStringLiteral("getInputScrn"), [admin, &asked](QWidget *w) {
+        auto *d = static_cast<getInputScrn *>(w);
+        asked = d->promptTxt()->text() == QStringLiteral("Please enter the administrative password.");
+        QTest::keyClicks(d->theMsgFld(), admin);
+        click(d->acceptBtn());
+    });
+    expectModal(QStringLiteral("selectTestScrn"), [path](QWidget *w) {
+        auto *c = static_cast<selectTestScrn *>(w);
+        c->theSelQuiz = path;
+        c->close();
+    });
+    click(s->startBtn(1));
+    QVERIFY(asked);
+    QTRY_VERIFY(create2::openEditor() && create2::openEditor()->windowTitle() == QStringLiteral("Create Quiz: Locked"));
+    closeEditor();
+
+    // The keyring's password, read as the quiz opens (it was stored after the start).
+    if (keyring) {
+        restart();
+        QCOMPARE(store.store(vdrPrefs::adminPasswordEntry(), admin), CredentialStore::Status::Ok);
+        create2 *e = openEditor();
+        QVERIFY(e);
+        showFile(e, path);
+        QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Locked"));
+        closeEditor();
+        store.remove(vdrPrefs::adminPasswordEntry());
+    }
+
+    // Neither: the quiz asks for its lock's password.
+    restart();
+    create2 *e = openEditor();
+    QVERIFY(e);
+    bool lockAsked = false;
+    showFile(e, path, [&] {
+        expectModal(QStringLiteral("getInputScrn"), [admin, &lockAsked](QWidget *w) {
+            auto *d = static_cast<getInputScrn *>(w);
+            lockAsked = d->promptTxt()->text() == QStringLiteral("Please enter the password to unlock this test.");
+            QTest::keyClicks(d->theMsgFld(), admin);
+            click(d->acceptBtn());
+        });
+    });
+    QVERIFY(lockAsked);
     QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Locked"));
 }
 

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void portText();
     void cancelStoresNothing();
     void portWithoutNumberSavesZero();
+    void keyringOutOfReach();
 };
 
 void TestEmailInfoScrn::checksInOrder_data()
@@ -116,7 +117,7 @@ void TestEmailInfoScrn::checksInOrder()
     QFETCH(QString, message);
     gPrefs->prEmailServer.clear();
     gPrefs->prEmailUser.clear();
-    gPrefs->prEmailPW.clear();
+    gPrefs->setEmailPassword(QString());
     gPrefs->prEmailAuth = false;
     gPrefs->saveLocalSettingsFile();
     const QByteArray before = fileBytes();
@@ -154,7 +155,7 @@ void TestEmailInfoScrn::savedTrimmedWithThePasswordInTheKeyring()
     QVERIFY(saved);
     QCOMPARE(gPrefs->prEmailServer, QStringLiteral("smtp.example.org"));
     QCOMPARE(gPrefs->prEmailUser, QStringLiteral("ann@example.org"));
-    QCOMPARE(gPrefs->prEmailPW, QStringLiteral("Mail-Secret-5"));
+    QCOMPARE(emailPassword(), QStringLiteral("Mail-Secret-5"));
     QVERIFY(gPrefs->prEmailAuth);
     QCOMPARE(gPrefs->prEmailPort, quint16(587));
     QVERIFY(gPrefs->verifyEmailInfo());
@@ -174,7 +175,7 @@ void TestEmailInfoScrn::savedTrimmedWithThePasswordInTheKeyring()
         QCOMPARE(w->portFld()->text(), QStringLiteral("587"));
         click(w->saveBtn());
     }));
-    QCOMPARE(gPrefs->prEmailPW, QStringLiteral("Mail-Secret-5"));
+    QCOMPARE(emailPassword(), QStringLiteral("Mail-Secret-5"));
     QCOMPARE(lookUpWithSecretTool(vdrPrefs::emailPasswordEntry()), QStringLiteral("Mail-Secret-5"));
 }
 
@@ -231,9 +232,32 @@ void TestEmailInfoScrn::portWithoutNumberSavesZero()
     }));
     QCOMPARE(gPrefs->prEmailServer, QStringLiteral("smtp.example.org"));
     QCOMPARE(gPrefs->prEmailPort, quint16(0));
-    QVERIFY(gPrefs->prEmailPW.isEmpty());
+    QVERIFY(emailPassword().isEmpty());
     QVERIFY(!gPrefs->verifyEmailInfo());
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestEmailInfoScrn)
+// Runs on a session without a keyring: maintenance/tst_emailInfoScrn_nokeyring.
+void TestEmailInfoScrn::keyringOutOfReach()
+{
+    if (keyringAnswers())
+        QSKIP("a keyring answers on this session");
+    gPrefs->prEmailServer = QStringLiteral("smtp.example.org");
+    gPrefs->prEmailUser = QStringLiteral("ann@example.org");
+    gPrefs->prEmailAuth = true;
+    gPrefs->saveLocalSettingsFile();
+    CredentialStore::instance().clearMemory();
+    gPrefs = std::make_shared<vdrPrefs>(); // the next run: the password is read when the window opens
+    env->prompter.clear();
+    QVERIFY(!withWindow([&](emailInfoScrn *w) {
+        QCOMPARE(w->InfoFld()->text(),
+                 QStringLiteral("The desktop's keyring cannot be reached: the saved email password cannot be read."));
+        QCOMPARE(w->InfoFld()->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+        QVERIFY(w->passwordFld()->text().isEmpty());
+        screenshot(w, QStringLiteral("emailInfoScrn-noKeyring"));
+        click(w->cancelBtn());
+    }));
+    QVERIFY(env->prompter.shown().isEmpty()); // said in the window, asked of no one
+}
+
 #include "tst_emailInfoScrn.moc"

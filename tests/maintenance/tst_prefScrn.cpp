@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/QuizLockPassword.h"
 #include "app/vdrPrefs.h"
 #include "controls/newCnvBtn.h"
 #include "maintenance/PrefScrn.h"
@@ -125,7 +126,7 @@ void TestPrefScrn::everyBoxFilledAndSaved()
           &vdrPrefs::prReqPracticePW, &vdrPrefs::prMuteSound, &vdrPrefs::prHideCats})
         (*gPrefs).*f = false;
     (*gPrefs).*field = true;
-    gPrefs->prPassWord = QStringLiteral("Admin-1");
+    gPrefs->setAdminPassword(QStringLiteral("Admin-1"));
     gPrefs->saveLocalSettingsFile();
 
     for (bool value : {true, false}) {
@@ -146,7 +147,7 @@ void TestPrefScrn::everyBoxFilledAndSaved()
 
 void TestPrefScrn::storedPasswordIsNeverShown()
 {
-    gPrefs->prPassWord = QStringLiteral("Sesame-42");
+    gPrefs->setAdminPassword(QStringLiteral("Sesame-42"));
     gPrefs->saveLocalSettingsFile();
 
     // Left as it is: the field shows the mask, even unmasked, and the password is kept.
@@ -162,7 +163,8 @@ void TestPrefScrn::storedPasswordIsNeverShown()
         screenshot(w, QStringLiteral("PrefScrn"));
         QTest::keyClick(w->PwordFld(), Qt::Key_Return); // Return in the field saves
     });
-    QCOMPARE(gPrefs->prPassWord, QStringLiteral("Sesame-42"));
+    QVERIFY(QuizLockPassword::isHash(gPrefs->prPassWord) &&
+            QuizLockPassword::matches(gPrefs->prPassWord, QStringLiteral("Sesame-42")));
     QVERIFY(!fileBytes().contains("Sesame-42"));
     QVERIFY(!fileBytes().contains(QByteArray("Sesame-42").toBase64()));
 
@@ -172,7 +174,8 @@ void TestPrefScrn::storedPasswordIsNeverShown()
         QTest::keyClicks(w->PwordFld(), QStringLiteral("Open-7"));
         click(w->saveBtn());
     });
-    QCOMPARE(gPrefs->prPassWord, QStringLiteral("Open-7"));
+    QVERIFY(QuizLockPassword::isHash(gPrefs->prPassWord) &&
+            QuizLockPassword::matches(gPrefs->prPassWord, QStringLiteral("Open-7")));
     QString kept;
     QCOMPARE(CredentialStore::instance().fetch(vdrPrefs::adminPasswordEntry(), kept), CredentialStore::Status::Ok);
     QCOMPARE(kept, QStringLiteral("Open-7"));
@@ -184,12 +187,12 @@ void TestPrefScrn::storedPasswordIsNeverShown()
         QCOMPARE(w->PwordFld()->text(), QString());
         click(w->saveBtn());
     });
-    QCOMPARE(gPrefs->prPassWord, QString());
+    QVERIFY(gPrefs->prPassWord.isEmpty());
 }
 
 void TestPrefScrn::checksBeforeClosing()
 {
-    gPrefs->prPassWord.clear();
+    gPrefs->setAdminPassword(QString());
     gPrefs->prReqPracticePW = false;
     gPrefs->prMuteSound = false;
     gPrefs->saveLocalSettingsFile();
@@ -226,7 +229,8 @@ void TestPrefScrn::checksBeforeClosing()
         QTest::keyClicks(w->PwordFld(), QStringLiteral("Later-3"));
         click(w->saveBtn());
     });
-    QCOMPARE(gPrefs->prPassWord, QStringLiteral("Later-3"));
+    QVERIFY(QuizLockPassword::isHash(gPrefs->prPassWord) &&
+            QuizLockPassword::matches(gPrefs->prPassWord, QStringLiteral("Later-3")));
 
     // "Continue" closes without a password.
     env->prompter.queueAnswer(Prompter::Action, kNoPassword);
@@ -234,12 +238,12 @@ void TestPrefScrn::checksBeforeClosing()
         click(w->clearBtn());
         click(w->saveBtn());
     });
-    QCOMPARE(gPrefs->prPassWord, QString());
+    QVERIFY(gPrefs->prPassWord.isEmpty());
 }
 
 void TestPrefScrn::useDefaults()
 {
-    gPrefs->prPassWord = QStringLiteral("Admin-1");
+    gPrefs->setAdminPassword(QStringLiteral("Admin-1"));
     gPrefs->prGrScale = QStringLiteral("95,85,75,65");
     gPrefs->prEmailServer = QStringLiteral("smtp.example.org");
     gPrefs->prEmailPort = 587;
@@ -274,7 +278,7 @@ void TestPrefScrn::useDefaults()
 
 void TestPrefScrn::fullScreenAndCentredExcludeEachOther()
 {
-    gPrefs->prPassWord = QStringLiteral("Admin-1");
+    gPrefs->setAdminPassword(QStringLiteral("Admin-1"));
     gPrefs->prShowFullScreen = true;
     gPrefs->prKeepWndCtr = true;
     withPrefs([&](PrefScrn *w) {
@@ -295,7 +299,7 @@ void TestPrefScrn::fullScreenAndCentredExcludeEachOther()
 
 void TestPrefScrn::autoSelectedTest()
 {
-    gPrefs->prPassWord = QStringLiteral("Admin-1");
+    gPrefs->setAdminPassword(QStringLiteral("Admin-1"));
     const QString quizzes = gPrefs->getDefaultLocations(0);
     for (const QString &name : {QStringLiteral("Algebra.vdr2"), QStringLiteral("Biology.vdr2"),
                                 QStringLiteral("notes.txt"), QStringLiteral("Term 2/Fractions.vdr2")}) {
@@ -331,7 +335,7 @@ void TestPrefScrn::autoSelectedTest()
 
 void TestPrefScrn::toolWindowsKeepWhatIsTyped()
 {
-    gPrefs->prPassWord = QStringLiteral("Admin-1");
+    gPrefs->setAdminPassword(QStringLiteral("Admin-1"));
     gPrefs->prMuteSound = false;
     withPrefs([&](PrefScrn *w) {
         tick(w->muteSound());
@@ -358,7 +362,8 @@ void TestPrefScrn::toolWindowsKeepWhatIsTyped()
         click(w->saveBtn());
     });
     QVERIFY(gPrefs->prMuteSound);
-    QCOMPARE(gPrefs->prPassWord, QStringLiteral("Typed-9"));
+    QVERIFY(QuizLockPassword::isHash(gPrefs->prPassWord) &&
+            QuizLockPassword::matches(gPrefs->prPassWord, QStringLiteral("Typed-9")));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestPrefScrn)

@@ -133,7 +133,7 @@ void TestWelcomeAbout::olderEditionTransfer()
     writeFile(quizzes + "/Algebra.vdr2", "current algebra");
     writeFile(quizzes + "/Biology.vdr2", "current biology");
     QDir(data + "/Essays").removeRecursively();
-    gPrefs->prPassWord.clear();
+    gPrefs->setAdminPassword(QString());
 
     newUserWelcomeScrn *w = newUserWelcomeScrn::instance();
     w->show();
@@ -168,7 +168,7 @@ void TestWelcomeAbout::olderEditionTransfer()
     w->close();
 
     // Behind the administrator password when one is set: refused, nothing is asked.
-    gPrefs->prPassWord = QStringLiteral("Admin-1");
+    gPrefs->setAdminPassword(QStringLiteral("Admin-1"));
     w = newUserWelcomeScrn::instance();
     w->show();
     expectModal(QStringLiteral("getInputScrn"), [](QWidget *d) { d->close(); });

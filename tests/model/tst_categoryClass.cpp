@@ -91,6 +91,8 @@ private Q_SLOTS:
         QFile f(QDir(m_sets).filePath(QStringLiteral("Fish.txt")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("Trout\nPike \xC3\xA9\n"));
+        // A data file: the user's alone.
+        QCOMPARE(f.permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         cats.saveList({});
         QCOMPARE(QFileInfo(f).size(), qint64(0));
         // Saved twice, the set is still listed once.

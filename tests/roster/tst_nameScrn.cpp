@@ -418,6 +418,13 @@ void TestNameScrn::photosAreFittedAndNonPicturesRefused()
     drop(file);
     QCOMPARE(env->prompter.beeps(), 1);
     QCOMPARE(w->curPhoto.size(), QSize(232, 116));
+    // Chosen through the plus button, it is refused with the caution icon: a failure, not a note.
+    env->prompter.queuePath(text);
+    QTRY_VERIFY(w->picPlus_Minus()->isLive());
+    QTest::mouseClick(w->picPlus_Minus(), Qt::LeftButton, {}, QPoint(11, 11));
+    QCOMPARE(env->prompter.messages(), QStringList{"That file is not a picture that can be used."});
+    QVERIFY(env->prompter.shown().last().caution);
+    QCOMPARE(w->curPhoto.size(), QSize(232, 116));
 
     // A picture file through the plus button; the stored photo is the fitted one.
     const QString png = env->home() + QStringLiteral("/face.png");

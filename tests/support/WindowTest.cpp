@@ -279,6 +279,25 @@ void WindowTest::startWithOwnPasswords(const QString &service)
     store.remove(vdrPrefs::adminPasswordEntry());
     store.remove(vdrPrefs::emailPasswordEntry());
     store.clearMemory();
-    Globals::gPrefs->prPassWord.clear();
-    Globals::gPrefs->prEmailPW.clear();
+    Globals::gPrefs->setAdminPassword(QString());
+    Globals::gPrefs->setEmailPassword(QString());
+}
+
+QString WindowTest::emailPassword()
+{
+    QString password;
+    if (Globals::gPrefs)
+        Globals::gPrefs->emailPassword(password);
+    return password;
+}
+
+bool WindowTest::keyringAnswers()
+{
+    CredentialStore &store = CredentialStore::instance();
+    QString text;
+    const bool ok = store.store(QStringLiteral("probe"), QStringLiteral("x")) == CredentialStore::Status::Ok &&
+                    store.fetch(QStringLiteral("probe"), text) == CredentialStore::Status::Ok;
+    store.remove(QStringLiteral("probe"));
+    store.clearMemory();
+    return ok;
 }

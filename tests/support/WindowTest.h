@@ -31,6 +31,10 @@ public:
     // Moves this test's passwords to a keyring service of its own and starts it with
     // none stored there or in the preferences, so other window tests never read them.
     static void startWithOwnPasswords(const QString &service);
+    // The e-mail password the preferences would send with now (empty when none can be had).
+    static QString emailPassword();
+    // True when a keyring answers on this session (scripts/test provides one).
+    static bool keyringAnswers();
     void answerTextPrompt(const QString &proposal, const QString &answer,
                           std::function<void(const QString &question)> checkQuestion = {});
     // Chooses a menu item of window's bar by name; fails the test when the item

@@ -98,7 +98,7 @@ class TestResultsEmail : public WindowTest
         gPrefs->prEmailServer = QStringLiteral("127.0.0.1");
         gPrefs->prEmailPort = port;
         gPrefs->prEmailUser = kTeacher;
-        gPrefs->prEmailPW = login ? kPassword : QString();
+        gPrefs->setEmailPassword(login ? kPassword : QString());
         gPrefs->prEmailAuth = login;
     }
 
@@ -140,6 +140,7 @@ private Q_SLOTS:
     void endings();
     void cancelled();
     void closedDuringSend();
+    void keyringOutOfReach();
 };
 
 // The whole road: the password saved to the keyring, read back with the
@@ -152,7 +153,7 @@ void TestResultsEmail::sentOverStartTls()
     useServer(peer.port(), true);
     gPrefs->saveLocalSettingsFile();
     gPrefs = std::make_shared<vdrPrefs>(); // the settings as the next run reads them
-    QCOMPARE(gPrefs->prEmailPW, kPassword);
+    QCOMPARE(emailPassword(), kPassword);
     gradeTake(QStringLiteral("Unit 3.vdr2"), QStringLiteral("  ") + kResults + QStringLiteral(" "));
     gSpeechOn = true;
 
@@ -335,4 +336,31 @@ void TestResultsEmail::closedDuringSend()
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestResultsEmail)
+// A login whose password the keyring cannot give: no one is asked for it, nothing is sent,
+// and the notice sends the student to the administrator. Runs on a session without a
+// keyring: testing/tst_resultsEmail_nokeyring.
+void TestResultsEmail::keyringOutOfReach()
+{
+    if (keyringAnswers())
+        QSKIP("a keyring answers on this session");
+    SmtpPeer peer(m_certs.peerArguments("starttls"));
+    QVERIFY(peer.port());
+    useServer(peer.port(), true);
+    gPrefs->saveLocalSettingsFile();
+    CredentialStore::instance().clearMemory();
+    gPrefs = std::make_shared<vdrPrefs>(); // the next run: the password only in a keyring out of reach
+    env->prompter.clear();
+    gradeTake(QStringLiteral("Unit 3.vdr2"), kResults);
+    const QString unable = QStringLiteral("Unable to send email. Please notify your test administrator.");
+    showResults([&](resultsScrn *w) {
+        QTRY_VERIFY(notices(w).contains(kCompleted));
+        QCOMPARE(notices(w), QStringList({QStringLiteral("Saving your score..."), kSaved, unable, kCompleted}));
+        QVERIFY(!w->cancelEmailBtn()->isVisible());
+        QCOMPARE(w->rawFld()->text(), QStringLiteral("2 of 3"));
+        click(w->closeBtn());
+    });
+    QVERIFY(env->prompter.shown().isEmpty());
+    QVERIFY(peer.records(QStringLiteral("login")).isEmpty() && peer.records(QStringLiteral("message")).isEmpty());
+}
+
 #include "tst_resultsEmail.moc"

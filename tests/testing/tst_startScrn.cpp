@@ -296,7 +296,7 @@ void TestStartScrn::startButtons()
 
     gPrefs->prAllowAddName = true;
     if (password)
-        gPrefs->prPassWord = kAdmin;
+        gPrefs->setAdminPassword(kAdmin);
     Opened o;
     StartScrn *s = openWindow(&o);
     QVERIFY(s);
@@ -318,7 +318,7 @@ void TestStartScrn::startButtons()
 
 void TestStartScrn::dontAskAgainThisSession()
 {
-    gPrefs->prPassWord = kAdmin;
+    gPrefs->setAdminPassword(kAdmin);
     Opened o;
     StartScrn *s = openWindow(&o);
     QVERIFY(s);
@@ -418,7 +418,7 @@ void TestStartScrn::practiceMode()
 
     gPrefs->prReqPracticePW = requirePW;
     if (password)
-        gPrefs->prPassWord = kAdmin;
+        gPrefs->setAdminPassword(kAdmin);
     gPasswordSet = unlocked;
     StartScrn *s = openWindow();
     QVERIFY(s);
@@ -515,7 +515,7 @@ void TestStartScrn::essayAndSampleButtonsAreGated()
     const QString essays = gPrefs->getDefaultLocations(2) + QStringLiteral("/Essays");
     QVERIFY(QDir().mkpath(essays));
     makeFile(essays + "/a.vsy");
-    gPrefs->prPassWord = kAdmin;
+    gPrefs->setAdminPassword(kAdmin);
     Opened o;
     StartScrn *s = openWindow(&o);
     QVERIFY(s);
@@ -618,7 +618,7 @@ void TestStartScrn::titleCanvas()
     QFETCH(QStringList, opened);
 
     // The transfer replaces data: the administrator gate comes first.
-    gPrefs->prPassWord = kAdmin;
+    gPrefs->setAdminPassword(kAdmin);
     Opened o;
     StartScrn::targets() = recordingTargets(o);
     StartScrn::targets().olderEditionFound = [found] { return found; };
@@ -713,7 +713,7 @@ void TestStartScrn::updateCheck()
 
 void TestStartScrn::menuCommands()
 {
-    gPrefs->prPassWord = kAdmin;
+    gPrefs->setAdminPassword(kAdmin);
     Opened o;
     StartScrn *s = openWindow(&o);
     QVERIFY(s);

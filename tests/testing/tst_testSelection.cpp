@@ -317,7 +317,7 @@ void TestTestSelection::placeholderRowLeadsNowhere()
 void TestTestSelection::studentPassword()
 {
     addSchool(QStringLiteral("cat"));
-    gPrefs->prPassWord = QStringLiteral("boss");
+    gPrefs->setAdminPassword(QStringLiteral("boss"));
     testSelectionScrn *w = openSelection();
     QVERIFY(w);
     QTest::keyClick(w->selCtr1()->classLB(), Qt::Key_Return);

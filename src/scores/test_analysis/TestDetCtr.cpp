@@ -344,7 +344,7 @@ void TestDetCtr::setTheData(const QString &fileName)
     const QString path = findTheQuiz(m_quiz->quizName);
     const quint8 result = path.isEmpty() ? quint8(1) : m_quiz->readFile(path, false);
     if (result == vdrQuiz::CategorySetMissing) {
-        gShowMsg(false, QStringLiteral("The category file for ") + locTestName + QStringLiteral(" was not available"),
+        gShowMsg(true, QStringLiteral("The category file for ") + locTestName + QStringLiteral(" was not available"),
                  QStringLiteral("Category and Survey Data will not be available."));
     } else if (result != vdrQuiz::ReadOk && result != 3) {
         respondToErrors(result, locTestName);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QLocalServer;
+
+// One copy of the program per data folder: a lock file in the folder and a local
+// server named after it. The copy that claims the folder holds both; a later copy
+// on the same folder finds the lock held, hands its documents to the first copy
+// through the server and goes. A lock left by a copy that is gone is taken over.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this copy now holds the folder (or already did) and listens for later
+    // copies; false when another running copy holds it, or the folder is missing.
+    bool claim();
+    // True when this copy holds the folder.
+    bool claimed() const { return m_claimed; }
+    // Hands documents (absolute paths; none to only bring the first copy forward) to
+    // the copy that holds the folder; true when it took them.
+    bool handOver(const QStringList &documents);
+
+    // The lock file's name inside the data folder.
+    static QString lockFileName() { return QStringLiteral("vendrel.lock"); }
+
+Q_SIGNALS:
+    // A later copy was started on the folder, with these documents (possibly none).
+    void documentsHandedOver(const QStringList &documents);
+
+private:
+    void takeConnection();
+
+    QString m_folder;
+    QString m_serverName;
+    QLockFile m_lock;
+    QLocalServer *m_server = nullptr;
+    bool m_claimed = false;
+};
