@@ -100,6 +100,8 @@ void writeImage(RtfWriter &w, const QTextDocument &doc, const QTextImageFormat &
         return;
     QBuffer buffer(&data);
     QImageReader reader(&buffer, png ? "png" : "jpeg");
+    // The signature names the format: no other image plugin needs to be loaded to ask.
+    reader.setAutoDetectImageFormat(false);
     const QSize pixels = reader.size();
     if (!pixels.isValid())
         return;
