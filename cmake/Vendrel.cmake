@@ -107,9 +107,11 @@ function(vendrel_tests folder)
     # Exported symbols let the captured call stacks name the test's own functions.
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
     add_test(NAME ${folder}/${name} COMMAND ${target})
+    # The longest window tests drive the real editor for minutes under the sanitizers
+    # on a loaded two-core machine; a hung test still ends well inside CI's time.
     set_tests_properties(${folder}/${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false;${VENDREL_SANITIZER_ENV}"
-      TIMEOUT 300)
+      TIMEOUT 900)
     list(APPEND executables $<TARGET_FILE:${target}>)
   endforeach()
   if(VT_NO_WIDGETS)

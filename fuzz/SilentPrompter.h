@@ -9,7 +9,10 @@ public:
     void showMessage(bool, const QString &, const QString &) override {}
     Answer ask(const Question &) override { return Cancel; }
     void alert(const QString &) override {}
-    QString openFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(const QString &, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString saveFile(const QString &, const QString &, const QString &, const QString &, const QString &) override
     {
         return {};

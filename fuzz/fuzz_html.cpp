@@ -94,15 +94,18 @@ bool rescanned(QString t, HtmlRender::Page &page)
         QHash<QString, QString> attrs;
         for (qsizetype i = 1; i < fields.size(); ++i) {
             const qsizetype eq = fields[i].indexOf(u'=');
+            // Values keep their markers: a placeholder holding an escaped "<" is text,
+            // never markup for a later pass; the lists get the characters themselves.
             attrs.insert(fields[i].left(eq < 0 ? fields[i].size() : eq).toLower(),
-                         unmarked(eq < 0 ? QString("") : fields[i].mid(eq + 1).remove(u'"')));
+                         eq < 0 ? QString("") : fields[i].mid(eq + 1).remove(u'"'));
         }
+        const auto value = [&attrs, &unmarked](const char *key) { return unmarked(attrs[QLatin1StringView(key)]); };
         const QString name = fields[0].toLower();
         if (name == "img" || name == "image") {
             const QString ph = attrs.contains("alt") ? "[IMAGE: " + attrs["alt"] + "]" : QString("[IMAGE]");
             t.insert(p, ph);
             if (attrs.contains("src"))
-                page.links << entry(p, p + ph.size(), attrs["src"]);
+                page.links << entry(p, p + ph.size(), value("src"));
             continue;
         }
         if (name.isEmpty() || name.startsWith(u'/'))
@@ -114,10 +117,10 @@ bool rescanned(QString t, HtmlRender::Page &page)
         const qsizetype e = p + HtmlRender::StripHTML(t.mid(p, c - p)).size();
         t.remove(c, cg - c + 1);
         if (name == "body") {
-            page.linkColor = attrs.contains("link") ? HtmlRender::ColorFromHex(attrs["link"]) : QColor(0, 0, 255);
+            page.linkColor = attrs.contains("link") ? HtmlRender::ColorFromHex(value("link")) : QColor(0, 0, 255);
             page.background =
-                attrs.contains("bgcolor") ? HtmlRender::ColorFromHex(attrs["bgcolor"]) : QColor(Qt::white);
-            page.textColor = attrs.contains("text") ? HtmlRender::ColorFromHex(attrs["text"]) : QColor(Qt::black);
+                attrs.contains("bgcolor") ? HtmlRender::ColorFromHex(value("bgcolor")) : QColor(Qt::white);
+            page.textColor = attrs.contains("text") ? HtmlRender::ColorFromHex(value("text")) : QColor(Qt::black);
             page.hasBody = true;
         } else if (name == "b") {
             page.bolds << entry(p, e, {});
@@ -129,16 +132,16 @@ bool rescanned(QString t, HtmlRender::Page &page)
             page.headers << entry(p, e, name.right(1));
         } else if (name == "font") {
             if (attrs.contains("face"))
-                page.fonts << entry(p, e, attrs["face"]);
+                page.fonts << entry(p, e, value("face"));
             if (attrs.contains("size"))
-                page.sizes << entry(p, e, QString::number(HtmlRender::GetSizeFromParam(attrs["size"], 12)));
+                page.sizes << entry(p, e, QString::number(HtmlRender::GetSizeFromParam(value("size"), 12)));
             if (attrs.contains("color"))
-                page.colors << entry(p, e, attrs["color"]);
+                page.colors << entry(p, e, value("color"));
         } else if (name == "a") {
             if (attrs.contains("href"))
-                page.links << entry(p, e, attrs["href"]);
+                page.links << entry(p, e, value("href"));
             if (attrs.contains("name"))
-                page.anchors << QString::number(p) + u'\t' + attrs["name"];
+                page.anchors << QString::number(p) + u'\t' + value("name");
         }
     }
 

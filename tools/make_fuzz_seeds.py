@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the settings and old-data fuzz targets into
 fuzz/corpus/settings and fuzz/corpus/olddata, laid out field by field as the
-program writes and reads those files (big-endian, counted strings).
+program writes and reads those files (big-endian, counted strings), and the
+help pages of fuzz/corpus/html that once rendered unlike the slow re-scan.
 
 Run it again only to change the seeds; the results are committed."""
 import base64, os, struct
@@ -88,3 +89,5 @@ write("olddata", "ClassData.vdd", class_file())
 write("olddata", "ScoresData11.vdd", score_file(True))
 write("olddata", "ScoresData.vdd", score_file(False))
 write("olddata", "SurveyData.vdd", survey_file())
+# A picture's "alt" holding an escaped "<": the placeholder's "<" is text, not a tag.
+write("html", "escaped-lt-in-alt.html", b"\n<img alt=E&lt;>e>")

@@ -66,6 +66,25 @@ def cross(colour):
     return px
 
 
+def sound_button(top, bottom, glyph):
+    # a round button with a soft rim and a white glyph: play (a triangle) or stop (a square)
+    def px(x, y):
+        u, v = x + 0.5 - 32, y + 0.5 - 32
+        d = math.hypot(u, v)
+        a = max(0.0, min(1.0, 30.5 - d))
+        c = blend(top, bottom, (y - 2) / 60)
+        if d > 27:
+            c = blend(c, (20, 30, 40), 0.35)
+        if glyph == "play":
+            inside = -9 <= u <= 14 and abs(v) <= (14 - u) * 0.6
+        else:
+            inside = max(abs(u), abs(v)) <= 11
+        if inside:
+            c = (255, 255, 255)
+        return (*c, 255 * a)
+    return px
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
     # the cross of a several-answer question, orange beside the red one of the others
@@ -75,6 +94,9 @@ def main():
     png("PlatnBkgNew", 110, 60, platinum)
     png("L_arrowPressed", 32, 32, arrow_down(True))
     png("R_arrowPressed", 32, 32, arrow_down(False))
+    # the choice panel's sound button: ready to play, and playing
+    png("play2", 64, 64, sound_button((96, 186, 120), (28, 112, 60), "play"))
+    png("stop2", 64, 64, sound_button((236, 120, 96), (170, 40, 32), "stop"))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The question import of a large text (5,000 questions, about 1 MB) into an empty
 // quiz, and its start-over, beside the floor of merely splitting the same text
-// into its lines.
+// into its lines; and the opening of a 19 MB file of one line (which the import
+// window refuses, rather than lay it out), beside the floor of reading the file.
 #include "../BenchCore.h"
 #include "model/QuestionImporter.h"
 #include "model/vdrQuiz.h"
@@ -8,6 +9,8 @@
 #include "platform/ScriptedPrompter.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,7 +79,32 @@ int main(int argc, char **argv)
     std::printf("%-34s %9.1f ms   goal < %.0f ms   %s   %.0fx the floor\n", "import into an empty quiz", importMs,
                 kGoalMs, importMs < kGoalMs ? "met" : "MISSED", importMs / std::max(splitMs, 0.001));
     std::printf("%-34s %9.1f ms\n", "start-over of that import", startOverMs);
-    std::printf("results checked: %s\n",
-                imported && undone ? "questions imported and taken out again" : "WRONG RESULT");
-    return imported && undone ? 0 : 1;
+
+    // A file of one 19 MB line, as a file saved without its line ends reads.
+    QTemporaryDir dir;
+    const QString hugePath = dir.filePath(QStringLiteral("huge.txt"));
+    {
+        QByteArray line;
+        line.reserve(19 << 20);
+        while (line.size() < (19 << 20))
+            line += "What is the capital of France? Paris is the answer. ";
+        QFile f(hugePath);
+        if (!f.open(QIODevice::WriteOnly) || f.write(line) != line.size())
+            return 1;
+    }
+    const double readMs = Bench::bestMs(3, [&] {
+        QFile f(hugePath);
+        if (f.open(QIODevice::ReadOnly))
+            (void)QString::fromUtf8(f.readAll()).size();
+    });
+    bool refused = true;
+    const double openMs = Bench::bestMs(3, [&] {
+        QuestionImporter opener(nullptr, {});
+        refused = !opener.HndlOpeningFile(hugePath) && refused;
+    });
+    Bench::reportBesideFloor("opening a 19 MB one-line file", openMs, readMs, 1000);
+    std::printf("results checked: %s\n", imported && undone && refused
+                                             ? "questions imported and taken out again, the line refused"
+                                             : "WRONG RESULT");
+    return imported && undone && refused ? 0 : 1;
 }

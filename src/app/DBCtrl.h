@@ -62,6 +62,9 @@ QString getStudentPWbyID(qint64 studentNumber);
 bool checkForDuplName(const QString &fullName, const QString &className);
 // Asks whether to store a student whose name the class already holds: true for "Continue to Save".
 bool askAddDuplicate(const QString &first, const QString &last, const QString &className);
+// The same question during a roster import, with a third button "Stop Import" that ends the import.
+enum class DuplicateAnswer { Save, Skip, StopImport };
+DuplicateAnswer askImportDuplicate(const QString &first, const QString &last, const QString &className);
 // Adds a student after asking about a name already in the class: the new number, or 0.
 qint64 hndlAddName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
                    const QString &className, const QImage &picture);
@@ -82,9 +85,17 @@ bool deleteName(const QString &studentNumber);
 bool checkStudentPassword(qint64 studentNumber, const QString &typed);
 // True when the student has a password set.
 bool studentHasPassword(qint64 studentNumber);
-// Runs work in one transaction, so the students it adds are stored together:
-// false when the transaction could not start or end (shown), or a failure inside rolled it back.
-bool inOneTransaction(const std::function<void()> &work);
+// A student ready to store: the password already in its stored form (StudentPassword::hash).
+struct NewStudent
+{
+    QString first;
+    QString last;
+    QString uniqueID;
+    QString storedPassword;
+};
+// Stores the students in the class with the placeholder picture, all in one short
+// transaction: their new numbers in order, or nullopt after a failure (shown), when none is stored.
+std::optional<QList<qint64>> insertNames(const QList<NewStudent> &students, const QString &className);
 // The next free student number: one above the largest in any table holding student numbers; 0 on failure.
 qint64 nextStudentNumber();
 

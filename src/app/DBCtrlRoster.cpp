@@ -154,24 +154,6 @@ bool checkStudentPassword(qint64 studentNumber, const QString &typed)
     return true;
 }
 
-bool inOneTransaction(const std::function<void()> &work)
-{
-    SqlDatabase &db = VDRData();
-    if (!db.begin()) {
-        DisplayDatabaseError();
-        return false;
-    }
-    work();
-    // A failure inside was shown and rolled the transaction back already.
-    if (!db.inTransaction())
-        return false;
-    if (!db.commit()) {
-        DisplayDatabaseError();
-        return false;
-    }
-    return true;
-}
-
 bool checkForDuplName(const QString &fullName, const QString &className)
 {
     SqlStatement st = VDRData().prepare("SELECT FName, LName FROM StudentData WHERE StClass = ?");
@@ -182,7 +164,8 @@ bool checkForDuplName(const QString &fullName, const QString &className)
     return false;
 }
 
-bool askAddDuplicate(const QString &first, const QString &last, const QString &className)
+namespace {
+Prompter::Question duplicateQuestion(const QString &first, const QString &last, const QString &className)
 {
     Prompter::Question q;
     q.message = QStringLiteral("The name ") + first + QLatin1Char(' ') + last +
@@ -192,7 +175,27 @@ bool askAddDuplicate(const QString &first, const QString &last, const QString &c
     q.action = QStringLiteral("Cancel");
     q.cancel = QStringLiteral("Continue to Save");
     q.escape = Prompter::Action; // Escape goes back to change the name, never saves
-    return Prompter::instance().ask(q) != Prompter::Action;
+    return q;
+}
+} // namespace
+
+bool askAddDuplicate(const QString &first, const QString &last, const QString &className)
+{
+    return Prompter::instance().ask(duplicateQuestion(first, last, className)) != Prompter::Action;
+}
+
+DuplicateAnswer askImportDuplicate(const QString &first, const QString &last, const QString &className)
+{
+    Prompter::Question q = duplicateQuestion(first, last, className);
+    q.alternate = QStringLiteral("Stop Import");
+    switch (Prompter::instance().ask(q)) {
+    case Prompter::Cancel:
+        return DuplicateAnswer::Save;
+    case Prompter::Alternate:
+        return DuplicateAnswer::StopImport;
+    default:
+        return DuplicateAnswer::Skip; // "Cancel" and Escape skip the line
+    }
 }
 
 qint64 hndlAddName(const QString &first, const QString &last, const QString &uniqueID, const QString &password,
@@ -218,7 +221,11 @@ qint64 insertName(const QString &first, const QString &last, const QString &uniq
                   const QString &className, const QImage &picture)
 {
     SqlDatabase &db = VDRData();
-    // Inside a caller's transaction (an import) the caller commits.
+    // The hash (a deliberately slow derivation) and the picture are made before the
+    // write lock is taken, so another copy storing a take never waits on them.
+    const QString storedPassword = StudentPassword::hash(password);
+    const QByteArray png = picture.isNull() ? placeholderPng() : PictureData::toPng(picture);
+    // Inside a caller's transaction the caller commits.
     const bool own = !db.inTransaction();
     if (own && !db.begin()) {
         DisplayDatabaseError();
@@ -238,8 +245,8 @@ qint64 insertName(const QString &first, const QString &last, const QString &uniq
         .bind(":first", first)
         .bind(":last", last)
         .bind(":uid", uniqueID)
-        .bind(":pw", StudentPassword::hash(password))
-        .bind(":pic", picture.isNull() ? placeholderPng() : PictureData::toPng(picture));
+        .bind(":pw", storedPassword)
+        .bind(":pic", png);
     if (!Query::change(st))
         return 0;
     if (own && !db.commit()) {
@@ -247,6 +254,42 @@ qint64 insertName(const QString &first, const QString &last, const QString &uniq
         return 0;
     }
     return number;
+}
+
+std::optional<QList<qint64>> insertNames(const QList<NewStudent> &students, const QString &className)
+{
+    SqlDatabase &db = VDRData();
+    if (!db.begin()) {
+        DisplayDatabaseError();
+        return std::nullopt;
+    }
+    qint64 number = nextStudentNumber();
+    if (number == 0) {
+        db.rollback();
+        Prompter::instance().beep();
+        return std::nullopt;
+    }
+    SqlStatement st = db.prepare("INSERT INTO StudentData (StID, StClass, FName, LName, UniqueID, PW, StPic) "
+                                 "VALUES (:id, :cls, :first, :last, :uid, :pw, :pic)");
+    QList<qint64> numbers;
+    for (const NewStudent &s : students) {
+        st.reset();
+        st.bind(":id", number)
+            .bind(":cls", className)
+            .bind(":first", s.first)
+            .bind(":last", s.last)
+            .bind(":uid", s.uniqueID)
+            .bind(":pw", s.storedPassword)
+            .bind(":pic", placeholderPng());
+        if (!Query::change(st)) // shown, and the whole file rolled back
+            return std::nullopt;
+        numbers.append(number++);
+    }
+    if (!db.commit()) {
+        DisplayDatabaseError();
+        return std::nullopt;
+    }
+    return numbers;
 }
 
 bool updateName(const QString &first, const QString &last, const QString &uniqueID,

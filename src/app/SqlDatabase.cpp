@@ -1,9 +1,68 @@
 #include "app/SqlDatabase.h"
 #include "app/SqlStatement.h"
 
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QThread>
 
 #include <sqlite3.h>
+
+namespace {
+int g_busyWaitMs = 5000;
+
+// One clock for every wait, so a wait's start is a plain number.
+qint64 busyClockMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+} // namespace
+
+int SqlDatabase::busyWaitMs()
+{
+    return g_busyWaitMs;
+}
+
+void SqlDatabase::setBusyWaitMs(int ms)
+{
+    g_busyWaitMs = ms;
+}
+
+int SqlDatabase::busyHandler(void *self, int count)
+{
+    auto *db = static_cast<SqlDatabase *>(self);
+    if (count == 0 || db->m_busySince < 0) {
+        db->m_busySince = busyClockMs();
+        // Waiting blocks the interface thread: the user sees why it does not answer.
+        if (!db->m_busyCursor && qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+            QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+            db->m_busyCursor = true;
+        }
+    }
+    const qint64 left = g_busyWaitMs - (busyClockMs() - db->m_busySince);
+    if (left <= 0) {
+        db->endBusyWait();
+        return 0; // the statement fails as busy
+    }
+    QThread::msleep(ulong(qMin<qint64>(left, 20)));
+    return 1;
+}
+
+void SqlDatabase::endBusyWait()
+{
+    m_busySince = -1;
+    if (m_busyCursor) {
+        m_busyCursor = false;
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
 
 SqlDatabase::~SqlDatabase()
 {
@@ -31,13 +90,15 @@ bool SqlDatabase::open(const QString &path, bool create, bool readOnly)
     m_db = db;
     m_path = path;
     sqlite3_extended_result_codes(m_db, 0);
-    // A second copy of the program holding the write lock is waited for briefly.
-    sqlite3_busy_timeout(m_db, 2000);
+    // Another connection (a second copy of the program, a backup) holding the
+    // lock is waited for, so that a take or a change is not lost to a moment's overlap.
+    sqlite3_busy_handler(m_db, &SqlDatabase::busyHandler, this);
     return true;
 }
 
 void SqlDatabase::close()
 {
+    endBusyWait();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

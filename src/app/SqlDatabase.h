@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 struct sqlite3;
 class SqlStatement;
@@ -42,8 +43,19 @@ public:
     // Keeps the connection's present error, or code and message when no connection is open.
     void keepError(int code, const QString &message = QString());
 
+    // How long a statement waits for another connection's lock before it fails
+    // as busy (5 s unless a test shortens it); applies to connections opened afterwards.
+    static int busyWaitMs();
+    static void setBusyWaitMs(int ms);
+    // Ends a wait for a busy database: the busy cursor, when it was shown, goes.
+    void endBusyWait();
+
 private:
+    static int busyHandler(void *self, int count);
+
     sqlite3 *m_db = nullptr;
+    qint64 m_busySince = -1;   // ms on the wait's clock when this wait began; -1 outside one
+    bool m_busyCursor = false; // the busy cursor is shown for this wait
     QString m_path;
     int m_errorCode = 0;
     QString m_errorMessage;

@@ -10,7 +10,9 @@ SqlStatement::SqlStatement(SqlDatabase *db, const char *sql) : m_db(db)
         m_failed = true;
         return;
     }
-    if (sqlite3_prepare_v2(db->handle(), sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_prepare_v2(db->handle(), sql, -1, &m_stmt, nullptr);
+    db->endBusyWait(); // reading the schema may have waited for a lock
+    if (rc != SQLITE_OK) {
         keepError();
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
@@ -104,6 +106,7 @@ bool SqlStatement::next()
     if (!m_stmt || m_failed)
         return false;
     const int rc = sqlite3_step(m_stmt);
+    m_db->endBusyWait();
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)

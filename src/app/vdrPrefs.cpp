@@ -344,6 +344,7 @@ void vdrPrefs::lookForSettingsFile()
     if (!current.isEmpty() && QFileInfo::exists(current)) {
         bool opened = false;
         if (readSettingsFile(current, false, opened)) {
+            prPassWord = QuizLockPassword::upgraded(prPassWord);
             // A clear password still in the file leaves it at once.
             if (m_passWordToStore || m_emailPWToStore)
                 saveLocalSettingsFile();
@@ -362,7 +363,9 @@ void vdrPrefs::lookForSettingsFile()
     if (!older.isEmpty() && QFileInfo::exists(older)) {
         // The older file is read once and never changed; its passwords move to the keyring.
         bool opened = false;
-        if (!readSettingsFile(older, true, opened)) {
+        if (readSettingsFile(older, true, opened)) {
+            prPassWord = QuizLockPassword::upgraded(prPassWord);
+        } else {
             startFromDefaults();
             if (opened)
                 reportLoading(QStringLiteral("The older Preferences file \"") + kOlderFileName +
@@ -540,11 +543,10 @@ void vdrPrefs::saveLocalSettingsFile()
 void vdrPrefs::takeReadPasswords(const QString &passWord, const QString &emailPW)
 {
     // A hash is what the file keeps now; a clear password comes from an earlier
-    // version: it is hashed, kept for this run and handed to the keyring.
-    if (passWord.isEmpty() || QuizLockPassword::isHash(passWord)) {
-        prPassWord = passWord;
-    } else {
-        prPassWord = QuizLockPassword::hash(passWord);
+    // version: it is kept for this run, handed to the keyring and hashed once loading
+    // is done (reading alone stays quick), or at the latest when the file is written.
+    prPassWord = passWord;
+    if (!passWord.isEmpty() && !QuizLockPassword::isHash(passWord)) {
         m_clearPassWord = passWord;
         m_passWordToStore = passWord;
         prefFileDirty = true;

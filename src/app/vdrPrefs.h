@@ -130,7 +130,8 @@ public:
     // ---- The settings file ---------------------------------------------------------
     // Loads the settings at start-up: the current file, else the older one, else defaults.
     void lookForSettingsFile();
-    // Stores the passwords in the keyring, writes the fields and clears prefFileDirty.
+    // Hands the passwords set in this run to the keyring, writes the fields (field 6: the
+    // hash) and clears prefFileDirty.
     void writeSettingsFile(BinaryWriter &out);
     // Reads the current layout; false when the bytes are cut short or damaged.
     bool readCurrentPrefs(BinaryReader &in);

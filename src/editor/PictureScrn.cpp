@@ -559,7 +559,8 @@ void PictureScrn::HndlBrowse()
 {
     const QString path = Prompter::instance().openFile(
         QStringLiteral("Select a Sound"), QStringLiteral("Select a picture, sound, or video file."),
-        MediaFiles::mediaFolder(), FileTypes1::dialogFilter(QStringLiteral("all_picts;all_video;all_audio")));
+        MediaFiles::mediaFolder(), FileTypes1::dialogFilter(QStringLiteral("all_picts;all_video;all_audio")),
+        QStringLiteral("Select"));
     // No file chosen: what was on screen and waiting stays as it was.
     if (path.isEmpty())
         return;

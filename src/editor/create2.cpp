@@ -11,6 +11,7 @@
 #include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "controls/progressScrn.h"
 #include "editor/UpDownArrows.h"
 #include "editor/editCatsScrn.h"
 #include "help/HelpTopics.h"
@@ -548,7 +549,6 @@ void create2::Event_Open()
     gIsTesting = false;
     initNewQuiz();
     MultTab()->showHideEssayFlds(false, false);
-    curViewFilter = viewFilter();
 }
 
 bool create2::canClose()
@@ -572,8 +572,8 @@ void create2::closed()
 
 void create2::Event_Close()
 {
-    if (gCurQuiz && gPrefs)
-        gPrefs->addToRecentFiles(gStripFileExt(gCurQuiz->quizName));
+    listOwnQuizAsRecent();
+    m_ownQuiz.reset();
     gCurQuiz.reset();
     if (specWin && specWin->isVisible())
         specWin->close();
@@ -640,14 +640,11 @@ void create2::setTitleFromQuiz()
 
 void create2::initNewQuiz()
 {
-    if (gCurQuiz && gPrefs) {
-        gPrefs->addToRecentFiles(gStripFileExt(gCurQuiz->quizName));
-        SetUpRecentsMenu();
-    }
+    listOwnQuizAsRecent();
     gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Untitled.vdr2"));
+    m_ownQuiz = gCurQuiz;
     questionDirty = false;
-    filteredViewList.clear();
-    filtersBtn2()->setIcon(QIcon(QPixmap::fromImage(editorPicture("FilterOff"))));
+    endFilteredView();
     MatchTab()->setVisible(false);
     SurveyTab()->setVisible(false);
     ExplTab()->setVisible(false);
@@ -660,6 +657,16 @@ void create2::initNewQuiz()
     setUpCatMenu();
     showLockCnv()->update();
     setTitleFromQuiz();
+    // The start window showed the busy window while the editor was being made.
+    progressScrn::closeBusy();
+}
+
+void create2::listOwnQuizAsRecent()
+{
+    if (!m_ownQuiz || !gPrefs)
+        return;
+    gPrefs->addToRecentFiles(gStripFileExt(m_ownQuiz->quizName));
+    SetUpRecentsMenu();
 }
 
 void create2::setUpCatMenu()
@@ -1016,8 +1023,7 @@ void create2::setMatchQ()
                 quiz.changeCt(1);
         }
         if (!written) {
-            gShowMsg(true, QStringLiteral("There was an error writing the data."),
-                     QStringLiteral("All or part of the question was not saved."));
+            gShowMsg(true, QStringLiteral("Error in writing 'Match' file"), QStringLiteral("Data was not saved."));
             return;
         }
     }

@@ -246,6 +246,8 @@ public:
     // edit curViewFilter in the view filters window, then shows the first question that
     // passes (or the quiz's first question when no filter is left).
     void applyViewFilters();
+    // Ends any filtered view: no filter, no list, and the button's off icon.
+    void endFilteredView();
 
 protected:
     void paintContent(QPainter &g) override;
@@ -339,6 +341,11 @@ private:
     void callSaveTimer_Action();
     void checkBUTimer_Action();
     std::weak_ptr<vdrQuiz> m_paramsQuiz; // the quiz the parameters window was opened for
+    // The quiz this editor opened or made: the one it lists among the recent quizzes.
+    // gCurQuiz may be another (a take leaves its quiz current for its reviews).
+    std::shared_ptr<vdrQuiz> m_ownQuiz;
+    // Puts the editor's own quiz on the recent list (an untitled quiz is never listed).
+    void listOwnQuizAsRecent();
 
     CreateMenu *m_menuBar = nullptr;
     mediaManager *m_mediaMgr = nullptr;

@@ -64,6 +64,8 @@ void create2::initTimer_Action()
 {
     if (isClosing())
         return;
+    // The button sound is warmed up, and speech gets its pause between phrases.
+    initSound(QStringLiteral("btnClick"));
     getSelectedQuiz(false);
 }
 
@@ -73,6 +75,8 @@ void create2::getFileClickedTimer_Action()
     if (isClosing() || app.myClickedFile.isEmpty())
         return;
     m_initTimer->stop();
+    // The opening the chooser would have made: the button sound and the speech pause.
+    initSound(QStringLiteral("btnClick"));
     // Forgotten whatever comes of it, so the editor does not try it again at every opening.
     const QString path = app.myClickedFile;
     app.myClickedFile.clear();
@@ -140,9 +144,7 @@ create2::Opened create2::openQuizFile(const QString &path)
     const std::shared_ptr<vdrQuiz> previous = gCurQuiz;
     gCurQuiz = quiz;
     questionDirty = false;
-    filteredViewList.clear();
-    filteredViewCt = 0;
-    curViewFilter = viewFilter();
+    endFilteredView();
     initSettings(false);
     if (!displayOpenedQuiz()) {
         // A locked quiz never stays current, whatever the close then does.
@@ -151,6 +153,7 @@ create2::Opened create2::openQuizFile(const QString &path)
             displayNextQuestion();
         return Opened::Locked;
     }
+    m_ownQuiz = quiz;
     paramWarning()->setVisible(!gCurQuiz->paramsSet);
     setTitleFromQuiz();
     return Opened::Shown;
@@ -222,6 +225,8 @@ void create2::askAppend()
     gCurQuiz->curQNum = here;
     gCurQuiz->paramsSet = false;
     paramWarning()->setVisible(true);
+    // The filtered view's list was made without the questions just added.
+    endFilteredView();
     setArrowVisibility();
     QCtFld()->setText(QString::number(here + 1) + QStringLiteral(" of ") + QString::number(gCurQuiz->getTotalQs() + 1));
     quizDirty = true;

@@ -63,6 +63,14 @@ void create2::openFindWindow()
     w->activateWindow();
 }
 
+void create2::endFilteredView()
+{
+    filteredViewList.clear();
+    filteredViewCt = 0;
+    curViewFilter = viewFilter();
+    setFilterIcon(filtersBtn2(), false);
+}
+
 void create2::applyViewFilters()
 {
     if (!gCurQuiz || !verifyCurQ())

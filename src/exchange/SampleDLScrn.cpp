@@ -7,11 +7,11 @@
 #include "platform/Prompter.h"
 #include "platform/SoundCues.h"
 #include "platform/http/HttpClient.h"
+#include "testing/CountdownPictures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QListWidget>
 #include <QPainter>
 #include <QProgressBar>
@@ -32,7 +32,7 @@ const QString kDownloadError = QStringLiteral("A downloading error occurred.  ")
 const QString kPickOne = QStringLiteral("Click to select a quiz");
 // The largest catalogue and the largest quiz file the window takes in memory.
 constexpr qint64 kLargestCatalogue = 1 << 20;
-constexpr qint64 kLargestQuiz = 64 << 20;
+constexpr qint64 kLargestQuiz = HttpRequest::kQuizCeiling;
 
 QTextEdit *makeTextArea(QWidget *parent)
 {
@@ -54,23 +54,9 @@ QLabel *makeNotice(QWidget *parent)
 // What a failed request's reply says, in the program's words.
 QString whyFailed(const HttpResult &r)
 {
-    switch (r.error) {
-    case HttpResult::HttpStatus:
-        return QStringLiteral("The server answered with status %1.").arg(r.status);
-    case HttpResult::Incomplete:
-        return QStringLiteral("The connection ended before the whole file arrived.");
-    case HttpResult::Refused:
-    case HttpResult::RedirectRefused:
-        return QStringLiteral("The address is not on the program's web server, so it was not fetched.");
-    case HttpResult::TimedOut:
-        return QStringLiteral("The server did not answer in time.");
-    case HttpResult::FileError:
-        return QStringLiteral("The file could not be written.");
-    case HttpResult::TooLarge:
-        return QStringLiteral("The file is larger than a quiz can be.");
-    default:
-        return r.errorString.isEmpty() ? QStringLiteral("Error %1.").arg(r.code()) : r.errorString;
-    }
+    if (r.error == HttpResult::RedirectRefused)
+        return HttpResult{HttpResult::Refused}.describe();
+    return r.describe();
 }
 } // namespace
 
@@ -216,20 +202,21 @@ void SampleDLScrn::getXMLFile_Finished(const HttpResult &result)
     m_catalogueRequest = nullptr;
     if (result.error == HttpResult::Cancelled)
         return;
-    if (result.error == HttpResult::HttpStatus) {
-        if (result.status == 404)
-            Prompter::instance().alert(QStringLiteral("That file was not found"));
+    if (result.error == HttpResult::HttpStatus && result.status == 404) {
+        Prompter::instance().alert(QStringLiteral("That file was not found"));
         return;
     }
     if (!result.ok()) {
         setNotice(QStringLiteral("An error occurred ") + whyFailed(result));
         return;
     }
-    // A body that is not UTF-8 is no catalogue of ours; nothing is read from it.
+    // A body that is not UTF-8 text is no catalogue of ours; nothing is read from it.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(result.body);
-    if (utf8.hasError())
+    if (utf8.hasError() || result.body.contains('\0')) {
+        setNotice(QStringLiteral("An error occurred ") + QStringLiteral("The catalogue is not text."));
         return;
+    }
     acquireXMLData(text);
 }
 
@@ -283,10 +270,10 @@ void SampleDLScrn::closed()
 
 void SampleDLScrn::paintContent(QPainter &g)
 {
-    QLinearGradient sky(0, 0, 0, content()->height());
-    sky.setColorAt(0, QColor(236, 244, 252));
-    sky.setColorAt(1, QColor(188, 214, 240));
-    g.fillRect(content()->rect(), sky);
+    // The countdown results' background, stretched over the whole content area.
+    const QImage &bkg = CountdownPictures::picture(QStringLiteral("CDCResults_Bkg"));
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(content()->rect(), bkg, bkg.rect());
 }
 
 // ---- The download run ----------------------------------------------------------------
@@ -319,8 +306,10 @@ void SampleDLScrn::downloadLoop()
     }
     m_running = false;
     setNotice(QStringLiteral("The quiz requested is now available for selection from the Quizzes list"));
-    if (!gPrefs || !gPrefs->prMuteSound)
-        SoundCues::play(QStringLiteral("beep"));
+    if (!gPrefs || !gPrefs->prMuteSound) {
+        CountdownPictures::registerSounds(); // "Ding" is one of the countdown's sounds
+        SoundCues::play(QStringLiteral("Ding"));
+    }
     downloadBtn()->setEnabled(true);
     downloadBtn()->setVisible(false);
 }
@@ -392,6 +381,8 @@ bool SampleDLScrn::downloadComps(const xmlComponents &comp)
     // The quiz file is checked by the quiz reader before it reaches its folder, so
     // it is held in memory; the other files stream into their place and are
     // committed only when whole.
+    // Quizzes and category sets are small; media may be large, up to the media ceiling.
+    m_downloader->setMaxFileBytes(kind == 2 ? HttpRequest::kQuizCeiling : HttpRequest::kMediaCeiling);
     m_request = m_fetchingQuiz ? m_downloader->get(url) : m_downloader->download(url, path);
     connect(m_request, &HttpRequest::progress, this, &SampleDLScrn::Downloader_ReceiveProgress);
     connect(m_request, &HttpRequest::finished, this, &SampleDLScrn::Downloader_Finished);

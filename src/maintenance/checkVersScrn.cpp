@@ -309,16 +309,10 @@ void checkVersScrn::Downloader_DownloadComplete(const HttpResult &result)
     if (result.error == HttpResult::Cancelled)
         return;
     if (!result.ok()) {
-        QString why;
-        if (result.error == HttpResult::HttpStatus)
-            why = QStringLiteral("The server answered with status %1.").arg(result.status);
-        else if (result.error == HttpResult::Incomplete)
-            why = QStringLiteral("The connection ended before the whole file arrived.");
-        else if (result.error == HttpResult::Refused || result.error == HttpResult::RedirectRefused)
+        QString why = result.describe();
+        if (result.error == HttpResult::Refused)
             why = QStringLiteral("The installer is not on the program's web server, so it was not fetched.");
-        else if (result.error == HttpResult::FileError)
-            why = QStringLiteral("The file could not be written.");
-        else
+        else if (result.error == HttpResult::NetworkError)
             why = QStringLiteral("Error %1: %2").arg(result.code()).arg(result.errorString);
         downloadFailed(QStringLiteral("The download did not complete."), why);
         return;

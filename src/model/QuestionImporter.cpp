@@ -75,6 +75,21 @@ QuestionImporter::QuestionImporter(std::shared_ptr<vdrQuiz> quiz, const QStringL
     m_style = s;
 }
 
+namespace {
+// The length of the longest line of text, its lines ending at LF or CR.
+qsizetype longestLine(QStringView text)
+{
+    qsizetype longest = 0, start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == u'\n' || text[i] == u'\r') {
+            longest = std::max(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return longest;
+}
+} // namespace
+
 std::optional<QuestionImporter::OpenedFile> QuestionImporter::HndlOpeningFile(const QString &path)
 {
     const QString type = FileTypes1::typeNameOf(path);
@@ -101,17 +116,20 @@ std::optional<QuestionImporter::OpenedFile> QuestionImporter::HndlOpeningFile(co
     OpenedFile opened;
     opened.isRtf = rtf;
     const QString text = decodeText(bytes);
-    if (!rtf) {
-        opened.text = text;
-        return opened;
-    }
-    if (!Rtf::isRtf(text)) {
+    if (rtf && !Rtf::isRtf(text)) {
         Globals::gShowMsg(true, QStringLiteral("This RTF file could not be read."),
                           QStringLiteral("The text was left as it was."));
         return std::nullopt;
     }
-    opened.text = Rtf::plainText(text);
-    opened.rtf = text;
+    opened.text = rtf ? Rtf::plainText(text) : text;
+    if (rtf)
+        opened.rtf = text;
+    if (longestLine(opened.text) > kMaxLineChars) {
+        Globals::gShowMsg(true, QStringLiteral("This file has a line too long to import."),
+                          QStringLiteral("No line may be longer than 100,000 characters. The file may have been "
+                                         "saved without its line ends."));
+        return std::nullopt;
+    }
     return opened;
 }
 

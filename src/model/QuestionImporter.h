@@ -30,6 +30,10 @@ public:
 
     // The largest file HndlOpeningFile reads.
     static constexpr qint64 kMaxFileBytes = 20 * 1024 * 1024;
+    // The longest line HndlOpeningFile accepts, in characters: the text area lays a
+    // line out whole, and a file read without its line ends would hold the window for
+    // many seconds for a text that cannot be imported anyway.
+    static constexpr qsizetype kMaxLineChars = 100000;
     // The most lines a block may have: the question and seven answers, empty lines included.
     static constexpr int kMaxLines = 8;
 
@@ -45,7 +49,8 @@ public:
     QStringList iCorAns;
 
     // Reads a plain-text (UTF-8, else Latin-1) or RTF file for importing. Nothing (after a
-    // message) for a file that cannot be read, is over kMaxFileBytes or of another type.
+    // message) for a file that cannot be read, is over kMaxFileBytes, has a line over
+    // kMaxLineChars or is of another type.
     std::optional<OpenedFile> HndlOpeningFile(const QString &path);
 
     // Parses text and appends its questions to the quiz, the first into the quiz's last

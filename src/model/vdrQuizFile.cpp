@@ -22,6 +22,10 @@ namespace {
 const QString kExt = QStringLiteral(".vdr2");
 // Far beyond any quiz a teacher writes; a larger file is taken as damaged.
 constexpr qint64 kLargestFile = qint64(1) << 30;
+// The most questions a quiz can number (the give-order parameters are 16-bit).
+// A further record marks the file as damaged: a long run of zeros reads as
+// empty records, and would otherwise be read to its end.
+constexpr qsizetype kMostQuestions = 65535;
 } // namespace
 
 QString vdrQuiz::quizFileName(const QString &name)
@@ -178,6 +182,10 @@ quint8 vdrQuiz::readFrom(BinaryReader &in, const QString &fileName, bool totalsO
     bool damaged = in.failed();
     const quint16 version = myParams.getFileVers();
     while (!damaged && !in.atEnd()) {
+        if (myData.size() >= kMostQuestions) {
+            damaged = true;
+            break;
+        }
         qData q(0);
         // A damaged record is dropped; the questions before it stay.
         if (!q.readAQuestion(&in, version))

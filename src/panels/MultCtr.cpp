@@ -828,7 +828,7 @@ void MultCtr::initEFStyles()
     const QTextCharFormat format = styleFormat(*s);
     for (QTextEdit *f : m_quizFld) {
         f->clear();
-        f->setCurrentCharFormat(format);
+        StyledField::setEmptyStyle(f, format);
     }
     const int size = StyleRecord::sizeFromText(s->at(4));
     if (size > 0) {
@@ -849,8 +849,10 @@ void MultCtr::quizFld_GotFocus(int index)
         return;
     }
     const QStringList *s = styles();
-    if (f->toPlainText().isEmpty() && s && s->size() >= 6)
-        f->setCurrentCharFormat(styleFormat(*s));
+    // Coming back to the field being edited (after a menu of the style bar, or from
+    // another window) keeps the style chosen there for what is typed next.
+    if (index != m_curEFNum && f->toPlainText().isEmpty() && s && s->size() >= 6)
+        StyledField::setEmptyStyle(f, styleFormat(*s));
     QTextEdit *previous = m_quizFld[m_curEFNum];
     QTextCursor c = previous->textCursor();
     c.clearSelection();
@@ -926,9 +928,16 @@ bool MultCtr::stlFocus_KeyDown(const QString &key)
 
 void MultCtr::applyToSelections(const std::function<void(QTextEdit *)> &apply)
 {
-    for (QTextEdit *f : m_quizFld)
-        if (f->textCursor().hasSelection())
+    bool selected = false;
+    for (QTextEdit *f : m_quizFld) {
+        if (f->textCursor().hasSelection()) {
             apply(f);
+            selected = true;
+        }
+    }
+    // Nothing selected: the style goes to what is typed next in the field being edited.
+    if (!selected)
+        apply(m_quizFld[m_curEFNum]);
 }
 
 static void mergeSelection(QTextEdit *f, const QTextCharFormat &format)
@@ -954,10 +963,12 @@ static bool wholeSelection(const QTextCursor &c, const std::function<bool(const 
 void MultCtr::toggleOnSelections(const std::function<bool(const QTextCharFormat &)> &has,
                                  const std::function<void(QTextCharFormat &, bool)> &set)
 {
-    // On over the whole selection, or off where all of it has it already.
+    // On over the whole selection, or off where all of it has it already; at a caret
+    // without a selection, flipped for what is typed next.
     applyToSelections([&](QTextEdit *f) {
+        const QTextCursor c = f->textCursor();
         QTextCharFormat fmt;
-        set(fmt, !wholeSelection(f->textCursor(), has));
+        set(fmt, c.hasSelection() ? !wholeSelection(c, has) : !has(f->currentCharFormat()));
         mergeSelection(f, fmt);
     });
 }

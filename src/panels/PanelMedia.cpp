@@ -8,13 +8,13 @@
 #include "model/vdrQuiz.h"
 #include "panels/ExplShowScrn.h"
 #include "panels/MediaFiles.h"
+#include "panels/PanelPictures.h"
 #include "panels/WebAddress.h"
 #include "panels/mediaManager.h"
 #include "panels/mediaPicture.h"
 #include "panels/revActionCtr.h"
 #include "panels/seeMediaScrn.h"
 #include "panels/thumbNailCtr.h"
-#include "platform/Resources.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ControlTable.h"
 
@@ -72,7 +72,7 @@ void PanelMedia::connectSound()
     connect(m_c.soundBtn, &Canvas::Paint, this, [this](QPainter &g) {
         if (m_sound.isNull())
             return;
-        const QImage pic = Resources::picture(soundPlaying() ? QStringLiteral("stop2") : QStringLiteral("play2"));
+        const QImage pic = PanelPictures::picture(soundPlaying() ? QStringLiteral("stop2") : QStringLiteral("play2"));
         g.drawImage(QRect(0, 0, m_c.soundBtn->width(), m_c.soundBtn->height()), pic);
     });
     connect(m_c.soundBtn, &Canvas::MouseUp, this, [this] { playSndBtn_MouseUp(); });

@@ -56,7 +56,16 @@ void applyDefaultStyle(QTextEdit *field, const QStringList &settings)
     f.setForeground(s.colour);
     if (s.size > 0)
         f.setFontPointSize(s.size);
-    field->setCurrentCharFormat(f);
+    setEmptyStyle(field, f);
+}
+
+void setEmptyStyle(QTextEdit *field, const QTextCharFormat &format)
+{
+    // A caret that moves drops the format it carried and takes that of the text before
+    // it; in an empty field that is the paragraph's own character format.
+    QTextCursor c(field->document());
+    c.setBlockCharFormat(format);
+    field->setCurrentCharFormat(format);
 }
 
 bool selectionStyle(const QTextEdit *field, SelStyle &out)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTextCharFormat;
 class QTextEdit;
 class QWidget;
 
@@ -27,6 +28,9 @@ struct SelStyle
 QWidget *makeArea(QWidget *parent);
 // Empties the field and gives what is typed next the default style of the six settings.
 void applyDefaultStyle(QTextEdit *field, const QStringList &settings);
+// Gives an empty field's text the style format, kept when the caret is moved (by a click
+// into the field) before the first key.
+void setEmptyStyle(QTextEdit *field, const QTextCharFormat &format);
 // The style of the field's selection; false when the selection is empty.
 bool selectionStyle(const QTextEdit *field, SelStyle &out);
 // Toggles bold, italic or underline on the selection (on when the selection's first character lacks it).

@@ -43,9 +43,10 @@ public:
     virtual Answer ask(const Question &question) = 0;
     // A plain one-button alert, for the few failures that use no message box.
     virtual void alert(const QString &text) = 0;
-    // Returns the chosen path, or an empty text when cancelled. filter is a Qt name filter.
-    virtual QString openFile(const QString &title, const QString &prompt, const QString &folder,
-                             const QString &filter) = 0;
+    // Returns the chosen path, or an empty text when cancelled. filter is a Qt name filter;
+    // actionCaption is the text of the button that chooses (empty: the dialog's own).
+    virtual QString openFile(const QString &title, const QString &prompt, const QString &folder, const QString &filter,
+                             const QString &actionCaption = QString()) = 0;
     virtual QString saveFile(const QString &title, const QString &prompt, const QString &folder,
                              const QString &suggestedName, const QString &filter) = 0;
     // actionCaption is the text of the button that chooses (empty: the dialog's own).

@@ -48,6 +48,7 @@ void ScriptedPrompter::clear()
     m_shown.clear();
     m_unexpected.clear();
     m_beeps = 0;
+    m_whenAsked = nullptr;
 }
 
 void ScriptedPrompter::showMessage(bool caution, const QString &message, const QString &explanation)
@@ -58,10 +59,15 @@ void ScriptedPrompter::showMessage(bool caution, const QString &message, const Q
 Prompter::Answer ScriptedPrompter::ask(const Question &q)
 {
     m_shown.append({QStringLiteral("question"), q.message, q.explanation, q.caution});
+    if (m_whenAsked)
+        m_whenAsked(q);
     if (!m_answers.isEmpty()) {
         const Reply r = m_answers.takeFirst();
-        if (r.expected.isEmpty() || r.expected == q.message)
+        if (r.expected.isEmpty() || r.expected == q.message) {
+            if (r.whileOpen)
+                r.whileOpen();
             return r.escape ? q.escapeAnswer() : r.answer;
+        }
         if (m_mode == Strict) {
             m_unexpected << QStringLiteral("question: ") + q.message + QStringLiteral(" (the answer was for: ") +
                                 r.expected + u')';
@@ -88,9 +94,12 @@ QString ScriptedPrompter::nextPath(const QString &kind, const QString &title, co
     return QString();
 }
 
-QString ScriptedPrompter::openFile(const QString &title, const QString &, const QString &, const QString &)
+QString ScriptedPrompter::openFile(const QString &title, const QString &prompt, const QString &, const QString &,
+                                   const QString &actionCaption)
 {
-    return nextPath(QStringLiteral("open"), title);
+    const QString path = nextPath(QStringLiteral("open"), title, actionCaption);
+    m_shown.last().explanation = prompt;
+    return path;
 }
 
 QString ScriptedPrompter::saveFile(const QString &title, const QString &, const QString &, const QString &suggestedName,

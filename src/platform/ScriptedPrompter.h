@@ -5,6 +5,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <functional>
+
 // A prompter for tests: it records every message and answers questions and
 // dialogs from queues the test fills beforehand. In Strict mode a dialog with
 // no queued answer, or a question other than the one its answer was queued
@@ -23,7 +25,8 @@ public:
         QString explanation;
         bool caution = false;
         // The colour chooser's start colour (#rrggbb), the print dialog's page-setup text,
-        // the folder chooser's action caption, the save dialog's suggested name.
+        // the folder chooser's and the open dialog's action caption, the save dialog's suggested
+        // name. The open dialog's prompt goes in explanation.
         QString detail;
     };
 
@@ -32,6 +35,12 @@ public:
     void queueAnswer(Answer a) { m_answers.append({a, false, QString()}); }
     // Queues the answer of the next question, which must ask expectedQuestion.
     void queueAnswer(Answer a, const QString &expectedQuestion) { m_answers.append({a, false, expectedQuestion}); }
+    // The same, with whileOpen run while the question is shown, before it is answered
+    // (what goes on behind a dialog the user leaves open for a while).
+    void queueAnswer(Answer a, const QString &expectedQuestion, std::function<void()> whileOpen)
+    {
+        m_answers.append({a, false, expectedQuestion, std::move(whileOpen)});
+    }
     // Queues Escape (or the close box) as the next question's answer: the
     // question's own escape answer is returned.
     void queueEscape() { m_answers.append({Cancel, true, QString()}); }
@@ -51,13 +60,15 @@ public:
     // The answers queued and not used, one line each (empty when all were used).
     QStringList leftOver() const;
     int beeps() const { return m_beeps; }
+    // Runs check at every question, before it is answered (to look at the program's state then).
+    void whenAsked(std::function<void(const Question &)> check) { m_whenAsked = std::move(check); }
     void clear();
 
     void showMessage(bool caution, const QString &message, const QString &explanation) override;
     Answer ask(const Question &question) override;
     void alert(const QString &text) override;
-    QString openFile(const QString &title, const QString &prompt, const QString &folder,
-                     const QString &filter) override;
+    QString openFile(const QString &title, const QString &prompt, const QString &folder, const QString &filter,
+                     const QString &actionCaption = QString()) override;
     QString saveFile(const QString &title, const QString &prompt, const QString &folder, const QString &suggestedName,
                      const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &prompt, const QString &folder,
@@ -75,6 +86,7 @@ private:
         Answer answer;
         bool escape;
         QString expected; // empty: any question
+        std::function<void()> whileOpen;
     };
 
     Mode m_mode;
@@ -92,4 +104,5 @@ private:
     QList<Shown> m_shown;
     QStringList m_unexpected;
     int m_beeps = 0;
+    std::function<void(const Question &)> m_whenAsked;
 };

@@ -354,6 +354,7 @@ void printerRTFScrn::initTest(bool keepHeading, const std::optional<QList<qint64
     ansKey.clear();
     ta->getUndoManager()->clear();
     showQuizLoop(ta->getDoc(), keepHeading, list);
+    ta->getDoc()->keepGroupsOnPages();
     ta->setInhibitUpdates(was);
     ta->updateFull();
     setRangeLabel(list);
@@ -387,6 +388,9 @@ void printerRTFScrn::setRangeLabel(const std::optional<QList<qint64>> &list)
 
 void printerRTFScrn::newVersBtn_MouseUp()
 {
+    // The next letter names a new paper: its build draws anew.
+    m_building = &m_filteredDraw;
+    m_draw.reset();
     ++testVersNum;
     initTest(true, std::nullopt);
 }
@@ -515,13 +519,31 @@ void printerRTFScrn::HndlPrint()
 void printerRTFScrn::HndlRTFExport()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // The dialog adds ".rtf" to a name typed without it, so it asks before replacing that file.
-    const QString path =
+    QString path =
         Prompter::instance().saveFile(QStringLiteral("Export As RTF"), QStringLiteral("Save RTF File As..."), folder,
                                       gStripFileExt(m_quiz ? m_quiz->quizName : QString()) + QStringLiteral(".rtf"),
                                       FileTypes1::dialogFilter(QStringLiteral("application/rtf")));
     if (path.isEmpty())
         return;
+    // The dialog gives ".rtf" only to a name typed with no extension at all ("Unit 3.5 key"
+    // has one, to its eyes), and asks only about the name it returns: a file of the
+    // lengthened name is asked about here.
+    const QString suffix = QStringLiteral(".rtf");
+    if (!path.endsWith(suffix, Qt::CaseInsensitive)) {
+        path += suffix;
+        if (QFileInfo::exists(path)) {
+            Prompter::Question q;
+            q.caution = true;
+            q.message = QStringLiteral("A file named \"") + QFileInfo(path).fileName() +
+                        QStringLiteral("\" already exists. Do you want to replace it?");
+            q.explanation = QStringLiteral("An RTF file is saved with \".rtf\" at the end of its name.");
+            q.action = QStringLiteral("Replace");
+            q.cancel = QStringLiteral("Cancel");
+            q.escape = Prompter::Cancel;
+            if (Prompter::instance().ask(q) != Prompter::Action)
+                return;
+        }
+    }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || !mainTA()->getDoc()->writeRTF(out) || !out.commit())
         Prompter::instance().alert(QStringLiteral("There was an error exporting the file."));

@@ -107,7 +107,8 @@ private:
     // its pictures and explanation. A failure stops it with a message.
     void showQuizLoop(PgDocument *doc, bool keepHeading, const std::optional<QList<qint64>> &list);
     void writeHeader(PgDocument *doc);
-    void writePictures(PgDocument *doc);
+    // Writes the current question's pictures; true when at least one was written.
+    bool writePictures(PgDocument *doc);
     // Writes the current question (a matching group whole) at the insertion point.
     void getCurrentQues(PgDocument *doc);
     void getCurrentExpl(PgDocument *doc);
@@ -125,6 +126,27 @@ private:
     void displayTypeBtn_Action(int index);
     void applyBtn_Action();
     void newVersBtn_MouseUp();
+    // Puts list in the order kept under key in orders when the version's build has one for
+    // a list of that length, else in a new random order, which it then keeps there.
+    template <typename List> void shuffleAsDrawn(QHash<qint64, QList<qsizetype>> &orders, qint64 key, List &list);
+
+    // What a version draws at its first whole-quiz build, so that every later build
+    // under its letter (the whole quiz again, Apply, and so its key) lays out the same paper.
+    struct VersionDraw
+    {
+        QList<qint64> takeOrder;
+        // By question index (a matching group's by its first item): the positions, in the
+        // list as built before the shuffle, of the entries in their printed order.
+        QHash<qint64, QList<qsizetype>> answerOrders;
+        QHash<qint64, QList<qsizetype>> matchOrders;
+        QHash<qint64, QList<qsizetype>> rankOrders;
+    };
+    // The draw of the version on screen; none until its first whole-quiz build.
+    std::optional<VersionDraw> m_draw;
+    // The draw the build under way follows and adds to; a filtered build draws for itself.
+    VersionDraw m_filteredDraw;
+    VersionDraw *m_building = &m_filteredDraw;
+    VersionDraw &draw() { return *m_building; }
 
     std::shared_ptr<vdrQuiz> m_quiz;
     // Pictures read, by path, size and time of change: each file is read once.

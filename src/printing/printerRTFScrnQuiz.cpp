@@ -104,17 +104,31 @@ void printerRTFScrn::showQuizLoop(PgDocument *doc, bool keepHeading, const std::
     vdrQuiz &quiz = *m_quiz;
     try {
         writeHeader(doc);
-        if (list && !list->isEmpty())
+        if (list && !list->isEmpty()) {
+            // The editor's filtered view is laid out as it stands, with shuffles of its own.
+            m_filteredDraw = VersionDraw();
+            m_building = &m_filteredDraw;
             quiz.initPrintWithFilter(list);
-        else
+        } else if (m_draw) {
+            // A later build of this version: the same questions in the same order.
+            m_building = &*m_draw;
+            quiz.setTakeOrder(m_draw->takeOrder);
+            quiz.takeCurNum = 0;
+        } else {
             quiz.initForTake();
+            m_draw.emplace();
+            m_draw->takeOrder = quiz.getTakeArray();
+            m_building = &*m_draw;
+        }
         if (!keepHeading)
             qHeaderTxt = getQuesHeaderScrn::getUserHeader(this);
         while (!quiz.endOfTest()) {
             quiz.setTakeQues();
+            const int start = doc->cursor().position();
             getCurrentQues(doc);
-            if (inclPics)
-                writePictures(doc);
+            // A picture goes to the page of its question's text, and the text with it.
+            if (inclPics && writePictures(doc))
+                doc->keepTogether(start, doc->cursor().position());
             if (inclExpl)
                 getCurrentExpl(doc);
             quiz.incTakeNum();
@@ -128,11 +142,12 @@ void printerRTFScrn::showQuizLoop(PgDocument *doc, bool keepHeading, const std::
     doc->moveInsertionPointToBeginning();
 }
 
-void printerRTFScrn::writePictures(PgDocument *doc)
+bool printerRTFScrn::writePictures(PgDocument *doc)
 {
     const QString names = m_quiz->getMediaNames();
     if (names.isEmpty())
-        return;
+        return false;
+    bool written = false;
     insertLIneEndings(doc, 1);
     const QString folder = MediaFiles::mediaFolder();
     for (const QString &stored : names.split(u'\t')) {
@@ -155,9 +170,12 @@ void printerRTFScrn::writePictures(PgDocument *doc)
             if (isPngOrJpegFile(bytes))
                 picture->setSourceBytes(bytes);
         }
-        if (!picture->image().isNull())
+        if (!picture->image().isNull()) {
             doc->insertPicture(*picture);
+            written = true;
+        }
     }
+    return written;
 }
 
 void printerRTFScrn::getCurrentExpl(PgDocument *doc)
@@ -173,6 +191,23 @@ void printerRTFScrn::getCurrentExpl(PgDocument *doc)
     doc->insertRtfString(explanation);
 }
 
+template <typename List>
+void printerRTFScrn::shuffleAsDrawn(QHash<qint64, QList<qsizetype>> &orders, qint64 key, List &list)
+{
+    QList<qsizetype> order = orders.value(key);
+    if (order.size() != list.size()) {
+        // Shuffling the positions draws from r as shuffling the list itself would.
+        order.resize(list.size());
+        for (qsizetype i = 0; i < order.size(); ++i)
+            order[i] = i;
+        gShuffle(order);
+        orders.insert(key, order);
+    }
+    const List drawn = list;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        list[i] = drawn.at(order.at(i));
+}
+
 void printerRTFScrn::setAnsOrder()
 {
     ansOrder.clear();
@@ -185,7 +220,7 @@ void printerRTFScrn::setAnsOrder()
     QList<quint8> empty;
     for (quint8 f = 1; f <= kDocAnswerFields; ++f)
         (m_quiz->getQuizFldText(f, true).isEmpty() ? empty : ansOrder).append(f);
-    gShuffle(ansOrder);
+    shuffleAsDrawn(draw().answerOrders, m_quiz->curQNum, ansOrder);
     ansOrder += empty;
 }
 
@@ -283,7 +318,7 @@ void printerRTFScrn::getCurrentQues(PgDocument *doc)
     case 10: {
         insertLIneEndings(doc, 1);
         QStringList items = quiz.getCorAnsForRank().split(u'\t', Qt::SkipEmptyParts);
-        gShuffle(items);
+        shuffleAsDrawn(draw().rankOrders, quiz.curQNum, items);
         for (const QString &item : items) {
             doc->insertPlain(kAnswerBlank + item);
             insertLIneEndings(doc, 1);
@@ -315,7 +350,7 @@ QStringList printerRTFScrn::arrangeMatchAnswers(qint64 first, qint64 last)
             }
         }
     }
-    gShuffle(answers);
+    shuffleAsDrawn(draw().matchOrders, first, answers);
     // One entry per item, so that every key line stays beside its question.
     for (const QString &label : correct) {
         QString letter = QStringLiteral("?");

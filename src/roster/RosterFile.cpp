@@ -4,7 +4,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QStringDecoder>
+
 namespace RosterFile {
+
+namespace {
+// text without control characters (a name pasted from a program's output may hold some).
+QString withoutControls(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            out += c;
+    return out;
+}
+} // namespace
 
 Student parseLine(const QString &line)
 {
@@ -14,8 +29,8 @@ Student parseLine(const QString &line)
         text.replace(QLatin1Char(' '), QLatin1Char('\t'));
     const QStringList f = text.split(QLatin1Char('\t'));
     Student s;
-    s.first = f.value(0);
-    s.last = f.value(1);
+    s.first = withoutControls(f.value(0));
+    s.last = withoutControls(f.value(1));
     s.uniqueID = f.value(2);
     s.password = f.value(3);
     return s;
@@ -66,7 +81,13 @@ Read readFile(const QString &path)
         r.tooLarge = true;
         return r;
     }
-    QString text = QString::fromUtf8(bytes);
+    // A binary file chosen by mistake would fill the class with garbage names.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (bytes.contains('\0') || utf8.hasError()) {
+        r.notText = true;
+        return r;
+    }
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     if (QFileInfo(path).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0 || Rtf::isRtf(text))

@@ -21,18 +21,21 @@ struct Student
 // The largest roster file read; a bigger one is refused before it is read.
 inline constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
 
-// The student of one line (never empty: empty lines are skipped before).
+// The student of one line (never empty: empty lines are skipped before). The
+// names lose any control characters.
 Student parseLine(const QString &line);
 // The lines of a text, split at LF, CR or CR LF; empty lines are dropped.
 QStringList splitLines(const QString &text);
 
 // The outcome of reading a roster file: the lines, or the file error code that
-// respondToErrors shows (1 not found, 2 not readable), or the file was too large.
+// respondToErrors shows (1 not found, 2 not readable), or the file was too large,
+// or it is no text (a NUL byte, or bytes that are not UTF-8).
 struct Read
 {
     QStringList lines;
     quint8 error = 0;
     bool tooLarge = false;
+    bool notText = false;
 };
 // Reads the file at path: RTF when its name ends in ".rtf" or it begins as RTF, else plain text.
 Read readFile(const QString &path);

@@ -2,7 +2,7 @@
 #include "app/DBCtrl.h"
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
-#include "app/SqlDatabase.h"
+#include "app/StudentPassword.h"
 #include "controls/PlusMinusContainer.h"
 #include "controls/getStrInput.h"
 #include "controls/printingLB.h"
@@ -374,14 +374,14 @@ void nameListCtr::importNames()
                  QStringLiteral("No names were imported."));
         return;
     }
+    if (read.notText) {
+        gShowMsg(true, QStringLiteral("The file ") + fileName + QStringLiteral(" is not a text file."),
+                 QStringLiteral("No names were imported."));
+        return;
+    }
     const QString className = getCurClass();
-    struct Added
-    {
-        RosterFile::Student s;
-        qint64 number;
-    };
-    QList<Added> added;
-    // The names the class holds, read once: the duplicate test of every line looks here.
+    // The names the class holds, read once: the duplicate test of every line looks
+    // here, and at the lines of the file taken before it.
     QSet<QString> names;
     auto key = [](const QString &first, const QString &last) {
         return (first + QLatin1Char(' ') + last).toCaseFolded();
@@ -389,28 +389,37 @@ void nameListCtr::importNames()
     if (const std::optional<RecordSet> rows = DBCtrl::getStudNamesByClass(className))
         for (RecordSet rs = *rows; !rs.atEnd(); rs.moveNext())
             names.insert(key(rs.text(QStringLiteral("FName")), rs.text(QStringLiteral("LName"))));
-    // One transaction for the whole file: a large class is stored at once, and a
-    // database failure keeps none of it.
-    const bool stored = DBCtrl::inOneTransaction([&] {
-        for (const QString &line : read.lines) {
-            const RosterFile::Student s = RosterFile::parseLine(line);
-            const QString name = key(s.first, s.last);
-            if (names.contains(name) && !DBCtrl::askAddDuplicate(s.first, s.last, className))
+    // Every question is asked and every password hashed before the database is
+    // touched: no write lock is held while the teacher thinks, so a take being
+    // stored by another copy of the program never waits on this window.
+    QList<RosterFile::Student> taken;
+    for (const QString &line : read.lines) {
+        const RosterFile::Student s = RosterFile::parseLine(line);
+        if (s.first.isEmpty() && s.last.isEmpty())
+            continue; // no name to list
+        const QString name = key(s.first, s.last);
+        if (names.contains(name)) {
+            const DBCtrl::DuplicateAnswer answer = DBCtrl::askImportDuplicate(s.first, s.last, className);
+            if (answer == DBCtrl::DuplicateAnswer::StopImport)
+                return;
+            if (answer == DBCtrl::DuplicateAnswer::Skip)
                 continue;
-            const qint64 n = DBCtrl::insertName(s.first, s.last, s.uniqueID, s.password, className, QImage());
-            if (n <= 0) {
-                if (!DBCtrl::VDRData().inTransaction())
-                    return; // a failure rolled the file back
-                continue;
-            }
-            names.insert(name);
-            added.append({s, n});
         }
-    });
-    if (!stored)
+        names.insert(name);
+        taken.append(s);
+    }
+    if (taken.isEmpty())
         return;
-    for (const Added &a : added)
-        addName(a.s.first, a.s.last, a.s.uniqueID, a.number);
+    QList<DBCtrl::NewStudent> rows;
+    rows.reserve(taken.size());
+    for (const RosterFile::Student &s : taken)
+        rows.append({s.first, s.last, s.uniqueID, StudentPassword::hash(s.password)});
+    // One short transaction for the whole file: a database failure keeps none of it.
+    const std::optional<QList<qint64>> numbers = DBCtrl::insertNames(rows, className);
+    if (!numbers)
+        return;
+    for (qsizetype i = 0; i < taken.size(); ++i)
+        addName(taken.at(i).first, taken.at(i).last, taken.at(i).uniqueID, numbers->at(i));
 }
 
 void nameListCtr::exportNames()

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QScopeGuard>
@@ -81,12 +82,17 @@ StyleCtr::StyleCtr(QWidget *parent) : QWidget(parent)
         {"colorSel", make<Canvas>(), QRect(526, 10, 40, 20)},
     });
     m_macros << m_controls->get<MacroButton>(QStringLiteral("macroBtn"));
+    // Like the style buttons, the two menus leave the focus (and the caret with the style
+    // chosen for what is typed next) in the text.
+    fontMenu()->setFocusPolicy(Qt::NoFocus);
+    sizeMenu()->setFocusPolicy(Qt::NoFocus);
 
     connect(boldBtn(), &QToolButton::clicked, this, &StyleCtr::boldBtn_Action);
     connect(plainBtn(), &QToolButton::clicked, this, &StyleCtr::plainBtn_Action);
     connect(italicBtn(), &QToolButton::clicked, this, &StyleCtr::italicBtn_Action);
     connect(uLineBtn(), &QToolButton::clicked, this, &StyleCtr::uLineBtn_Action);
     connect(fontMenu(), &QComboBox::currentIndexChanged, this, &StyleCtr::fontMenu_Change);
+    connect(fontMenu(), &QComboBox::activated, this, &StyleCtr::fontMenu_Activated);
     connect(sizeMenu(), &QComboBox::currentIndexChanged, this, &StyleCtr::sizeMenu_Change);
     connect(specCharBtn(), &QToolButton::clicked, this, &StyleCtr::specCharBtn_Action);
     connect(colorSel(), &Canvas::Paint, this, &StyleCtr::colorSel_Paint);
@@ -257,7 +263,16 @@ void StyleCtr::fontMenu_Change()
 {
     if (prohibitAction || fontMenu()->currentIndex() < 0)
         return;
+    m_substituteShown = false;
     Q_EMIT setFont(fontMenu()->currentText());
+}
+
+void StyleCtr::fontMenu_Activated()
+{
+    // Picking the row already shown changes no index; when that row only stands in
+    // for a missing font, the pick is still the user's choice of that family.
+    if (m_substituteShown)
+        fontMenu_Change();
 }
 
 void StyleCtr::sizeMenu_Change()
@@ -346,7 +361,16 @@ void StyleCtr::setStyleCtrls(const QString &fontName, bool bold, bool italic, bo
     const auto done = qScopeGuard([this] { prohibitAction = false; });
     try {
         const QString key = withoutBlanks(fontName.section(QLatin1Char('-'), 0, 0));
-        fontMenu()->setCurrentIndex(fontDict.value(key, -1));
+        int fontRow = fontDict.value(key, -1);
+        // A font this system lacks is drawn in the family the font database puts in its
+        // place: the box names that family, so it never stands empty. The text keeps its name.
+        m_substituteShown = false;
+        if (fontRow < 0 && !key.isEmpty()) {
+            fontRow =
+                fontDict.value(withoutBlanks(QFontInfo(QFont(fontName.section(QLatin1Char('-'), 0, 0))).family()), -1);
+            m_substituteShown = fontRow >= 0;
+        }
+        fontMenu()->setCurrentIndex(fontRow);
 
         const auto show = [](QToolButton *b, bool on) {
             if (b->isChecked() != on)

@@ -33,7 +33,7 @@ public:
     bool macroSetDirty = false;   // a macro changed since the bar opened
 
     // Shows a style on the controls without raising any event. A font that is not
-    // installed leaves the font menu without a row; a size not in the list leaves the size menu.
+    // installed shows as the family drawn in its place; a size not in the list leaves the size menu.
     void setStyleCtrls(const QString &fontName, bool bold, bool italic, bool underline, const QVariant &colour,
                        int size);
     // Stores text as the macro of the button that the last contextual click chose.
@@ -86,6 +86,7 @@ private:
     void uLineBtn_Action();
     void fontMenu_Open();
     void fontMenu_Change();
+    void fontMenu_Activated();
     void sizeMenu_Open();
     void sizeMenu_Change();
     void specCharBtn_Action();
@@ -101,4 +102,5 @@ private:
     ControlTable *m_controls;
     QList<MacroButton *> m_macros;
     QPointer<QWidget> m_watchedWindow;
+    bool m_substituteShown = false; // the font row shown stands in for a font this system lacks
 };

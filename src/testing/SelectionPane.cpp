@@ -44,8 +44,10 @@ SelectionPane::SelectionPane(const char *paneName, const char *listName, const Q
     });
     printingLB *lb = list();
     connect(lb, &QTreeWidget::itemSelectionChanged, this, &SelectionPane::list_Change);
+    connect(lb, &QTreeWidget::itemClicked, this, &SelectionPane::list_Click);
     connect(lb, &QTreeWidget::itemDoubleClicked, this, &SelectionPane::list_DoubleClick);
     lb->installEventFilter(this);
+    lb->viewport()->installEventFilter(this);
 }
 
 QLabel *SelectionPane::Label1() const
@@ -70,6 +72,16 @@ void SelectionPane::list_Change()
         rowChosen(row, false);
 }
 
+void SelectionPane::list_Click(QTreeWidgetItem *row)
+{
+    // A click on the row that was already selected changes no selection, so the list reports
+    // nothing; it is still a choice of that row (the first row is selected before any click).
+    const bool again = row && row == m_selectedAtPress && row == selectedRow();
+    m_selectedAtPress = nullptr;
+    if (again)
+        rowChosen(row, false);
+}
+
 void SelectionPane::list_DoubleClick()
 {
     if (QTreeWidgetItem *row = selectedRow())
@@ -78,6 +90,14 @@ void SelectionPane::list_DoubleClick()
 
 bool SelectionPane::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == list()->viewport()) {
+        // The release after a double click chooses nothing more.
+        if (event->type() == QEvent::MouseButtonPress)
+            m_selectedAtPress = selectedRow();
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            m_selectedAtPress = nullptr;
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == list() && event->type() == QEvent::KeyPress) {
         QTreeWidgetItem *row = selectedRow();
         if (row && Globals::gIsEnterKey(Keys::keyText(static_cast<QKeyEvent *>(event)))) {

@@ -10,7 +10,7 @@ class printingLB;
 // What the three list panes of the test selection share: a 400 x 580
 // transparent pane with its heading Label1 and one list of one column, and the
 // rule by which the list's events become the pane's choices: a selection that
-// moves to a row, a double click on the selected row, Return or Enter on it.
+// moves to a row, a click or a double click on the selected row, Return or Enter on it.
 class SelectionPane : public QWidget
 {
     Q_OBJECT
@@ -34,8 +34,11 @@ protected:
 
 private:
     void list_Change();
+    void list_Click(QTreeWidgetItem *row);
     void list_DoubleClick();
 
     ControlTable *m_controls;
     QString m_listName;
+    // The row selected when the mouse went down on the list, which a click then chooses again.
+    QTreeWidgetItem *m_selectedAtPress = nullptr;
 };

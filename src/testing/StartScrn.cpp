@@ -7,6 +7,7 @@
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "controls/progressScrn.h"
 #include "editor/create2.h"
 #include "exchange/SampleDLScrn.h"
 #include "help/helpScrn2.h"
@@ -88,7 +89,12 @@ StartScrn::Targets StartScrn::programTargets()
 {
     Targets t;
     t.testSelection = [] { (new testSelectionScrn)->show(); };
-    t.editor = [] { create2::instance()->show(); };
+    t.editor = [] {
+        // Making the editor takes a moment; a new one closes the busy window as it opens.
+        progressScrn::instance();
+        create2::instance()->show();
+        progressScrn::closeBusy();
+    };
     t.names = [] { NameScrn2::instance()->show(); };
     t.addName = [] { AddSingleNmScrn::showModal(); };
     t.scoresByTest = [] { scoresScrn2::instance()->show(); };
@@ -542,7 +548,7 @@ void StartScrn::checkVersSocket_Finished(const VersionCheck::Result &result)
         // never as "the latest version".
         const int code = result.failure == VersionCheck::Result::NotAVersion ? result.http.status : result.code();
         Prompter::instance().alert(QStringLiteral("An error occurred while checking version. Type: ") +
-                                   QString::number(code));
+                                   QString::number(code) + QStringLiteral(" (") + result.describe() + QLatin1Char(')'));
         return;
     }
     const quint16 skipped = gPrefs ? gPrefs->prSkippedVersion : 0;

@@ -300,10 +300,16 @@ void gradeEssayScrn::fileList_Change()
     if (m_listChanging)
         return;
     const int row = shownRow();
+    // Points typed for one essay never go to another: another essay shown, or none, starts empty.
+    const QString shown = row < 0 ? QString() : fileList()->Cell(row, 0);
+    if (shown != m_shownEssay) {
+        m_shownEssay = shown;
+        pointsFld()->clear();
+    }
     if (row < 0)
         clearFields();
     else
-        showData(fileList()->Cell(row, 0));
+        showData(shown);
     deleteBtn()->setVisible(row >= 0);
     deleteNotice()->setVisible(row >= 0);
 }

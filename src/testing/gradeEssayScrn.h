@@ -100,4 +100,5 @@ private:
     bool pointsFld_KeyDown(const QString &key);
 
     bool m_listChanging = false;
+    QString m_shownEssay; // the row whose essay is shown; empty when none is
 };

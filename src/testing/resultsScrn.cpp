@@ -8,6 +8,7 @@
 #include "model/vdrQuiz.h"
 #include "panels/PanelPictures.h"
 #include "platform/Keys.h"
+#include "platform/Prompter.h"
 #include "platform/Speaker.h"
 #include "scores/ScoresControls.h"
 
@@ -115,6 +116,9 @@ resultsScrn::resultsScrn()
         // Shown only while the result e-mail is being sent.
         {"cancelEmailBtn", make<QPushButton>(), QRect(671, 319, 80, 20), Lock::TopLeft, QStringLiteral("Cancel Email"),
          10, false, false},
+        // Shown only while the score row could not be stored.
+        {"tryAgainBtn", make<QPushButton>(), QRect(380, 319, 80, 20), Lock::TopLeft, QStringLiteral("Try Again"), 10,
+         false, false},
         {"printBtn", make<newCnvBtn>(), QRect(380, 370, 170, 39), Lock::TopLeft, none, 0, false, false},
         {"reviewBtn", make<newCnvBtn>(), QRect(580, 370, 170, 39), Lock::TopLeft, none, 0, false, false},
         {"clickNotice", label(centre, Qt::black, true), QRect(16, 385, 320, 18), Lock::TopLeft,
@@ -164,6 +168,7 @@ resultsScrn::resultsScrn()
         endShowing(ReviewAll);
     });
     connect(missedList(), &QTreeWidget::itemSelectionChanged, this, &resultsScrn::missedList_Change);
+    connect(tryAgainBtn(), &QPushButton::clicked, this, &resultsScrn::tryAgainBtn_Action);
 
     // Even rows light blue, odd rows white, a dotted line under each row; the
     // list still draws its highlight and text over them.
@@ -252,21 +257,7 @@ void resultsScrn::setNoticeDisplays()
     if (gCurQuiz->getBooleanParams(4))
         setCategoryDisplay();
 
-    const qint64 takeID = gCurTester->insertScore(*gCurQuiz, missOrigNumList);
-    essaysAfterScoreStored(takeID);
-    // 0 (the take numbers could not be read) stored nothing, just as -1 did.
-    QString notice;
-    if (takeID <= 0) {
-        resultsTakeID.clear();
-        notice = QStringLiteral("There was an error saving your scores.") + EOL +
-                 QStringLiteral("Try printing a copy of your score.");
-    } else {
-        resultsTakeID = QString::number(takeID);
-        notice = QStringLiteral("Your scores were successfully saved to the database");
-    }
-    appendNotice(notice);
-    if (gSpeechOn)
-        doSpeak(notice);
+    storeTake();
 
     if (gCurQuiz->getEmailDest().isEmpty()) {
         showResults();
@@ -288,12 +279,57 @@ void resultsScrn::emailUnavailable()
     showResults();
 }
 
-void resultsScrn::essaysAfterScoreStored(qint64 takeID)
+bool resultsScrn::storeTake()
 {
-    // The essays' points go to this take: its files carry the take id, so the grading
-    // window finds the row even when the student has taken the quiz before.
-    if (gCurTester)
+    const qint64 takeID = gCurTester->insertScore(*gCurQuiz, missOrigNumList);
+    // 0 (the take numbers could not be read) stored nothing, just as -1 did.
+    const bool stored = takeID > 0;
+    m_takeUnstored = !stored;
+    tryAgainBtn()->setVisible(!stored);
+    QString notice;
+    if (stored) {
+        resultsTakeID = QString::number(takeID);
+        notice = QStringLiteral("Your scores were successfully saved to the database");
+        // The essays' points go to this take: its files carry the take id, so the grading
+        // window finds the row even when the student has taken the quiz before.
         gCurTester->writeEssayFiles(takeID);
+    } else {
+        resultsTakeID.clear();
+        notice = QStringLiteral("There was an error saving your scores.") + EOL +
+                 QStringLiteral("Try printing a copy of your score.");
+    }
+    appendNotice(notice);
+    if (gSpeechOn)
+        doSpeak(notice);
+    return stored;
+}
+
+void resultsScrn::tryAgainBtn_Action()
+{
+    if (m_takeUnstored && gCurTester && gCurQuiz)
+        storeTake();
+    stlFocus()->setFocus();
+}
+
+bool resultsScrn::canClose()
+{
+    if (!m_takeUnstored)
+        return true;
+    Prompter::Question q;
+    q.message = QStringLiteral("Your score has not been saved. Close anyway?");
+    q.action = QStringLiteral("Close");
+    q.cancel = QStringLiteral("Cancel");
+    q.caution = true;
+    q.escape = Prompter::Cancel; // Escape keeps the window and the take
+    if (Prompter::instance().ask(q) != Prompter::Action) {
+        stlFocus()->setFocus();
+        return false;
+    }
+    m_takeUnstored = false;
+    // The essays are kept in their files all the same, without a take to point at.
+    if (gCurTester)
+        gCurTester->writeEssayFiles(0);
+    return true;
 }
 
 void resultsScrn::showResults()
@@ -496,6 +532,11 @@ QLineEdit *resultsScrn::percentFld() const
 {
     return control<QLineEdit>(QStringLiteral("percentFld"));
 }
+QPushButton *resultsScrn::tryAgainBtn() const
+{
+    return control<QPushButton>(QStringLiteral("tryAgainBtn"));
+}
+
 QPlainTextEdit *resultsScrn::noticeFld() const
 {
     return control<QPlainTextEdit>(QStringLiteral("noticeFld"));

@@ -68,6 +68,8 @@ public:
     QLineEdit *percentFld() const;
     QPlainTextEdit *noticeFld() const;
     QPushButton *cancelEmailBtn() const;
+    // Shown beside the notice while the take's score row could not be stored: stores it.
+    QPushButton *tryAgainBtn() const;
     newCnvBtn *printBtn() const;
     newCnvBtn *reviewBtn() const;
     QLabel *clickNotice() const;
@@ -87,6 +89,8 @@ public:
 protected:
     void paintContent(QPainter &g) override;
     void closed() override;
+    // A take not stored yet is only closed when the user says so.
+    bool canClose() override;
     void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -102,9 +106,10 @@ private:
     void setMisses();
     // Fills catsReportLB with each category's questions answered right out of those given.
     void setCategoryDisplay();
-    // Runs right after the take's score row was stored (takeID above 0) or could not be
-    // (0 or below): writes the take's essay files, with the take id when there is one.
-    void essaysAfterScoreStored(qint64 takeID);
+    // Stores the take's score row; once stored, writes its essay files with the take id.
+    // True when the row is stored; otherwise "Try Again" is offered.
+    bool storeTake();
+    void tryAgainBtn_Action();
 
     void appendNotice(const QString &line);
     // Speaks text and the pause after it, queued behind what is being spoken.
@@ -150,5 +155,6 @@ private:
 
     QEventLoop *m_loop = nullptr;
     SmtpClient *m_socket = nullptr;
-    bool m_emailing = false; // from the start of the send to its one ending
+    bool m_emailing = false;     // from the start of the send to its one ending
+    bool m_takeUnstored = false; // the first showing could not store the score row (yet)
 };

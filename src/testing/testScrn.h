@@ -200,6 +200,14 @@ private:
     void startQuizClock();
     void warnOfTime(bool &warned);
     void playTimeOut();
+    // Shows the question count against the question limit.
+    void showQuesCount();
+    // Runs shown, which opens a window over the question: the clocks go on counting, but a
+    // time-out that falls due meanwhile waits until the window has closed.
+    void holdTimeOutsWhile(const std::function<void()> &shown);
+    // Runs the time-out that fell due while a window was open over the question: the quiz's,
+    // else (unless quizOnly) the question's; true when one ran.
+    bool runHeldTimeOut(bool quizOnly = false);
     // Stores the answer on screen at a time-out through the panel of its kind.
     void storeOnScreen(bool advance);
     void arrowPressed(int which, bool down);
@@ -222,5 +230,7 @@ private:
     bool m_quizWarned = false;
     bool m_endingTake = false;   // the quiz time is up: stores lay out nothing more
     bool m_reviewForward = true; // the direction a review pass is going
-    bool m_pauseAsking = false;  // the pause dialog is open
+    // A window the take opened over the question (the pause dialog, the number prompt)
+    // is open: the clocks go on counting, but their time-outs wait until it closes.
+    bool m_timeOutsHeld = false;
 };

@@ -19,6 +19,7 @@
 #include "platform/Resources.h"
 #include "platform/SoundCues.h"
 #include "platform/widgets/Canvas.h"
+#include "testing/CountdownPictures.h"
 #include "testing/preGradeRevScrn.h"
 #include "testing/resultsScrn.h"
 #include "testing/testScrn.h"
@@ -116,8 +117,38 @@ void testScrn::warnOfTime(bool &warned)
 
 void testScrn::playTimeOut()
 {
-    if (!(gPrefs && gPrefs->prMuteSound))
-        SoundCues::play(QStringLiteral("beep"));
+    if (gPrefs && gPrefs->prMuteSound)
+        return;
+    // The time-out chime is the countdown game's "Ding".
+    CountdownPictures::registerSounds();
+    SoundCues::play(QStringLiteral("Ding"));
+}
+
+void testScrn::showQuesCount()
+{
+    showCountdown(quesMinFld(), quesSecFld(), quesTimeCtDown(), qMax<qint64>(myQuesTime, 0), gCurQuiz->getQuesTime());
+}
+
+void testScrn::holdTimeOutsWhile(const std::function<void()> &shown)
+{
+    const bool held = m_timeOutsHeld;
+    m_timeOutsHeld = true;
+    shown();
+    m_timeOutsHeld = held;
+}
+
+bool testScrn::runHeldTimeOut(bool quizOnly)
+{
+    if (!testInProgress || m_timeOutsHeld || isClosing())
+        return false;
+    if (m_perQuizTimer->isActive() && secondsLeft(m_quizDeadline) <= 0) {
+        perQuizTimer_Action();
+        return true;
+    }
+    if (quizOnly || !m_perQuesTimer->isActive() || secondsLeft(m_quesDeadline) > 0)
+        return false;
+    perQuesTimer_Action();
+    return true;
 }
 
 void testScrn::perQuesTimer_Action()
@@ -157,14 +188,14 @@ void testScrn::storeOnScreen(bool advance)
 
 void testScrn::setQuesTime()
 {
-    const qint64 limit = gCurQuiz->getQuesTime();
-    showCountdown(quesMinFld(), quesSecFld(), quesTimeCtDown(), qMax<qint64>(myQuesTime, 0), limit);
+    showQuesCount();
     if (myQuesTime > 0) {
         if (myQuesTime <= kWarnAt)
             warnOfTime(m_quesWarned);
         return;
     }
-    if (!testInProgress)
+    // Nothing moves behind a window open over the question: the time-out waits for it to close.
+    if (!testInProgress || m_timeOutsHeld)
         return;
     playTimeOut();
     const qint64 position = gCurQuiz->takeCurNum;
@@ -189,7 +220,7 @@ void testScrn::setQuizTime()
         showCountdown(quizMinFld(), quizSecFld(), quizTimeCtDown(), myQuizTime, limit);
         return;
     }
-    if (!testInProgress)
+    if (!testInProgress || m_timeOutsHeld)
         return;
     m_perQuesTimer->stop();
     m_perQuizTimer->stop();
@@ -239,7 +270,11 @@ void testScrn::arrowPressed(int which, bool down)
 qint64 testScrn::promptedTakePosition()
 {
     vdrQuiz &quiz = *gCurQuiz;
-    const qint64 distance = getCountScrn::instance()->showMessage(quiz.curQNum, quiz.getTotalQs());
+    qint64 distance = 0;
+    holdTimeOutsWhile([&] { distance = getCountScrn::instance()->showMessage(quiz.curQNum, quiz.getTotalQs()); });
+    // A time-out that fell due meanwhile moves the take on; the move asked for is then not made.
+    if (runHeldTimeOut() || isClosing())
+        return -1;
     const qint64 wanted = quiz.curQNum + distance;
     // The typed number names a question; the take goes to where the take order gives it.
     const qsizetype at = quiz.getTakeArray().indexOf(wanted);
@@ -371,8 +406,8 @@ void testScrn::panel_endReview()
 
 void testScrn::hndlResultsTimer_Action()
 {
-    // The quiz time ran out while the pause dialog is open: the hand-off waits for it.
-    if (m_pauseAsking) {
+    // A take ended while a window is open over it: the hand-off waits for it to close.
+    if (m_timeOutsHeld) {
         m_hndlResultsTimer->start();
         return;
     }
@@ -474,13 +509,17 @@ void testScrn::HndlTestPause()
     q.cancel = QStringLiteral("Continue");
     q.alternate = QStringLiteral("Stop/No Save");
     q.escape = Prompter::Cancel;
-    m_pauseAsking = true;
-    const Prompter::Answer answer = Prompter::instance().ask(q);
-    m_pauseAsking = false;
-    // The clocks went on meanwhile; a take the quiz time has ended goes to grading, not to a save.
+    // The clocks go on counting while the dialog is open (a pause gives no extra time),
+    // but nothing moves behind it: a time-out that falls due meanwhile waits for the answer.
+    Prompter::Answer answer = Prompter::Cancel;
+    holdTimeOutsWhile([&] { answer = Prompter::instance().ask(q); });
     if (!testInProgress || isClosing())
         return;
+    // A take the quiz time has ended goes to grading, whatever was chosen, never to a save.
+    if (runHeldTimeOut(true))
+        return;
     if (answer == Prompter::Action) {
+        // Saved at the question the student paused at, with the answers given before it.
         if (isResumedTake)
             DBCtrl::deleteSavedTake(QString::number(gCurTester->ID), gCurTester->quizName);
         gCurQuiz->saveCurrentState();
@@ -489,6 +528,8 @@ void testScrn::HndlTestPause()
     } else if (answer == Prompter::Alternate) {
         testMultCtr()->checkOpenPicScrn();
         closeWindow();
+    } else {
+        runHeldTimeOut();
     }
 }
 
@@ -511,8 +552,11 @@ void testScrn::addMenuHandlers()
             m_closingItself = true;
             quitFromHere();
         } else {
-            gShowMsg(true, QStringLiteral("You must finish the test before quitting"),
-                     QStringLiteral("See the test admin for details"));
+            holdTimeOutsWhile([] {
+                gShowMsg(true, QStringLiteral("You must finish the test before quitting"),
+                         QStringLiteral("See the test admin for details"));
+            });
+            runHeldTimeOut();
         }
         return true;
     });

@@ -218,6 +218,8 @@ void testScrn::testLoop()
     if (myQuesTime > 0) {
         startQuesClock();
         m_perQuesTimer->start();
+        // The new question shows its whole time from its first paint, not the count left before.
+        showQuesCount();
     }
     const bool hideCats = gPrefs && gPrefs->prHideCats && revStatus < 10;
     QCatFld()->setText(hideCats ? QStringLiteral("Categories Hidden") : quiz.getQuesCatStr());

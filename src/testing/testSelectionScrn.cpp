@@ -136,13 +136,14 @@ void testSelectionScrn::advanceView()
     viewInc = -kStep;
     m_animateTimer->start();
     ++curView;
+    m_choiceInView = false;
     setVisibles();
 }
 
 void testSelectionScrn::setVisibles()
 {
     LArrow()->setVisible(curView > 0);
-    RArrow()->setVisible(false);
+    RArrow()->setVisible(m_choiceInView);
     RArrow()->update();
     // The list in view takes the keys once it is there.
     if (!m_animateTimer->isActive()) {
@@ -159,6 +160,8 @@ void testSelectionScrn::LArrow_MouseUp()
     viewInc = kStep;
     m_animateTimer->start();
     --curView;
+    // The view gone back to offers "Next >" again once its list reports a choice.
+    m_choiceInView = false;
 }
 
 void testSelectionScrn::animateTimer_Action()
@@ -238,6 +241,7 @@ void testSelectionScrn::paintContent(QPainter &g)
 
 void testSelectionScrn::showRArrow(bool shown)
 {
+    m_choiceInView = shown;
     RArrow()->setVisible(shown);
     RArrow()->update();
 }
@@ -305,8 +309,9 @@ void testSelectionScrn::hndlSelection(const QString &value, const QString &folde
     case 0:
         if (!value.isEmpty())
             curSelClass = value;
-        selCtr2()->setNameList(curSelClass);
+        // The step first, then the names: the first one, chosen as the list fills, offers "Next >" at once.
         advanceView();
+        selCtr2()->setNameList(curSelClass);
         return;
     case 1: {
         if (!value.isEmpty())

@@ -45,7 +45,7 @@ public:
 
     // Slides on to the next view.
     void advanceView();
-    // Shows "< Back" past the first view and hides "Next >".
+    // Shows "< Back" past the first view, and "Next >" while the list in view holds a choice.
     void setVisibles();
     // Acts on a choice of the list in view; an empty value stands for the choice stored.
     void hndlSelection(const QString &value, const QString &folderTag);
@@ -80,4 +80,6 @@ private:
 
     QTimer *m_animateTimer;
     bool m_handedOver = false;
+    // The list in view has reported a choice since the view was stepped to: "Next >" offers it.
+    bool m_choiceInView = false;
 };

@@ -1,8 +1,17 @@
 #include "DbFixture.h"
 #include "support/TestBase.h"
 
+#include "app/SqlDatabase.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLocale>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace DbFixture;
 
@@ -153,6 +162,41 @@ private Q_SLOTS:
         QCOMPARE(rows->text("testNm"), QStringLiteral("O'Neil 100%.vdr2"));
         QCOMPARE(rows->integer("QNum"), 4);
         QCOMPARE(rows->text("AnsMade"), QStringLiteral("3\tgreat, 'really'"));
+        env.checkNoUnexpectedDialogs();
+    }
+
+    void aTakeWaitsForAnotherCopysWrite()
+    {
+        // Another copy of the program holds the write lock for 2.5 s: the take waits
+        // for it, under the busy cursor, and is stored rather than lost.
+        TestEnvironment env;
+        QCOMPARE(SqlDatabase::busyWaitMs(), 5000);
+        std::atomic<bool> locked{false}, cursorSeen{false};
+        std::thread other([&] {
+            sqlite3 *db = nullptr;
+            sqlite3_open(QFile::encodeName(databasePath()).constData(), &db);
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            locked = true;
+            for (int i = 0; i < 50; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor)
+                    cursorSeen = true;
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        });
+        while (!locked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 take = DBCtrl::sc_InsertScore(taker(7, "Unit 3.vdr2"), "");
+        const qint64 waited = clock.elapsed();
+        other.join();
+        QCOMPARE(take, qint64(1));
+        QVERIFY2(waited >= 2000, qPrintable(QString::number(waited)));
+        QVERIFY(cursorSeen);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(sqlite("SELECT COUNT(*) FROM ScoreData"), QStringLiteral("1"));
         env.checkNoUnexpectedDialogs();
     }
 

@@ -237,9 +237,9 @@ private Q_SLOTS:
         vdrPrefs p{vdrPrefs::NoLoad{}};
         BinaryReader in(build(f));
         QVERIFY(p.readCurrentPrefs(in));
-        // An older file's clear password is hashed as it is read.
-        QCOMPARE(QuizLockPassword::isHash(p.prPassWord), !admin.isEmpty());
-        QVERIFY(QuizLockPassword::matches(p.prPassWord, admin));
+        // An older file's clear password is the administrator password (hashed when loading ends).
+        QVERIFY(p.checkAdminPassword(admin));
+        QVERIFY(admin.isEmpty() || !p.checkAdminPassword(admin + "x"));
         QCOMPARE(p.prEmailServer, QStringLiteral("mail.example.org"));
         QCOMPARE(p.prEmailUser, QStringLiteral("me@example.org"));
         QString known;

@@ -116,6 +116,10 @@ void HtmlRenderTest::render_data()
     QTest::newRow("alt of two words") << "<img alt=\"two words\">"
                                       << "[IMAGE: two]"
                                       << "";
+    // The escaped "<" in the placeholder is text: the ">" after it stays too.
+    QTest::newRow("escaped lt in alt") << "\n<img alt=E&lt;>e>"
+                                       << "[IMAGE: E<]e>"
+                                       << "";
     QTest::newRow("empty alt") << "<img alt=\"\">"
                                << "[IMAGE: ]"
                                << "";

@@ -3,10 +3,12 @@
 #include "EditorWindow.h"
 
 #include "app/Globals.h"
+#include "app/vdrPrefs.h"
 #include "controls/Prev_NextCtr.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "editor/create2.h"
+#include "editor/selectTestScrn.h"
 #include "model/findClass.h"
 #include "model/vdrQuiz.h"
 #include "panels/ExplCtr.h"
@@ -21,7 +23,9 @@
 #include "panels/mediaManager.h"
 #include "platform/Resources.h"
 #include "platform/ScriptedPrompter.h"
+#include "platform/SoundCues.h"
 #include "platform/Speaker.h"
+#include "platform/rtf/Rtf.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
@@ -30,10 +34,13 @@
 #include "styles/PaletteCell.h"
 #include "styles/StyleCtr.h"
 #include "styles/specCharPallet.h"
+#include "testing/StartButton.h"
+#include "testing/StartScrn.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +88,24 @@ class TestEditorEditing : public WindowTest
 
 private:
     static create2 *openEditor() { return openEditorAtBuiltSize(); }
+    // The editor as the start window's "Create/Edit A Test" opens it, with "Create A New
+    // Quiz" chosen in the quiz chooser; nullptr when it did not come up.
+    create2 *openEditorFromTheStartWindow()
+    {
+        expectModal(QStringLiteral("selectTestScrn"),
+                    [](QWidget *w) { click(static_cast<selectTestScrn *>(w)->actionBtn()); });
+        StartScrn *start = StartScrn::instance();
+        if (!QTest::qWaitForWindowExposed(start))
+            return nullptr;
+        click(start->startBtn(1));
+        if (!QTest::qWaitFor([] { return create2::openEditor() && create2::openEditor()->isVisible(); }))
+            return nullptr;
+        create2 *e = create2::openEditor();
+        if (!QTest::qWaitFor(
+                [e] { return !e->initTimer()->isActive() && !topWindow(QStringLiteral("selectTestScrn")); }))
+            return nullptr;
+        return e;
+    }
     // Puts quiz into the editor and shows its question at index.
     static void show(create2 *e, std::shared_ptr<vdrQuiz> quiz, qint64 index)
     {
@@ -107,6 +132,8 @@ private Q_SLOTS:
     void explanationOnMatchGroup();
     void webAddressToggle();
     void styleBarReachesTheVisiblePane();
+    void stylesApplyToWhatIsTypedNext();
+    void newQuizTypesInTheDefaultStyle();
     void findInOneQuestion();
     void findThroughTheQuiz();
     void findInMatchGroupThenSave();
@@ -362,6 +389,105 @@ void TestEditorEditing::styleBarReachesTheVisiblePane()
     QCOMPARE(recordOf(*gCurQuiz, 1), before);
 }
 
+// Chosen with nothing selected, each style goes to what is typed next at the cursor;
+// the text before it keeps its own.
+void TestEditorEditing::stylesApplyToWhatIsTypedNext()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    show(e, quizOf({0}), 0);
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    StyleCtr *bar = e->myStyleCtr();
+    QTextEdit *question = e->MultTab()->quizFld(0); // "Q1"
+    QTest::mouseClick(question->viewport(), Qt::LeftButton, {},
+                      question->viewport()->rect().bottomRight() - QPoint(4, 4));
+    QVERIFY(question->hasFocus());
+    QCOMPARE(question->textCursor().position(), 2);
+    // The format of the character at position at.
+    const auto at = [question](int at) {
+        QTextCursor c(question->document());
+        c.setPosition(at + 1);
+        return c.charFormat();
+    };
+    const auto type = [question](const QString &text) { QTest::keyClicks(question, text); };
+
+    click(bar->boldBtn());
+    type(QStringLiteral("b"));
+    click(bar->italicBtn());
+    type(QStringLiteral("i"));
+    click(bar->uLineBtn());
+    type(QStringLiteral("u"));
+    click(bar->plainBtn());
+    type(QStringLiteral("p"));
+    QCOMPARE(question->toPlainText(), QStringLiteral("Q1biup"));
+    QVERIFY(at(1).fontWeight() < QFont::Bold);
+    QVERIFY(at(2).fontWeight() >= QFont::Bold && !at(2).fontItalic());
+    QVERIFY(at(3).fontWeight() >= QFont::Bold && at(3).fontItalic() && !at(3).fontUnderline());
+    QVERIFY(at(4).fontWeight() >= QFont::Bold && at(4).fontItalic() && at(4).fontUnderline());
+    QVERIFY(at(5).fontWeight() < QFont::Bold && !at(5).fontItalic() && !at(5).fontUnderline());
+    // Bold clicked again turns it off for what follows.
+    click(bar->boldBtn());
+    type(QStringLiteral("B"));
+    click(bar->boldBtn());
+    type(QStringLiteral("n"));
+    QVERIFY(at(6).fontWeight() >= QFont::Bold);
+    QVERIFY(at(7).fontWeight() < QFont::Bold);
+
+    // Size, font and colour, each picked in the bar.
+    bar->sizeMenu()->setCurrentIndex(bar->sizeMenu()->findText(QStringLiteral("24")));
+    type(QStringLiteral("s"));
+    bar->fontMenu()->setCurrentIndex(bar->fontMenu()->findText(QStringLiteral("DejaVu Serif")));
+    type(QStringLiteral("f"));
+    env->prompter.queueColor(QColor(0xCC, 0, 0));
+    click(bar->colorSel());
+    type(QStringLiteral("c"));
+    QCOMPARE(question->toPlainText(), QStringLiteral("Q1biupBnsfc"));
+    QCOMPARE(at(8).fontPointSize(), 24.0);
+    QVERIFY(at(7).fontPointSize() != 24.0);
+    QCOMPARE(at(9).fontFamilies().toStringList().value(0), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(at(9).fontPointSize(), 24.0);
+    QCOMPARE(at(10).foreground().color(), QColor(0xCC, 0, 0));
+    QVERIFY(at(9).foreground().color() != QColor(0xCC, 0, 0));
+    QVERIFY(e->questionDirty);
+
+    // Stored and shown again, the question keeps every style typed.
+    e->setCurQuestion();
+    e->displayNextQuestion();
+    QVERIFY(at(2).fontWeight() >= QFont::Bold);
+    QCOMPARE(at(8).fontPointSize(), 24.0);
+    QCOMPARE(at(10).foreground().color(), QColor(0xCC, 0, 0));
+}
+
+// A new quiz's empty field shows the default text style (12 point) from the first key,
+// as the quiz file then stores it.
+void TestEditorEditing::newQuizTypesInTheDefaultStyle()
+{
+    QCOMPARE(gPrefs->getSettings().value(4), QStringLiteral("12"));
+    create2 *e = openEditorFromTheStartWindow();
+    QVERIFY(e);
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+
+    for (int field : {0, 1}) {
+        QTextEdit *f = e->MultTab()->quizFld(field);
+        QTest::mouseClick(f->viewport(), Qt::LeftButton, {}, f->viewport()->rect().center());
+        QVERIFY(f->hasFocus());
+        QTest::keyClicks(f, QStringLiteral("Why"));
+        QTextCursor c(f->document());
+        c.setPosition(1);
+        QCOMPARE(c.charFormat().fontPointSize(), 12.0);
+        QCOMPARE(QFontInfo(c.charFormat().font()).pointSizeF(), 12.0);
+    }
+    e->setCurQuestion();
+    QTextDocument stored;
+    QVERIFY(Rtf::toDocument(gCurQuiz->getQuizFldTextByIndex(0, 0, false), stored));
+    QTextCursor c(&stored);
+    c.setPosition(1);
+    QCOMPARE(c.charFormat().fontPointSize(), 12.0);
+    screenshot(e, QStringLiteral("editor-new-quiz-typed"));
+}
+
 // ---- Find and replace ----------------------------------------------------------------------
 
 void TestEditorEditing::findInOneQuestion()
@@ -595,7 +721,8 @@ void TestEditorEditing::speakTheQuestion_data()
 {
     QTest::addColumn<quint8>("kind");
     QTest::addColumn<QStringList>("spoken");
-    const QString P = gPause;
+    // The pause between phrases: a full stop and a line end, which the speech engine reads as a pause.
+    const QString P = QStringLiteral(". \n");
     QTest::newRow("choice") << quint8(0)
                             << QStringList{QStringLiteral("Question number 2") + P + "Q2" + P + "Answer A" + P + "yes" +
                                            P + "Answer B" + P + "no" + P};
@@ -614,8 +741,11 @@ void TestEditorEditing::speakTheQuestion()
 {
     QFETCH(quint8, kind);
     QFETCH(QStringList, spoken);
-    create2 *e = openEditor();
+    // The editor as the start window opens it: its opening primes the speech (and the
+    // button sound) before the quiz chooser comes; a new quiz is chosen there.
+    create2 *e = openEditorFromTheStartWindow();
     QVERIFY(e);
+    QCOMPARE(SoundCues::played(), QStringList{QStringLiteral("btnClick")});
     gSpeechOn = false; // the editor speaks whatever the switch says
     auto quiz = quizOf({0, kind});
     quiz->curQNum = 1;

@@ -10,6 +10,7 @@
 #include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
+#include "controls/progressScrn.h"
 #include "editor/ParamsScrn2.h"
 #include "editor/SelectCopiedQScrn.h"
 #include "editor/create2.h"
@@ -90,6 +91,27 @@ QString questionText(vdrQuiz &quiz, qint64 index)
 {
     return quiz.getQuizFldTextByIndex(index, 0, true);
 }
+
+// Writes down the windows shown, in order, and what the busy window said when it showed.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList names;
+    QString busyText;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) {
+            names << QString::fromLatin1(o->metaObject()->className());
+            if (auto *busy = qobject_cast<progressScrn *>(o))
+                busyText = busy->StaticText1()->text();
+        }
+        return false;
+    }
+};
 
 QStringList menuCaptions(QMenu *menu)
 {
@@ -1071,10 +1093,17 @@ void TestEditorFiles::wholeProgramSavesANewQuizThroughItsParameters()
         QVERIFY(c->selectActionBtn(0)->isChecked());
         click(c->actionBtn());
     });
+    ShownWindows shown;
     click(s->startBtn(1));
     QTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
     create2 *e = create2::openEditor();
     QTRY_VERIFY(!e->initTimer()->isActive() && !topWindow(QStringLiteral("selectTestScrn")));
+    // The busy window stood there while the editor was made, and went once it was.
+    QCOMPARE(shown.busyText, QStringLiteral("One moment ..."));
+    QVERIFY(shown.names.contains(QStringLiteral("progressScrn")));
+    QVERIFY(shown.names.indexOf(QStringLiteral("progressScrn")) < shown.names.indexOf(QStringLiteral("create2")));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<progressScrn *>(w) || !w->isVisible());
     e->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(e));
 

@@ -10,11 +10,13 @@
 #include "editor/SelectCopiedQScrn.h"
 #include "editor/create2.h"
 #include "editor/findScrn.h"
+#include "editor/selectTestScrn.h"
 #include "editor/viewFiltersScrn.h"
 #include "model/findClass.h"
 #include "model/vdrQuiz.h"
 #include "model/viewFilter.h"
 #include "panels/MultCtr.h"
+#include "platform/Resources.h"
 #include "platform/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -54,6 +57,15 @@ QString lastQuestionExplanation(const ScriptedPrompter &p)
 void tick(printingLB *list, int row)
 {
     list->topLevelItem(row)->setCheckState(0, Qt::Checked);
+}
+
+// Whether the button shows the named picture as its icon.
+bool showsIcon(QPushButton *button, const QString &picture)
+{
+    // Both go through a pixmap, as the icon's picture did.
+    const QImage want = QPixmap::fromImage(Resources::picture(picture)).toImage();
+    const QImage shown = button->icon().pixmap(want.size()).toImage();
+    return !want.isNull() && shown.convertToFormat(want.format()) == want;
 }
 
 // Clicks row of a list in the middle of its cell, as the mouse does.
@@ -171,6 +183,7 @@ private Q_SLOTS:
     void difficultyRangeIsHeldWithinTheLevels_data();
     void difficultyRangeIsHeldWithinTheLevels();
     void editorShowsTheFilteredView();
+    void openingOrAppendingEndsTheFilteredView();
     void subTestNeedsTwoQuestions();
     void subTestOfAFilteredView();
     void subTestAsksBeforeReplacing();
@@ -499,6 +512,70 @@ void TestEditorTools::editorShowsTheFilteredView()
     e->applyViewFilters();
     QVERIFY(e->filteredViewList.isEmpty() && !e->curViewFilter.isFilterActive());
     QCOMPARE(e->QCtFld()->text(), QStringLiteral("1 of 4"));
+}
+
+// Another quiz opened or appended ends the filtered view: the button shows it is off
+// and the filter window then opens with nothing chosen.
+void TestEditorTools::openingOrAppendingEndsTheFilteredView()
+{
+    auto other = quizOf({0, 5});
+    other->quizName = QStringLiteral("Other.vdr2");
+    QDir().mkpath(quizzesFolder());
+    const QString path = quizzesFolder() + QStringLiteral("/Other.vdr2");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(other->fileData()) > 0);
+    file.close();
+
+    create2 *e = openEditorAtBuiltSize();
+    QVERIFY(e);
+    show(e, quizOf({0, 5, 0, 5}), 0);
+    QVERIFY(showsIcon(e->filtersBtn2(), QStringLiteral("FilterOff")));
+    const auto filterOnEssays = [this, e] {
+        onFilters([this](viewFiltersScrn *w) {
+            click(w->TypeFilterBtn(1));
+            tick(w->typesLB(), 5);
+            click(w->applyBtn());
+        });
+        click(e->filtersBtn2());
+    };
+    const auto filterWindowIsEmpty = [this, e] {
+        bool seen = false;
+        onFilters([this, &seen](viewFiltersScrn *w) {
+            seen = true;
+            QVERIFY(w->TypeFilterBtn(0)->isChecked() && w->CatFilterBtn(0)->isChecked() &&
+                    w->DiffFilterBtn(0)->isChecked());
+            for (int row = 0; row < w->typesLB()->ListCount(); ++row)
+                QCOMPARE(w->typesLB()->topLevelItem(row)->checkState(0), Qt::Unchecked);
+            click(w->myCancelBtn());
+        });
+        click(e->filtersBtn2());
+        QVERIFY(seen);
+    };
+
+    filterOnEssays();
+    QCOMPARE(e->filteredViewList, (QList<qint64>{1, 3}));
+    QVERIFY(showsIcon(e->filtersBtn2(), QStringLiteral("FilterOn")));
+    expectModal(QStringLiteral("selectTestScrn"), [path](QWidget *w) {
+        auto *c = static_cast<selectTestScrn *>(w);
+        c->theSelQuiz = path;
+        c->close();
+    });
+    chooseMenu(e, QStringLiteral("FileOpen"));
+    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Other"));
+    QVERIFY(e->filteredViewList.isEmpty() && !e->curViewFilter.isFilterActive());
+    QVERIFY(showsIcon(e->filtersBtn2(), QStringLiteral("FilterOff")));
+    filterWindowIsEmpty();
+
+    filterOnEssays();
+    QVERIFY(showsIcon(e->filtersBtn2(), QStringLiteral("FilterOn")));
+    env->prompter.queueAnswer(
+        Prompter::Action, QStringLiteral("This action will ADD the questions of the opened quiz to the current quiz"));
+    env->prompter.queuePath(path);
+    chooseMenu(e, QStringLiteral("FileAppendQuiz"));
+    QCOMPARE(gCurQuiz->getTotalQs(), 3);
+    QVERIFY(e->filteredViewList.isEmpty() && !e->curViewFilter.isFilterActive());
+    QVERIFY(showsIcon(e->filtersBtn2(), QStringLiteral("FilterOff")));
+    filterWindowIsEmpty();
 }
 
 // ---- Sub-tests -----------------------------------------------------------------------------

@@ -293,6 +293,12 @@ void TestPictureScrn::newMediaArriveByBrowseAndDrop()
     if (browse) {
         env->prompter.queuePath(source);
         click(w->browseBtn());
+        // The open dialog says what to choose, and its button reads "Select".
+        const ScriptedPrompter::Shown &asked = env->prompter.shown().last();
+        QCOMPARE(asked.kind, QStringLiteral("open"));
+        QCOMPARE(asked.text, QStringLiteral("Select a Sound"));
+        QCOMPARE(asked.explanation, QStringLiteral("Select a picture, sound, or video file."));
+        QCOMPARE(asked.detail, QStringLiteral("Select"));
     } else {
         drop(w, source);
     }

@@ -12,6 +12,7 @@
 #include "exchange/importAddCtr.h"
 #include "exchange/importStartCtr.h"
 #include "exchange/importStartScrn.h"
+#include "model/QuestionImporter.h"
 #include "model/vdrQuiz.h"
 
 #include <QClipboard>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void lineEnds_data();
     void lineEnds();
     void marksMisspelledWords();
+    void hugeOneLineFileStaysResponsive();
 
 protected:
     void setUpTest() override { QVERIFY(m_dir.isValid()); }
@@ -463,6 +465,36 @@ void TestImportStartScrn::marksMisspelledWords()
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
             QCOMPARE(it.fragment().charFormat().underlineStyle(), QTextCharFormat::NoUnderline);
+}
+
+// A 19 MB file of one line (a file saved without its line ends): refused with a
+// message at once, and the window goes on answering clicks. Laid out and spell-checked
+// as one paragraph, such a line held the window for minutes.
+void TestImportStartScrn::hugeOneLineFileStaysResponsive()
+{
+    importStartScrn *w = openWindow();
+    QVERIFY(w);
+    QByteArray line;
+    line.reserve(19 << 20);
+    while (line.size() < (19 << 20))
+        line += "What is the captial of France? Paris is the answer. ";
+    env->prompter.queuePath(file("huge.txt", line));
+    click(w->myImportStartCtr()->OpenBtn());
+    QCOMPARE(env->prompter.messages(), QStringList{QStringLiteral("This file has a line too long to import.")});
+    QVERIFY(env->prompter.shown().last().caution);
+    QVERIFY(w->mainTA()->toPlainText().isEmpty());
+    QVERIFY(w->myImportStartCtr()->isVisible());
+    QVERIFY(w->myImportAddCtr()->isHidden());
+    env->prompter.clear();
+
+    // The window answers: Open shows the dialog again, and a file of long but
+    // possible lines loads.
+    QByteArray longLines = QByteArray(QuestionImporter::kMaxLineChars, 'x') + "\n*a) Paris";
+    env->prompter.queuePath(file("long.txt", longLines));
+    click(w->myImportStartCtr()->OpenBtn());
+    QVERIFY(env->prompter.messages().isEmpty());
+    QCOMPARE(w->mainTA()->document()->characterCount() - 1, longLines.size());
+    QVERIFY(w->myImportAddCtr()->isVisible());
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestImportStartScrn)

@@ -17,6 +17,7 @@
 #include "exchange/SampleDLScrn.h"
 #include "model/vdrQuiz.h"
 #include "platform/SoundCues.h"
+#include "testing/CountdownPictures.h"
 #include "testing/StartScrn.h"
 
 #include <QDir>
@@ -60,6 +61,20 @@ QString sets()
     return gPrefs->getDefaultLocations(2) + QStringLiteral("/VDR_Category Sets");
 }
 
+// Whether the window's content shows the picture stretched over it, at places no control covers.
+bool paintsStretched(QWidget *content, const QImage &picture)
+{
+    const QImage shown = content->grab().toImage();
+    const QImage want = picture.scaled(content->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (const QPoint p : {QPoint(20, 3), QPoint(content->width() / 2, 2), QPoint(20, content->height() - 4),
+                           QPoint(content->width() - 6, content->height() / 2)}) {
+        const QColor a = shown.pixelColor(p), b = want.pixelColor(p);
+        if (qAbs(a.red() - b.red()) > 16 || qAbs(a.green() - b.green()) > 16 || qAbs(a.blue() - b.blue()) > 16)
+            return false;
+    }
+    return true;
+}
+
 QStringList alerts(const ScriptedPrompter &p)
 {
     QStringList out;
@@ -83,6 +98,8 @@ private Q_SLOTS:
     void existingFileKeptOnEscape();
     void catalogueFaults_data();
     void catalogueFaults();
+    void catalogueFromHostileServers_data();
+    void catalogueFromHostileServers();
     void componentFaults_data();
     void componentFaults();
     void serverStoppedMidRun();
@@ -205,6 +222,7 @@ void TestSampleDLScrn::downloadsASample()
     QCOMPARE(w->noticeFld()->text(), QStringLiteral("Click to select a quiz"));
     QVERIFY(!w->downloadBtn()->isVisible());
     screenshot(w, QStringLiteral("SampleDLScrn-catalogue"));
+    QVERIFY(paintsStretched(w->content(), CountdownPictures::picture(QStringLiteral("CDCResults_Bkg"))));
 
     selectRow(w, 1);
     // The description is the server's text, shown as it is, markup and all.
@@ -224,7 +242,7 @@ void TestSampleDLScrn::downloadsASample()
     QCOMPARE(shown, (QStringList{"Downloading PlanetsCDC.vdr2", "Download Complete", "Downloading mars.png",
                                  "Download Complete", "Downloading Planets.txt", "Download Complete", kDone}));
     QVERIFY(!w->downloadBtn()->isVisible());
-    QCOMPARE(SoundCues::played().size(), 1);
+    QCOMPARE(SoundCues::played(), QStringList{QStringLiteral("Ding")});
     QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
     QCOMPARE(readFile(media() + "/mars.png"), kPicture);
     QCOMPARE(readFile(sets() + "/Planets.txt"), kCategories);
@@ -238,6 +256,7 @@ void TestSampleDLScrn::downloadsASample()
     // The first entry has no components: its run completes at once.
     click(w->downloadBtn());
     QCOMPARE(w->noticeFld()->text(), kDone);
+    QCOMPARE(SoundCues::played(), (QStringList{QStringLiteral("Ding"), QStringLiteral("Ding")}));
     QTest::keyClick(w->quizList(), Qt::Key_Return);
     QTRY_VERIFY(!topWindow("SampleDLScrn"));
 }
@@ -271,24 +290,37 @@ void TestSampleDLScrn::existingFileKeptOnEscape()
 void TestSampleDLScrn::catalogueFaults_data()
 {
     QTest::addColumn<QByteArray>("body"); // empty: no catalogue on the server
+    QTest::addColumn<int>("status");      // not 0: a server that answers with this status
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QStringList>("alerts");
-    QTest::newRow("malformed") << QByteArray("<Samples><Quiz name='A'></Samples>")
+    QTest::newRow("malformed") << QByteArray("<Samples><Quiz name='A'></Samples>") << 0
                                << "An XML Error occurred:" << QStringList();
-    QTest::newRow("wrong root") << QByteArray("<Quizzes/>") << "Incorrect XML file" << QStringList();
-    QTest::newRow("not UTF-8") << QByteArray("<Samples><Quiz name='\xff\xfe'/></Samples>") << "Click to select a quiz"
-                               << QStringList();
-    QTest::newRow("not found") << QByteArray() << "Click to select a quiz" << QStringList{"That file was not found"};
+    QTest::newRow("wrong root") << QByteArray("<Quizzes/>") << 0 << "Incorrect XML file" << QStringList();
+    QTest::newRow("not UTF-8") << QByteArray("<Samples><Quiz name='\xff\xfe'/></Samples>") << 0
+                               << "An error occurred The catalogue is not text." << QStringList();
+    QTest::newRow("a NUL byte") << QByteArray("<Samples><Quiz name='A\0'/></Samples>", 36) << 0
+                                << "An error occurred The catalogue is not text." << QStringList();
+    QTest::newRow("status 500") << QByteArray() << 500 << "An error occurred The server answered with status 500."
+                                << QStringList();
+    QTest::newRow("status 403") << QByteArray() << 403 << "An error occurred The server answered with status 403."
+                                << QStringList();
+    QTest::newRow("not found") << QByteArray() << 0 << "Click to select a quiz"
+                               << QStringList{"That file was not found"};
 }
 
 void TestSampleDLScrn::catalogueFaults()
 {
     QFETCH(QByteArray, body);
+    QFETCH(int, status);
     QFETCH(QString, notice);
     QFETCH(QStringList, alerts);
     QFile::remove(m_web.root() + "/Vendrel_Samples/samplesIndex.xml");
     if (!body.isEmpty())
         m_web.put("Vendrel_Samples/samplesIndex.xml", body);
+    WebServers::RawServer failing(
+        QStringLiteral("HTTP/1.1 %1 Failing\r\nContent-Length: 5\r\n\r\noops!").arg(status).toLatin1());
+    if (status != 0)
+        qputenv("VENDREL_SERVER_URL", failing.url().toString().toUtf8());
     SampleDLScrn::showSamples();
     SampleDLScrn *w = SampleDLScrn::instance();
     QSignalSpy notices(w, &SampleDLScrn::noticeShown);
@@ -298,10 +330,41 @@ void TestSampleDLScrn::catalogueFaults()
         QTRY_COMPARE_WITH_TIMEOUT(::alerts(env->prompter), alerts, 10000);
     QTest::qWait(200); // the reply has come and gone
     QVERIFY2(w->noticeFld()->text().startsWith(notice), qPrintable(w->noticeFld()->text()));
+    if (notice.startsWith("An error occurred "))
+        QCOMPARE(w->noticeFld()->text(), notice);
     if (notice.startsWith("An XML"))
         QVERIFY(w->noticeFld()->text().endsWith(" Please contact Norwend Software"));
     QCOMPARE(w->quizList()->count(), 0);
     QCOMPARE(::alerts(env->prompter), alerts);
+    w->close();
+}
+
+void TestSampleDLScrn::catalogueFromHostileServers_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("endless") << "endless"
+                             << "An error occurred The reply was too large.";
+    QTest::newRow("dripping") << "drip"
+                              << "An error occurred The server sent the reply too slowly.";
+    QTest::newRow("3 GB announced") << "length"
+                                    << "An error occurred The reply was too large.";
+}
+
+// A catalogue that never ends, drips or announces too much ends with a notice
+// (the whole reply given 1.5 s here, 60 s in the program).
+void TestSampleDLScrn::catalogueFromHostileServers()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, notice);
+    WebServers::HostileServer server(mode);
+    QVERIFY(server.port() != 0);
+    const WebServers::ShortTimes times(30000, 1500);
+    qputenv("VENDREL_SERVER_URL", server.url().toString().toUtf8());
+    SampleDLScrn::showSamples();
+    SampleDLScrn *w = SampleDLScrn::instance();
+    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), notice, 10000);
+    QCOMPARE(w->quizList()->count(), 0);
     w->close();
 }
 
@@ -348,6 +411,7 @@ void TestSampleDLScrn::componentFaults()
     QFETCH(QString, why);
     QFETCH(QStringList, kept);
     serve(m_web, comps, name);
+    gPrefs->prMuteSound = false;
     SampleDLScrn *w = openWindow(2);
     QVERIFY(w);
     selectRow(w, 1);
@@ -355,6 +419,7 @@ void TestSampleDLScrn::componentFaults()
     QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
     QTest::qWait(700); // a later component would have been asked for by now
     QCOMPARE(w->noticeFld()->text(), why);
+    QVERIFY(SoundCues::played().isEmpty()); // no sound for a run that failed
     QVERIFY(w->downloadBtn()->isVisible());
     QVERIFY(w->downloadBtn()->isEnabled());
     const QString root = QFileInfo(quizzes()).path();
@@ -394,6 +459,7 @@ void TestSampleDLScrn::serverStoppedMidRun()
 void TestSampleDLScrn::closingDropsTheRun()
 {
     serve(m_web, threeComps());
+    gPrefs->prMuteSound = false;
     SampleDLScrn *w = openWindow(2);
     QVERIFY(w);
     selectRow(w, 1);
@@ -402,6 +468,7 @@ void TestSampleDLScrn::closingDropsTheRun()
     w->close();
     QTRY_VERIFY(!topWindow("SampleDLScrn"));
     QTest::qWait(1500);
+    QVERIFY(SoundCues::played().isEmpty()); // a run given up makes no sound
     QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
     QCOMPARE(QDir(media()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!QDir(sets()).exists() || QDir(sets()).entryList(QDir::Files | QDir::Hidden).isEmpty());

@@ -6,25 +6,32 @@
 #include "app/App.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
+#include "app/vdrPrefs.h"
 #include "controls/HTMLField.h"
 #include "controls/newCnvBtn.h"
 #include "editor/create2.h"
+#include "exchange/importStartScrn.h"
 #include "help/HelpPages.h"
 #include "help/HelpTopics.h"
 #include "help/HelpViewer.h"
 #include "help/helpScrn2.h"
 #include "help/indexCtnr.h"
 #include "help/indexLB.h"
+#include "maintenance/PrefScrn.h"
+#include "model/vdrQuiz.h"
 #include "platform/PageSetup.h"
 #include "roster/NameScrn2.h"
 #include "scores/StScoresScrn.h"
 #include "scores/scoresScrn2.h"
 #include "testing/StartButton.h"
 #include "testing/StartScrn.h"
+#include "testing/countdownScrn.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
@@ -476,6 +483,10 @@ void TestHelpScrn::eachWindowsHelpCommand_data()
     QTest::newRow("names") << 1 << int(HelpTopic::CreatingClasses);
     QTest::newRow("scores by test") << 2 << int(HelpTopic::ScoresByTest);
     QTest::newRow("scores by student") << 3 << int(HelpTopic::ScoresByStudent);
+    QTest::newRow("question import") << 4 << int(HelpTopic::Importing);
+    QTest::newRow("preferences") << 5 << int(HelpTopic::Preferences);
+    // The game has no help topic: its help icon shows the game's own rules instead.
+    QTest::newRow("countdown challenge") << 6 << -1;
 }
 
 void TestHelpScrn::eachWindowsHelpCommand()
@@ -486,6 +497,25 @@ void TestHelpScrn::eachWindowsHelpCommand()
     QFETCH(int, topic);
     QVERIFY(DBCtrl::insertClass(QStringLiteral("Period 1"))); // the names window asks for none
     QWidget *w = nullptr;
+    if (window == 5) {
+        // The preferences window is modal: its Help is chosen while it stands.
+        bool chosen = false;
+        expectModal(QStringLiteral("PrefScrn"), [&chosen](QWidget *prefs) {
+            chooseMenu(prefs, QStringLiteral("HelpHelp"));
+            chosen = true;
+            // Saved with an administrator password, the window closes without a question.
+            auto *p = static_cast<PrefScrn *>(prefs);
+            p->reqPWforPractice()->setChecked(false);
+            p->PwordFld()->clear();
+            QTest::keyClicks(p->PwordFld(), QStringLiteral("closing"));
+            p->hndlSaving();
+        });
+        PrefScrn::showMe();
+        QVERIFY(chosen);
+        QTRY_COMPARE(helpWindows().size(), 1);
+        QTRY_COMPARE(helpWindows().first()->curDocName, helpWindows().first()->myIndexCtnr()->getTopic(topic));
+        return;
+    }
     switch (window) {
     case 0: {
         create2 *editor = create2::instance();
@@ -499,12 +529,50 @@ void TestHelpScrn::eachWindowsHelpCommand()
     case 2:
         w = scoresScrn2::instance();
         break;
+    case 4: {
+        create2 *editor = create2::instance();
+        editor->initTimer()->stop();
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        w = importStartScrn::openImport();
+        break;
+    }
+    case 6: {
+        // A game of five single-answer questions; its own sheet of rules is not asked for.
+        gPrefs->prNoShowCDCInstr = true;
+        auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Colours.vdr2"));
+        quiz->setParamsDefault();
+        for (int i = 0; i < 5; ++i) {
+            quiz->newQues();
+            quiz->setQuesType(0);
+            quiz->setQuizFlds(0, QStringLiteral("Colour ") + QString::number(i + 1));
+            quiz->setQuizFlds(1, QStringLiteral("red"));
+            quiz->setQuizFlds(2, QStringLiteral("blue"));
+            quiz->setCorAns(QStringLiteral("1,0,x,x,x,x,x"));
+        }
+        gCurQuiz = quiz;
+        w = countdownScrn::play();
+        QVERIFY(w);
+        break;
+    }
     default:
         w = StScoresScrn::instance();
         break;
     }
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    if (topic < 0) {
+        QVERIFY(!menuEnabled(w, QStringLiteral("HelpHelp")));
+        bool rules = false;
+        expectModal(QStringLiteral("gameExplScrn"), [&rules](QWidget *sheet) {
+            rules = true;
+            sheet->close();
+        });
+        click(static_cast<countdownScrn *>(w)->helpCnv());
+        QVERIFY(rules);
+        QVERIFY(helpWindows().isEmpty());
+        return;
+    }
     chooseMenu(w, QStringLiteral("HelpHelp"));
     QCOMPARE(helpWindows().size(), 1);
     helpScrn2 *help = helpWindows().first();

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void download_data();
     void download();
     void transferCutShort();
+    void hostileInstallerServers_data();
+    void hostileInstallerServers();
     void closingAbandonsTheTransfer();
     void progressAndKeys();
 
@@ -257,6 +259,38 @@ void TestCheckVersScrn::transferCutShort()
     QCOMPARE(w->DLResultsLbl()->text(), QStringLiteral("DOWNLOAD FAILED"));
     QCOMPARE(messages(env->prompter),
              QStringList{"The download did not complete. / The connection ended before the whole file arrived."});
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestCheckVersScrn::hostileInstallerServers_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("3 GB announced") << "length"
+                                    << "The reply was too large.";
+    QTest::newRow("a byte now and then") << "drip"
+                                         << "The server sent the reply too slowly.";
+}
+
+// A server announcing more than an installer can be is refused before its body, and one
+// dripping its bytes is given up (a window of 1 s here, 30 s in the program): no file either way.
+void TestCheckVersScrn::hostileInstallerServers()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, why);
+    WebServers::HostileServer server(mode);
+    QVERIFY(server.port() != 0);
+    const WebServers::ShortTimes times(1000, 60000);
+    qputenv("VENDREL_SERVER_URL", server.url().toString().toUtf8());
+    QTemporaryDir folder;
+    checkVersScrn *w =
+        windowFor(QStringLiteral("20200\nA\n&&\n%1/Installer\n%2\n").arg(server.url().toString(), sha256(kInstaller)));
+    QVERIFY(w);
+    env->prompter.queuePath(folder.path());
+    click(w->downloadBtn());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 10000);
+    QCOMPARE(w->DLResultsLbl()->text(), QStringLiteral("DOWNLOAD FAILED"));
+    QCOMPARE(messages(env->prompter), QStringList{"The download did not complete. / " + why});
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

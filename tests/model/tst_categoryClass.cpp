@@ -92,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("Trout\nPike \xC3\xA9\n"));
         // A data file: the user's alone.
-        QCOMPARE(f.permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(int(f.permissions() & 0x7777), 0x6600); // read and write for the owner, nothing for others
         cats.saveList({});
         QCOMPARE(QFileInfo(f).size(), qint64(0));
         // Saved twice, the set is still listed once.

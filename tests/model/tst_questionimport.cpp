@@ -441,8 +441,17 @@ private Q_SLOTS:
                                  << "The file could not be opened.";
         QTest::newRow("too large") << "big.txt" << QByteArray(QuestionImporter::kMaxFileBytes + 1, 'x') << ""
                                    << "This file is too large to import.";
-        QTest::newRow("largest") << "big.txt" << QByteArray(QuestionImporter::kMaxFileBytes, 'x')
-                                 << QString(QuestionImporter::kMaxFileBytes, u'x') << "";
+        QByteArray largest(QuestionImporter::kMaxFileBytes, 'x');
+        for (qsizetype i = 999; i < largest.size(); i += 1000)
+            largest[i] = '\n';
+        QTest::newRow("largest") << "big.txt" << largest << QString::fromLatin1(largest) << "";
+        const QByteArray longest(QuestionImporter::kMaxLineChars, 'x');
+        QTest::newRow("longest line") << "line.txt" << longest + "\r" + longest
+                                      << QString::fromLatin1(longest + "\r" + longest) << "";
+        QTest::newRow("a line too long") << "line.txt"
+                                         << "a\n" + longest + "x\nb"
+                                         << ""
+                                         << "This file has a line too long to import.";
     }
 
     void openingFiles()

@@ -195,6 +195,53 @@ private Q_SLOTS:
         QCOMPARE(fromFile.getTotalQs() + 1, qint64(questionsKept));
     }
 
+    // A valid quiz followed by 300 MB of zeros (which read as empty records) is refused
+    // as damaged once the records outnumber what a quiz can number, without reading on.
+    void zeroPaddedFileIsRefused()
+    {
+        TestEnvironment env;
+        const QByteArray good = sampleFile(191).b;
+        const QString padded = path(QStringLiteral("Padded.vdr2"));
+        writeAll(padded, good);
+        {
+            QFile f(padded);
+            QVERIFY(f.resize(good.size() + (qint64(300) << 20))); // sparse: quick to make
+        }
+        const auto peak = [] {
+            rusage use{};
+            getrusage(RUSAGE_SELF, &use);
+            return qint64(use.ru_maxrss) * 1024;
+        };
+        const qint64 before = peak();
+        vdrQuiz quiz(QStringLiteral("Padded.vdr2"));
+        QCOMPARE(quiz.readFile(padded, false), quint8(6));
+        QCOMPARE(quiz.getTotalQs() + 1, qint64(65535));
+        QVERIFY(!quiz.paramsSet);
+        // Only the records kept, never the file's 300 MB.
+        QVERIFY2(peak() - before < (qint64(300) << 20), qPrintable(QString::number((peak() - before) >> 20)));
+        QFile::remove(padded);
+
+        // Exactly as many records as a quiz can number is still a quiz; one more is not.
+        vdrQuiz plain(QStringLiteral("Padded.vdr2"));
+        const quint8 goodCode = plain.readFromData(good, QStringLiteral("Padded.vdr2"), false);
+        const qint64 goodQuestions = plain.getTotalQs() + 1;
+        qsizetype zeroRecord = 1; // the length of one record of zeros
+        for (;; ++zeroRecord) {
+            QVERIFY(zeroRecord < 1000);
+            vdrQuiz q(QStringLiteral("Padded.vdr2"));
+            if (q.readFromData(good + QByteArray(zeroRecord, 0), QStringLiteral("Padded.vdr2"), false) == goodCode &&
+                q.getTotalQs() + 1 == goodQuestions + 1)
+                break;
+        }
+        const QByteArray full = good + QByteArray(zeroRecord * (65535 - goodQuestions), 0);
+        vdrQuiz most(QStringLiteral("Padded.vdr2"));
+        QCOMPARE(most.readFromData(full, QStringLiteral("Padded.vdr2"), false), goodCode);
+        QCOMPARE(most.getTotalQs() + 1, qint64(65535));
+        vdrQuiz oneMore(QStringLiteral("Padded.vdr2"));
+        QCOMPARE(oneMore.readFromData(full + QByteArray(zeroRecord, 0), QStringLiteral("Padded.vdr2"), false),
+                 quint8(6));
+    }
+
     // Cut at every byte: a cut between records is a shorter quiz, any other cut is damage.
     void cutFiles()
     {

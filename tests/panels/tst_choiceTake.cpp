@@ -6,6 +6,7 @@
 #include "controls/newCnvBtn.h"
 #include "panels/ExplShowScrn.h"
 #include "panels/PanelMedia.h"
+#include "panels/PanelPictures.h"
 #include "panels/RankListBox.h"
 #include "panels/RankSubCtr.h"
 #include "panels/revActionCtr.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -729,6 +731,25 @@ private Q_SLOTS:
         QVERIFY(!panel->media()->soundHeld());
     }
 
+    // The colour the sound button shows on its face, above its glyph, and the one the picture
+    // gives there when drawn over the whole button.
+    static QColor soundFace(Canvas *button) { return button->grab().toImage().pixelColor(button->width() / 2, 6); }
+    static QColor pictureFace(const QString &name, QSize size)
+    {
+        const QImage pic = PanelPictures::picture(name);
+        if (pic.isNull())
+            return QColor();
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter(&drawn).drawImage(QRect(QPoint(), size), pic);
+        return drawn.pixelColor(size.width() / 2, 6);
+    }
+    static bool sameColour(const QColor &a, const QColor &b)
+    {
+        return a.isValid() && b.isValid() && qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12 &&
+               qAbs(a.blue() - b.blue()) < 12;
+    }
+
     void soundButtonAndReviewOnlyMedia()
     {
         MediaFixture::writeWav("s.wav");
@@ -739,9 +760,19 @@ private Q_SLOTS:
         give(*quiz, {"1", "1"});
         present(quiz, 0);
         QVERIFY2(soundShown(), qPrintable(env->prompter.messages().join(" / ")));
+        // The button's two faces: "play" (green) while ready, "stop" (red) while playing.
+        const QSize size = panel->playSndBtn()->size();
+        QVERIFY(!PanelPictures::picture("play2").isNull() && !PanelPictures::picture("stop2").isNull());
+        QVERIFY(pictureFace("play2", size).green() > pictureFace("play2", size).red() + 60);
+        QVERIFY(pictureFace("stop2", size).red() > pictureFace("stop2", size).green() + 60);
         if (panel->media()->soundHeld()) {
+            QVERIFY2(sameColour(soundFace(panel->playSndBtn()), pictureFace("play2", size)),
+                     qPrintable(soundFace(panel->playSndBtn()).name()));
             click(panel->playSndBtn());
             QCOMPARE(panel->playSndNotice()->text(), QString("Stop Sound"));
+            if (panel->sndTimer()->isActive() && panel->media()->soundPlaying())
+                QVERIFY2(sameColour(soundFace(panel->playSndBtn()), pictureFace("stop2", size)),
+                         qPrintable(soundFace(panel->playSndBtn()).name()));
             QVERIFY(panel->sndTimer()->isActive());
             // Half a second of sound ends by itself: the button shows "play" again, the notice stays.
             QTRY_VERIFY_WITH_TIMEOUT(!panel->sndTimer()->isActive(), 5000);

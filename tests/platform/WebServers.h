@@ -4,6 +4,8 @@
 // http.server` serving a folder, and a raw socket server of our own that sends
 // canned bytes (or nothing at all) for the failures a real server will not make.
 
+#include "platform/http/HttpClient.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,7 +18,24 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VENDREL_HAS_ASAN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VENDREL_HAS_ASAN_ALLOCATOR 1
+#endif
+#endif
+#if defined(VENDREL_HAS_ASAN_ALLOCATOR)
+#include <sanitizer/allocator_interface.h>
+#endif
+#ifndef VENDREL_HAS_ASAN_ALLOCATOR
+#define VENDREL_HAS_ASAN_ALLOCATOR 0
+#endif
 
 namespace WebServers {
 
@@ -132,6 +151,99 @@ private:
     bool m_close;
     int m_connections = 0;
     QList<QPointer<QTcpSocket>> m_sockets;
+};
+
+// tests/platform/hostile_http.py in one of its modes ("endless", "drip", "length"):
+// a server that never ends its reply, drips it, or announces more than any ceiling.
+class HostileServer
+{
+public:
+    explicit HostileServer(const QString &mode)
+    {
+        m_process.setProgram(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                   : QStringLiteral("python3"));
+        m_process.setArguments({QStringLiteral(VENDREL_SOURCE_DIR "/tests/platform/hostile_http.py"), mode});
+        m_process.start();
+        if (!m_process.waitForStarted(30000))
+            return;
+        const QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && !m_process.canReadLine())
+            m_process.waitForReadyRead(200);
+        const QByteArray line = m_process.readLine().trimmed();
+        if (line.startsWith("PORT "))
+            m_port = quint16(line.mid(5).toUInt());
+    }
+    ~HostileServer()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    // 0 when the server did not start.
+    quint16 port() const { return m_port; }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// The HTTP layer's times shortened for the clients made while it lives (a test need not
+// wait half a minute for a slow server); the program's own times come back after.
+class ShortTimes
+{
+public:
+    ShortTimes(int transferMs, int totalTextMs) : m_kept(HttpClient::defaultLimits())
+    {
+        HttpClient::defaultLimits().transferMs = transferMs;
+        HttpClient::defaultLimits().totalTextMs = totalTextMs;
+    }
+    ~ShortTimes() { HttpClient::defaultLimits() = m_kept; }
+    ShortTimes(const ShortTimes &) = delete;
+    ShortTimes &operator=(const ShortTimes &) = delete;
+
+private:
+    HttpRequest::Limits m_kept;
+};
+
+// The memory the process holds now, in bytes: the live heap under AddressSanitizer
+// (whose quarantine keeps freed blocks that the program no longer holds), else VmRSS.
+inline qint64 memoryInUse()
+{
+#if VENDREL_HAS_ASAN_ALLOCATOR
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+#endif
+}
+
+// The most memoryInUse reached while it runs, sampled every few milliseconds.
+class MemoryWatch
+{
+public:
+    MemoryWatch() : m_base(memoryInUse())
+    {
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { sample(); });
+        m_timer.start();
+    }
+    // The most held above what was held at the start.
+    qint64 peakGrowth()
+    {
+        sample();
+        return m_peak - m_base;
+    }
+
+private:
+    void sample() { m_peak = std::max(m_peak, memoryInUse()); }
+    qint64 m_base;
+    qint64 m_peak = 0;
+    QTimer m_timer;
 };
 
 } // namespace WebServers

@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace WebServers;
 
@@ -109,6 +111,66 @@ private Q_SLOTS:
         QCOMPARE(r.error, HttpResult::TimedOut);
         QCOMPARE(silent.connections(), 1);
         QVERIFY(clock.elapsed() < 5000);
+        // A download from it ends alike once its window passes without a byte.
+        QTemporaryDir folder;
+        const HttpResult d = client.downloadSync(QUrl(QStringLiteral("/Media/mars.png")), folder.filePath("mars.png"));
+        QVERIFY2(d.error == HttpResult::TimedOut, qPrintable(d.errorString));
+        QCOMPARE(d.describe(), QStringLiteral("The server did not answer in time."));
+        QCOMPARE(filesIn(folder.path()), QStringList());
+        QVERIFY(clock.elapsed() < 10000);
+    }
+
+    void hostileServersAreBounded_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("download");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("words");
+        const QString large = QStringLiteral("The reply was too large.");
+        const QString slow = QStringLiteral("The server sent the reply too slowly.");
+        // A quiz fetched as text, and a category set downloaded, both under the quiz ceiling.
+        QTest::newRow("text, endless") << "endless" << false << int(HttpResult::TooLarge) << large;
+        QTest::newRow("text, dripping") << "drip" << false << int(HttpResult::TooSlow) << slow;
+        QTest::newRow("text, announced too long") << "length" << false << int(HttpResult::TooLarge) << large;
+        QTest::newRow("download, endless") << "endless" << true << int(HttpResult::TooLarge) << large;
+        QTest::newRow("download, dripping") << "drip" << true << int(HttpResult::TooSlow) << slow;
+        // Media and installers: 3 GB announced is above even their ceiling.
+        QTest::newRow("download, announced too long") << "length" << true << int(HttpResult::TooLarge) << large;
+    }
+    void hostileServersAreBounded()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, download);
+        QFETCH(int, error);
+        QFETCH(QString, words);
+        HostileServer server(mode);
+        QVERIFY2(server.port() != 0, "hostile_http.py did not start");
+        // The times shortened for the test: 1.5 s for a whole text reply, and 16 KB a
+        // second for a download (30 s and 60 s in the program).
+        const ShortTimes times(1000, 1500);
+        HttpClient client(server.url());
+        client.setMaxTextBytes(HttpRequest::kQuizCeiling);
+        if (mode == QLatin1String("endless"))
+            client.setMaxFileBytes(HttpRequest::kQuizCeiling);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("sample.png"));
+        MemoryWatch memory;
+        QElapsedTimer clock;
+        clock.start();
+        HttpRequest *request = download ? client.download(QUrl(QStringLiteral("/Media/sample.png")), path)
+                                        : client.get(QUrl(QStringLiteral("/App/sample.vdr2")));
+        QSignalSpy done(request, &HttpRequest::finished);
+        QVERIFY2(done.wait(20000), "the request never ended");
+        const HttpResult r = done.first().first().value<HttpResult>();
+        QCOMPARE(int(r.error), error);
+        QCOMPARE(r.describe(), words);
+        QVERIFY(r.body.isEmpty());
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        if (mode == QLatin1String("drip"))
+            QVERIFY(clock.elapsed() >= 900); // a whole window was given
+        const qint64 grown = memory.peakGrowth();
+        QVERIFY2(grown < 200 * 1024 * 1024, qPrintable(QString::number(grown >> 20) + " MB"));
+        QCOMPARE(filesIn(folder.path()), QStringList());
     }
 
     void otherAddressesAreRefusedUnsent_data()

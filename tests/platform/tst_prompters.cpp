@@ -6,11 +6,13 @@
 #include "platform/widgets/PrinterJob.h"
 #include "platform/widgets/WidgetPrompter.h"
 #include "support/PrintChecks.h"
+#include "support/Screenshot.h"
 #include "support/TestBase.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void colourAndFolderRequestsAreRecorded();
     void scriptedPrintWritesThePdf();
     void folderDialogShowsTheActionCaption();
+    void openDialogShowsItsPromptAndActionCaption();
     void saveDialogAddsTheExtensionBeforeAskingToReplace();
     void printDialogYieldsThePrinterAsSetUp();
 };
@@ -217,6 +220,45 @@ void TestPrompters::folderDialogShowsTheActionCaption()
 
     onNextDialog<QFileDialog>([](QFileDialog *d) { d->reject(); });
     QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), QString(), folder), QString());
+}
+
+// The open dialog says what to choose and names its button as the caller asks.
+void TestPrompters::openDialogShowsItsPromptAndActionCaption()
+{
+    TestEnvironment env;
+    QFile picture(env.home() + QStringLiteral("/Leaf.png"));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    WidgetPrompter real;
+    QString caption, title;
+    QStringList labels;
+    onNextDialog<QFileDialog>([&](QFileDialog *d) {
+        caption = d->labelText(QFileDialog::Accept);
+        title = d->windowTitle();
+        for (QLabel *l : d->findChildren<QLabel *>())
+            if (l->isVisible())
+                labels << l->text();
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->isVisible() && b->text() == QStringLiteral("Select"))
+                caption += QStringLiteral(" on its button");
+        d->selectFile(QStringLiteral("Leaf.png"));
+        VERIFY_SCREENSHOT(d, QStringLiteral("open-dialog-with-prompt"));
+        static_cast<QDialog *>(d)->accept();
+    });
+    QCOMPARE(real.openFile(QStringLiteral("Select a Sound"), QStringLiteral("Select a picture, sound, or video file."),
+                           env.home(), QStringLiteral("Pictures (*.png)"), QStringLiteral("Select")),
+             env.home() + QStringLiteral("/Leaf.png"));
+    QCOMPARE(title, QStringLiteral("Select a Sound"));
+    QCOMPARE(caption, QStringLiteral("Select on its button"));
+    QVERIFY2(labels.contains(QStringLiteral("Select a picture, sound, or video file.")), qPrintable(labels.join('|')));
+
+    // The scripted prompter keeps both for the windows' tests.
+    env.prompter.queuePath(QStringLiteral("/tmp/a.png"));
+    Prompter::instance().openFile(QStringLiteral("Title"), QStringLiteral("Prompt"), QString(), QString(),
+                                  QStringLiteral("Select"));
+    QCOMPARE(env.prompter.shown().last().kind, QStringLiteral("open"));
+    QCOMPARE(env.prompter.shown().last().explanation, QStringLiteral("Prompt"));
+    QCOMPARE(env.prompter.shown().last().detail, QStringLiteral("Select"));
 }
 
 // A name typed without the filter's extension gets it, and a file of the longer

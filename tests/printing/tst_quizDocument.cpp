@@ -6,6 +6,7 @@
 #include "controls/newCnvBtn.h"
 #include "model/vdrQuiz.h"
 #include "panels/MediaFiles.h"
+#include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
@@ -43,10 +44,15 @@ private Q_SLOTS:
     void randomRange();
     void kinds();
     void versionsShuffleAndKeyFollows();
+    void versionLetterNamesOnePaper();
     void matchingColumnsAndKey();
     void picturesAndExplanations();
+    void pictureStaysWithItsQuestion();
     void printsPageNumbers();
     void exportsRtf();
+    void allKindsPrintedAsTwoVersionsWithKeys();
+    void exportedNameEndsInRtf_data();
+    void exportedNameEndsInRtf();
 
 protected:
     void tearDownTest() override { Globals::r.reset(); }
@@ -59,6 +65,13 @@ private:
     static void add(vdrQuiz &q, quint8 kind, const QString &text, const QStringList &fields = {},
                     const QString &correct = QString());
     static void sequence(vdrQuiz &q);
+    // Saves a picture of size filled with colour in the media folder under name.
+    static bool savePicture(const QString &name, QSize size, const QColor &colour)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        return QDir().mkpath(MediaFiles::mediaFolder()) && image.save(MediaFiles::mediaFolder() + u'/' + name);
+    }
     // Opens the window on q, answering the heading dialog with option (5: typed as other).
     printerRTFScrn *open(std::shared_ptr<vdrQuiz> q, int option = 0, const QString &other = QString(),
                          const QList<qint64> &filtered = {});
@@ -66,6 +79,13 @@ private:
     static void press(newCnvBtn *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10)); }
     // Clicks a radio button on its mark (its middle may lie past its caption).
     static void choose(QRadioButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+    // Prints w through its Print button to the PDF file path (a letter page with half-inch margins).
+    void printToPdf(printerRTFScrn *w, const QString &path)
+    {
+        Globals::gPrinterSettings = PrintChecks::letterSetup();
+        env->prompter.queuePrint(path);
+        press(w->findChild<newCnvBtn *>(QStringLiteral("printBtn")));
+    }
     QString key(printerRTFScrn *w)
     {
         click(w->displayTypeBtn(1));
@@ -366,6 +386,118 @@ void TestQuizDocument::versionsShuffleAndKeyFollows()
     w->close();
 }
 
+// Where the key and the paper differ, for a paper of choice questions "Pick k" whose right
+// answer is "Right k" and of matching items whose answers are in items; empty when they agree.
+static QString keyDisagreement(const QString &paper, const QString &key, const QList<std::pair<int, QString>> &items)
+{
+    QHash<int, QString> entries;
+    const QRegularExpression line(QStringLiteral("(?:^|\\n)Question #(\\d+): ([^\\n]*)"));
+    for (auto it = line.globalMatch(key); it.hasNext();) {
+        const auto m = it.next();
+        entries.insert(m.captured(1).toInt(), m.captured(2));
+    }
+    QString out;
+    const QRegularExpression question(QStringLiteral("Question #(\\d+): Pick (\\d+)\\?([^#]*)"));
+    int checked = 0;
+    for (auto it = question.globalMatch(paper); it.hasNext(); ++checked) {
+        const auto m = it.next();
+        const QRegularExpression right(QStringLiteral("\\n([A-G])\\) Right ") + m.captured(2) + QStringLiteral("\\n"));
+        const QString printed = right.match(m.captured(3)).captured(1);
+        if (printed.isEmpty() || entries.value(m.captured(1).toInt()) != printed)
+            out += QStringLiteral("question %1 prints %2, the key says %3; ")
+                       .arg(m.captured(1), printed, entries.value(m.captured(1).toInt()));
+    }
+    if (checked == 0)
+        out += QStringLiteral("no choice question printed; ");
+    for (const auto &[number, answer] : items) {
+        const QString letter = entries.value(number);
+        if (!QRegularExpression(QStringLiteral("(?<![A-Z])") + letter + QStringLiteral("\\) ") + answer +
+                                QStringLiteral("\\n"))
+                 .match(paper)
+                 .hasMatch())
+            out += QStringLiteral("item %1 keyed %2 does not print %3 there; ").arg(number).arg(letter, answer);
+    }
+    return out;
+}
+
+// A version letter names one paper: every build under it lays out the draw of its first
+// whole-quiz build, so the key shown for it is the key of the paper printed under it.
+void TestQuizDocument::versionLetterNamesOnePaper()
+{
+    Globals::r = std::make_shared<QRandomGenerator>(2024);
+    auto q = newQuiz();
+    add(*q, 2, QStringLiteral("Frog"), {QStringLiteral("amphibian")}, QStringLiteral("A"));
+    q->setQuizFlds(3, QStringLiteral("First Match"));
+    add(*q, 2, QStringLiteral("Robin"), {QStringLiteral("bird")}, QStringLiteral("B"));
+    add(*q, 2, QStringLiteral("Snake"), {QStringLiteral("reptile")}, QStringLiteral("C"));
+    q->setQuizFlds(3, QStringLiteral("Last Match"));
+    q->setQuizFlds(2, QStringLiteral("fish\tinsect"));
+    for (int k = 1; k <= 7; ++k)
+        add(*q, 0, QStringLiteral("Pick %1?").arg(k),
+            {QStringLiteral("Right %1").arg(k), QStringLiteral("Wrong %1 one").arg(k),
+             QStringLiteral("Wrong %1 two").arg(k), QStringLiteral("Wrong %1 three").arg(k)},
+            QStringLiteral("1,0,0,0,x,x,x"));
+    add(*q, 10, QStringLiteral("Order by size."), {}, QStringLiteral("Atom\tCell\tOrgan\tBody"));
+    // Eight of the eleven, chosen at random, with the answers in a random order.
+    q->myParams.giveMethod = 1;
+    q->myParams.randomTot = 7;
+    q->setBooleanParams(7, true);
+    // The group is given first; its items key the first three lines.
+    const QList<std::pair<int, QString>> items{
+        {1, QStringLiteral("amphibian")}, {2, QStringLiteral("bird")}, {3, QStringLiteral("reptile")}};
+    printerRTFScrn *w = open(q, 1);
+    const QString paperA = text(w);
+    const QString keyA = key(w);
+    QCOMPARE(keyDisagreement(paperA, keyA, items), QString());
+
+    press(w->newVersBtn());
+    const QString paperB = text(w);
+    QVERIFY(paperB.startsWith(QStringLiteral("Biology Unit 3   (Version B)")));
+    QVERIFY(paperB.mid(40) != paperA.mid(40));
+    const QString keyB = key(w);
+    QVERIFY(keyB.contains(QStringLiteral("(Version B)")));
+    QCOMPARE(keyDisagreement(paperB, keyB, items), QString());
+    // The whole quiz again, and Apply, lay out Version B's paper once more, and its key stays.
+    choose(w->displayTypeBtn(0));
+    QCOMPARE(text(w), paperB);
+    QCOMPARE(key(w), keyB);
+    w->includeChecks(2)->setChecked(true);
+    click(w->applyBtn());
+    QCOMPARE(text(w), paperB);
+    QCOMPARE(keyDisagreement(text(w), key(w), items), QString());
+    QCOMPARE(key(w), keyB);
+    // Without answers and with them again: still the same draw.
+    w->includeChecks(0)->setChecked(false);
+    click(w->applyBtn());
+    w->includeChecks(0)->setChecked(true);
+    click(w->applyBtn());
+    QCOMPARE(text(w), paperB);
+
+    // Create draws anew under the next letter.
+    press(w->newVersBtn());
+    const QString paperC = text(w);
+    QVERIFY(paperC.startsWith(QStringLiteral("Biology Unit 3   (Version C)")));
+    QVERIFY(paperC.mid(40) != paperB.mid(40));
+    const QString keyC = key(w);
+    QCOMPARE(keyDisagreement(paperC, keyC, items), QString());
+    choose(w->displayTypeBtn(0));
+    QCOMPARE(text(w), paperC);
+    w->close();
+
+    // A window on the editor's filtered view lays out its list; the whole quiz after it is
+    // Version A's draw, laid out again by every later build.
+    printerRTFScrn *filtered = open(q, 1, QString(), {5, 4});
+    QVERIFY(text(filtered).indexOf(QStringLiteral("Pick 3?")) < text(filtered).indexOf(QStringLiteral("Pick 2?")));
+    QCOMPARE(int(text(filtered).count(QStringLiteral("Pick "))), 2);
+    click(filtered->applyBtn());
+    const QString whole = text(filtered);
+    QCOMPARE(int(whole.count(QStringLiteral("Question #"))), 5);
+    QCOMPARE(keyDisagreement(whole, key(filtered), items), QString());
+    choose(filtered->displayTypeBtn(0));
+    QCOMPARE(text(filtered), whole);
+    filtered->close();
+}
+
 void TestQuizDocument::matchingColumnsAndKey()
 {
     Globals::r = std::make_shared<QRandomGenerator>(7);
@@ -415,15 +547,10 @@ void TestQuizDocument::matchingColumnsAndKey()
 void TestQuizDocument::picturesAndExplanations()
 {
     const QString media = MediaFiles::mediaFolder();
-    QVERIFY(QDir().mkpath(media));
-    QImage big(1920, 2880, QImage::Format_RGB32); // 20 x 30 inches at 96 dots an inch
-    big.fill(Qt::darkGreen);
-    QVERIFY(big.save(media + QStringLiteral("/cell.png")));
-    QImage small(96, 48, QImage::Format_RGB32);
-    small.fill(Qt::red);
-    QVERIFY(small.save(media + QStringLiteral("/leaf.jpg")));
+    QVERIFY(savePicture(QStringLiteral("cell.png"), QSize(1920, 2880), Qt::darkGreen)); // 20 x 30 inches at 96 dpi
+    QVERIFY(savePicture(QStringLiteral("leaf.jpg"), QSize(96, 48), Qt::red));
     QFile(media + QStringLiteral("/chime.wav")).open(QIODevice::WriteOnly);
-    QVERIFY(small.save(media + QStringLiteral("/../outside.png")));
+    QVERIFY(savePicture(QStringLiteral("../outside.png"), QSize(96, 48), Qt::red));
     {
         // A PDF picture: its first page, 3 by 2 inches, prints at that size.
         QPdfWriter pdf(media + QStringLiteral("/diagram.pdf"));
@@ -471,6 +598,96 @@ void TestQuizDocument::picturesAndExplanations()
     w->close();
 }
 
+// The page (from 0) on which the first paragraph holding text starts, and the page of the
+// first picture after it.
+static int pageOf(const QTextBlock &b)
+{
+    return int((b.layout()->position().y() + b.layout()->lineAt(0).y()) / b.document()->pageSize().height());
+}
+
+static std::pair<int, int> pagesOf(const QTextDocument *td, const QString &text)
+{
+    QTextBlock b = td->begin();
+    while (b.isValid() && !b.text().contains(text))
+        b = b.next();
+    if (!b.isValid())
+        return {-1, -1};
+    const int page = pageOf(b);
+    while (b.isValid() && !b.text().contains(QChar::ObjectReplacementCharacter))
+        b = b.next();
+    return {page, b.isValid() ? pageOf(b) : -1};
+}
+
+// A question whose picture does not fit on what is left of its page moves to the next
+// page with it; one taller than a page starts at the top of a page and runs on.
+void TestQuizDocument::pictureStaysWithItsQuestion()
+{
+    QVERIFY(savePicture(QStringLiteral("heart.png"), QSize(480, 672), Qt::darkBlue)); // 5 x 7 inches at 96 dpi
+    QVERIFY(savePicture(QStringLiteral("lung.png"), QSize(480, 912), Qt::darkRed));   // 9.5 inches high
+
+    auto q = newQuiz();
+    for (int i = 1; i <= 3; ++i)
+        add(*q, 3, QStringLiteral("Filler question %1.").arg(i), {QStringLiteral("x")});
+    add(*q, 5,
+        QStringLiteral("Long question with a picture: describe the heart drawn below, naming every chamber, "
+                       "every valve and the vessels that carry the blood in and out of it, in full sentences."));
+    q->setMediaNames(QStringLiteral("heart.png"));
+    add(*q, 5, QStringLiteral("Right after the heart."));
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("Line %1 of the lung question.").arg(i);
+    add(*q, 5, QStringLiteral("Lung question.\n") + lines.join(u'\n'));
+    q->setMediaNames(QStringLiteral("lung.png"));
+    add(*q, 5, QStringLiteral("Last question."));
+    sequence(*q);
+    printerRTFScrn *w = open(q, 1);
+    const QTextDocument *td = w->mainTA()->getDoc()->textDocument();
+    // The fillers take the first page's top; the heart question and its picture stand together on the second.
+    QCOMPARE(pagesOf(td, QStringLiteral("Filler question 3.")).first, 0);
+    const auto heart = pagesOf(td, QStringLiteral("Long question with a picture"));
+    QCOMPARE(heart, std::make_pair(1, 1));
+    // The lung question is taller than a page: it starts at the top of one (nothing but empty
+    // lines above it there) and its picture runs on to the next.
+    const auto lung = pagesOf(td, QStringLiteral("Lung question."));
+    QCOMPARE(lung.second, lung.first + 1);
+    for (QTextBlock b = td->begin(); !b.text().contains(QStringLiteral("Lung question.")); b = b.next())
+        QVERIFY2(pageOf(b) < lung.first || b.text().isEmpty(), qPrintable(b.text()));
+    screenshot(w, QStringLiteral("quizDocumentPictureMoves"));
+
+    // Printed, the pages hold the same: each page's text and pictures read back from the PDF.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pictures.pdf"));
+    printToPdf(w, pdf);
+    auto pageText = [&](int page) {
+        return PrintChecks::toolOutput(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                        QString::number(page), pdf, QStringLiteral("-")});
+    };
+    QVERIFY(pageText(1).contains(QStringLiteral("Filler question 3.")));
+    QVERIFY2(!pageText(1).contains(QStringLiteral("Long question")), qPrintable(pageText(1)));
+    QVERIFY(pageText(2).trimmed().startsWith(QStringLiteral("Question #4: Long question with a picture")));
+    QVERIFY(pageText(lung.first + 1).trimmed().startsWith(QStringLiteral("Question #6: Lung question.")));
+    // pdfimages lists each picture with its page: the heart on page 2, the lung on the page after its text.
+    const QStringList images = PrintChecks::toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                   .split(u'\n', Qt::SkipEmptyParts)
+                                   .mid(2);
+    QStringList pictures;
+    for (const QString &row : images) {
+        const QStringList cells = row.simplified().split(u' ');
+        if (cells.size() > 4 && cells.at(2) == u"image")
+            pictures << cells.at(0) + u':' + cells.at(3) + u'x' + cells.at(4);
+    }
+    QCOMPARE(pictures, (QStringList{QStringLiteral("2:480x672"), QStringLiteral("%1:480x912").arg(lung.first + 2)}));
+
+    // New margins lay the pages out again, the pictures still beside their questions; undone, as before.
+    w->mainTA()->setMargins(0.5, 0.5, 1.5, 0.5);
+    QCOMPARE(pagesOf(td, QStringLiteral("Long question with a picture")), std::make_pair(1, 1));
+    w->mainTA()->undo();
+    QCOMPARE(pagesOf(td, QStringLiteral("Long question with a picture")), heart);
+    QCOMPARE(pagesOf(td, QStringLiteral("Lung question.")), lung);
+    w->close();
+}
+
 void TestQuizDocument::printsPageNumbers()
 {
     auto q = newQuiz();
@@ -482,9 +699,7 @@ void TestQuizDocument::printsPageNumbers()
     screenshot(w, QStringLiteral("quizDocumentFooter"));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("test.pdf"));
-    Globals::gPrinterSettings = PrintChecks::letterSetup();
-    env->prompter.queuePrint(pdf);
-    press(w->findChild<newCnvBtn *>(QStringLiteral("printBtn")));
+    printToPdf(w, pdf);
     const QString printed = PrintChecks::toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY2(printed.contains(QStringLiteral("Page 1")) && printed.contains(QStringLiteral("Page 2")),
              qPrintable(printed));
@@ -554,6 +769,171 @@ void TestQuizDocument::exportsRtf()
     env->prompter.queuePath(QString());
     chooseMenu(w, QStringLiteral("FileExportNames"));
     QCOMPARE(env->prompter.shown().size(), shown + 1);
+    w->close();
+}
+
+// A quiz of all eleven kinds with a picture and a matching group, printed as Versions A
+// and B with their keys; the pages are kept as PNG files under the build folder's
+// screenshots/printed to be looked at beside their keys.
+void TestQuizDocument::allKindsPrintedAsTwoVersionsWithKeys()
+{
+    Globals::r = std::make_shared<QRandomGenerator>(11);
+    {
+        QImage cell(360, 240, QImage::Format_RGB32);
+        cell.fill(Qt::white);
+        QPainter g(&cell);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(Qt::darkGreen, 6));
+        g.setBrush(QColor(0xC8, 0xF0, 0xC8));
+        g.drawEllipse(QRect(20, 20, 320, 200));
+        g.setBrush(QColor(0x80, 0x40, 0xA0));
+        g.drawEllipse(QRect(140, 80, 90, 70));
+        g.setPen(Qt::black);
+        QFont f = g.font();
+        f.setPixelSize(22);
+        g.setFont(f);
+        g.drawText(QRect(0, 160, 360, 40), Qt::AlignCenter, QStringLiteral("nucleus?"));
+        g.end();
+        QVERIFY(QDir().mkpath(MediaFiles::mediaFolder()));
+        QVERIFY(cell.save(MediaFiles::mediaFolder() + QStringLiteral("/cell drawing.png")));
+    }
+    auto q = newQuiz(QStringLiteral("Every Kind.vdr2"));
+    add(*q, 0, QStringLiteral("Pick 1? The drawing shows which part of the cell?"),
+        {QStringLiteral("Right 1"), QStringLiteral("Wall"), QStringLiteral("Membrane"), QStringLiteral("Vacuole")},
+        QStringLiteral("1,0,0,0,x,x,x"));
+    q->setMediaNames(QStringLiteral("cell drawing.png"));
+    add(*q, 1, QStringLiteral("Which are plants?"),
+        {QStringLiteral("Fern"), QStringLiteral("Moss"), QStringLiteral("Mushroom"), QStringLiteral("Yeast")},
+        QStringLiteral("1,1,0,0,x,x,x"));
+    add(*q, 2, QStringLiteral("Frog"), {QStringLiteral("amphibian")}, QStringLiteral("A"));
+    q->setQuizFlds(3, QStringLiteral("First Match"));
+    q->setQuizFlds(5, QStringLiteral("Match each animal with its class."));
+    add(*q, 2, QStringLiteral("Robin"), {QStringLiteral("bird")}, QStringLiteral("B"));
+    add(*q, 2, QStringLiteral("Snake"), {QStringLiteral("reptile")}, QStringLiteral("C"));
+    q->setQuizFlds(3, QStringLiteral("Last Match"));
+    q->setQuizFlds(2, QStringLiteral("fish\tinsect"));
+    add(*q, 3, QStringLiteral("Name the powerhouse of the cell."),
+        {QStringLiteral("mitochondria"), QStringLiteral("mitochondrion")});
+    add(*q, 4, QStringLiteral("Name two gases plants use."),
+        {QStringLiteral("carbon dioxide"), QStringLiteral("oxygen")});
+    add(*q, 5, QStringLiteral("Describe a cell."));
+    add(*q, 6, QStringLiteral("Explain osmosis."),
+        {QStringLiteral("Names the membrane"), QStringLiteral("Says which way water moves"),
+         QStringLiteral("Gives an example")});
+    add(*q, 7, QStringLiteral("Rate the unit."),
+        {QStringLiteral("Great"), QStringLiteral("Good"), QStringLiteral("Fair"), QStringLiteral("Poor")});
+    add(*q, 8, QStringLiteral("What did you like?"),
+        {QStringLiteral("Labs\tReading"), QStringLiteral("Videos\tQuizzes")});
+    add(*q, 9, QStringLiteral("Any comments?"));
+    add(*q, 10, QStringLiteral("Order by size."), {}, QStringLiteral("Atom\tCell\tOrgan\tBody"));
+    // Every question, in a random order, with the answers in a random order.
+    q->myParams.giveMethod = 1;
+    q->myParams.randomTot = quint16(q->getTotalQs());
+    q->setBooleanParams(7, true);
+    printerRTFScrn *w = open(q, 1);
+    const QString folder =
+        QFileInfo(screenshot(w, QStringLiteral("allKindsVersionA"))).absolutePath() + QStringLiteral("/printed");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    // The matching group is given first: its items key the first three lines.
+    const QList<std::pair<int, QString>> items{
+        {1, QStringLiteral("amphibian")}, {2, QStringLiteral("bird")}, {3, QStringLiteral("reptile")}};
+    auto printAs = [&](const QString &name) {
+        const QString pdf = folder + u'/' + name + QStringLiteral(".pdf");
+        printToPdf(w, pdf);
+        PrintChecks::toolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("70"),
+                                                             QStringLiteral("-png"), pdf, folder + u'/' + name});
+        return PrintChecks::toolOutput(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    };
+    for (const QString &letter : {QStringLiteral("A"), QStringLiteral("B")}) {
+        if (letter == u"B")
+            press(w->newVersBtn());
+        const QString paper = text(w);
+        const QString printedPaper = printAs(QStringLiteral("Version ") + letter);
+        const QString keyText = key(w);
+        const QString printedKey = printAs(QStringLiteral("Version ") + letter + QStringLiteral(" key"));
+        QVERIFY2(printedPaper.trimmed().startsWith(QStringLiteral("Every Kind")) &&
+                     printedPaper.contains(QStringLiteral("(Version ") + letter + u')'),
+                 qPrintable(printedPaper.left(200)));
+        QVERIFY(printedPaper.contains(QStringLiteral("Question #11: ")));
+        QVERIFY(printedKey.contains(QStringLiteral("(Version ") + letter + u')'));
+        QCOMPARE(keyDisagreement(paper, keyText, items), QString());
+        // The paper printed after its key is the one the key was made from.
+        choose(w->displayTypeBtn(0));
+        QCOMPARE(text(w), paper);
+    }
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Version B key-1.png")));
+    w->close();
+}
+
+// The exported file's name ends in ".rtf", whatever the save dialog returned; only a file
+// of a name lengthened after the dialog closed is asked about before it is replaced.
+void TestQuizDocument::exportedNameEndsInRtf_data()
+{
+    QTest::addColumn<QString>("chosen");   // the name the save dialog returns
+    QTest::addColumn<QString>("existing"); // a file there before, empty for none
+    QTest::addColumn<int>("answer");       // -1 no question; else the answer (3: Escape)
+    QTest::addColumn<QString>("written");  // the file written, empty for none
+    auto row = [](const char *tag, const char *chosen, const char *existing, int answer, const char *written) {
+        QTest::newRow(tag) << QString::fromUtf8(chosen) << QString::fromUtf8(existing) << answer
+                           << QString::fromUtf8(written);
+    };
+    row("no extension", "Key", "", -1, "Key.rtf");
+    row("ends in .rtf", "Key.rtf", "", -1, "Key.rtf");
+    row("ends in .RTF", "Key.RTF", "", -1, "Key.RTF");
+    row("another extension", "Key.rtf.txt", "", -1, "Key.rtf.txt.rtf");
+    row("a dot inside the name", "Unit 3.5 key", "", -1, "Unit 3.5 key.rtf");
+    row("kept name, asked by the dialog", "Key.rtf", "Key.rtf", -1, "Key.rtf");
+    row("chosen name exists, longer does not", "Key.rtf.txt", "Key.rtf.txt", -1, "Key.rtf.txt.rtf");
+    row("longer name exists, Replace", "Unit 3.5 key", "Unit 3.5 key.rtf", Prompter::Action, "Unit 3.5 key.rtf");
+    row("longer name exists, Cancel", "Key.rtf.txt", "Key.rtf.txt.rtf", Prompter::Cancel, "");
+    row("longer name exists, Escape", "Key.rtf.txt", "Key.rtf.txt.rtf", 3, "");
+}
+
+void TestQuizDocument::exportedNameEndsInRtf()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, existing);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    auto q = newQuiz();
+    add(*q, 5, QStringLiteral("Describe a cell."));
+    sequence(*q);
+    printerRTFScrn *w = open(q, 1);
+    QTemporaryDir dir;
+    if (!existing.isEmpty()) {
+        QFile old(dir.filePath(existing));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old file");
+    }
+    const QString question = QStringLiteral("A file named \"") + chosen +
+                             QStringLiteral(".rtf\" already exists. Do you want to replace it?");
+    if (answer == 3)
+        env->prompter.queueEscape(question);
+    else if (answer >= 0)
+        env->prompter.queueAnswer(Prompter::Answer(answer), question);
+    env->prompter.queuePath(dir.filePath(chosen));
+    press(w->findChild<newCnvBtn *>(QStringLiteral("exportRTFBtn")));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    QStringList expected;
+    if (!existing.isEmpty())
+        expected << existing;
+    if (!written.isEmpty() && !expected.contains(written))
+        expected << written;
+    expected.sort();
+    QCOMPARE(files, expected);
+    for (const QString &name : files) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().startsWith("{\\rtf"), name == written);
+    }
+    const QList<ScriptedPrompter::Shown> &shown = env->prompter.shown();
+    QCOMPARE(shown.last().kind, answer >= 0 ? QStringLiteral("question") : QStringLiteral("save"));
+    if (answer >= 0) {
+        QCOMPARE(shown.last().text, question);
+        QVERIFY(shown.last().caution);
+    }
     w->close();
 }
 

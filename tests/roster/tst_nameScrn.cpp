@@ -49,6 +49,7 @@ private Q_SLOTS:
     void importRoster_data();
     void importRoster();
     void importReadErrorIsShown();
+    void importRefusesBinaryAndCanBeStopped();
     void exportAndPrintTheClassList();
     void menuEnabling();
     void addOneStudent();
@@ -479,11 +480,20 @@ void TestNameScrn::importRoster()
     const QString path = env->home() + QLatin1Char('/') + fileName;
     RosterTest::writeFile(path, bytes);
     env->prompter.queuePath(path);
-    // The second "Ann Smith" asks; its "Cancel" skips that line.
+    // The second "Ann Smith" asks; its "Cancel" skips that line. No write
+    // transaction is open while the question waits for the teacher.
     env->prompter.queueAnswer(Prompter::Action, QStringLiteral("The name Ann Smith already exists in the Period 1 "
                                                                "Class. It is advised that you change this name "
                                                                "before adding to this class."));
+    int asked = 0;
+    env->prompter.whenAsked([&](const Prompter::Question &q) {
+        ++asked;
+        QVERIFY(!DBCtrl::VDRData().inTransaction());
+        QCOMPARE(q.alternate, QStringLiteral("Stop Import"));
+    });
     chooseMenu(w, QStringLiteral("FileImportNames"));
+    env->prompter.whenAsked(nullptr);
+    QCOMPARE(asked, 1);
     QCOMPARE(students(), (QStringList{"Period 1|Ann|Smith|", "Period 1|Bob|Jones|1234"}));
     printingLB *list = w->myNameListCtr()->nameList();
     QCOMPARE(list->ListCount(), 2);
@@ -509,6 +519,43 @@ void TestNameScrn::importReadErrorIsShown()
     QCOMPARE(env->prompter.messages().size(), 2);
     QVERIFY(errorReports.isEmpty());
     QVERIFY(students().isEmpty());
+}
+
+void TestNameScrn::importRefusesBinaryAndCanBeStopped()
+{
+    NameScrn2 *w = openNames({QStringLiteral("Period 1")});
+    QVERIFY(w);
+    QVERIFY(DBCtrl::insertName("Ann", "Smith", "", "", "Period 1", QImage()) > 0);
+    const QString path = env->home() + QStringLiteral("/roster.txt");
+    // A binary file (a NUL byte, or bytes that are no UTF-8) is refused whole.
+    for (const QByteArray &bytes :
+         {QByteArray("Bob Jones\nCy\0Lee\n", 17), QByteArray("Bob Jones\nCy \xff\xfeLee\n")}) {
+        RosterTest::writeFile(path, bytes);
+        env->prompter.queuePath(path);
+        chooseMenu(w, QStringLiteral("FileImportNames"));
+        QCOMPARE(env->prompter.messages(), QStringList{QStringLiteral("The file roster.txt is not a text file.")});
+        QCOMPARE(env->prompter.shown().last().explanation, QStringLiteral("No names were imported."));
+        QVERIFY(env->prompter.shown().last().caution);
+        env->prompter.clear();
+        QCOMPARE(students(), QStringList{"Period 1|Ann|Smith|"});
+    }
+
+    // "Stop Import" at the duplicate stores nothing, not even the lines before it.
+    RosterTest::writeFile(path, "Bob Jones\nAnn Smith\nCy Lee\n");
+    env->prompter.queuePath(path);
+    env->prompter.queueAnswer(Prompter::Alternate);
+    chooseMenu(w, QStringLiteral("FileImportNames"));
+    QCOMPARE(students(), QStringList{"Period 1|Ann|Smith|"});
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 0); // Ann was stored behind the pane's back
+
+    // A line without a name is passed over; control characters leave the names.
+    RosterTest::writeFile(path, "\t\t77\tpw\n   \nBo\x01\x1b"
+                                "b\tJo\x7fnes\t12\n");
+    env->prompter.queuePath(path);
+    chooseMenu(w, QStringLiteral("FileImportNames"));
+    QCOMPARE(students(), (QStringList{"Period 1|Ann|Smith|", "Period 1|Bob|Jones|12"}));
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 1);
+    QCOMPARE(w->myNameListCtr()->nameList()->Cell(0, 0), QStringLiteral("Bob"));
 }
 
 void TestNameScrn::exportAndPrintTheClassList()

@@ -5,9 +5,11 @@
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QToolButton>
 
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void menusReportTheUsersPickOnly();
     void showingASelectionRaisesNothing_data();
     void showingASelectionRaisesNothing();
+    void pickingTheFamilyShownForAMissingFont();
     void colourWellAsksTheChooser();
     void macroClicksAndRedefinition();
     void refusedMacroTextsKeepTheButtonWaiting_data();
@@ -187,8 +190,9 @@ void TestStyleBar::showingASelectionRaisesNothing_data()
                                          << "DejaVu Sans" << 9 << "9";
     QTest::newRow("name with a style word") << "DejaVuSans-Bold"
                                             << "DejaVu Sans" << 48 << "48";
-    QTest::newRow("font not installed, size not listed") << "Lucida Grande"
-                                                         << "" << 13 << "18";
+    // A font this system lacks shows as the family drawn in its place, never as an empty box.
+    const QString drawn = QFontInfo(QFont(QStringLiteral("Lucida Grande"))).family();
+    QTest::newRow("font not installed, size not listed") << "Lucida Grande" << drawn << 13 << "18";
     QTest::newRow("size 0 keeps the menu") << "DejaVu Serif"
                                            << "DejaVu Serif" << 0 << "18";
 }
@@ -215,6 +219,41 @@ void TestStyleBar::showingASelectionRaisesNothing()
     QCOMPARE(bar->curColor, QColor(0, 0, 255));
     QCOMPARE(colourAt(bar->colorSel(), QPoint(20, 10)), QColor(0, 0, 255));
     QVERIFY(!bar->prohibitAction);
+    QVERIFY(host.events.isEmpty());
+}
+
+// The box shows the family drawn for a missing font; picking that row from the list is a
+// choice of that family, though the row was already the current one.
+void TestStyleBar::pickingTheFamilyShownForAMissingFont()
+{
+    RecordingHost host;
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    StyleCtr *bar = host.bar;
+    QVERIFY(!QFontDatabase::hasFamily(QStringLiteral("Lucida Grande")));
+    bar->setStyleCtrls(QStringLiteral("Lucida Grande"), false, false, false, QVariant::fromValue(QColor(Qt::black)),
+                       12);
+    const QString drawn = QFontInfo(QFont(QStringLiteral("Lucida Grande"))).family();
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(bar->fontMenu()->currentText(), drawn);
+    QVERIFY(host.events.isEmpty());
+
+    QComboBox *box = bar->fontMenu();
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex row = box->model()->index(box->currentIndex(), 0);
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(host.events, QStringList{QStringLiteral("setFont ") + drawn});
+
+    // Once chosen it is the text's own font: picking it again is no new choice.
+    host.events.clear();
+    box->showPopup();
+    QTRY_VERIFY(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    QTRY_VERIFY(!list->isVisible());
     QVERIFY(host.events.isEmpty());
 }
 

@@ -97,6 +97,7 @@ void WindowTest::init()
     app.myClickedFile.clear();
     gPracticeMode = gSpeechOn = gPasswordSet = gIsTesting = false;
     gPrinterSettings.clear();
+    gPause.clear(); // speech has its pause once a window has primed it, as at the program's start
     gCurQuiz.reset();
     gCurTester.reset();
     setClock({});

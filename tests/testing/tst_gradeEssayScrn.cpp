@@ -126,6 +126,7 @@ private Q_SLOTS:
     void deleteWithoutScoring();
     void pointsFieldTakesDigitsOnly();
     void selectionAndLookup();
+    void pointsNeverPassToAnotherEssay();
 
 protected:
     void setUpTest() override { QDir().mkpath(essayFolder()); }
@@ -278,7 +279,7 @@ void TestGradeEssayScrn::scoreWriteBack()
     QCOMPARE(w->fileList()->ListCount(), 0);
     QVERIFY(w->dataFld(0)->text().isEmpty());
     QVERIFY(!w->scoreNDeleteBtn()->isVisible());
-    QCOMPARE(w->pointsFld()->text(), points); // kept for the next essay
+    QVERIFY(w->pointsFld()->text().isEmpty()); // the next essay starts without points
     QCOMPARE(env->prompter.messages(), QStringList());
 }
 
@@ -343,8 +344,13 @@ void TestGradeEssayScrn::resultsWriteTheEssayFiles()
         QVERIFY(QDir(essayFolder()).entryList(QDir::Files).isEmpty());
         if (!stored)
             DbFixture::readOnlyDatabase();
-        expectModal(QStringLiteral("resultsScrn"),
-                    [](QWidget *r) { click(qobject_cast<resultsScrn *>(r)->closeBtn()); });
+        expectModal(QStringLiteral("resultsScrn"), [&](QWidget *r) {
+            // A take not stored is closed only when the student says so.
+            if (!stored)
+                env->prompter.queueAnswer(Prompter::Action,
+                                          QStringLiteral("Your score has not been saved. Close anyway?"));
+            click(qobject_cast<resultsScrn *>(r)->closeBtn());
+        });
         resultsScrn::instance()->setUpResults(true);
         const QStringList files = QDir(essayFolder()).entryList(QDir::Files);
         if (stored) {
@@ -633,7 +639,7 @@ void TestGradeEssayScrn::selectionAndLookup()
     w->essayFld()->setTextCursor(c);
     QVERIFY(!w->lookupBtn()->isVisible());
 
-    // A click below the last row empties the fields; the points shown and typed stay.
+    // A click below the last row empties the fields and the points typed; the points available stay.
     w->pointsFld()->setText(QStringLiteral("3"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
     QVERIFY(list->selectedItems().isEmpty());
@@ -642,7 +648,47 @@ void TestGradeEssayScrn::selectionAndLookup()
     QVERIFY(!w->scoreNDeleteBtn()->isVisible());
     QVERIFY(!w->deleteBtn()->isVisible());
     QCOMPARE(w->availPtsFld()->text(), points);
-    QCOMPARE(w->pointsFld()->text(), QStringLiteral("3"));
+    QVERIFY(w->pointsFld()->text().isEmpty());
+}
+
+// Points typed for one essay stay with it: choosing another essay empties them, and a score
+// button pressed then gives the note and scores nothing. Adding a row to the selection keeps
+// the essay shown, and its points.
+void TestGradeEssayScrn::pointsNeverPassToAnotherEssay()
+{
+    const qint64 take = storeTake(12, "Unit 3.vdr2", "12 of 20", "5, 7");
+    const QString first = writeEssay(12, "Unit 3.vdr2", 4, 4, take, QStringLiteral("First essay"));
+    const QString second = writeEssay(12, "Unit 3.vdr2", 6, 4, take, QStringLiteral("Second essay"));
+    gradeEssayScrn *w = openGrader();
+    QVERIFY(w);
+    printingLB *list = w->fileList();
+    clickRow(list, rowOf(list, first));
+    QVERIFY(w->essayFld()->toPlainText().startsWith(QStringLiteral("First essay")));
+    w->pointsFld()->setFocus();
+    QTest::keyClicks(w->pointsFld(), "4");
+    clickRow(list, rowOf(list, second), Qt::ControlModifier);
+    // The lower of the rows chosen is the one shown.
+    const bool firstShown = rowOf(list, first) < rowOf(list, second);
+    QCOMPARE(w->pointsFld()->text(), firstShown ? QStringLiteral("4") : QString());
+    clickRow(list, rowOf(list, second));
+    QVERIFY(w->essayFld()->toPlainText().startsWith(QStringLiteral("Second essay")));
+    QVERIFY(w->pointsFld()->text().isEmpty());
+    for (newCnvBtn *button : {w->scoreNDeleteBtn(), w->scoreNSaveBtn()}) {
+        env->prompter.clear();
+        click(button);
+        QCOMPARE(env->prompter.messages(), QStringList{"Please enter a score for this essay."});
+        QCOMPARE(env->prompter.shown().last().explanation, QStringLiteral("Continue when finished."));
+    }
+    QCOMPARE(scoreRow(take), QStringLiteral("12 of 20/5, 7"));
+    QCOMPARE(rows(list).size(), 2);
+
+    // Scored, the essay goes; the one shown next starts empty too.
+    score(w, "2", w->scoreNDeleteBtn());
+    QCOMPARE(scoreRow(take), QStringLiteral("14 of 20/5, 7"));
+    QVERIFY(w->pointsFld()->text().isEmpty());
+    clickRow(list, 0);
+    QVERIFY(w->essayFld()->toPlainText().startsWith(QStringLiteral("First essay")));
+    QVERIFY(w->pointsFld()->text().isEmpty());
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestGradeEssayScrn)

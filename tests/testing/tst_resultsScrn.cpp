@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/DbFixture.h"
 #include "app/Globals.h"
+#include "app/SqlDatabase.h"
 #include "app/vdrPrefs.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
@@ -22,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
 
 using namespace Globals;
 
@@ -139,6 +143,7 @@ private Q_SLOTS:
     void closeBoxMeansClose();
     void failedStoreSaysSo_data();
     void failedStoreSaysSo();
+    void busyDatabaseTryAgain();
     void emailNotice();
     void categoryReportCountsTheTake();
     void officialSheetPrinted();
@@ -383,9 +388,66 @@ void TestResultsScrn::failedStoreSaysSo()
         QVERIFY(w->printBtn()->isVisible());
         click(w->copyBtn());
         QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("\nTake ID: #\n")));
+        // The take is not stored: closing asks, and "Close" closes all the same.
+        env->prompter.queueAnswer(Prompter::Action, QStringLiteral("Your score has not been saved. Close anyway?"));
+        click(w->closeBtn());
     });
     QVERIFY(!env->prompter.messages().isEmpty());
     QVERIFY(env->prompter.messages().first().startsWith(QStringLiteral("Database Error: ")));
+}
+
+void TestResultsScrn::busyDatabaseTryAgain()
+{
+    // Another copy of the program holds the write lock past the wait: the take is not
+    // stored, "Try Again" stands beside the notice, closing asks first, and once the
+    // lock is gone "Try Again" stores the take and writes its essay with the take number.
+    SqlDatabase::setBusyWaitMs(300);
+    auto restore = qScopeGuard([] { SqlDatabase::setBusyWaitMs(5000); });
+    auto quiz = makeQuiz(QStringLiteral("050"));
+    gradeTake(quiz, {}, {});
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(DbFixture::databasePath()).constData(), &other), SQLITE_OK);
+    auto closeOther = qScopeGuard([&] { sqlite3_close(other); });
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString failed = QStringLiteral("There was an error saving your scores.\nTry printing a copy of your score.");
+    const QString essays = QDir(DbFixture::dataFolder()).filePath(QStringLiteral("Essays"));
+    const int choice = showResults(true, [&](resultsScrn *w) {
+        QVERIFY(w->noticeFld()->toPlainText().startsWith(QStringLiteral("Saving your score...\n") + failed));
+        QVERIFY(w->resultsTakeID.isEmpty());
+        QVERIFY(w->tryAgainBtn()->isVisible());
+        QCOMPARE(w->tryAgainBtn()->text(), QStringLiteral("Try Again"));
+        // Beside the notices, clear of the other buttons.
+        const QRect notices = w->noticeFld()->geometry(), button = w->tryAgainBtn()->geometry();
+        QVERIFY(button.top() >= notices.bottom() && button.top() - notices.bottom() < 20);
+        QVERIFY(!button.intersects(w->printBtn()->geometry()));
+        QVERIFY(!button.intersects(w->cancelEmailBtn()->geometry()));
+        screenshot(w, QStringLiteral("resultsScrn_tryAgain"));
+        QVERIFY(!QDir(essays).exists() || QDir(essays).isEmpty());
+
+        // Escape keeps the window and the take; so does the Return key's close.
+        env->prompter.queueEscape(QStringLiteral("Your score has not been saved. Close anyway?"));
+        click(w->closeBtn());
+        QVERIFY(w->isVisible());
+        env->prompter.queueEscape(QStringLiteral("Your score has not been saved. Close anyway?"));
+        QTest::keyClick(w->stlFocus(), Qt::Key_Return);
+        QVERIFY(w->isVisible());
+
+        // Still locked: another failure, the button stays.
+        click(w->tryAgainBtn());
+        QCOMPARE(w->noticeFld()->toPlainText().count(failed), 2);
+        QVERIFY(w->tryAgainBtn()->isVisible());
+        QCOMPARE(DbFixture::sqlite(QStringLiteral("SELECT COUNT(*) FROM ScoreData")), QStringLiteral("0"));
+
+        QCOMPARE(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        click(w->tryAgainBtn());
+        QVERIFY(!w->tryAgainBtn()->isVisible());
+        QCOMPARE(w->resultsTakeID, QStringLiteral("1"));
+        QVERIFY(w->noticeFld()->toPlainText().endsWith(kSaved));
+        QCOMPARE(QDir(essays).entryList(QDir::Files), QStringList{gCurTester->essayFileName(1, 1)});
+        click(w->closeBtn()); // stored: no question
+    });
+    QCOMPARE(choice, int(resultsScrn::CloseResults));
+    QCOMPARE(scoreRows(), QStringLiteral("1|12|2|Unit 3|Ann Lee|Room 4|2 of 3|2"));
 }
 
 void TestResultsScrn::emailNotice()

@@ -3,8 +3,10 @@
 #include "app/DBCtrl.h"
 #include "app/DbFixture.h"
 #include "app/Globals.h"
+#include "app/vdrPrefs.h"
 #include "controls/ExpandingLabel.h"
 #include "controls/getStrInput.h"
+#include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
 #include "editor/ParamsScrn2.h"
@@ -26,8 +28,13 @@
 #include "testing/tsName.h"
 #include "testing/tsTest.h"
 
+#include "QuizFiles.h"
+
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -76,6 +83,7 @@ class TestRoadOfOneTest : public WindowTest
     Q_OBJECT
 private Q_SLOTS:
     void oneTestFromNamesToResultsAndAMissesRetake();
+    void aTakeStaysOffTheEditorsRecentQuizzes();
 
 private:
     // From the start window's "Take A Test" through class, name and test to the begin screen.
@@ -229,6 +237,52 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
     QTRY_VERIFY(topWindow("StartScrn"));
     QCOMPARE(DbFixture::sqlite("SELECT QName, rawScore, missList FROM ScoreData ORDER BY Serial"),
              QString("Planets|1 of 3|2, 3\nPlanets|2 of 2|"));
+}
+
+// A student's take leaves its quiz current (its review needs it), but the teacher did
+// not open that quiz in the editor: the editor's chooser and Open Recent offer only
+// the quizzes the teacher worked on, before and after the editor's own new quiz.
+void TestRoadOfOneTest::aTakeStaysOffTheEditorsRecentQuizzes()
+{
+    QVERIFY(DBCtrl::insertClass("P1"));
+    QVERIFY(DBCtrl::insertName("Ann", "Lee", "A-7", "", "P1", QImage()) > 0);
+    QuizFiles::writeQuiz("Algebra.vdr2", {QuizFiles::kCapital});
+    QuizFiles::writeQuiz("World History.vdr2", {QuizFiles::kCapital});
+    gPrefs->prRecentFiles = {"World History"};
+
+    testScrn *w = takeATest();
+    QVERIFY(w);
+    click(w->beginTestBtn());
+    click(w->testMultCtr()->ansBtn(1));
+    expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->closeBtn()); });
+    click(w->testMultCtr()->enterBtn());
+    QTRY_VERIFY(topWindow("StartScrn"));
+    QVERIFY(gCurQuiz && gCurQuiz->quizName == "Algebra.vdr2"); // the take's quiz stays current
+
+    StartScrn *start = StartScrn::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QString offered;
+    bool mayContinue = false;
+    expectModal("selectTestScrn", [&](QWidget *c) {
+        auto *chooser = static_cast<selectTestScrn *>(c);
+        offered = chooser->RecentQuizFld()->text();
+        mayContinue = chooser->selectActionBtn(1)->isEnabled();
+        click(chooser->actionBtn()); // a new quiz
+    });
+    click(start->startBtn(1));
+    QTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
+    create2 *editor = create2::openEditor();
+    QTRY_VERIFY(!editor->initTimer()->isActive() && !topWindow("selectTestScrn"));
+    QCOMPARE(offered, QString("World History"));
+    QVERIFY(mayContinue);
+    QStringList recent;
+    for (QAction *a : editor->bar()->menu(u"FileOpenRecent")->actions())
+        recent << a->text();
+    QCOMPARE(recent, (QStringList{"World History", "Clear Menu..."}));
+    QCOMPARE(gPrefs->prRecentFiles, QStringList{"World History"});
+    editor->close();
+    QTRY_VERIFY(topWindow("StartScrn"));
+    QCOMPARE(gPrefs->prRecentFiles, QStringList{"World History"});
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestRoadOfOneTest)

@@ -632,7 +632,8 @@ void TestStartScrn::titleCanvas()
 
 void TestStartScrn::updateCheck_data()
 {
-    QTest::addColumn<QString>("server");   // "web": the test's http.server; "none": nothing listens; "unknown"
+    QTest::addColumn<QString>("server");   // "web": the test's http.server; "none": nothing listens; "unknown";
+                                           // or a raw reply that a server of the test's own sends
     QTest::addColumn<QByteArray>("reply"); // the update information file; empty: there is none (404)
     QTest::addColumn<bool>("asked");       // from the Help menu; otherwise the check at opening
     QTest::addColumn<int>("skipped");
@@ -652,14 +653,26 @@ void TestStartScrn::updateCheck_data()
     QTest::newRow("same, at opening") << "web" << QByteArray("20191\n") << false << 0 << true << QString() << false;
     QTest::newRow("older, CR LF") << "web" << QByteArray("20150\r\nx\r\n") << true << 0 << true << latest << false;
     QTest::newRow("not a number, asked") << "web" << QByteArray("<html>moved</html>\n") << true << 0 << true
-                                         << failed + "200" << false;
+                                         << failed + "200 (The reply holds no version number.)" << false;
     QTest::newRow("not a number, at opening")
         << "web" << QByteArray("abc\n") << false << 0 << true << QString() << false;
-    QTest::newRow("too large for a version")
-        << "web" << QByteArray("70000\n") << true << 0 << true << failed + "200" << false;
-    QTest::newRow("404, asked") << "web" << QByteArray() << true << 0 << true << failed + "404" << false;
+    QTest::newRow("too large for a version") << "web" << QByteArray("70000\n") << true << 0 << true
+                                             << failed + "200 (The reply holds no version number.)" << false;
+    QTest::newRow("404, asked") << "web" << QByteArray() << true << 0 << true
+                                << failed + "404 (The server answered with status 404.)" << false;
+    QTest::newRow("500, asked") << "HTTP/1.1 500 Broken\r\nContent-Length: 0\r\n\r\n"
+                                << QByteArray() << true << 0 << true
+                                << failed + "500 (The server answered with status 500.)" << false;
+    QTest::newRow("reply too large, asked")
+        << "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n20200\n"
+        << QByteArray() << true << 0 << true << failed + "1007 (The reply was too large.)" << false;
+    QTest::newRow("sent elsewhere, asked")
+        << "HTTP/1.1 302 Found\r\nLocation: http://example.invalid/VDR/vdrNewVersInfo.txt\r\nContent-Length: 0\r\n\r\n"
+        << QByteArray() << true << 0 << true << failed + "11 (The server sent the request to another address.)"
+        << false;
     QTest::newRow("404, at opening") << "web" << QByteArray() << false << 0 << true << QString() << false;
-    QTest::newRow("no server, asked") << "none" << QByteArray() << true << 0 << true << failed + "1" << false;
+    QTest::newRow("no server, asked") << "none" << QByteArray() << true << 0 << true
+                                      << failed + "1 (The server did not accept the connection.)" << false;
     QTest::newRow("no server, at opening") << "none" << QByteArray() << false << 0 << true << QString() << false;
     QTest::newRow("no connection, asked")
         << "unknown" << QByteArray() << true << 0 << true << "ERROR: No internet connection found." << false;
@@ -678,9 +691,11 @@ void TestStartScrn::updateCheck()
     QFile::remove(m_web.root() + "/VDR/vdrNewVersInfo.txt");
     if (!reply.isEmpty())
         m_web.put("VDR/vdrNewVersInfo.txt", reply);
-    const QString url = server == "web"    ? m_web.url().toString()
-                        : server == "none" ? QStringLiteral("http://127.0.0.1:%1").arg(WebServers::freePort())
-                                           : QStringLiteral("http://vendrel-server.invalid");
+    WebServers::RawServer raw(server.toLatin1());
+    const QString url = server == "web"       ? m_web.url().toString()
+                        : server == "none"    ? QStringLiteral("http://127.0.0.1:%1").arg(WebServers::freePort())
+                        : server == "unknown" ? QStringLiteral("http://vendrel-server.invalid")
+                                              : raw.url().toString();
     qputenv("VENDREL_SERVER_URL", url.toUtf8());
     gPrefs->prSkippedVersion = quint16(skipped);
     App::instance().isNewLaunch = !asked;

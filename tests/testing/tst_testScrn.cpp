@@ -17,6 +17,7 @@
 #include "panels/RankSubCtr.h"
 #include "panels/SurveyCtr.h"
 #include "panels/revActionCtr.h"
+#include "platform/SoundCues.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
 #include "testing/QuizFiles.h"
@@ -46,11 +47,6 @@ namespace {
 using QuizFiles::kCapital;
 using QuizFiles::Ques;
 using QuizFiles::writeQuiz;
-
-QTextEdit *typingFocus()
-{
-    return qobject_cast<QTextEdit *>(QApplication::focusWidget());
-}
 
 } // namespace
 
@@ -84,6 +80,13 @@ private Q_SLOTS:
     void preGradingPrompt();
     void reviewAllBeforeGrading();
     void pauseSavesEveryAnswer();
+    void timeOutChime_data();
+    void timeOutChime();
+    void newQuestionStartsAtItsWholeTime();
+    void questionTimeOutWaitsBehindThePauseDialog_data();
+    void questionTimeOutWaitsBehindThePauseDialog();
+    void quizTimeOutBehindThePauseDialogGrades();
+    void questionTimeOutWaitsBehindTheNumberPrompt();
     void quitCloseAndHelp();
     void reviewsAfterGradingAndTheStoredRows();
 
@@ -165,13 +168,13 @@ void TestTestScrn::refusals_data()
     QTest::newRow("damaged file") << "damaged"
                                   << "This quiz file appears to be corrupted. It will not display correctly.\n"
                                      "Loading of the quiz has been stopped."
-                                  << "Contact Norwend Software for help with this file." << false;
+                                  << "Contact Norwend Software for help with this file." << true;
     QTest::newRow("category set missing") << "no set"
                                           << "The category file for this test could not be found."
                                           << "Please see the test administrator." << true;
     QTest::newRow("missing file") << "missing"
                                   << "Unable to open the Gone.vdr2 file."
-                                  << "Permissions may not allow this account to access this file. " << false;
+                                  << "Permissions may not allow this account to access this file. " << true;
 }
 
 void TestTestScrn::refusals()
@@ -937,6 +940,244 @@ void TestTestScrn::pauseSavesEveryAnswer()
     click(w->beginTestBtn());
     QVERIFY(closedBackToStart(w));
     QVERIFY(DBCtrl::hasSavedTestInProg(m_ann, name));
+}
+
+void TestTestScrn::timeOutChime_data()
+{
+    QTest::addColumn<bool>("quizLimit");
+    QTest::addColumn<bool>("muted");
+    QTest::newRow("question time-out") << false << false;
+    QTest::newRow("question time-out, muted") << false << true;
+    QTest::newRow("quiz time-out") << true << false;
+    QTest::newRow("quiz time-out, muted") << true << true;
+}
+
+// A time-out chimes "Ding" (the ten-second warning keeps the beep); muted, neither sounds.
+void TestTestScrn::timeOutChime()
+{
+    QFETCH(bool, quizLimit);
+    QFETCH(bool, muted);
+    writeQuiz("Chime.vdr2", {kCapital, kPlanet}, [&](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setBooleanParams(2, false);
+        quizLimit ? q.setQuizTime(20) : q.setQuesTime(20);
+    });
+    gPrefs->prMuteSound = muted;
+    QPointer<testScrn> w = open("Chime.vdr2");
+    begin(w);
+    const char *action = quizLimit ? "perQuizTimer_Action" : "perQuesTimer_Action";
+    SoundCues::clearPlayed();
+    tick(w, action, 10'000);
+    QVERIFY(w->timeWarnFld()->isVisible());
+    QCOMPARE(env->prompter.beeps(), muted ? 0 : 1);
+    if (quizLimit)
+        closeResultsWhenShown();
+    tick(w, action, 10'000);
+    QCOMPARE(SoundCues::played(), muted ? QStringList() : QStringList{"Ding"});
+    QCOMPARE(env->prompter.beeps(), muted ? 0 : 1);
+    // The chime is one of the program's own sounds.
+    QVERIFY(QFile::exists(":/sounds/Ding.wav"));
+    if (!quizLimit) {
+        QCOMPARE(gCurQuiz->takeCurNum, 1);
+        click(w->testMultCtr()->ansBtn(1));
+        closeResultsWhenShown();
+        click(w->testMultCtr()->enterBtn());
+    }
+    QVERIFY(closedBackToStart(w));
+}
+
+namespace {
+// Records what the question countdown holds when the window first paints anything once the
+// take is at the position armed for: what that paint puts on screen.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(testScrn *w) : m_w(w) { qApp->installEventFilter(this); }
+    void arm(qint64 position)
+    {
+        m_position = position;
+        painted = false;
+    }
+    bool painted = true;
+    int bar = -1;
+    QString minutes, seconds;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (e->type() == QEvent::Paint && !painted && widget && widget->window() == m_w &&
+            gCurQuiz->takeCurNum == m_position) {
+            painted = true;
+            bar = m_w->quesTimeCtDown()->value();
+            minutes = m_w->quesMinFld()->text();
+            seconds = m_w->quesSecFld()->text();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    testScrn *m_w;
+    qint64 m_position = 0;
+};
+} // namespace
+
+// After a time-out the next question shows its whole limit from its first paint.
+void TestTestScrn::newQuestionStartsAtItsWholeTime()
+{
+    writeQuiz("Twenty.vdr2", {kCapital, kPlanet, kOcean}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setQuesTime(20);
+    });
+    QPointer<testScrn> w = open("Twenty.vdr2");
+    begin(w);
+    tick(w, "perQuesTimer_Action", 15'000);
+    QCOMPARE(w->quesSecFld()->text(), QString("5"));
+    FirstPaint first(w);
+    first.arm(1);
+    tick(w, "perQuesTimer_Action", 5'000);
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    QTRY_VERIFY(first.painted);
+    QCOMPARE(first.minutes, QString("0"));
+    QCOMPARE(first.seconds, QString("20"));
+    QCOMPARE(first.bar, 100);
+    screenshot(w, "testScrn_newQuestionAfterTimeOut");
+    // The count then runs down from there.
+    tick(w, "perQuesTimer_Action", 1'000);
+    QCOMPARE(w->quesSecFld()->text(), QString("19"));
+    QCOMPARE(w->quesTimeCtDown()->value(), 95);
+}
+
+void TestTestScrn::questionTimeOutWaitsBehindThePauseDialog_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Save My Test") << int(Prompter::Action);
+    QTest::newRow("Continue") << int(Prompter::Cancel);
+}
+
+// The pause dialog is left open past the question's time-out: the clock went on counting,
+// but the take stays at the question paused at until the dialog's answer.
+void TestTestScrn::questionTimeOutWaitsBehindThePauseDialog()
+{
+    QFETCH(int, answer);
+    const QString name = "Held.vdr2";
+    writeQuiz(name, {kCapital, kPlanet, kOcean}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, true);
+        q.setQuesTime(20);
+    });
+    QPointer<testScrn> w = open(name);
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    click(mult->ansBtn(1));
+    click(mult->enterBtn());
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    tick(w, "perQuesTimer_Action", 5'000);
+    bool heldOpen = false;
+    env->prompter.queueAnswer(Prompter::Answer(answer), kPauseQuestion, [&] {
+        SoundCues::clearPlayed();
+        tick(w, "perQuesTimer_Action", 20'000);
+        tick(w, "perQuesTimer_Action", 1'000);
+        // Counted down to nothing, yet nothing moved.
+        QCOMPARE(w->quesSecFld()->text(), QString("0"));
+        QCOMPARE(gCurQuiz->takeCurNum, 1);
+        QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest planet?"));
+        QVERIFY(SoundCues::played().isEmpty());
+        heldOpen = true;
+    });
+    click(w->beginTestBtn());
+    QVERIFY(heldOpen);
+    if (answer == Prompter::Action) {
+        QVERIFY(closedBackToStart(w));
+        QVERIFY(DBCtrl::hasSavedTestInProg(m_ann, name));
+        // Resumed, the take is back at the question paused at, with the answers given before it.
+        env->prompter.queueAnswer(Prompter::Action);
+        w = open(name);
+        QVERIFY(w && w->isResumedTake);
+        begin(w);
+        QCOMPARE(gCurQuiz->takeCurNum, 1);
+        QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Largest planet?"));
+        const qint64 at = gCurQuiz->curQNum;
+        QCOMPARE(stored(0), QString("1"));
+        QCOMPARE(stored(1), QString());
+        gCurQuiz->curQNum = at;
+        env->prompter.queueAnswer(Prompter::Alternate, kPauseQuestion);
+        click(w->beginTestBtn());
+        QVERIFY(closedBackToStart(w));
+        return;
+    }
+    // Going on applies the time-out now: "*Time" for the empty answer, then the next question.
+    QVERIFY(w && w->testInProgress);
+    QCOMPARE(SoundCues::played(), QStringList{"Ding"});
+    QCOMPARE(gCurQuiz->takeCurNum, 2);
+    QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Largest ocean?"));
+    QCOMPARE(w->quesSecFld()->text(), QString("20"));
+    const qint64 at = gCurQuiz->curQNum;
+    QCOMPARE(stored(1), QString("*Time"));
+    gCurQuiz->curQNum = at;
+    QVERIFY(!DBCtrl::hasSavedTestInProg(m_ann, name));
+}
+
+// The quiz time runs out while the pause dialog is open: when it closes the take ends and is
+// graded, even after "Save My Test", and nothing is kept as a paused take.
+void TestTestScrn::quizTimeOutBehindThePauseDialogGrades()
+{
+    const QString name = "Held Quiz.vdr2";
+    writeQuiz(name, {kCapital, kPlanet, kOcean}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, true);
+        q.setBooleanParams(2, false);
+        q.setQuizTime(30);
+    });
+    QPointer<testScrn> w = open(name);
+    begin(w);
+    MultCtr *mult = w->testMultCtr();
+    click(mult->ansBtn(1));
+    click(mult->enterBtn());
+    click(mult->ansBtn(1)); // chosen on screen, not yet entered
+    bool heldOpen = false;
+    env->prompter.queueAnswer(Prompter::Action, kPauseQuestion, [&] {
+        tick(w, "perQuizTimer_Action", 31'000);
+        QVERIFY(w->testInProgress);
+        QCOMPARE(gCurQuiz->takeCurNum, 1);
+        heldOpen = true;
+    });
+    closeResultsWhenShown();
+    click(w->beginTestBtn());
+    QVERIFY(heldOpen);
+    QVERIFY(closedBackToStart(w));
+    QVERIFY(!DBCtrl::hasSavedTestInProg(m_ann, name));
+    QCOMPARE(stored(0), QString("1"));
+    QCOMPARE(stored(1), QString("1"));
+    QCOMPARE(stored(2), QString("*Time"));
+    QCOMPARE(DbFixture::sqlite("SELECT QName, rawScore FROM ScoreData"), QString("Held Quiz|2 of 3"));
+}
+
+// The question-number prompt holds a time-out as the pause dialog does; once it closes the
+// time-out moves the take on, and the move asked for in the prompt is not made.
+void TestTestScrn::questionTimeOutWaitsBehindTheNumberPrompt()
+{
+    writeQuiz("Held Prompt.vdr2", {kCapital, kPlanet, kOcean, kRiver}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, true);
+        q.setQuesTime(20);
+    });
+    QPointer<testScrn> w = open("Held Prompt.vdr2");
+    begin(w);
+    bool heldOpen = false;
+    expectModal("getCountScrn", [&](QWidget *p) {
+        tick(w, "perQuesTimer_Action", 21'000);
+        QCOMPARE(gCurQuiz->takeCurNum, 0);
+        auto *field = find<QLineEdit>(p, "numfld");
+        field->selectAll();
+        QTest::keyClicks(field, "4");
+        QTest::keyClick(field, Qt::Key_Return);
+        heldOpen = true;
+    });
+    click(w->nextQBtn(), Qt::AltModifier);
+    QVERIFY(heldOpen);
+    QCOMPARE(gCurQuiz->takeCurNum, 1);
+    QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    const qint64 at = gCurQuiz->curQNum;
+    QCOMPARE(stored(0), QString("*Time"));
+    gCurQuiz->curQNum = at;
 }
 
 void TestTestScrn::quitCloseAndHelp()

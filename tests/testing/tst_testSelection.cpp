@@ -85,6 +85,7 @@ private Q_SLOTS:
     void noClassesGivesTheErrorRow();
     void viewsSlideBackAndForth();
     void placeholderRowLeadsNowhere();
+    void firstNameCanBeChosen();
     void studentPassword();
     void wrongEntriesInARowWait();
     void subFoldersOneLevelDeep();
@@ -249,11 +250,11 @@ void TestTestSelection::viewsSlideBackAndForth()
     clickItem(classes, classes->topLevelItem(0));
     QCOMPARE(w->curSelClass, QStringLiteral("Math"));
 
-    // "Next >" fills the names and slides; "< Back" shows at once, "Next >" hides while sliding.
+    // "Next >" fills the names and slides; "< Back" shows at once, and "Next >" for the first name.
     click(w->RArrow());
     QCOMPARE(w->curView, 1);
     QVERIFY(w->LArrow()->isVisible());
-    QVERIFY(!w->RArrow()->isVisible());
+    QVERIFY(w->RArrow()->isVisible());
     QVERIFY(w->animateTimer()->isActive());
     QVERIFY(settledOn(w, 1));
     tsName *names = w->selCtr2();
@@ -312,6 +313,44 @@ void TestTestSelection::placeholderRowLeadsNowhere()
     QTest::qWait(120);
     QCOMPARE(w->curView, 1);
     QVERIFY(!w->RArrow()->isVisible());
+}
+
+// The name list opens with its first name chosen and "Next >" offered; a click on that name,
+// the one selected, chooses it (again), also after "Next >" was hidden by a step back.
+void TestTestSelection::firstNameCanBeChosen()
+{
+    addSchool();
+    makeFile(quizzes() + "/Algebra.vdr2");
+    testSelectionScrn *w = openSelection();
+    QVERIFY(w);
+    QTest::keyClick(w->selCtr1()->classLB(), Qt::Key_Return);
+    QVERIFY(settledOn(w, 1));
+    printingLB *names = w->selCtr2()->nameLB();
+    QVERIFY(names->topLevelItem(0)->isSelected());
+    QCOMPARE(w->curStID, QString::number(m_ann));
+    QVERIFY(w->RArrow()->isVisible());
+    clickItem(names, names->topLevelItem(0));
+    QCOMPARE(w->curStID, QString::number(m_ann));
+    QVERIFY(w->RArrow()->isVisible());
+    screenshot(w, QStringLiteral("testSelection-firstName"));
+
+    // On to the tests and back: the names view ends with "Next >" hidden; a click on the
+    // selected first name offers it again, and "Next >" goes on with Ann.
+    click(w->RArrow());
+    QVERIFY(settledOn(w, 2));
+    click(w->LArrow());
+    QVERIFY(settledOn(w, 1));
+    QVERIFY(!w->RArrow()->isVisible());
+    QVERIFY(names->topLevelItem(0)->isSelected());
+    clickItem(names, names->topLevelItem(0));
+    QVERIFY(w->RArrow()->isVisible());
+    QCOMPARE(w->curStID, QString::number(m_ann));
+    click(w->RArrow());
+    QVERIFY(settledOn(w, 2));
+    clickItem(w->selCtr3()->testLB(), w->selCtr3()->testLB()->topLevelItem(0));
+    click(w->RArrow());
+    QCOMPARE(m_handOver.count, 1);
+    QCOMPARE(gCurTester->ID, m_ann);
 }
 
 void TestTestSelection::studentPassword()

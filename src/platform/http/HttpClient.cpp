@@ -16,8 +16,14 @@ int effectivePort(const QUrl &u)
 HttpClient::HttpClient(QObject *parent) : HttpClient(serverUrl(), parent) {}
 
 HttpClient::HttpClient(const QUrl &server, QObject *parent)
-    : QObject(parent), m_server(server), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), m_server(server), m_limits(defaultLimits()), m_manager(new QNetworkAccessManager(this))
 {
+}
+
+HttpRequest::Limits &HttpClient::defaultLimits()
+{
+    static HttpRequest::Limits limits;
+    return limits;
 }
 
 HttpClient::~HttpClient() = default;

@@ -38,10 +38,22 @@ public:
 
     // Milliseconds allowed to connect and send the request (default 15 s).
     void setConnectTimeout(int ms) { m_limits.connectMs = ms; }
-    // Milliseconds allowed without a byte arriving, once connected (default 30 s).
+    // Milliseconds allowed without a byte of a text reply arriving, once connected, and
+    // the window in which a download must bring at least its minimum (default 30 s).
     void setTransferTimeout(int ms) { m_limits.transferMs = ms; }
+    // Milliseconds a whole text reply may take (default 60 s).
+    void setTotalTextTimeout(int ms) { m_limits.totalTextMs = ms; }
+    // The fewest bytes a download must bring in each transfer window (default 16 KiB).
+    void setMinWindowBytes(qint64 bytes) { m_limits.minWindowBytes = bytes; }
     // The longest text reply get accepts, in bytes (default 64 KiB).
     void setMaxTextBytes(qint64 bytes) { m_limits.maxTextBytes = bytes; }
+    // The longest file download accepts, in bytes (default 2 GiB); a longer announced
+    // length is refused before the body is read.
+    void setMaxFileBytes(qint64 bytes) { m_limits.maxFileBytes = bytes; }
+
+    // The limits every client made afterwards starts with (a test shortens the times,
+    // so that it need not wait half a minute for a slow server).
+    static HttpRequest::Limits &defaultLimits();
 
     // Starts a GET of url kept in memory; the request reports through finished.
     HttpRequest *get(const QUrl &url);

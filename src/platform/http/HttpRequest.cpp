@@ -12,6 +12,11 @@ HttpRequest::HttpRequest(const QUrl &url, const QUrl &server, const QString &sav
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HttpRequest::onTimeout);
+    m_total.setSingleShot(true);
+    connect(&m_total, &QTimer::timeout, this, [this] {
+        finishWith(HttpResult::TooSlow, QStringLiteral("the reply was not whole within the time allowed"));
+    });
+    connect(&m_pace, &QTimer::timeout, this, &HttpRequest::checkPace);
 }
 
 HttpRequest::~HttpRequest()
@@ -47,11 +52,56 @@ void HttpRequest::start(QNetworkAccessManager &manager)
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
     connect(m_reply, &QNetworkReply::redirected, this, &HttpRequest::onRedirected);
     connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::onFinished);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaData);
     connect(m_reply, &QNetworkReply::requestSent, this, [this] {
+        if (m_connected)
+            return;
         m_connected = true;
-        m_timer.start(m_limits.transferMs);
+        if (m_file) {
+            // A download is judged by its pace, not by single bytes: a server
+            // dripping a byte now and then must not hold it open for ever.
+            m_timer.stop();
+            m_clock.start();
+            m_samples = {{0, m_received}};
+            m_pace.start(qMax(10, m_limits.transferMs / 10));
+        } else {
+            m_timer.start(m_limits.transferMs);
+        }
     });
     m_timer.start(m_limits.connectMs);
+    if (!m_file)
+        m_total.start(m_limits.totalTextMs);
+}
+
+void HttpRequest::onMetaData()
+{
+    if (m_done || !m_reply)
+        return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > ceiling()) {
+        finishWith(HttpResult::TooLarge, QStringLiteral("the announced length is above the ceiling"));
+        return;
+    }
+    // A text of known length gets its room at once, rather than growing piece by piece.
+    if (!m_file && length.isValid() && length.toLongLong() > 0)
+        m_result.body.reserve(length.toLongLong());
+}
+
+void HttpRequest::checkPace()
+{
+    if (m_done)
+        return;
+    const qint64 now = m_clock.elapsed();
+    m_samples.append({now, m_received});
+    // Keep the newest sample at or before the window's start, and all after it.
+    while (m_samples.size() > 1 && m_samples.at(1).first <= now - m_limits.transferMs)
+        m_samples.removeFirst();
+    if (now < m_limits.transferMs)
+        return;
+    if (m_received == 0)
+        finishWith(HttpResult::TimedOut, QStringLiteral("no data within the time allowed"));
+    else if (m_received - m_samples.first().second < m_limits.minWindowBytes)
+        finishWith(HttpResult::TooSlow, QStringLiteral("too little arrived within the time allowed"));
 }
 
 void HttpRequest::cancel()
@@ -71,6 +121,8 @@ void HttpRequest::finishWith(HttpResult::Error error, const QString &text)
         return;
     m_done = true;
     m_timer.stop();
+    m_total.stop();
+    m_pace.stop();
     m_result.error = error;
     if (!text.isEmpty())
         m_result.errorString = text;
@@ -83,6 +135,7 @@ void HttpRequest::finishWith(HttpResult::Error error, const QString &text)
             m_result.networkError = QNetworkReply::InsecureRedirectError;
             break;
         case HttpResult::TimedOut:
+        case HttpResult::TooSlow:
             m_result.networkError = QNetworkReply::TimeoutError;
             break;
         case HttpResult::Cancelled:
@@ -121,10 +174,14 @@ void HttpRequest::onReadyRead()
 {
     if (m_done || !m_reply)
         return;
-    const QByteArray data = m_reply->readAll();
-    m_received += data.size();
-    m_timer.start(m_limits.transferMs);
     if (m_file) {
+        const QByteArray data = m_reply->readAll();
+        m_received += data.size();
+        // A body that grows past the ceiling is stopped (its file is thrown away).
+        if (m_received > m_limits.maxFileBytes) {
+            finishWith(HttpResult::TooLarge);
+            return;
+        }
         if (m_file->write(data) != data.size()) {
             finishWith(HttpResult::FileError, m_file->errorString());
             return;
@@ -135,11 +192,21 @@ void HttpRequest::onReadyRead()
         }
         return;
     }
-    if (m_result.body.size() + data.size() > m_limits.maxTextBytes) {
+    // A text reply is read straight into its body, without a copy of each piece.
+    const qint64 available = m_reply->bytesAvailable();
+    if (available <= 0)
+        return;
+    if (m_connected)
+        m_timer.start(m_limits.transferMs);
+    if (m_result.body.size() + available > m_limits.maxTextBytes) {
         finishWith(HttpResult::TooLarge);
         return;
     }
-    m_result.body += data;
+    const qsizetype at = m_result.body.size();
+    m_result.body.resize(at + available);
+    const qint64 got = m_reply->read(m_result.body.data() + at, available);
+    m_result.body.resize(at + qMax<qint64>(0, got));
+    m_received += qMax<qint64>(0, got);
 }
 
 void HttpRequest::onRedirected(const QUrl &to)

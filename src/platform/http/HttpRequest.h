@@ -2,7 +2,10 @@
 
 #include "platform/http/HttpResult.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -20,12 +23,21 @@ class HttpRequest : public QObject
 {
     Q_OBJECT
 public:
+    // The largest file a download takes by default (media, installers).
+    static constexpr qint64 kMediaCeiling = qint64(2) << 30;
+    // The ceiling for quizzes and category sets.
+    static constexpr qint64 kQuizCeiling = qint64(64) << 20;
+
     // What a request may take: time-outs, reply size, redirects.
     struct Limits
     {
-        int connectMs = 15000;           // to connect and send the request
-        int transferMs = 30000;          // without a byte arriving, once connected
-        qint64 maxTextBytes = 64 * 1024; // the longest text reply
+        int connectMs = 15000;               // to connect and send the request
+        int transferMs = 30000;              // a text reply: without a byte arriving, once connected; a
+                                             // download: the window in which at least minWindowBytes must arrive
+        int totalTextMs = 60000;             // a text reply: the whole transfer, from the start
+        qint64 minWindowBytes = 16 * 1024;   // a download: fewer in the last transferMs ends it
+        qint64 maxTextBytes = 64 * 1024;     // the longest text reply
+        qint64 maxFileBytes = kMediaCeiling; // the longest download
         int maxRedirects = 5;
     };
 
@@ -57,6 +69,11 @@ private:
     void onRedirected(const QUrl &to);
     void onFinished();
     void onTimeout();
+    // The reply's headers arrived: a length above the ceiling is refused unread.
+    void onMetaData();
+    // A download's pace: fewer than minWindowBytes in the last transferMs ends it.
+    void checkPace();
+    qint64 ceiling() const { return m_savePath.isEmpty() ? m_limits.maxTextBytes : m_limits.maxFileBytes; }
 
     QUrl m_url;
     QUrl m_server;
@@ -65,6 +82,10 @@ private:
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QSaveFile> m_file;
     QTimer m_timer;
+    QTimer m_total; // a text reply's whole transfer
+    QTimer m_pace;  // a download's pace check
+    QElapsedTimer m_clock;
+    QList<QPair<qint64, qint64>> m_samples; // (ms on m_clock, bytes received then), oldest first
     qint64 m_received = 0;
     bool m_connected = false;
     bool m_done = false;

@@ -20,6 +20,7 @@ struct HttpResult
         FileError,         // the downloaded file could not be written
         Cancelled,         // the caller cancelled
         NetworkError,      // any other failure of the connection (networkError holds it)
+        TooSlow,           // a text reply not whole in the time allowed, or a download too slow to go on
     };
 
     Error error = NoError;
@@ -29,6 +30,9 @@ struct HttpResult
     QByteArray body;      // a text request's reply
 
     bool ok() const { return error == NoError; }
+    // The failure in the program's own words, one sentence ("The server answered with
+    // status 500."); empty after success.
+    QString describe() const;
     // The reply as text (UTF-8).
     QString text() const { return QString::fromUtf8(body); }
     // The number a report shows for a failure: the HTTP status when the server

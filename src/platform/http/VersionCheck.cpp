@@ -16,6 +16,13 @@ int VersionCheck::Result::code() const
     return 0;
 }
 
+QString VersionCheck::Result::describe() const
+{
+    if (failure == NotAVersion)
+        return QStringLiteral("The reply holds no version number.");
+    return http.describe();
+}
+
 VersionCheck::VersionCheck(quint16 running, QObject *parent)
     : QObject(parent), m_running(running), m_client(new HttpClient(this))
 {

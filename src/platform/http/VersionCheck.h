@@ -44,6 +44,8 @@ public:
         // The number a report of a failure shows: the HTTP status, the network
         // error, or kNotAVersionCode; 0 when nothing failed.
         int code() const;
+        // The failure in the program's words ("The server answered with status 500.").
+        QString describe() const;
         // True when the server's name could not be resolved (most often: no connection at all).
         bool noConnection() const { return http.error == HttpResult::HostNotFound; }
     };

@@ -419,16 +419,18 @@ bool PagedText::print(PgPrintJob &job, const QPageLayout &setup, int first, int 
     g.height = paper.height();
 
     // The pages are laid out on the paper: the document itself when it already
-    // is, else a copy, so that the view keeps its own layout.
+    // is, else a copy, so that the view keeps its own layout. Kept groups find
+    // their pages on a copy too, as the text may have been edited since.
     const QTextDocument *doc = m_doc->textDocument();
     std::unique_ptr<QTextDocument> copy;
     const QSizeF paperPoints = PgDocument::layoutPageSize(g.width, g.height);
     if (std::abs(doc->pageSize().width() - paperPoints.width()) > 0.01 ||
-        std::abs(doc->pageSize().height() - paperPoints.height()) > 0.01) {
+        std::abs(doc->pageSize().height() - paperPoints.height()) > 0.01 || PgDocument::hasKeptGroups(*doc)) {
         copy.reset(doc->clone());
         copy->documentLayout()->setPaintDevice(PgDocument::layoutDevice());
         copy->setUseDesignMetrics(true);
         copy->setPageSize(paperPoints);
+        PgDocument::keepGroupsOnPages(*copy);
         doc = copy.get();
     }
     const int pages = std::max(1, doc->pageCount());

@@ -10,6 +10,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <cmath>
@@ -21,6 +22,10 @@ namespace {
 constexpr int kPageWidthProperty = QTextFormat::UserProperty + 0x150;
 constexpr int kPageHeightProperty = QTextFormat::UserProperty + 0x151;
 constexpr double kPointsPerInch = 72;
+// A paragraph of a kept group carries the group's number (from 1); a page break
+// that keepGroupsOnPages set carries the second property, so that it can be taken out.
+constexpr int kKeptGroupProperty = QTextFormat::UserProperty + 0x152;
+constexpr int kKeptBreakProperty = QTextFormat::UserProperty + 0x153;
 
 // Frame margins and picture sizes are lengths at the screen's logical
 // resolution, which the layout scales to its device's: found once by laying
@@ -73,6 +78,39 @@ void copyImageResources(const QTextDocument &from, QTextDocument &to)
             to.addResource(QTextDocument::ImageResource, url, from.resource(QTextDocument::ImageResource, url));
         }
     }
+}
+
+int keptGroupOf(const QTextBlock &b)
+{
+    return b.blockFormat().intProperty(kKeptGroupProperty);
+}
+
+// The top of a paragraph's first or last line in the layout (pages one under another); the
+// paragraph's own top when it has no lines.
+double lineTop(const QTextBlock &b, bool last)
+{
+    const QTextLayout *layout = b.layout();
+    if (!layout || layout->lineCount() == 0)
+        return b.document()->documentLayout()->blockBoundingRect(b).top();
+    const QTextLine line = layout->lineAt(last ? layout->lineCount() - 1 : 0);
+    return layout->position().y() + line.y();
+}
+
+int pageAt(double y, double pageHeight)
+{
+    return int(std::floor(y / pageHeight + 1e-6));
+}
+
+// True when nothing but empty paragraphs stands above b on its page.
+bool startsPage(const QTextBlock &b, int page, double pageHeight)
+{
+    for (QTextBlock p = b.previous(); p.isValid(); p = p.previous()) {
+        if (pageAt(lineTop(p, true), pageHeight) < page)
+            return true;
+        if (!p.text().isEmpty())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -162,8 +200,15 @@ bool PgDocument::setGeometry(const Rtf::PageGeometry &page)
     f.setBottomMargin(page.bottom * units);
     f.setProperty(kPageWidthProperty, page.width * kPointsPerInch);
     f.setProperty(kPageHeightProperty, page.height * kPointsPerInch);
+    m_cursor.beginEditBlock();
     m_doc->rootFrame()->setFrameFormat(f);
     syncPageSize();
+    m_cursor.endEditBlock();
+    // The kept groups find their pages again, within the same undo step.
+    if (m_inBatch)
+        m_keepPending = true;
+    else
+        keepGroupsOnPages(*m_doc, true);
     return true;
 }
 
@@ -197,11 +242,17 @@ void PgDocument::beginBatch()
     m_batchUndo = m_doc->isUndoRedoEnabled();
     m_doc->setUndoRedoEnabled(false);
     m_batch.beginEditBlock();
+    m_inBatch = true;
 }
 
 void PgDocument::endBatch()
 {
     m_batch.endEditBlock();
+    m_inBatch = false;
+    if (m_keepPending) {
+        m_keepPending = false;
+        keepGroupsOnPages(*m_doc);
+    }
     m_doc->setUndoRedoEnabled(m_batchUndo);
 }
 
@@ -405,4 +456,89 @@ QString PgDocument::getRTF() const
 bool PgDocument::writeRTF(QIODevice &out) const
 {
     return Rtf::writeFile(*m_doc, geometry(), out);
+}
+
+void PgDocument::keepTogether(int from, int to)
+{
+    QTextBlock first = m_doc->findBlock(from);
+    const QTextBlock last = m_doc->findBlock(to);
+    if (!first.isValid() || !last.isValid())
+        return;
+    // The paragraph from begins in the middle of belongs to what came before.
+    if (from > first.position())
+        first = first.next();
+    while (first.isValid() && first.blockNumber() < last.blockNumber() && first.text().isEmpty())
+        first = first.next();
+    if (!first.isValid() || first.blockNumber() > last.blockNumber() || first.text().isEmpty())
+        return;
+    Unrecorded u(m_doc);
+    QTextBlockFormat mark;
+    mark.setProperty(kKeptGroupProperty, ++m_keptGroups);
+    for (QTextBlock b = first; b.isValid() && b.blockNumber() <= last.blockNumber(); b = b.next())
+        QTextCursor(b).mergeBlockFormat(mark);
+}
+
+void PgDocument::keepGroupsOnPages()
+{
+    // Within a batch nothing is laid out yet: its end does this.
+    if (m_inBatch) {
+        m_keepPending = true;
+        return;
+    }
+    Unrecorded u(m_doc);
+    keepGroupsOnPages(*m_doc);
+}
+
+bool PgDocument::hasKeptGroups(const QTextDocument &doc)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (keptGroupOf(b) != 0)
+            return true;
+    return false;
+}
+
+void PgDocument::keepGroupsOnPages(QTextDocument &doc, bool joinUndoStep)
+{
+    const double pageHeight = doc.pageSize().height();
+    if (pageHeight <= 0)
+        return;
+    // Each change is laid out before the next group is measured, so none may wait
+    // for an edit block's end; joined, each becomes part of the step before it.
+    const auto set = [joinUndoStep](const QTextBlock &b, const QTextBlockFormat &f) {
+        QTextCursor c(b);
+        if (joinUndoStep)
+            c.joinPreviousEditBlock();
+        c.setBlockFormat(f);
+        if (joinUndoStep)
+            c.endEditBlock();
+    };
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat f = b.blockFormat();
+        if (!f.boolProperty(kKeptBreakProperty))
+            continue;
+        f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        f.clearProperty(kKeptBreakProperty);
+        set(b, f);
+    }
+    // In document order, each group laid out after the breaks set before it.
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    for (QTextBlock first = doc.begin(); first.isValid();) {
+        const int group = keptGroupOf(first);
+        if (group == 0) {
+            first = first.next();
+            continue;
+        }
+        QTextBlock last = first;
+        while (last.next().isValid() && keptGroupOf(last.next()) == group)
+            last = last.next();
+        layout->blockBoundingRect(last); // lays the text out up to the group's end
+        const int page = pageAt(lineTop(first, false), pageHeight);
+        if (pageAt(lineTop(last, true), pageHeight) > page && !startsPage(first, page, pageHeight)) {
+            QTextBlockFormat f = first.blockFormat();
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            f.setProperty(kKeptBreakProperty, true);
+            set(first, f);
+        }
+        first = last.next();
+    }
 }

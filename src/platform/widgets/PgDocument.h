@@ -99,6 +99,19 @@ public:
     void endBatch();
     // Inserts RTF or plain text at the insertion point as an edit of its own (the user's paste).
     void insertStyled(const QString &rtf);
+    // Marks the paragraphs from the first one with text that starts at or after from, through
+    // the one holding to, as one group that pagination keeps on one page (keepGroupsOnPages);
+    // not an undo step. Nothing when no paragraph with text lies between them.
+    void keepTogether(int from, int to);
+    // Lays out the document and starts each kept group that would run onto a later page
+    // at the top of the next one; a group taller than a page then runs on. Not an undo step;
+    // within a batch, done at its end.
+    void keepGroupsOnPages();
+    // The same on any document laid out in pages (a copy laid out for printing): first the
+    // breaks it set before are taken out. joinUndoStep: each change joins the undo step before it.
+    static void keepGroupsOnPages(QTextDocument &doc, bool joinUndoStep = false);
+    // True when doc holds a kept group.
+    static bool hasKeptGroups(const QTextDocument &doc);
     // The layout's page size for a page in inches (a height of 0 or less: one unbroken sheet).
     static QSizeF layoutPageSize(double width, double height);
     // A 72-dots-an-inch device the text is measured on.
@@ -121,4 +134,7 @@ private:
     std::optional<Rtf::PageGeometry> m_printing;
     bool m_paged = true;
     bool m_batchUndo = false;
+    int m_keptGroups = 0;
+    bool m_inBatch = false;
+    bool m_keepPending = false;
 };

@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <tuple>
 
 namespace {
 // Puts the printer and page of a page-setup text on printer; an unreadable text changes nothing.
@@ -68,9 +72,37 @@ void WidgetPrompter::alert(const QString &text)
     QMessageBox::warning(activeWindow(), QString(), text);
 }
 
-QString WidgetPrompter::openFile(const QString &title, const QString &, const QString &folder, const QString &filter)
+QString WidgetPrompter::openFile(const QString &title, const QString &prompt, const QString &folder,
+                                 const QString &filter, const QString &actionCaption)
 {
-    return QFileDialog::getOpenFileName(activeWindow(), title, folder, filter);
+    QFileDialog dlg(activeWindow(), title, folder, filter);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!actionCaption.isEmpty())
+        dlg.setLabelText(QFileDialog::Accept, actionCaption);
+    if (!prompt.isEmpty()) {
+        // The prompt says what to choose: a line above the dialog's own controls, which
+        // only Qt's own dialog can carry.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout())) {
+            auto *line = new QLabel(prompt, &dlg);
+            line->setTextFormat(Qt::PlainText);
+            line->setWordWrap(true);
+            // The dialog's grid moves down one row under the prompt.
+            QList<std::tuple<QLayoutItem *, int, int, int, int>> items;
+            for (int i = grid->count() - 1; i >= 0; --i) {
+                int row, column, rowSpan, columnSpan;
+                grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+                items.prepend({grid->takeAt(i), row + 1, column, rowSpan, columnSpan});
+            }
+            for (const auto &[item, row, column, rowSpan, columnSpan] : items)
+                grid->addItem(item, row, column, rowSpan, columnSpan);
+            grid->addWidget(line, 0, 0, 1, -1);
+        }
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
 }
 
 QString WidgetPrompter::saveFile(const QString &title, const QString &, const QString &folder,

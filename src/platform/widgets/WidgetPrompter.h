@@ -13,8 +13,8 @@ public:
     void showMessage(bool caution, const QString &message, const QString &explanation) override;
     Answer ask(const Question &question) override;
     void alert(const QString &text) override;
-    QString openFile(const QString &title, const QString &prompt, const QString &folder,
-                     const QString &filter) override;
+    QString openFile(const QString &title, const QString &prompt, const QString &folder, const QString &filter,
+                     const QString &actionCaption = QString()) override;
     QString saveFile(const QString &title, const QString &prompt, const QString &folder, const QString &suggestedName,
                      const QString &filter) override;
     QString chooseFolder(const QString &title, const QString &prompt, const QString &folder,

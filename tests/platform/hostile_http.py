@@ -1,0 +1,53 @@
+#!/usr/bin/python3
+"""A hostile web server on 127.0.0.1 for the HTTP limit tests.
+
+Usage: hostile_http.py MODE. It listens on a port the system picks, prints
+"PORT <n>" on one line, and answers every request by MODE until it is killed:
+  endless  200 without a length, then zeros for ever
+  drip     200 with a length of a million bytes, then one byte every 50 ms
+  length   200 announcing 3,000,000,000 bytes, then zeros for ever
+"""
+
+import socket
+import sys
+import threading
+import time
+
+
+def serve(conn, mode):
+    try:
+        conn.recv(65536)
+        chunk = b"\0" * 65536
+        if mode == "endless":
+            conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n")
+            while True:
+                conn.sendall(chunk)
+        elif mode == "drip":
+            conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n")
+            while True:
+                conn.sendall(b"x")
+                time.sleep(0.05)
+        else:
+            conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 3000000000\r\nConnection: close\r\n\r\n")
+            while True:
+                conn.sendall(chunk)
+    except OSError:
+        pass
+    finally:
+        conn.close()
+
+
+def main():
+    mode = sys.argv[1]
+    server = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    server.bind(("127.0.0.1", 0))
+    server.listen(16)
+    print("PORT %d" % server.getsockname()[1], flush=True)
+    while True:
+        conn, _ = server.accept()
+        threading.Thread(target=serve, args=(conn, mode), daemon=True).start()
+
+
+if __name__ == "__main__":
+    main()
