@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,6 +21,31 @@
 #include <utility>
 
 namespace Bench {
+
+// Every figure reaches the terminal (or a log) as its line is done, so a run that is
+// stopped, or hangs, still shows what it had measured.
+inline const bool lineBufferedOutput = std::setvbuf(stdout, nullptr, _IOLBF, 0) == 0;
+
+// The peak resident memory of this process in megabytes since the last resetPeakMemory()
+// (or its start), from /proc; 0 where the system does not say.
+inline double peakMemoryMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the peak of peakMemoryMB() again from the present resident memory.
+inline void resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
 
 // A home of the benchmark's own, removed at its end, so that no settings or data
 // of the user's are read or left behind: HOME, with the settings and data folders below it.

@@ -11,13 +11,16 @@
 #include "model/vdrQuiz.h"
 #include "panels/MatchCtr.h"
 #include "panels/MatchList.h"
+#include "panels/MultCtr.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,7 +74,10 @@ int main(int argc, char **argv)
     Globals::gCurQuiz = quiz;
     editor->setUpCatMenu();
 
-    QList<double> show, store, modelGet, modelSet, rtfRead, rtfWrite;
+    QList<double> show, store, modelGet, modelSet, rtfRead, rtfWrite, qtShow, qtStore;
+    QTextEdit bareFields[8];
+    for (QTextEdit &f : bareFields)
+        f.resize(editor->MultTab()->quizFld(0)->size());
     QElapsedTimer t;
     for (int r = 0; r < kRuns; ++r) {
         quiz->curQNum = 25 + r * 47; // across the quiz, choice and essay in turn
@@ -103,6 +109,20 @@ int main(int argc, char **argv)
         for (int i = 0; i < 8; ++i)
             got[i] = Rtf::fromDocument(docs[i]);
         rtfWrite << t.nsecsElapsed() / 1e6;
+
+        // The floor outside our code: Qt's own rich text, the same styled fields as
+        // HTML set into bare text fields of the editor's size and written out again.
+        QString html[8];
+        for (int i = 0; i < 8; ++i)
+            html[i] = docs[i].toHtml();
+        t.start();
+        for (int i = 0; i < 8; ++i)
+            bareFields[i].setHtml(html[i]);
+        qtShow << t.nsecsElapsed() / 1e6;
+        t.start();
+        for (int i = 0; i < 8; ++i)
+            html[i] = bareFields[i].toHtml();
+        qtStore << t.nsecsElapsed() / 1e6;
     }
     std::printf("%d questions of 8 styled fields, median of %d runs (goal under 30 ms each):\n", kQuestions, kRuns);
     std::printf(
@@ -111,6 +131,10 @@ int main(int argc, char **argv)
     std::printf(
         "  store it (setCurQuestion):             %8.3f ms   model set: %6.3f ms   documents to RTF: %6.3f ms\n",
         Bench::median(store), Bench::median(modelSet), Bench::median(rtfWrite));
+    std::printf("  floor: Qt's own rich text, setHtml of the same fields: %6.3f ms (show / floor %.2f), "
+                "toHtml: %6.3f ms (store / floor %.2f)\n",
+                Bench::median(qtShow), Bench::median(show) / Bench::median(qtShow), Bench::median(qtStore),
+                Bench::median(store) / Bench::median(qtStore));
 
     // A quiz of 5,000 plain questions, essays and short-answer questions in turn, with
     // a match group of ten items in the middle; the filter shows the essays and the group.
@@ -234,6 +258,24 @@ int main(int argc, char **argv)
                 Bench::median(open), Bench::median(openFloor));
     std::printf("  save it from the editor (hndlSave):     %8.3f ms   model's beginSave:        %8.3f ms\n",
                 Bench::median(save), Bench::median(saveFloor));
+    // The floors outside our code: the same bytes read, and copied to a new file flushed to the disk.
+    QList<double> readFloor, copyFloor;
+    for (int r = 0; r < 5; ++r) {
+        t.start();
+        QFile in(file);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray bytes = in.readAll();
+        readFloor << t.nsecsElapsed() / 1e6;
+        QSaveFile out(folder + QStringLiteral("/BenchCopy.bin"));
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.commit();
+        copyFloor << t.nsecsElapsed() / 1e6;
+    }
+    std::printf("  floor: a plain read of the file:       %8.3f ms (open / floor %.1f)   a copy of it (QSaveFile): "
+                "%8.3f ms (save / floor %.2f)\n",
+                Bench::median(readFloor), Bench::median(open) / Bench::median(readFloor), Bench::median(copyFloor),
+                Bench::median(save) / Bench::median(copyFloor));
 
     Globals::gCurQuiz.reset();
     Prompter::install(nullptr);

@@ -1,13 +1,16 @@
 // Prints how long the HTML field takes to render a help page of 200 KB and
 // 10,000 tags: the text work alone, the whole rendering into the field (text,
-// colours and every style run), and, as the floor, QTextDocument::setHtml of the
-// same page. A page twice as long shows whether the work grows with the page.
+// colours and every style run), QTextDocument::setHtml of the same page, and, as
+// the floor, the page's characters set unstyled into a field of the same size. A page twice as long shows whether the
+// work grows with the page.
 #include "../BenchCore.h"
 #include "controls/HTMLField.h"
 #include "controls/HtmlRender.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <cstdio>
 
@@ -70,16 +73,29 @@ void measure(int tags)
     field.resize(900, 560);
     const double text = Bench::bestMs(5, [&] { HtmlRender::render(page, 12); });
     const double render = Bench::bestMs(5, [&] { field.Render(page); });
-    const double floor = Bench::bestMs(5, [&] {
+    const double setHtml = Bench::bestMs(5, [&] {
         QTextDocument doc;
         doc.setHtml(page);
     });
+    // The floor: the plainest rendering of the same page, its characters without a
+    // style, set into a text field of the same size and laid out.
+    QString plain = HtmlRender::render(page, 12).text;
+    plain.replace(u'\r', u'\n');
+    QTextEdit bare;
+    bare.resize(field.size());
+    const double floor = Bench::bestMs(5, [&] {
+        bare.setPlainText(plain);
+        bare.document()->documentLayout()->documentSize();
+    });
     std::printf("%lld KB, %d tags: render text %.1f ms; HTMLField::Render %.1f ms (%lld runs); "
-                "QTextDocument::setHtml %.1f ms (floor)\n",
+                "QTextDocument::setHtml %.1f ms\n",
                 qlonglong(page.toUtf8().size() / 1024), made, text, render,
                 qlonglong(field.bolds().size() + field.italics().size() + field.headers().size() +
                           field.fonts().size() + field.colors().size() + field.sizes().size() + field.links().size()),
-                floor);
+                setHtml);
+    std::printf("  floor: the same characters unstyled in a field of that size (setPlainText) %.1f ms; "
+                "HTMLField::Render / floor %.2f\n",
+                floor, render / floor);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Replace-all and the whole-quiz find over a large quiz whose search word is
 // also a control word of every stored text, with the times beside their goals:
-// first in the quiz model alone, the floor, then through the quiz editor's find
+// first in the quiz model alone, then through the quiz editor's find
 // window (its buttons pressed on a shown editor), which adds showing the
-// question found or shown again. The find also walks on a thread with a small
+// question found or shown again. The floors are QString's own search and replace
+// over the fields' visible texts. The find also walks on a thread with a small
 // stack, which only a walk of constant depth survives.
 #include "../BenchEnvironment.h"
 #include "app/widgets/Application.h"
@@ -142,6 +143,30 @@ int main(int argc, char **argv)
                 kSmallStack / 1024, shownAt == kQuestions - 1 ? "met" : "MISSED");
     std::printf("results checked: %s\n", replaced ? "replacement in shown text only" : "WRONG REPLACEMENT");
 
+    // The floors outside our own code: the same fields' visible texts (made once, not
+    // timed) searched and replaced by QString alone.
+    QStringList texts;
+    {
+        const std::shared_ptr<vdrQuiz> plain = makeQuiz(true);
+        for (qint64 q = 0; q < kQuestions; ++q)
+            for (int f = 0; f < 8; ++f)
+                texts << plain->getQuizFldTextByIndex(q, f, true);
+    }
+    qsizetype hits = 0;
+    const double plainFindMs = Bench::bestMs(5, [&] {
+        hits = 0;
+        for (const QString &text : std::as_const(texts))
+            hits += text.indexOf(QLatin1String("par"), 0, Qt::CaseInsensitive) >= 0;
+    });
+    QStringList copies;
+    const double plainReplaceMs =
+        Bench::bestMs([&] { copies = texts; },
+                      [&] {
+                          for (QString &text : copies)
+                              text.replace(QLatin1String("par"), QLatin1String("PAR-X"), Qt::CaseInsensitive);
+                      },
+                      5);
+
     // Through the window: Find Next walks from the first question to the last and
     // shows it; Replace All, once confirmed, replaces and shows the question again.
     create2 *editor = create2::instance();
@@ -158,7 +183,9 @@ int main(int argc, char **argv)
     const bool foundLast = Globals::gCurQuiz->curQNum == kQuestions - 1 &&
                            editor->MultTab()->quizFld(0)->textCursor().selectedText() == QStringLiteral("par");
     report("find window: whole-quiz Find Next (the last shows it)", windowFindMs);
-    std::printf("%-52s %9.1f ms   floor: the model's walk\n", "", findMs);
+    std::printf("%-52s %9.1f ms   the model's walk\n", "", findMs);
+    std::printf("%-52s %9.1f ms   floor: QString::indexOf over every field's text (%.1f x)\n", "", plainFindMs,
+                windowFindMs / plainFindMs);
 
     const double windowReplaceMs = Bench::bestMs(
         [&] {
@@ -172,7 +199,9 @@ int main(int argc, char **argv)
         windowReplaced =
             windowReplaced && Globals::gCurQuiz->getQuizFldTextByIndex(q, 0, true).contains(QStringLiteral("PAR-Xrot"));
     report("find window: Replace All (every question shows it)", windowReplaceMs);
-    std::printf("%-52s %9.1f ms   floor: the model's replace-all\n", "", replaceMs);
+    std::printf("%-52s %9.1f ms   the model's replace-all\n", "", replaceMs);
+    std::printf("%-52s %9.1f ms   floor: QString::replace in every field's text (%.1f x)\n", "", plainReplaceMs,
+                windowReplaceMs / plainReplaceMs);
     std::printf("window results checked: %s, %s\n", foundLast ? "last question found" : "FIND WRONG",
                 windowReplaced ? "every question replaced" : "REPLACEMENT WRONG");
     editor->quizDirty = false;

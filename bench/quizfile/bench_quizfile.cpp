@@ -1,5 +1,6 @@
 // Opens, saves and takes the plain text of a large quiz and prints the times
-// beside their goals, with the time a plain copy of the same bytes takes.
+// beside their goals and floors: a plain read of the same bytes for the open, a
+// copy of them flushed to the disk for the save.
 #include "../BenchCore.h"
 #include "model/vdrQuiz.h"
 
@@ -84,7 +85,14 @@ int main(int argc, char **argv)
                 chars += d.getQorATextOnly(f).size();
     });
 
-    // The same bytes read and written to a new file, flushed to the disk as a save is.
+    // The floor of the open: the same bytes read into memory, nothing else.
+    qint64 readBytes = 0;
+    const double readMs = Bench::bestMs(kRuns, [&] {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        readBytes = in.readAll().size();
+    });
+    // The floor of the save: the same bytes read and written to a new file, flushed to the disk as a save is.
     const double copyMs = Bench::bestMs(kRuns, [&] {
         QFile in(path);
         in.open(QIODevice::ReadOnly);
@@ -101,8 +109,12 @@ int main(int argc, char **argv)
     report("open", openMs, 200);
     report("save", saveMs, 200);
     report("plain text of every field", plainMs, 100);
-    std::printf("%-34s %9.1f ms   (open / copy %.1f, save / copy %.1f)\n", "plain copy of the same bytes", copyMs,
-                openMs / copyMs, saveMs / copyMs);
+    std::printf("%-34s %9.1f ms   (open / read %.2f)\n", "floor: plain read of the same bytes", readMs,
+                openMs / readMs);
+    std::printf("%-34s %9.1f ms   (save / copy %.2f, goal at most 1.3: %s)\n", "floor: copy of the same bytes", copyMs,
+                saveMs / copyMs, saveMs / copyMs <= 1.3 ? "met" : "MISSED");
+    if (readBytes != size)
+        std::printf("the plain read got %lld bytes\n", readBytes);
     std::printf("plain text characters: %lld\n", chars);
     return 0;
 }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kTakes = 50000, kCompareRows = 100000, kClasses = 200;
-constexpr double kFillGoalMs = 500, kCompareGoalMs = 1000;
+constexpr double kFillGoalMs = 300, kCompareGoalMs = 1000;
 const char *const kAllTest = "Final"; // the "All Students" test, stored without its extension
 const char *const kCompareTest = "Unit 3";
 
@@ -123,12 +123,11 @@ int main(int argc, char **argv)
                       });
 
     std::printf("Class details panel: \"All Students\" of a test with %d takes\n", kTakes);
-    std::printf("  filling the takers list and the statistics     %8.2f ms  (%d rows)  %s\n", fillMs, rows,
-                fillMs < kFillGoalMs ? "goal met (< 500 ms)" : "GOAL MISSED (< 500 ms)");
+    std::printf("  filling the takers list and the statistics     %8.2f ms  (%d rows)\n", fillMs, rows);
     std::printf("  sorting it by \"Avg.\"                            %8.2f ms  %s\n", sortMs,
                 sorted ? "(100.00% first)" : "(NOT SORTED)");
     std::printf("  filling and sorting together                    %8.2f ms  %s\n", fillMs + sortMs,
-                fillMs + sortMs < kFillGoalMs ? "goal met (< 500 ms)" : "GOAL MISSED (< 500 ms)");
+                fillMs + sortMs < kFillGoalMs ? "goal met (< 300 ms)" : "GOAL MISSED (< 300 ms)");
     std::printf("  filling it again while sorted by \"Avg.\"         %8.2f ms\n", sortedFillMs);
     std::printf("  floor: SELECT the test's score rows             %8.2f ms  (%lld rows)\n", fillFloorMs,
                 static_cast<long long>(selected));

@@ -1,5 +1,5 @@
 // Times the scores-by-test window's test list: one click on each radio button
-// with 200,000 score rows of 1,000 tests and 2,000 quiz files in the quizzes
+// with 1,000,000 score rows of 1,000 tests and 2,000 quiz files in the quizzes
 // folder and 20 sub-folders, beside the bare floors measured in the same run:
 // SELECT DISTINCT QName and a walk of the same folders. Prints the figures; it
 // checks nothing.
@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kScores = 200000, kTests = 1000, kQuizFiles = 2000, kSubFolders = 20;
-constexpr double kGoalMs = 300;
+constexpr int kScores = 1000000, kTests = 1000, kQuizFiles = 2000, kSubFolders = 20;
+constexpr double kGoalMs = 300, kGoalMB = 100;
 
 void fillScores(sqlite3 *db)
 {
@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     scoresScrn2 *w = scoresScrn2::instance();
     w->show();
     QCoreApplication::processEvents();
+    Bench::resetPeakMemory();
     qsizetype allRows = 0, currentRows = 0;
     const double allMs = Bench::bestMs(7, [&] {
         w->showTestsBtn(0)->click();
@@ -70,6 +71,8 @@ int main(int argc, char **argv)
         w->showTestsBtn(1)->click();
         currentRows = w->TestList()->ListCount();
     });
+
+    const double peakMB = Bench::peakMemoryMB();
 
     qsizetype distinct = 0;
     const double distinctMs = Bench::bestMs(7, [&] {
@@ -97,6 +100,8 @@ int main(int argc, char **argv)
     std::printf("  \"Show only current tests in Quizzes folder\" %8.2f ms  (%lld rows)  %s\n", currentMs,
                 static_cast<long long>(currentRows),
                 currentMs < kGoalMs ? "goal met (< 300 ms)" : "GOAL MISSED (< 300 ms)");
+    std::printf("  resident memory at its peak over the clicks  %8.1f MB  %s\n", peakMB,
+                peakMB < kGoalMB ? "goal met (< 100 MB)" : "GOAL MISSED (< 100 MB)");
     std::printf("  floor: SELECT DISTINCT QName                %8.2f ms  (%lld names)\n", distinctMs,
                 static_cast<long long>(distinct));
     std::printf("  floor: bare walk of the quizzes folders     %8.2f ms  (%lld files)\n", walkMs,

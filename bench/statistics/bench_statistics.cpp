@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kTakes = 20000, kStudentsPerTake = 4; // every student takes the test about four times
 constexpr int kSurveyRows = 1000000, kSurveyTests = 200;
-constexpr double kScoresGoalMs = 100, kSurveyGoalMs = 300;
+constexpr double kScoresGoalMs = 100, kSurveyGoalRatio = 1.5;
 
 // takes rows of the test named after their number, by takes / 4 students.
 void fillScores(sqlite3 *db, int takes, int firstTakeID)
@@ -70,7 +70,12 @@ void measure(sqlite3 *db, const int (&sizes)[3])
                     n == kTakes ? (ms < kScoresGoalMs ? "goal met (< 100 ms)" : "GOAL MISSED (< 100 ms)") : "");
     }
 
-    std::printf("Survey totals (load all rows, the questions of one test, the totals of one question)\n");
+    // Every round meets fresh memory, as the window's first reading in a new process does:
+    // large blocks come from the system each time and go back to it when freed (by
+    // default the allocator would keep them after the first round, faulted in already).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    std::printf("Survey totals (load all rows, the questions of one test, the totals of one question), fresh memory\n");
     for (const int n : {kSurveyRows / 4, kSurveyRows / 2, kSurveyRows}) {
         fillSurveys(db, n);
         qsizetype loaded = 0;
@@ -88,9 +93,11 @@ void measure(sqlite3 *db, const int (&sizes)[3])
                 sink = sink + sqlite3_column_bytes(st, 0) + sqlite3_column_int64(st, 1) + sqlite3_column_bytes(st, 2);
             sqlite3_finalize(st);
         });
-        std::printf("  %8d rows (%8lld loaded)  %8.2f ms  (bare reading of the rows %7.2f ms)  %s\n", n,
-                    static_cast<long long>(loaded), ms, floorMs,
-                    n == kSurveyRows ? (ms < kSurveyGoalMs ? "goal met (< 300 ms)" : "GOAL MISSED (< 300 ms)") : "");
+        std::printf("  %8d rows (%8lld loaded)  %8.2f ms  floor: bare reading of the rows %7.2f ms  (%.2f x)  %s\n", n,
+                    static_cast<long long>(loaded), ms, floorMs, ms / floorMs,
+                    n == kSurveyRows
+                        ? (ms <= kSurveyGoalRatio * floorMs ? "goal met (<= 1.5 x)" : "GOAL MISSED (<= 1.5 x)")
+                        : "");
     }
 }
 

@@ -189,8 +189,10 @@ void quizLimitDrift()
     QTimer floor;
     floor.setInterval(tickMs);
     QObject::connect(&floor, &QTimer::timeout, [&] {
-        if (++floorTicks == kLimit)
+        if (++floorTicks == kLimit) {
             floorEnd = testScrn::takeClockMs();
+            floor.stop();
+        }
     });
     floor.start();
     QTimer::singleShot(int(kLimit * 1000 / kSpeedUp / 3), [] {
@@ -201,12 +203,17 @@ void quizLimitDrift()
     qint64 end = -1;
     while (end < 0 || floorEnd < 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (end < 0 && !w->testInProgress)
+        if (end < 0 && !w->testInProgress) {
             end = testScrn::takeClockMs();
+            // Grading and the results are not part of this figure: the hand-off to
+            // them (the pre-grading prompt, which nothing here answers) never starts,
+            // however long the floor still runs on a loaded machine.
+            w->hndlResultsTimer()->stop();
+        }
         if (testScrn::takeClockMs() - start > (kLimit + 600) * 1000)
             break;
     }
-    // Grading and the results are not part of this figure.
+    floor.stop();
     w->hndlResultsTimer()->stop();
     delete w;
     testScrn::setTakeClock({});

@@ -130,6 +130,10 @@ std::optional<QStringList> sc_GetScoresByStID(qint64 studentNumber);
 QString sc_getScoresByTakeID(const QString &takeID);
 // Each take's quiz file name (with ".vdr2"), or nullopt for none.
 std::optional<QStringList> sc_getAllTests();
+// Each scored test's quiz file name (with ".vdr2") once, in the order its first take
+// was stored; names that differ in case stay apart. nullopt for none. One row a test,
+// read from the QName index, so the scores windows need not walk every score.
+std::optional<QStringList> sc_getScoredTests();
 // True when the test (with or without its extension) has a stored take.
 bool sc_CheckForATest(const QString &testName);
 // True when the student has a stored take of the test; "SQL error" and false when the look-up fails.
@@ -138,8 +142,9 @@ bool sc_CheckPrevTake(const QString &studentNumber, const QString &testName);
 QString getStAverage(const QString &rawScore);
 void sv_InsertSurvey(const QString &testName, qint64 questionNumber, const QString &answer);
 std::optional<RecordSet> getAllSurveys();
-// The number of SurveyData rows; 0 when it cannot be read.
-qint64 countSurveys();
+// At least the number of SurveyData rows (the highest row number), found without
+// counting them; 0 when there are none or it cannot be read.
+qint64 surveyRowsAtMost();
 // Hands every SurveyData row to row, in stored order, as UTF-8 bytes valid during the call,
 // without gathering them; false when the query failed.
 bool forEachSurvey(const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row);

@@ -205,15 +205,28 @@ QString sc_getScoresByTakeID(const QString &takeID)
     return st.text(0) + QLatin1Char('\t') + st.text(1) + QLatin1Char('\t') + st.text(2);
 }
 
-std::optional<QStringList> sc_getAllTests()
+namespace {
+// The quiz file names (with ".vdr2") of the rows sql selects, or nullopt for none.
+std::optional<QStringList> quizFileNames(const char *sql)
 {
-    SqlStatement st = VDRData().prepare("SELECT QName FROM ScoreData");
+    SqlStatement st = VDRData().prepare(sql);
     QStringList tests;
     while (st.next())
         tests.append(gAddExt(st.text(0), QStringLiteral(".vdr2")));
     if (tests.isEmpty())
         return std::nullopt;
     return tests;
+}
+} // namespace
+
+std::optional<QStringList> sc_getAllTests()
+{
+    return quizFileNames("SELECT QName FROM ScoreData");
+}
+
+std::optional<QStringList> sc_getScoredTests()
+{
+    return quizFileNames("SELECT QName FROM ScoreData GROUP BY QName ORDER BY MIN(rowid)");
 }
 
 bool sc_CheckForATest(const QString &testName)
@@ -257,9 +270,9 @@ void sv_InsertSurvey(const QString &testName, qint64 questionNumber, const QStri
     Query::change(st);
 }
 
-qint64 countSurveys()
+qint64 surveyRowsAtMost()
 {
-    SqlStatement st = VDRData().prepare("SELECT count(*) FROM SurveyData");
+    SqlStatement st = VDRData().prepare("SELECT ifnull(max(Serial), 0) FROM SurveyData");
     return Query::single(st).value_or(0);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,51 +59,6 @@ int fuCloseKeepingError(int fd, int error)
     return error;
 }
 
-// Copies the bytes of in (at its start) to out: 0 or errno. The kernel copies
-// within itself where it can; otherwise through a buffer.
-int fuCopyBytes(int in, int out)
-{
-    bool kernelCopy = true;
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
-        if (n == 0)
-            return 0;
-        if (n > 0)
-            continue;
-        if (errno == EINTR)
-            continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {
-            kernelCopy = false;
-            break;
-        }
-        return errno;
-    }
-    if (!kernelCopy) {
-        // Goes on from where the kernel's copy stopped: both files' offsets have moved with it.
-        std::vector<char> buffer(size_t(1) << 20);
-        for (;;) {
-            const ssize_t n = ::read(in, buffer.data(), buffer.size());
-            if (n == 0)
-                return 0;
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            for (ssize_t done = 0; done < n;) {
-                const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
-                if (w < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    return errno;
-                }
-                done += w;
-            }
-        }
-    }
-    return 0;
-}
-
 // Copies the regular file from to the new path to: 0 or errno. A link or any item
 // that is not a regular file is refused rather than opened (a pipe would never end).
 // The permission bits of the item at path (not following a link), or fallback.
@@ -125,7 +81,7 @@ int fuCopyRegularFile(const fs::path &from, const fs::path &to)
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777);
     if (out < 0)
         return fuCloseKeepingError(in, errno);
-    int error = fuCopyBytes(in, out);
+    int error = FileUtilities::copyBytes(in, out);
     error = fuCloseKeepingError(out, error);
     fuCloseKeepingError(in, 0);
     if (error != 0)
@@ -300,6 +256,47 @@ QString fuInstall(const fs::path &built, const fs::path &target, const QString &
 } // namespace
 
 namespace FileUtilities {
+
+int copyBytes(int in, int out)
+{
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n == 0)
+            return 0;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EBADF)
+            return errno;
+        break;
+    }
+    // Goes on from where the kernel's copy stopped (both files' offsets have moved with
+    // it), through a buffer taken from the system: no allocator, so a forked child may copy too.
+    const size_t size = size_t(1) << 20;
+    void *buffer = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (buffer == MAP_FAILED)
+        return errno;
+    int error = 0;
+    for (bool done = false; !done && error == 0;) {
+        const ssize_t n = ::read(in, buffer, size);
+        if (n <= 0) {
+            done = n == 0;
+            if (n < 0 && errno != EINTR)
+                error = errno;
+            continue;
+        }
+        for (ssize_t written = 0; written < n && error == 0;) {
+            const ssize_t w = ::write(out, static_cast<char *>(buffer) + written, size_t(n - written));
+            if (w >= 0)
+                written += w;
+            else if (errno != EINTR)
+                error = errno;
+        }
+    }
+    ::munmap(buffer, size);
+    return error;
+}
 
 QString stoppedText()
 {

@@ -52,4 +52,9 @@ bool keepPrivate(const QString &path);
 // (errno; EEXIST when target exists).
 int copyFileAs(const QString &source, const QString &target);
 
+// Copies the rest of the open file in to out: 0 or errno. The kernel copies within
+// itself where it can, otherwise through a buffer; it calls nothing but the system,
+// so a forked child can use it.
+int copyBytes(int in, int out);
+
 } // namespace FileUtilities

@@ -1,4 +1,5 @@
 #include "app/SqlBackup.h"
+#include "app/FileUtilities.h"
 #include "app/SqlDatabase.h"
 
 #include <QElapsedTimer>
@@ -6,53 +7,59 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
-// Pages copied under one read lock; between two steps a writer can commit.
-constexpr int kSbPagesPerStep = 4096;
-// After this many restarts (a writer changed the source mid-copy) the rest is
-// copied under one lock, so that a busy database still gets its backup.
-constexpr int kSbRestartsBeforeOneStep = 3;
 // How long the source may stay locked by writers before the copy gives up.
-constexpr qint64 kSbBusyMsAllowed = 60000;
+constexpr int kSbBusyMsAllowed = 60000;
 
-int sbBackupPages(sqlite3 *to, sqlite3 *from, const std::atomic<bool> *stop)
+// Copies the file source to the new file destination (readable by the user only) in
+// a child process: 0, errno, or EINTR when *stop was set. The database file must not
+// be opened and closed in this process: closing any descriptor of it drops every
+// POSIX lock the process holds on it, the read lock of the copy and those of the
+// program's own connection included, and a writer could then change the file under
+// both. The child's locks are its own.
+int sbCopyFileInChild(const QByteArray &source, const QByteArray &destination, const std::atomic<bool> *stop)
 {
-    sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
-    if (!backup)
-        return sqlite3_errcode(to);
-    int rc = SQLITE_OK;
-    int restarts = 0;
-    QElapsedTimer busy;
-    int lastRemaining = -1;
-    for (;;) {
-        if (stop && stop->load(std::memory_order_relaxed)) {
-            rc = SQLITE_INTERRUPT;
-            break;
-        }
-        rc = sqlite3_backup_step(backup, restarts >= kSbRestartsBeforeOneStep ? -1 : kSbPagesPerStep);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            if (!busy.isValid())
-                busy.start();
-            else if (busy.elapsed() > kSbBusyMsAllowed)
-                break;
-            sqlite3_sleep(10);
-            continue;
-        }
-        if (rc != SQLITE_OK)
-            break;
-        busy.invalidate();
-        const int remaining = sqlite3_backup_remaining(backup);
-        if (lastRemaining >= 0 && remaining > lastRemaining)
-            ++restarts;
-        lastRemaining = remaining;
-        // Leaves the source unlocked for a moment, so that a waiting writer's busy handler finds it free.
-        sqlite3_sleep(1);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return errno;
+    if (child == 0) {
+        const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            ::_exit(errno & 0xff);
+        const int out = ::open(destination.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (out < 0)
+            ::_exit(errno & 0xff);
+        int error = FileUtilities::copyBytes(in, out);
+        if (::close(out) != 0 && error == 0)
+            error = errno;
+        ::_exit(error & 0xff);
     }
-    const int finish = sqlite3_backup_finish(backup);
-    return rc == SQLITE_DONE ? finish : rc;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child)
+            break;
+        if (done < 0 && errno != EINTR)
+            return errno;
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return EINTR;
+        }
+        ::usleep(2000);
+    }
+    if (!WIFEXITED(status))
+        return EIO;
+    return WEXITSTATUS(status);
 }
 
 } // namespace
@@ -63,18 +70,27 @@ int copyDatabase(const QString &source, const QString &destination, const std::a
 {
     int rc = SQLITE_OK;
     {
-        // Read-write when it can be, so that a hot journal left by a crash is rolled back first.
+        // Read-write when it can be, so that a hot journal left by a crash is rolled back
+        // by the first read, before the file's bytes are taken.
         SqlDatabase from;
         if (!from.open(source, false) && !from.open(source, false, true))
             return from.errorCode() ? from.errorCode() : SQLITE_CANTOPEN;
-        // A copy that fails is removed, so its own journal and syncs would buy nothing.
-        SqlDatabase to;
-        if (!to.open(destination, true))
-            rc = to.errorCode() ? to.errorCode() : SQLITE_CANTOPEN;
-        else if (!to.exec("PRAGMA journal_mode = OFF") || !to.exec("PRAGMA synchronous = OFF"))
-            rc = to.errorCode();
-        else
-            rc = sbBackupPages(to.handle(), from.handle(), stop);
+        sqlite3_busy_timeout(from.handle(), kSbBusyMsAllowed);
+        // The database keeps a rollback journal: while this read transaction holds its
+        // shared lock no writer can commit, so the file's bytes are one consistent state
+        // and the kernel can copy them whole.
+        if (!from.exec("BEGIN") || !from.exec("SELECT count(*) FROM sqlite_schema")) {
+            rc = from.errorCode() ? from.errorCode() : SQLITE_BUSY;
+        } else {
+            const int error = sbCopyFileInChild(QFile::encodeName(source), QFile::encodeName(destination), stop);
+            if (error == EINTR)
+                rc = SQLITE_INTERRUPT;
+            else if (error == ENOSPC)
+                rc = SQLITE_FULL;
+            else if (error != 0)
+                rc = SQLITE_IOERR;
+        }
+        from.rollback();
     }
     if (rc != SQLITE_OK)
         QFile::remove(destination);

@@ -76,6 +76,9 @@ bool SqlDatabase::open(const QString &path, bool create, bool readOnly)
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create && !readOnly)
         flags |= SQLITE_OPEN_CREATE;
+    // A connection is used by one thread at a time (a worker opens its own), so the
+    // library's per-call mutex would only cost time: two locks a column read.
+    flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

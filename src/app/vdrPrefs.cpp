@@ -280,22 +280,31 @@ bool vdrPrefs::isBackupDue() const
     return prBUFreq > 0 && !prBULocation.isEmpty() && todaySeconds() > prBULast + prBUFreq;
 }
 
-QString vdrPrefs::determineLetterGrade(double percentage) const
+std::array<double, 4> vdrPrefs::letterGradeBounds() const
 {
     static const QRegularExpression leadingNumber(QStringLiteral("^[ \\t]*([+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+))"));
     const QStringList fields = prGrScale.split(QLatin1Char(','));
-    static const char *const letters[] = {"A", "B", "C", "D"};
-    for (int i = 0; i < 4; ++i) {
-        double bound = 0;
-        if (i < fields.size()) {
-            const QRegularExpressionMatch m = leadingNumber.match(fields.at(i));
-            if (m.hasMatch())
-                bound = std::trunc(m.captured(1).toDouble());
-        }
-        if (percentage >= bound)
-            return QString::fromLatin1(letters[i]);
+    std::array<double, 4> bounds{0, 0, 0, 0};
+    for (int i = 0; i < 4 && i < fields.size(); ++i) {
+        const QRegularExpressionMatch m = leadingNumber.match(fields.at(i));
+        if (m.hasMatch())
+            bounds[size_t(i)] = std::trunc(m.captured(1).toDouble());
     }
-    return QStringLiteral("F");
+    return bounds;
+}
+
+int vdrPrefs::gradeIndex(double percentage, const std::array<double, 4> &bounds)
+{
+    for (int i = 0; i < 4; ++i)
+        if (percentage >= bounds[size_t(i)])
+            return i;
+    return 4;
+}
+
+QString vdrPrefs::determineLetterGrade(double percentage) const
+{
+    static const char *const letters[] = {"A", "B", "C", "D", "F"};
+    return QString::fromLatin1(letters[gradeIndex(percentage, letterGradeBounds())]);
 }
 
 // ---- The settings file ---------------------------------------------------------------------

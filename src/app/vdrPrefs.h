@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 class BinaryReader;
@@ -103,6 +104,10 @@ public:
     virtual QString getAutoSelTestName() const;
     // "A" to "D" for the first grade bound the percentage reaches, else "F".
     virtual QString determineLetterGrade(double percentage) const;
+    // The lowest whole percentages of the grades A to D, read from the grading scale once
+    // for a run of many grades; gradeIndex gives 0 to 3 for A to D and 4 for F.
+    std::array<double, 4> letterGradeBounds() const;
+    static int gradeIndex(double percentage, const std::array<double, 4> &bounds);
 
     // ---- The passwords ------------------------------------------------------------------
     // True when an administrator password is set. While none is, the keyring is asked once

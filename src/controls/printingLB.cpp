@@ -25,15 +25,29 @@ double leadingDecimal(const QString &entry)
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
 }
 
-// A row that sorts through its list's comparison when the list has one.
+// A row that sorts by its number for the sort column when it has one (a sort of
+// 50,000 rows compares them about a million times: a number it holds, not a value
+// looked up among the cell's data), else through its list's comparison when the
+// list has one.
 class SortedRow : public QTreeWidgetItem
 {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    static constexpr int kType = QTreeWidgetItem::UserType + 0x5e;
+
+    explicit SortedRow(const QStringList &cells) : QTreeWidgetItem(cells, kType) {}
+
+    int keyColumn = -1;
+    qint64 key = 0;
+
     bool operator<(const QTreeWidgetItem &other) const override
     {
-        const auto *list = qobject_cast<const printingLB *>(treeWidget());
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (keyColumn == column && other.type() == kType) {
+            const auto &o = static_cast<const SortedRow &>(other);
+            if (o.keyColumn == column)
+                return key < o.key;
+        }
+        const auto *list = qobject_cast<const printingLB *>(treeWidget());
         int result = 0;
         if (list && list->compareRows() && list->compareRows()(*this, other, column, result))
             return result < 0;
@@ -105,6 +119,15 @@ void printingLB::AddRow(const QStringList &cells)
 QTreeWidgetItem *printingLB::NewRow(const QStringList &cells)
 {
     return new SortedRow(cells);
+}
+
+void printingLB::setSortKey(QTreeWidgetItem *row, int column, qint64 key)
+{
+    if (row && row->type() == SortedRow::kType) {
+        auto *sorted = static_cast<SortedRow *>(row);
+        sorted->keyColumn = column;
+        sorted->key = key;
+    }
 }
 
 void printingLB::AddRows(const QList<QTreeWidgetItem *> &rows)

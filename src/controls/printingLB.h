@@ -45,6 +45,10 @@ public:
     void RemoveRow(int row);
     void DeleteAllRows();
 
+    // Gives a row made by NewRow a number that orders it in column, before any
+    // comparison of the host's: the list sorts by it, at the speed of a number.
+    static void setSortKey(QTreeWidgetItem *row, int column, qint64 key);
+
     // The host's comparison while the user sorts by a heading: true when it set
     // result (1, -1 or 0) for rows a and b in column; false leaves the cells'
     // own text order. Only rows made by AddRow or NewRow ask it.

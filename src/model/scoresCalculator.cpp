@@ -197,11 +197,9 @@ QString scoresCalculator::setGradeScale() const
 {
     const vdrPrefs &prefs = gradePrefs();
     qint64 counts[5] = {0, 0, 0, 0, 0};
-    for (const qint64 p : allScores) {
-        const QString letter = prefs.determineLetterGrade(double(p));
-        const int i = letter == QLatin1String("F") ? 4 : letter.at(0).unicode() - 'A';
-        ++counts[qBound(0, i, 4)];
-    }
+    const std::array<double, 4> bounds = prefs.letterGradeBounds();
+    for (const qint64 p : allScores)
+        ++counts[vdrPrefs::gradeIndex(double(p), bounds)];
     static const char *const labels[] = {"A's = ", "B's = ", "C's = ", "D's = ", "F's = "};
     QString out;
     for (int i = 0; i < 5; ++i)

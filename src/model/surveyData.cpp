@@ -37,29 +37,34 @@ struct BytesHash
 
 void surveyData::acquireSurvData(const QString &testName)
 {
-    const qsizetype expected = testName.isEmpty() ? qsizetype(DBCtrl::countSurveys()) : 0;
+    // Sized once for every row there can be (the highest row number, found in the index
+    // at once, where counting them would be a pass over the table of its own).
+    // A row number far beyond any real table is no size to reserve.
+    const qsizetype expected =
+        testName.isEmpty() ? qsizetype(qBound<qint64>(0, DBCtrl::surveyRowsAtMost(), qint64(1) << 24)) : 0;
     survQuesNum.reserve(expected);
     m_testOfRow.reserve(expected);
     m_answerEnd.reserve(expected);
     m_answers.reserve(expected * 8);
     std::unordered_map<std::string, qint32, BytesHash, std::equal_to<>> known;
+    // The rows of one take come together: most rows name the test of the row before.
+    std::string_view lastTest;
+    qint32 lastIndex = -1;
     const auto keep = [&](QByteArrayView test, qint64 question, QByteArrayView answer) {
         const std::string_view key(test.data(), size_t(test.size()));
-        auto it = known.find(key);
-        if (it == known.end()) {
-            it = known.emplace(std::string(key), qint32(m_testNames.size())).first;
-            m_testNames.append(QString::fromUtf8(test));
+        if (lastIndex < 0 || key != lastTest) {
+            auto it = known.find(key);
+            if (it == known.end()) {
+                it = known.emplace(std::string(key), qint32(m_testNames.size())).first;
+                m_testNames.append(QString::fromUtf8(test));
+            }
+            lastTest = it->first;
+            lastIndex = it->second;
         }
-        m_testOfRow.append(it->second);
+        m_testOfRow.append(lastIndex);
         survQuesNum.append(question);
-        // Grown by doubling: appending to a text does not always grow it that way.
-        if (m_answers.capacity() < m_answers.size() + answer.size())
-            m_answers.reserve(qMax(2 * m_answers.capacity(), m_answers.size() + answer.size() + 1024));
-        const bool ascii = std::all_of(answer.begin(), answer.end(), [](char c) { return uchar(c) < 0x80; });
-        if (ascii)
-            m_answers.append(QLatin1StringView(answer.data(), answer.size()));
-        else
-            m_answers.append(QString::fromUtf8(answer));
+        // The answers stay in the bytes they are stored in; a look-up decodes the few it reads.
+        m_answers.append(answer);
         m_answerEnd.append(m_answers.size());
     };
     const bool read = testName.isEmpty() ? DBCtrl::forEachSurvey(keep) : DBCtrl::forEachSurveyOfTest(testName, keep);
@@ -73,10 +78,10 @@ void surveyData::acquireSurvData(const QString &testName)
     totalItems = survQuesNum.size() - 1;
 }
 
-QStringView surveyData::answerView(qsizetype row) const
+QByteArrayView surveyData::answerView(qsizetype row) const
 {
     const qsizetype start = row == 0 ? 0 : m_answerEnd.at(row - 1);
-    return QStringView(m_answers).mid(start, m_answerEnd.at(row) - start);
+    return QByteArrayView(m_answers).sliced(start, m_answerEnd.at(row) - start);
 }
 
 bool surveyData::matchingTests(const QString &name, QList<bool> &matches) const
@@ -127,7 +132,8 @@ QList<qint64> surveyData::getTotRespByQNum(const QString &testName, qint64 quest
     for (qsizetype i = 0; i < m_testOfRow.size(); ++i) {
         if (survQuesNum.at(i) != questionNumber || !matches.at(m_testOfRow.at(i)))
             continue;
-        const QStringView answer = answerView(i);
+        const QString text = QString::fromUtf8(answerView(i));
+        const QStringView answer(text);
         const qsizetype caret = answer.indexOf(QLatin1Char('^'));
         const QStringView choices = caret < 0 ? answer : answer.left(caret);
         QStringView comment;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,7 @@ public:
     qsizetype rowCount() const { return survQuesNum.size(); }
     QString testNameOf(qsizetype row) const { return m_testNames.at(m_testOfRow.at(row)); }
     qint64 questionOf(qsizetype row) const { return survQuesNum.at(row); }
-    QString answerOf(qsizetype row) const { return answerView(row).toString(); }
+    QString answerOf(qsizetype row) const { return QString::fromUtf8(answerView(row)); }
 
 private:
     // Loads the rows of testName, or every row when it is empty.
@@ -39,14 +40,15 @@ private:
     // Marks the loaded test names equal to name (ignoring case); false when none is.
     bool matchingTests(const QString &name, QList<bool> &matches) const;
 
-    QStringView answerView(qsizetype row) const;
+    // The stored bytes of the row's answer.
+    QByteArrayView answerView(qsizetype row) const;
 
     // A million rows are held: each row's test is an index into the distinct names (so a
-    // scan compares numbers), and the answers stand end to end in one text.
+    // scan compares numbers), and the answers stand end to end in their UTF-8 bytes.
     QList<qint64> survQuesNum;
     QList<qint32> m_testOfRow;
     QStringList m_testNames;
-    QString m_answers;
+    QByteArray m_answers;
     QList<qsizetype> m_answerEnd;
     qint64 totalItems = -1;
 };

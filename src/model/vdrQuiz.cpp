@@ -58,7 +58,7 @@ void vdrQuiz::flightCheck()
     const QString noAnswer = QStringLiteral("WARNING! At least 1 question does not have a correct answer set.");
     for (const qData &q : std::as_const(myData)) {
         const quint8 kind = q.QType();
-        if (kind != 2 && Rtf::plainText(q.getQorA(0)).trimmed().isEmpty()) {
+        if (kind != 2 && Rtf::isBlank(q.getQorA(0))) {
             content = QStringLiteral("At least 1 question is empty. Be sure to correct before giving this test.");
             continue;
         }

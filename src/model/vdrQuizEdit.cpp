@@ -402,7 +402,7 @@ bool vdrQuiz::CheckForEmptyQs()
     qint64 remaining = myData.size();
     for (qint64 n = getTotalQs(); n >= 0; --n) {
         const qData &q = myData.at(n);
-        if (q.QType() == 2 || !Rtf::plainText(q.getQorA(0)).trimmed().isEmpty())
+        if (q.QType() == 2 || !Rtf::isBlank(q.getQorA(0)))
             continue;
         leftOutOfTake.prepend(n);
         if (--remaining == 0)

@@ -120,7 +120,7 @@ void ExplCtr::CancelBtn_MouseUp()
 {
     CancelBtn()->hndlMouseUp();
     const QString stored = Globals::gCurQuiz ? Globals::gCurQuiz->getExplData() : QString();
-    if (!Rtf::plainText(stored).trimmed().isEmpty()) {
+    if (!Rtf::isBlank(stored)) {
         Prompter::Question q;
         q.message = QStringLiteral("Delete this question's explanation?");
         q.explanation = QStringLiteral("\"Keep\" closes the explanation and leaves the stored one as it was.");

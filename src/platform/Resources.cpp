@@ -1,6 +1,7 @@
 #include "platform/Resources.h"
 
 #include <QHash>
+#include <QImageReader>
 
 static void initResourcesOnce()
 {
@@ -25,8 +26,12 @@ QImage picture(const QString &name)
     if (it != cache.constEnd())
         return *it;
     init();
-    // Naming the format keeps the reader from loading every image plugin to ask.
-    QImage img(QStringLiteral(":/pictures/") + name + QStringLiteral(".png"), "PNG");
+    // Our pictures are PNG, which Qt reads itself: with the format named and no
+    // detection, no image plugin is loaded (otherwise the reader loads every one to
+    // ask whether it reads PNG too).
+    QImageReader reader(QStringLiteral(":/pictures/") + name + QStringLiteral(".png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage img = reader.read();
     cache.insert(name, img);
     return img;
 }

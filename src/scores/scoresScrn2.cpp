@@ -186,7 +186,7 @@ std::optional<QStringList> scoresScrn2::getQuizzesInFolder() const
 
 void scoresScrn2::populateTestList()
 {
-    const std::optional<QStringList> scored = DBCtrl::sc_getAllTests();
+    const std::optional<QStringList> scored = DBCtrl::sc_getScoredTests();
     if (!scored) {
         // No score is left: no test can be listed.
         TestList()->clear();

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/BackupRun.h"
 #include "app/FileUtilities.h"
+#include "app/SqlBackup.h"
 #include "app/SqlDatabase.h"
 #include "app/SqlStatement.h"
 #include "app/copyThread.h"
@@ -11,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -373,6 +375,31 @@ private Q_SLOTS:
         const int rows = DbFixture::sqlite("SELECT count(*) FROM filler", copy).toInt();
         QVERIFY2(rows >= 10000 && rows <= 10000 + writes, qPrintable(QString::number(rows)));
         QCOMPARE(DbFixture::sqlite("SELECT count(*) FROM filler"), QString::number(10000 + writes));
+    }
+
+    // The copy is taken as bytes, yet the program's own hold on the database stays: a
+    // descriptor of the file opened and closed in this process would drop every lock
+    // the process has on it, and another copy of the program could then write while
+    // the program reads.
+    void databaseCopyKeepsTheProgramsLocks()
+    {
+        makeStorage(env->home() + "/Backups");
+        SqlDatabase &db = DBCtrl::VDRData();
+        QVERIFY(db.exec("CREATE TABLE filler (n INTEGER)"));
+        QVERIFY(db.exec("BEGIN"));
+        QVERIFY(db.exec("SELECT count(*) FROM filler"));
+        const QString copy = env->home() + "/copy.rdb";
+        QCOMPARE(SqlBackup::copyDatabase(db.path(), copy), 0);
+        QCOMPARE(DbFixture::sqlite("PRAGMA integrity_check", copy), "ok");
+        QCOMPARE(QFileInfo(copy).permissions() & 0x0077, QFileDevice::Permissions());
+        const auto otherWrite = [&] {
+            QProcess p;
+            p.start("sqlite3", {"-cmd", ".timeout 50", db.path(), "INSERT INTO filler VALUES (1)"});
+            return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        };
+        QVERIFY2(!otherWrite(), "another process wrote while the program held its read lock");
+        db.rollback();
+        QVERIFY(otherWrite());
     }
 
     // Destroying the thread during a run stops it between items and waits: the older

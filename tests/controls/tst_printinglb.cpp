@@ -330,6 +330,31 @@ void PrintingListTest::tagsRemovalAndSorting()
     list->sortItems(2, Qt::AscendingOrder);
     QCOMPARE(list->Cell(0, 2) + list->Cell(1, 2) + list->Cell(2, 2), QStringLiteral("10100"
                                                                                     "9"));
+
+    // A row's own sort key goes before the host's comparison, in its column only;
+    // rows of equal keys keep their order.
+    const auto column = [this](int c) {
+        QStringList cells;
+        for (int r = 0; r < list->ListCount(); ++r)
+            cells << list->Cell(r, c);
+        return cells;
+    };
+    list->DeleteAllRows();
+    QList<QTreeWidgetItem *> rows;
+    const std::pair<const char *, qint64> keyed[] = {{"a", 30}, {"b", -5}, {"c", 30}, {"d", 7}};
+    for (const auto &[name, key] : keyed) {
+        QTreeWidgetItem *row = printingLB::NewRow({QString::fromLatin1(name), QString::number(100 - key)});
+        printingLB::setSortKey(row, 0, key);
+        rows.append(row);
+    }
+    list->AddRows(rows);
+    list->sortItems(0, Qt::AscendingOrder);
+    QCOMPARE(column(0), (QStringList{"b", "d", "a", "c"}));
+    list->sortItems(0, Qt::DescendingOrder);
+    QCOMPARE(column(0).first(), QStringLiteral("a"));
+    QCOMPARE(column(0).last(), QStringLiteral("b"));
+    list->sortItems(1, Qt::AscendingOrder);
+    QCOMPARE(column(0), (QStringList{"a", "c", "d", "b"}));
 }
 
 VENDREL_TEST_MAIN(PrintingListTest, QApplication)

@@ -106,6 +106,8 @@ class TestRtf : public QObject
 private Q_SLOTS:
     void plainTextOfForeignRtf_data();
     void plainTextOfForeignRtf();
+    void blankAsThePlainTextTrimmed_data();
+    void blankAsThePlainTextTrimmed();
     void codePagesOtherThanBuiltIn();
     void stylesAsWordProcessorsWriteThem();
     void styledRunsSurviveWriteAndRead();
@@ -183,6 +185,7 @@ void TestRtf::plainTextOfForeignRtf()
     QFETCH(QString, rtf);
     QFETCH(QString, expected);
     QCOMPARE(Rtf::plainText(rtf), expected);
+    QCOMPARE(Rtf::isBlank(rtf), expected.trimmed().isEmpty());
     if (!Rtf::isRtf(rtf))
         return;
     // The document reader sees the same characters (QTextDocument's plain text turns
@@ -192,6 +195,34 @@ void TestRtf::plainTextOfForeignRtf()
     QString fromDoc = doc.toRawText();
     fromDoc.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
     QCOMPARE(fromDoc, expected);
+}
+
+// A question is empty when its text holds nothing but white space, however the RTF writes it.
+void TestRtf::blankAsThePlainTextTrimmed_data()
+{
+    QTest::addColumn<QString>("rtf");
+    const QString hdr =
+        QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Helvetica;}}\\f0\\fs24 ");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("plain blanks") << QStringLiteral(" \t\n ");
+    QTest::newRow("plain text") << QStringLiteral("  a ");
+    QTest::newRow("header only") << hdr + "}";
+    QTest::newRow("paragraphs, lines, tabs") << hdr + "\\par \\line\\tab   \\par}";
+    QTest::newRow("no-break space escapes") << hdr + "\\~\\'a0\\u160?\\u8239?}";
+    QTest::newRow("hex escape of a letter") << hdr + "\\par \\'e9}";
+    QTest::newRow("unicode escape of a letter") << hdr + "  \\u1046?}";
+    QTest::newRow("zero-width space is no white space") << hdr + "\\u8203?}";
+    QTest::newRow("fallback of a blank escape is dropped") << hdr + "\\uc1\\u160x}";
+    QTest::newRow("text only in a skipped group") << hdr + "{\\*\\generator Writer;}{\\info{\\title T}}}";
+    QTest::newRow("a picture only") << hdr + "{\\pict\\pngblip\\picw1\\pich1 89504e47}}";
+    QTest::newRow("text after a stray closing brace") << hdr + "}} x";
+    QTest::newRow("last character") << hdr + "\\par\\par\\par .}";
+}
+
+void TestRtf::blankAsThePlainTextTrimmed()
+{
+    QFETCH(QString, rtf);
+    QCOMPARE(Rtf::isBlank(rtf), Rtf::plainText(rtf).trimmed().isEmpty());
 }
 
 void TestRtf::codePagesOtherThanBuiltIn()

@@ -2,12 +2,45 @@
 #include "app/App.h"
 
 #include <QFileOpenEvent>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+#include <QProxyStyle>
+
+namespace {
+
+// The platform's style, but for the icon of a menu bar's extension button: every
+// window's menu bar asks for it when it is made, and the style reads it from a
+// PNG file through format detection, which loads every image plugin installed
+// (a tenth of the start-up). The same picture is read here as PNG alone.
+class MenuBarIconStyle : public QProxyStyle
+{
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const char *file = icon == SP_ToolBarHorizontalExtensionButton ? "toolbar-ext-h-16.png"
+                           : icon == SP_ToolBarVerticalExtensionButton ? "toolbar-ext-v-16.png"
+                                                                       : nullptr;
+        if (file) {
+            QImageReader reader(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QString::fromLatin1(file), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (!image.isNull())
+                return QIcon(QPixmap::fromImage(image));
+        }
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
+} // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Vendrel"));
     setApplicationDisplayName(QStringLiteral("Vendrel"));
     setDesktopFileName(QStringLiteral("vendrel"));
+    setStyle(new MenuBarIconStyle);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -1,10 +1,9 @@
 #include "platform/mail/SmtpClient.h"
+#include "platform/mail/CurlLibrary.h"
 
 #include <QDateTime>
 #include <QPointer>
 #include <QUrl>
-
-#include <curl/curl.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -91,7 +90,8 @@ QString smtpReason(CURLcode code)
     case CURLE_WEIRD_SERVER_REPLY:
         return QStringLiteral("The connection to the mail server was lost.");
     default:
-        return QStringLiteral("The mail could not be sent (%1).").arg(QString::fromUtf8(curl_easy_strerror(code)));
+        return QStringLiteral("The mail could not be sent (%1).")
+            .arg(QString::fromUtf8(CurlLibrary::get()->easy_strerror(code)));
     }
 }
 
@@ -197,9 +197,8 @@ struct SmtpCallbacks
 
 SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
 {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    Q_UNUSED(initialised);
-    m_multi = curl_multi_init();
+    if (const CurlLibrary *curl = CurlLibrary::get())
+        m_multi = curl->multi_init();
 }
 
 SmtpClient::~SmtpClient()
@@ -208,7 +207,7 @@ SmtpClient::~SmtpClient()
     if (m_worker.joinable())
         m_worker.join();
     if (m_multi)
-        curl_multi_cleanup(m_multi);
+        CurlLibrary::get()->multi_cleanup(m_multi);
 }
 
 void SmtpClient::appendMessage(const MailMessage &message)
@@ -253,7 +252,7 @@ void SmtpClient::stopTransfer()
             ::shutdown(socket, SHUT_RDWR);
     }
     if (m_multi)
-        curl_multi_wakeup(m_multi);
+        CurlLibrary::get()->multi_wakeup(m_multi);
 }
 
 void SmtpClient::startWorker()
@@ -315,72 +314,79 @@ SmtpResult SmtpClient::sendOne(const Settings &settings, const MailMessage &mess
     Transfer t;
     t.client = this;
     t.wire = message.toWire(QDateTime::currentDateTime());
-    CURL *easy = curl_easy_init();
+    QString missing;
+    const CurlLibrary *curl = CurlLibrary::get(&missing);
+    if (!curl || !m_multi) {
+        result.text =
+            QStringLiteral("The mail could not be sent (%1).").arg(curl ? QStringLiteral("out of memory") : missing);
+        return result;
+    }
+    CURL *easy = curl->easy_init();
     if (!easy) {
         result.text = QStringLiteral("The mail could not be sent (out of memory).");
         return result;
     }
     curl_slist *recipients = nullptr;
     for (const QString &to : message.recipients())
-        recipients = curl_slist_append(recipients, ('<' + to.toLatin1() + '>').constData());
+        recipients = curl->slist_append(recipients, ('<' + to.toLatin1() + '>').constData());
     const QByteArray from = '<' + message.sender().toLatin1() + '>';
     const bool login = !settings.user.isEmpty();
 
-    curl_easy_setopt(easy, CURLOPT_URL, settings.url.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(easy, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(easy, CURLOPT_READFUNCTION, SmtpCallbacks::read);
-    curl_easy_setopt(easy, CURLOPT_READDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(t.wire.size()));
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, SmtpCallbacks::reply);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, SmtpCallbacks::progress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, SmtpCallbacks::socketOpened);
-    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, SmtpCallbacks::socketClosing);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings.sendTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_URL, settings.url.constData());
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl->easy_setopt(easy, CURLOPT_MAIL_FROM, from.constData());
+    curl->easy_setopt(easy, CURLOPT_MAIL_RCPT, recipients);
+    curl->easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+    curl->easy_setopt(easy, CURLOPT_READFUNCTION, SmtpCallbacks::read);
+    curl->easy_setopt(easy, CURLOPT_READDATA, &t);
+    curl->easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(t.wire.size()));
+    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, SmtpCallbacks::reply);
+    curl->easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, SmtpCallbacks::progress);
+    curl->easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    curl->easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, SmtpCallbacks::socketOpened);
+    curl->easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    curl->easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, SmtpCallbacks::socketClosing);
+    curl->easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+    curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, settings.sendTimeoutMs);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A cancel during a name look-up then returns at once instead of waiting for it.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl->easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    curl->easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     // Without a login, TLS when the server offers it; with one, TLS or nothing.
-    curl_easy_setopt(easy, CURLOPT_USE_SSL, long(login || settings.implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    curl_easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easy_setopt(easy, CURLOPT_USE_SSL, long(login || settings.implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl->easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.caFile.isEmpty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.constData());
+        curl->easy_setopt(easy, CURLOPT_CAINFO, settings.caFile.constData());
     if (login) {
-        curl_easy_setopt(easy, CURLOPT_USERNAME, settings.user.constData());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, settings.password.constData());
+        curl->easy_setopt(easy, CURLOPT_USERNAME, settings.user.constData());
+        curl->easy_setopt(easy, CURLOPT_PASSWORD, settings.password.constData());
     }
 
     CURLcode code = CURLE_OK;
     bool done = false;
-    curl_multi_add_handle(m_multi, easy);
+    curl->multi_add_handle(m_multi, easy);
     while (!done && !m_cancel) {
         int running = 0;
-        if (curl_multi_perform(m_multi, &running) != CURLM_OK)
+        if (curl->multi_perform(m_multi, &running) != CURLM_OK)
             break;
         int left = 0;
-        while (CURLMsg *m = curl_multi_info_read(m_multi, &left)) {
+        while (CURLMsg *m = curl->multi_info_read(m_multi, &left)) {
             if (m->msg == CURLMSG_DONE && m->easy_handle == easy) {
                 code = m->data.result;
                 done = true;
             }
         }
         if (!done)
-            curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
+            curl->multi_poll(m_multi, nullptr, 0, 1000, nullptr);
     }
-    curl_multi_remove_handle(m_multi, easy);
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(recipients);
+    curl->multi_remove_handle(m_multi, easy);
+    curl->easy_cleanup(easy);
+    curl->slist_free_all(recipients);
 
     if (m_cancel) {
         result.outcome = SmtpResult::Outcome::Cancelled;

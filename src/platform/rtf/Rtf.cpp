@@ -100,6 +100,8 @@ void writeImage(RtfWriter &w, const QTextDocument &doc, const QTextImageFormat &
         return;
     QBuffer buffer(&data);
     QImageReader reader(&buffer, png ? "png" : "jpeg");
+    // The signature names the format: no other image plugin needs to be loaded to ask.
+    reader.setAutoDetectImageFormat(false);
     const QSize pixels = reader.size();
     if (!pixels.isValid())
         return;
@@ -144,6 +146,18 @@ QString plainText(const QString &rtf)
     RtfParser<RtfTextSink> parser(body, sink, tables);
     parser.run();
     return sink.take();
+}
+
+bool isBlank(const QString &rtf)
+{
+    const QStringView body = rtfBody(rtf);
+    if (body.isEmpty())
+        return QStringView(rtf).trimmed().isEmpty();
+    RtfTables tables;
+    RtfBlankSink sink;
+    RtfParser<RtfBlankSink> parser(body, sink, tables);
+    parser.run();
+    return sink.blank();
 }
 
 bool toDocument(const QString &rtf, QTextDocument &doc)

@@ -19,6 +19,9 @@ bool isRtf(QStringView text);
 // The text as the reader sees it; a text that is not RTF is returned unchanged.
 // Paragraphs and line breaks become "\n"; pictures give no characters.
 QString plainText(const QString &rtf);
+// True when plainText(rtf).trimmed() would be empty; found without making the text,
+// and it stops at the first character that is not white space.
+bool isBlank(const QString &rtf);
 // Replaces doc's content with the styled text; false (doc emptied) when rtf cannot be read.
 // Font names are kept exactly as written; pictures become the document's image resources.
 bool toDocument(const QString &rtf, QTextDocument &doc);

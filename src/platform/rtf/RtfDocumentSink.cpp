@@ -102,6 +102,8 @@ void RtfDocumentSink::picture(const RtfPicture &pict, const RtfState &st)
     QByteArray data = pict.data;
     QBuffer buffer(&data);
     QImageReader reader(&buffer, png ? "png" : "jpeg");
+    // The signature names the format: no other image plugin needs to be loaded to ask.
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
         return;

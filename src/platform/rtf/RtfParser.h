@@ -30,6 +30,7 @@ struct RtfPicture
 //   void paragraph(const RtfState &), void lineBreak(const RtfState &)
 //   void picture(const RtfPicture &, const RtfState &) (only when kStyled)
 //   void finish(const RtfState &)
+// and may have bool enough() const, true once it needs no more of the input.
 // It never allocates from a length written in the input: group nesting has a
 // fixed depth (deeper groups are skipped), \bin lengths are clamped to the
 // bytes that are there, and pictures and tables have a ceiling.
@@ -49,7 +50,7 @@ public:
     void run()
     {
         const qsizetype end = m_in.size();
-        while (m_pos < end && !m_done) {
+        while (m_pos < end && !m_done && !sinkHasEnough()) {
             const char16_t c = m_in[m_pos].unicode();
             if (c == '{') {
                 ++m_pos;
@@ -77,6 +78,15 @@ public:
     }
 
 private:
+    // A sink that knows its answer before the end (it has a bool enough()) ends the reading.
+    bool sinkHasEnough() const
+    {
+        if constexpr (requires(const Sink &s) { s.enough(); })
+            return m_sink.enough();
+        else
+            return false;
+    }
+
     // --- groups -----------------------------------------------------------
     void openGroup()
     {

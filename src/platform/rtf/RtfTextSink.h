@@ -51,3 +51,31 @@ private:
     QString m_out;
     bool m_pendingBreak = false;
 };
+
+// Sees only whether an RTF text has a character that is not white space, and
+// stops the reading at the first one: what plainText's trimmed() would leave.
+class RtfBlankSink
+{
+public:
+    static constexpr bool kStyled = false;
+
+    void text(QStringView t, const RtfState &)
+    {
+        for (QChar c : t)
+            if (!c.isSpace()) {
+                m_found = true;
+                return;
+            }
+    }
+    void character(QChar c, const RtfState &) { m_found = m_found || !c.isSpace(); }
+    void paragraph(const RtfState &) {}
+    void lineBreak(const RtfState &) {}
+    void picture(const RtfPicture &, const RtfState &) {}
+    void finish(const RtfState &) {}
+
+    bool enough() const { return m_found; }
+    bool blank() const { return !m_found; }
+
+private:
+    bool m_found = false;
+};

@@ -43,9 +43,8 @@ const int kClassStatFieldTops[kClassStatRows] = {253, 294, 334, 374, 414, 454};
 const int kClassStatFieldOrder[kClassStatRows] = {3, 5, 4, 2, 1, 0};
 // The tab panel's place; its pages' controls lie inside it, in the panel's coordinates.
 const QRect kDetailsPanelPlace(574, 50, 260, 566);
-// The student number and the sort key of a row ride on its second cell.
+// The student number of a row rides on its second cell.
 constexpr int kStudentRole = Qt::UserRole;
-constexpr int kAverageRole = Qt::UserRole + 1;
 
 bool sameText(const QString &a, const QString &b)
 {
@@ -70,7 +69,7 @@ std::function<QWidget *(QWidget *)> classDetButton(bool autoDefault)
 }
 
 // A row of the takers list: its cells, the take id on the first cell, the student
-// number and the average's sort key on the second.
+// number on the second, which sorts by the average's number.
 QTreeWidgetItem *takerRow(const QString &name, const QString &average, const QString &date, const QString &takeID,
                           const QString &studentNumber)
 {
@@ -78,7 +77,7 @@ QTreeWidgetItem *takerRow(const QString &name, const QString &average, const QSt
     if (!takeID.isNull())
         row->setData(0, Qt::UserRole, takeID);
     row->setData(1, kStudentRole, studentNumber);
-    row->setData(1, kAverageRole, ClassDetails::averageKey(average));
+    printingLB::setSortKey(row, 1, ClassDetails::averageKey(average));
     return row;
 }
 } // namespace
@@ -178,9 +177,6 @@ void ClassDetCtr::buildControls()
     takers->header()->setSectionsClickable(true);
     takers->header()->setSortIndicator(-1, Qt::AscendingOrder);
     takers->setSortingEnabled(true);
-    takers->setCompareRows([this](const QTreeWidgetItem &a, const QTreeWidgetItem &b, int column, int &result) {
-        return takenBox_CompareRows(a, b, column, result);
-    });
     DistFld()->setAttribute(Qt::WA_MacShowFocusRect, false);
     DistFld()->installEventFilter(this);
     StudentPic()->setAttribute(Qt::WA_TranslucentBackground);
@@ -402,16 +398,6 @@ void ClassDetCtr::hideNamesBtn_Action()
         removeNoTakeNames();
     else
         addNamesOfNotTaken();
-}
-
-bool ClassDetCtr::takenBox_CompareRows(const QTreeWidgetItem &a, const QTreeWidgetItem &b, int column,
-                                       int &result) const
-{
-    if (column != 1)
-        return false;
-    const qint64 x = a.data(1, kAverageRole).toLongLong(), y = b.data(1, kAverageRole).toLongLong();
-    result = x > y ? 1 : (y > x ? -1 : 0);
-    return true;
 }
 
 void ClassDetCtr::clearAll()

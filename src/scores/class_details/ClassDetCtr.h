@@ -104,7 +104,6 @@ private:
     QWidget *pageHolder(int page) const;
     void detailsPanel_Change(int page);
     void myClassList_Open();
-    bool takenBox_CompareRows(const QTreeWidgetItem &a, const QTreeWidgetItem &b, int column, int &result) const;
     void setClassData();
     void getNamesOfTaken();
     void addNamesOfNotTaken();
