@@ -493,7 +493,7 @@ void TestEditorFiles::administratorLockAfterARestart()
     });
     click(s->startBtn(1));
     QVERIFY(asked);
-    QTRY_VERIFY(create2::openEditor() && create2::openEditor()->windowTitle() == QStringLiteral("Create Quiz: Locked"));
+    QTRY_VERIFY(create2::openEditor() && shownTitle(create2::openEditor()) == QStringLiteral("Create Quiz: Locked"));
     closeEditor();
 
     // The keyring's password, read as the quiz opens (it was stored after the start).
@@ -507,7 +507,7 @@ void TestEditorFiles::administratorLockAfterARestart()
         create2 *e = openEditor();
         QVERIFY(e);
         showFile(e, path);
-        QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Locked"));
+        QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Locked"));
         closeEditor();
         store.remove(vdrPrefs::adminPasswordEntry());
     }
@@ -526,7 +526,7 @@ void TestEditorFiles::administratorLockAfterARestart()
         });
     });
     QVERIFY(lockAsked);
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Locked"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Locked"));
 }
 
 void TestEditorFiles::appendQuiz()

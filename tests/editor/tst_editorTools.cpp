@@ -561,7 +561,7 @@ void TestEditorTools::openingOrAppendingEndsTheFilteredView()
         c->close();
     });
     chooseMenu(e, QStringLiteral("FileOpen"));
-    QCOMPARE(e->windowTitle(), QStringLiteral("Create Quiz: Other"));
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Other"));
     QVERIFY(e->filteredViewList.isEmpty() && !e->curViewFilter.isFilterActive());
     QVERIFY(showsIcon(e->filtersBtn2(), QStringLiteral("FilterOff")));
     filterWindowIsEmpty();
