@@ -111,7 +111,12 @@ void HelpViewer::linkClicked(const QString &target)
     const bool besideBase = !helpBase.isEmpty() &&
                             link.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment) == helpBase;
     if (besideBase && HelpPages::isSafePageName(page)) {
-        Q_EMIT PageRequested(page);
+        // The page shows a picture as its placeholder; a click on it opens the
+        // picture itself in the system's viewer, never as a page.
+        if (HelpPages::isPicture(page))
+            QDesktopServices::openUrl(link);
+        else
+            Q_EMIT PageRequested(page);
         return;
     }
     // Anything else on the web (or a mail address) is the system browser's; no

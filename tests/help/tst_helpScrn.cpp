@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPageLayout>
 #include <QProcess>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void pagesFromTheServer();
     void loadErrorsShowInTheLabel();
     void linksInAPage();
+    void picturesOfAPage();
     void printTheLocalCopy();
     void printWithoutALocalCopy();
     void openInDefaultBrowser();
@@ -339,6 +341,28 @@ void TestHelpScrn::linksInAPage()
     follow(QStringLiteral("next"));
     QTRY_COMPARE(w->curDocName, QStringLiteral("E_02.html"));
     QVERIFY(v->toPlainText().contains(QLatin1String("Requirements, served.")));
+}
+
+void TestHelpScrn::picturesOfAPage()
+{
+    // The editor's page, made from the guide, shows the guide's picture of the
+    // editor as its placeholder; a click opens the picture, and the page stays.
+    helpScrn2 *w = open(HelpTopic::QuizEditor);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    HelpViewer *v = w->myHTML();
+    const QString placeholder = QStringLiteral("[IMAGE: The quiz editor on a choice question]");
+    const int at = v->toPlainText().indexOf(placeholder);
+    QVERIFY2(at >= 0, qPrintable(v->toPlainText().left(600)));
+    const QString picture = HelpPages::localPage(QStringLiteral("editor.png"));
+    QVERIFY(!picture.isEmpty());
+    QVERIFY(!QImage(picture).isNull());
+    QTextCursor c(v->document());
+    c.setPosition(at + 1);
+    v->setTextCursor(c);
+    QCOMPARE(LinkRecorder::instance().opened(), QList<QUrl>{QUrl::fromLocalFile(picture)});
+    QTest::qWait(50);
+    QCOMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    QVERIFY(v->toPlainText().contains(placeholder));
 }
 
 void TestHelpScrn::printTheLocalCopy()
