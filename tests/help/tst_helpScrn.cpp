@@ -29,6 +29,8 @@
 #include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTimer>
 
 using namespace Globals;
@@ -346,7 +348,8 @@ void TestHelpScrn::linksInAPage()
 void TestHelpScrn::picturesOfAPage()
 {
     // The editor's page, made from the guide, shows the guide's picture of the
-    // editor as its placeholder; a click opens the picture, and the page stays.
+    // editor beneath its placeholder; a click on the placeholder opens the
+    // picture, and the links after the picture still lead where they say.
     helpScrn2 *w = open(HelpTopic::QuizEditor);
     QTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
     HelpViewer *v = w->myHTML();
@@ -355,14 +358,31 @@ void TestHelpScrn::picturesOfAPage()
     QVERIFY2(at >= 0, qPrintable(v->toPlainText().left(600)));
     const QString picture = HelpPages::localPage(QStringLiteral("editor.png"));
     QVERIFY(!picture.isEmpty());
-    QVERIFY(!QImage(picture).isNull());
-    QTextCursor c(v->document());
-    c.setPosition(at + 1);
-    v->setTextCursor(c);
+    const QImage original(picture);
+    QVERIFY(!original.isNull());
+    QTextCursor shownAt(v->document());
+    shownAt.setPosition(at + int(placeholder.size()) + 2); // past the line break and the picture
+    QVERIFY(shownAt.charFormat().isImageFormat());
+    const QTextImageFormat format = shownAt.charFormat().toImageFormat();
+    const QImage shown = v->document()->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    QCOMPARE(shown.size(), original.size());
+    QVERIFY(format.width() > 100 && format.width() <= v->viewport()->width());
+    screenshot(w, QStringLiteral("helpScrn-picture"));
+
+    const auto follow = [v](const QString &text) {
+        const int pos = v->toPlainText().indexOf(text);
+        QVERIFY(pos >= 0);
+        QTextCursor c(v->document());
+        c.setPosition(pos + 1);
+        v->setTextCursor(c);
+    };
+    follow(placeholder);
     QCOMPARE(LinkRecorder::instance().opened(), QList<QUrl>{QUrl::fromLocalFile(picture)});
     QTest::qWait(50);
     QCOMPARE(w->curDocName, QStringLiteral("A_01.html"));
-    QVERIFY(v->toPlainText().contains(placeholder));
+    follow(QStringLiteral("parameters window"));
+    QTRY_COMPARE(w->curDocName, QStringLiteral("A_03.html"));
+    QVERIFY(v->toPlainText().contains(QLatin1String("[IMAGE: The quiz parameters window]")));
 }
 
 void TestHelpScrn::printTheLocalCopy()
