@@ -103,6 +103,15 @@ private:
     static void useLocalPages() { qputenv("VENDREL_SERVER_URL", "https://vendrel.invalid"); }
     void useServer() { qputenv("VENDREL_SERVER_URL", m_web.url().toString().toUtf8()); }
     static helpScrn2 *open(int topic) { return helpScrn2::showTopic(topic); }
+    // Puts the caret inside the first occurrence of text, as a click on a link there does.
+    static void followLink(HelpViewer *v, const QString &text)
+    {
+        const int at = v->toPlainText().indexOf(text);
+        QVERIFY2(at >= 0, qPrintable(text));
+        QTextCursor c(v->document());
+        c.setPosition(at + 1);
+        v->setTextCursor(c);
+    }
     static void clickRow(helpScrn2 *w, int row)
     {
         indexLB *list = w->myIndexCtnr()->myIndexLB();
@@ -322,13 +331,7 @@ void TestHelpScrn::linksInAPage()
     helpScrn2 *w = open(23);
     QTRY_COMPARE(w->curDocName, QStringLiteral("E_01.html"));
     HelpViewer *v = w->myHTML();
-    const auto follow = [v](const QString &text) {
-        const int at = v->toPlainText().indexOf(text);
-        QVERIFY(at >= 0);
-        QTextCursor c(v->document());
-        c.setPosition(at + 1);
-        v->setTextCursor(c);
-    };
+    const auto follow = [v](const QString &text) { followLink(v, text); };
     // Script and file links open nothing; the web goes to the browser; the
     // FAQ to the product folder; another help page loads in the viewer.
     follow(QStringLiteral("script"));
@@ -368,14 +371,7 @@ void TestHelpScrn::picturesOfAPage()
     QCOMPARE(shown.size(), original.size());
     QVERIFY(format.width() > 100 && format.width() <= v->viewport()->width());
     screenshot(w, QStringLiteral("helpScrn-picture"));
-
-    const auto follow = [v](const QString &text) {
-        const int pos = v->toPlainText().indexOf(text);
-        QVERIFY(pos >= 0);
-        QTextCursor c(v->document());
-        c.setPosition(pos + 1);
-        v->setTextCursor(c);
-    };
+    const auto follow = [v](const QString &text) { followLink(v, text); };
     follow(placeholder);
     QCOMPARE(LinkRecorder::instance().opened(), QList<QUrl>{QUrl::fromLocalFile(picture)});
     QTest::qWait(50);
