@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -91,6 +93,41 @@ void HTMLField::Render(const QString &html)
     verticalScrollBar()->setValue(0);
     setUpdatesEnabled(updates);
     m_nowRendering = false;
+}
+
+void HTMLField::insertPicture(int position, const QImage &picture, int maxWidth)
+{
+    const int last = document()->characterCount() - 1;
+    if (picture.isNull() || position < 0 || position > last)
+        return;
+    // Each picture is its own resource of the document: nothing is ever loaded
+    // by name (loadResource answers nothing).
+    const QUrl name(QStringLiteral("vendrel-picture:%1").arg(++m_pictures));
+    document()->addResource(QTextDocument::ImageResource, name, picture);
+    QTextImageFormat format;
+    format.setName(name.toString());
+    const qreal scale = maxWidth > 0 && picture.width() > maxWidth ? qreal(maxWidth) / picture.width() : 1.0;
+    format.setWidth(picture.width() * scale);
+    format.setHeight(picture.height() * scale);
+    QTextCursor c(document());
+    c.setPosition(position);
+    c.insertBlock(c.blockFormat(), QTextCharFormat());
+    c.insertImage(format);
+    const int inserted = c.position() - position;
+    // The runs after the picture move with their text.
+    const auto moved = [position, inserted](QStringList &list, bool withEnd) {
+        for (QString &entry : list) {
+            QStringList f = entry.split(u'\t');
+            for (int i = 0; i < (withEnd ? 2 : 1) && i < f.size(); ++i)
+                // A run that ends where the picture goes ends before it.
+                if (htmlFieldNumber(f.at(i)) > position || (i == 0 && htmlFieldNumber(f.at(i)) == position))
+                    f[i] = QString::number(htmlFieldNumber(f.at(i)) + inserted);
+            entry = f.join(u'\t');
+        }
+    };
+    for (QStringList *list : {&m_bolds, &m_italics, &m_headers, &m_fonts, &m_colors, &m_sizes, &m_links})
+        moved(*list, true);
+    moved(m_anchors, false);
 }
 
 void HTMLField::ClearAll()

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QImage>
 #include <QStringList>
 #include <QTextEdit>
 
@@ -39,6 +40,10 @@ public:
     const QStringList &sizes() const { return m_sizes; }
     const QStringList &links() const { return m_links; }
     const QStringList &anchors() const { return m_anchors; }
+
+    // Shows picture on a line of its own after position (at most maxWidth pixels
+    // wide, its proportions kept); every list position from there on moves past it.
+    void insertPicture(int position, const QImage &picture, int maxWidth);
     // The colour link text takes; black until the first page is rendered.
     QColor linkColor() const { return m_linkColor; }
     // True while `Render` builds the content.
@@ -76,5 +81,6 @@ private:
     int m_textSize = 12;
     int m_testedCaret = -1;
     int m_hovered = -1;
+    int m_pictures = 0; // the pictures inserted, for their resource names
     QCursor m_pointerShape;
 };

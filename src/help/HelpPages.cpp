@@ -90,6 +90,14 @@ QString pageNameOf(const QUrl &address)
     return path.section(u'/', -1);
 }
 
+bool isPicture(const QString &name)
+{
+    for (const char *end : {".png", ".jpg", ".jpeg"})
+        if (name.endsWith(QLatin1String(end), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 bool opensInBrowser(const QString &page)
 {
     return page.contains(QLatin1String("FAQ"), Qt::CaseInsensitive);

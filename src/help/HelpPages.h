@@ -35,6 +35,8 @@ QString baseForDisplay();
 bool isSafePageName(const QString &name);
 // The page name of an address: the last "/"-separated part of its path.
 QString pageNameOf(const QUrl &address);
+// True for a picture of the help pages (a PNG or JPEG file name, any letter case).
+bool isPicture(const QString &name);
 // True for a page that opens in the system browser (its name contains "FAQ").
 bool opensInBrowser(const QString &page);
 

@@ -3,10 +3,13 @@
 #include "platform/http/HttpClient.h"
 
 #include <QDesktopServices>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 // The longest help page taken from the server.
@@ -89,8 +92,28 @@ void HelpViewer::showPage(const QUrl &address, const QByteArray &bytes)
     m_loading = false;
     m_request = nullptr;
     Render(QString::fromUtf8(bytes));
+    if (address.isLocalFile())
+        showLocalPictures();
     m_current = address;
     Q_EMIT DocumentComplete(address.toString());
+}
+
+void HelpViewer::showLocalPictures()
+{
+    // Pictures are read from the local help folder only, by their safe names;
+    // from the last to the first, so each insertion leaves the places before it as they are.
+    const QStringList links = this->links();
+    // Beside the text a picture stays a picture in a page: never wider than 720 pixels.
+    const int width = std::min(720, viewport()->width() - 2 * int(document()->documentMargin()) - 8);
+    for (qsizetype i = links.size() - 1; i >= 0; --i) {
+        const QStringList f = links.at(i).split(u'\t');
+        const QString target = f.value(2).trimmed();
+        if (!HelpPages::isPicture(target) || !toPlainText().mid(f.value(0).toInt()).startsWith(u"[IMAGE"))
+            continue;
+        const QString path = HelpPages::localPage(target);
+        if (!path.isEmpty())
+            insertPicture(f.value(1).toInt(), QImage(path), width);
+    }
 }
 
 void HelpViewer::fail(int number, const QString &message)
@@ -111,7 +134,12 @@ void HelpViewer::linkClicked(const QString &target)
     const bool besideBase = !helpBase.isEmpty() &&
                             link.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment) == helpBase;
     if (besideBase && HelpPages::isSafePageName(page)) {
-        Q_EMIT PageRequested(page);
+        // The page shows a picture as its placeholder; a click on it opens the
+        // picture itself in the system's viewer, never as a page.
+        if (HelpPages::isPicture(page))
+            QDesktopServices::openUrl(link);
+        else
+            Q_EMIT PageRequested(page);
         return;
     }
     // Anything else on the web (or a mail address) is the system browser's; no

@@ -39,6 +39,8 @@ Q_SIGNALS:
 private:
     void linkClicked(const QString &target);
     void showPage(const QUrl &address, const QByteArray &bytes);
+    // Shows each picture of a local page beneath its placeholder, read from the help folder.
+    void showLocalPictures();
     void fail(int number, const QString &message);
 
     HttpClient *m_http = nullptr;

@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextImageFormat>
 
 #include <memory>
 
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void clickAndKeyOnLink();
     void anchorLinkScrolls();
     void hoverShowsLink();
+    void pictureBeneathItsPlaceholder();
     void screenshot();
 
 private:
@@ -242,6 +245,33 @@ void HtmlFieldTest::hoverShowsLink()
     QCOMPARE(hovered.count(), 2);
     QVERIFY(hovered.at(1).at(0).toString().isNull());
     QCOMPARE(field->viewport()->cursor().shape(), normal);
+}
+
+void HtmlFieldTest::pictureBeneathItsPlaceholder()
+{
+    // "ab", the placeholder at 2..14, a blank, and the link "cd" at 15..17 with its anchor.
+    field->Render("ab<img src=p.png alt=pic> <b><a href=next.html name=n>cd</a></b>");
+    QCOMPARE(field->toPlainText(), QString("ab[IMAGE: pic] cd"));
+    QImage picture(400, 100, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    field->insertPicture(14, picture, 200);
+    // A line break and the picture stand after the placeholder; the runs after it moved by two.
+    QCOMPARE(field->toPlainText(), QString("ab[IMAGE: pic]\n\uFFFC cd"));
+    QTextCursor c = cursorAt(16);
+    QVERIFY(c.charFormat().isImageFormat());
+    QCOMPARE(c.charFormat().toImageFormat().width(), 200.0); // kept within the width asked for
+    QCOMPARE(c.charFormat().toImageFormat().height(), 50.0);
+    QCOMPARE(field->links(), (QStringList{"2\t14\tp.png", "17\t19\tnext.html"}));
+    QCOMPARE(field->bolds(), QStringList{"17\t19"});
+    QCOMPARE(field->anchors(), QStringList{"17\tn"});
+    QSignalSpy clicked(field.get(), &HTMLField::LinkClicked);
+    placeCaret(18);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toString(), QString("next.html"));
+    // A picture that is no picture, or a place past the end, changes nothing.
+    field->insertPicture(14, QImage(), 200);
+    field->insertPicture(1000, picture, 200);
+    QCOMPARE(field->links().at(1), QString("17\t19\tnext.html"));
 }
 
 void HtmlFieldTest::screenshot()

@@ -30,11 +30,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTimer>
 
 using namespace Globals;
@@ -85,6 +88,7 @@ private Q_SLOTS:
     void pagesFromTheServer();
     void loadErrorsShowInTheLabel();
     void linksInAPage();
+    void picturesOfAPage();
     void printTheLocalCopy();
     void printWithoutALocalCopy();
     void openInDefaultBrowser();
@@ -106,6 +110,15 @@ private:
     static void useLocalPages() { qputenv("VENDREL_SERVER_URL", "https://vendrel.invalid"); }
     void useServer() { qputenv("VENDREL_SERVER_URL", m_web.url().toString().toUtf8()); }
     static helpScrn2 *open(int topic) { return helpScrn2::showTopic(topic); }
+    // Puts the caret inside the first occurrence of text, as a click on a link there does.
+    static void followLink(HelpViewer *v, const QString &text)
+    {
+        const int at = v->toPlainText().indexOf(text);
+        QVERIFY2(at >= 0, qPrintable(text));
+        QTextCursor c(v->document());
+        c.setPosition(at + 1);
+        v->setTextCursor(c);
+    }
     static void clickRow(helpScrn2 *w, int row)
     {
         indexLB *list = w->myIndexCtnr()->myIndexLB();
@@ -325,13 +338,7 @@ void TestHelpScrn::linksInAPage()
     helpScrn2 *w = open(23);
     QTRY_COMPARE(w->curDocName, QStringLiteral("E_01.html"));
     HelpViewer *v = w->myHTML();
-    const auto follow = [v](const QString &text) {
-        const int at = v->toPlainText().indexOf(text);
-        QVERIFY(at >= 0);
-        QTextCursor c(v->document());
-        c.setPosition(at + 1);
-        v->setTextCursor(c);
-    };
+    const auto follow = [v](const QString &text) { followLink(v, text); };
     // Script and file links open nothing; the web goes to the browser; the
     // FAQ to the product folder; another help page loads in the viewer.
     follow(QStringLiteral("script"));
@@ -346,6 +353,39 @@ void TestHelpScrn::linksInAPage()
     follow(QStringLiteral("next"));
     QTRY_COMPARE(w->curDocName, QStringLiteral("E_02.html"));
     QVERIFY(v->toPlainText().contains(QLatin1String("Requirements, served.")));
+}
+
+void TestHelpScrn::picturesOfAPage()
+{
+    // The editor's page, made from the guide, shows the guide's picture of the
+    // editor beneath its placeholder; a click on the placeholder opens the
+    // picture, and the links after the picture still lead where they say.
+    helpScrn2 *w = open(HelpTopic::QuizEditor);
+    QTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    HelpViewer *v = w->myHTML();
+    const QString placeholder = QStringLiteral("[IMAGE: The quiz editor on a choice question]");
+    const int at = v->toPlainText().indexOf(placeholder);
+    QVERIFY2(at >= 0, qPrintable(v->toPlainText().left(600)));
+    const QString picture = HelpPages::localPage(QStringLiteral("editor.png"));
+    QVERIFY(!picture.isEmpty());
+    const QImage original(picture);
+    QVERIFY(!original.isNull());
+    QTextCursor shownAt(v->document());
+    shownAt.setPosition(at + int(placeholder.size()) + 2); // past the line break and the picture
+    QVERIFY(shownAt.charFormat().isImageFormat());
+    const QTextImageFormat format = shownAt.charFormat().toImageFormat();
+    const QImage shown = v->document()->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    QCOMPARE(shown.size(), original.size());
+    QVERIFY(format.width() > 100 && format.width() <= v->viewport()->width());
+    screenshot(w, QStringLiteral("helpScrn-picture"));
+    const auto follow = [v](const QString &text) { followLink(v, text); };
+    follow(placeholder);
+    QCOMPARE(LinkRecorder::instance().opened(), QList<QUrl>{QUrl::fromLocalFile(picture)});
+    QTest::qWait(50);
+    QCOMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    follow(QStringLiteral("parameters window"));
+    QTRY_COMPARE(w->curDocName, QStringLiteral("A_03.html"));
+    QVERIFY(v->toPlainText().contains(QLatin1String("[IMAGE: The quiz parameters window]")));
 }
 
 void TestHelpScrn::printTheLocalCopy()

@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "testing/SelectionSteps.h"
 
 #include "app/DBCtrl.h"
 #include "app/DbFixture.h"
@@ -45,16 +46,6 @@ namespace {
 const QString kMissesQuestion = "You have a saved 'Misses' list for this quiz. Do you want the whole test or just "
                                 "your previous misses?";
 
-void doubleClickRow(QTreeWidget *list, int row)
-{
-    QTreeWidgetItem *item = list->topLevelItem(row);
-    QVERIFY(item);
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    WindowTest::clickAt(list->viewport(), at);
-    WindowTest::doubleClickAt(list->viewport(), at);
-}
-
 // The quiz offers a review before grading: the student grades at once.
 void gradeAtThePrompt(WindowTest &test)
 {
@@ -88,28 +79,14 @@ private Q_SLOTS:
 private:
     // From the start window's "Take A Test" through class, name and test to the begin screen.
     testScrn *takeATest();
-    static bool settled(testSelectionScrn *w, int view)
-    {
-        return QTest::qWaitFor([&] { return !w->animateTimer()->isActive() && w->curView == view; }, 3000);
-    }
 };
 
 testScrn *TestRoadOfOneTest::takeATest()
 {
-    StartScrn *start = StartScrn::instance();
-    if (!QTest::qWaitForWindowExposed(start))
+    testSelectionScrn *select = SelectionSteps::toTheTests();
+    if (!select)
         return nullptr;
-    click(start->startBtn(0));
-    if (!QTest::qWaitFor([] { return topWindow("testSelectionScrn"); }, 3000))
-        return nullptr;
-    auto *select = qobject_cast<testSelectionScrn *>(topWindow("testSelectionScrn"));
-    doubleClickRow(select->selCtr1()->classLB(), 0);
-    if (!settled(select, 1))
-        return nullptr;
-    doubleClickRow(select->selCtr2()->nameLB(), 0);
-    if (!settled(select, 2))
-        return nullptr;
-    doubleClickRow(select->selCtr3()->testLB(), 0);
+    SelectionSteps::doubleClickRow(select->selCtr3()->testLB(), 0);
     if (!QTest::qWaitFor([] { return topWindow("testScrn"); }, 3000))
         return nullptr;
     auto *w = qobject_cast<testScrn *>(topWindow("testScrn"));
