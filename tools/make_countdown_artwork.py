@@ -61,9 +61,10 @@ def help_icon(x, y):
 
 
 def results_background(w, h):
-    # a light card with a gold band at the top
+    # a near-white card with a gold band at the top: the sample window's blue
+    # headings lie on it too, and need it this light to be read
     def px(x, y):
-        c = make_artwork.mix((255, 252, 240), (236, 230, 210), y / (h - 1))
+        c = make_artwork.mix((255, 255, 252), (253, 253, 249), y / (h - 1))
         if y < 10:
             c = make_artwork.mix((214, 170, 60), c, y / 10)
         if x < 2 or x >= w - 2 or y >= h - 2:

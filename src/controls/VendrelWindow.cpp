@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
@@ -92,6 +93,9 @@ VendrelWindow::VendrelWindow(const char *name, const Frame &frame, QWidget *pare
         m_content->setMaximumSize(frame.maxSize);
     } else {
         m_content->setFixedSize(frame.size);
+        // The window itself keeps to its content and menu bar, so a window manager
+        // offers no maximise button and no resize edges on a window of one size.
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
     resize(frame.size);
     m_content->resize(frame.size);

@@ -106,8 +106,7 @@ SampleDLScrn::SampleDLScrn()
     descFld()->setPalette(white);
     for (QLabel *l : {listInstrLbl(), descInstrLbl()}) {
         QPalette blue = l->palette();
-        // A shade darker than the window's usual blue, so the heading reads over the picture.
-        blue.setColor(QPalette::WindowText, QColor(60, 110, 180));
+        blue.setColor(QPalette::WindowText, QColor(65, 117, 189));
         l->setPalette(blue);
     }
     // The list's heading keeps to the top of its place, clear of the note below it.

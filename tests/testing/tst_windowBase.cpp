@@ -161,6 +161,13 @@ void TestWindowBase::kinds()
     if (!resizable)
         QCOMPARE(w.content()->minimumSize(), w.content()->maximumSize());
     QVERIFY(w.testAttribute(Qt::WA_DeleteOnClose));
+    // What a window manager reads from the window: one of one size offers no
+    // maximise button and no resize edges.
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowHandle()->minimumSize() == w.windowHandle()->maximumSize(), !resizable);
+    w.hide();
 
     VendrelWindow::Frame plain = f;
     plain.kind = VendrelWindow::Kind::Plain;
