@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the countdown challenge's pictures and sound cues into src/testing/resources.
+"""Draws the countdown challenge's pictures and sound cues into src/countdown/resources.
 
 Run it again only to change the artwork; the results are committed."""
 import math, os, sys
@@ -7,7 +7,7 @@ import math, os, sys
 sys.path.insert(0, os.path.dirname(__file__))
 import make_artwork  # noqa: E402  (its PNG and WAV writers and shapes)
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "src", "testing", "resources")
+ROOT = os.path.join(os.path.dirname(__file__), "..", "src", "countdown", "resources")
 
 
 def game_background(w, h):

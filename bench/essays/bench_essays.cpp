@@ -6,7 +6,7 @@
 #include "../BenchEnvironment.h"
 #include "controls/printingLB.h"
 #include "model/EssayFile.h"
-#include "testing/gradeEssayScrn.h"
+#include "scores/gradeEssayScrn.h"
 
 #include <QApplication>
 #include <QDir>

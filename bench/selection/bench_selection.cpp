@@ -5,8 +5,8 @@
 // SQLite C API. Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
 #include "controls/printingLB.h"
-#include "testing/tsName.h"
-#include "testing/tsTest.h"
+#include "start/tsName.h"
+#include "start/tsTest.h"
 
 #include <QApplication>
 #include <QDir>

@@ -19,7 +19,7 @@
 #include "platform/Prompter.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/Speaker.h"
-#include "testing/testScrn.h"
+#include "taking/testScrn.h"
 
 #include <QLabel>
 #include <QMessageBox>

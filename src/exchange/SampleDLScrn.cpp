@@ -7,7 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/SoundCues.h"
 #include "platform/http/HttpClient.h"
-#include "testing/CountdownPictures.h"
+#include "countdown/CountdownPictures.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/SingleInstance.h"
-#include "testing/StartScrn.h"
+#include "start/StartScrn.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

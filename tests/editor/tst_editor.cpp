@@ -24,8 +24,8 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/Canvas.h"
 #include "styles/StyleCtr.h"
-#include "testing/StartButton.h"
-#include "testing/StartScrn.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -34,8 +34,8 @@
 #include "styles/PaletteCell.h"
 #include "styles/StyleCtr.h"
 #include "styles/specCharPallet.h"
-#include "testing/StartButton.h"
-#include "testing/StartScrn.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
 
 #include <QComboBox>
 #include <QDir>

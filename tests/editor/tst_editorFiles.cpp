@@ -23,8 +23,8 @@
 #include "panels/SurveyCtr.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/credentials/CredentialStore.h"
-#include "testing/StartButton.h"
-#include "testing/StartScrn.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
 
 #include <QAction>
 #include <QApplication>

@@ -17,8 +17,8 @@
 #include "exchange/SampleDLScrn.h"
 #include "model/vdrQuiz.h"
 #include "platform/SoundCues.h"
-#include "testing/CountdownPictures.h"
-#include "testing/StartScrn.h"
+#include "countdown/CountdownPictures.h"
+#include "start/StartScrn.h"
 
 #include <QDir>
 #include <QFile>

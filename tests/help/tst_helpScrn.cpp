@@ -23,9 +23,9 @@
 #include "roster/NameScrn2.h"
 #include "scores/StScoresScrn.h"
 #include "scores/scoresScrn2.h"
-#include "testing/StartButton.h"
-#include "testing/StartScrn.h"
-#include "testing/countdownScrn.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
+#include "countdown/countdownScrn.h"
 
 #include <QApplication>
 #include <QCheckBox>

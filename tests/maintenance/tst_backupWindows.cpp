@@ -11,7 +11,7 @@
 #include "maintenance/BUSettingsScrn.h"
 #include "maintenance/backUpDlog.h"
 #include "platform/widgets/Canvas.h"
-#include "testing/StartScrn.h"
+#include "start/StartScrn.h"
 
 #include <QCheckBox>
 #include <QComboBox>

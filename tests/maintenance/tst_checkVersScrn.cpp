@@ -9,7 +9,7 @@
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "maintenance/checkVersScrn.h"
-#include "testing/StartScrn.h"
+#include "start/StartScrn.h"
 
 #include <QCryptographicHash>
 #include <QFile>

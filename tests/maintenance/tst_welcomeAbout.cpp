@@ -10,7 +10,7 @@
 #include "maintenance/newUserWelcomeScrn.h"
 #include "maintenance/viewLicenseScrn.h"
 #include "platform/widgets/Canvas.h"
-#include "testing/StartScrn.h"
+#include "start/StartScrn.h"
 
 #include <QDateTime>
 #include <QFile>

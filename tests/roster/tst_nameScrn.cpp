@@ -14,8 +14,8 @@
 #include "roster/NameScrn2.h"
 #include "roster/PhotoCanvas.h"
 #include "roster/nameListCtr.h"
-#include "testing/StartButton.h"
-#include "testing/StartScrn.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
 
 #include <QAction>
 #include <QApplication>

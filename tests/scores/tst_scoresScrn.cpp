@@ -13,8 +13,8 @@
 #include "scores/class_details/ClassDetCtr.h"
 #include "scores/scoresScrn2.h"
 #include "scores/test_analysis/TestDetCtr.h"
-#include "testing/StartButton.h"
-#include "testing/StartScrn.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
 
 #include <QAction>
 #include <QDir>

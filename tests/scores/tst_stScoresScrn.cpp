@@ -7,8 +7,8 @@
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
 #include "scores/StScoresScrn.h"
-#include "testing/StartButton.h"
-#include "testing/StartScrn.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
 
 #include <QComboBox>
 #include <QDir>

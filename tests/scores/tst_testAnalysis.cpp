@@ -14,8 +14,8 @@
 #include "scores/test_analysis/TstatFld.h"
 #include "scores/test_analysis/respFld.h"
 #include "scores/test_analysis/survGraphCnv.h"
-#include "testing/StartButton.h"
-#include "testing/StartScrn.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
 
 #include <QDir>
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "controls/newCnvBtn.h"
 #include "maintenance/expReporterScrn.h"
 #include "platform/credentials/CredentialStore.h"
-#include "testing/StartScrn.h"
+#include "start/StartScrn.h"
 
 #include <QAbstractButton>
 #include <QAction>
