@@ -78,6 +78,23 @@ QColor cellPixel(printingLB *list, int row, int column, int x)
     const QRect r = list->visualItemRect(list->topLevelItem(row));
     return shot.pixelColor(list->header()->sectionViewportPosition(column) + x, r.center().y() + 2);
 }
+// The rows (viewport y, top and bottom) of the figure's black ink drawn over a row's bar.
+std::pair<int, int> figureInk(printingLB *list, int row, int column)
+{
+    const QImage shot = list->viewport()->grab().toImage();
+    const int left = list->header()->sectionViewportPosition(column);
+    const int right = left + list->header()->sectionSize(column);
+    const QRect r = list->visualItemRect(list->topLevelItem(row));
+    int top = -1, bottom = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = left; x < right; ++x)
+            if (qGray(shot.pixel(x, y)) < 60) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    return {top, bottom};
+}
 } // namespace
 
 class TestTestAnalysis : public WindowTest
@@ -210,6 +227,18 @@ void TestTestAnalysis::missesBarsAndExport()
     QVERIFY(cellPixel(list, 1, 2, 160) != TestAnalysis::barColor(160, list->header()->sectionSize(2)));
     QCOMPARE(cellPixel(list, 4, 2, 160), TestAnalysis::barColor(160, list->header()->sectionSize(2)));
     QVERIFY(cellPixel(list, 0, 2, 40) != TestAnalysis::barColor(40, list->header()->sectionSize(2)));
+    // The figure over a bar sits on it, centred in its row and not cut at the row's foot,
+    // in whatever font the list has.
+    const QRect row4 = list->visualItemRect(list->topLevelItem(4));
+    const auto [inkTop, inkBottom] = figureInk(list, 4, 2);
+    QVERIFY2(
+        inkTop > row4.top() && inkBottom < row4.bottom(),
+        qPrintable(
+            QStringLiteral("ink %1-%2 in row %3-%4").arg(inkTop).arg(inkBottom).arg(row4.top()).arg(row4.bottom())));
+    QVERIFY2(
+        qAbs((inkTop + inkBottom) / 2 - row4.center().y()) <= 1,
+        qPrintable(
+            QStringLiteral("ink %1-%2 in row %3-%4").arg(inkTop).arg(inkBottom).arg(row4.top()).arg(row4.bottom())));
     // A heading click changes no order.
     WindowTest::clickAt(list->header()->viewport(), QPoint(20, 8));
     QCOMPARE(list->Cell(0, 0), QStringLiteral("#1"));

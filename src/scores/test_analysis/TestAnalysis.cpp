@@ -120,6 +120,13 @@ void drawBar(QPainter &g, int length, int width, int top, int bottom)
     }
 }
 
+void drawBarFigure(QPainter &g, int x, const QRect &cell, const QString &figure)
+{
+    // A fixed baseline sank below the bar, and was cut at the row's foot, once the
+    // rows grew shorter than the figure's font; centring keeps it on its bar.
+    g.drawText(QRect(x, 0, qMax(0, cell.width() - x), cell.height()), Qt::AlignLeft | Qt::AlignVCenter, figure);
+}
+
 QString shownComments(const QString &comments)
 {
     static const QRegularExpression mark(QStringLiteral("^\\x{0095} ?"), QRegularExpression::MultilineOption);

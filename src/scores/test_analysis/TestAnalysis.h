@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,8 @@ QColor barColor(int x, int width);
 void barFont(QPainter &g, int points, bool bold);
 // Draws the bars' one-pixel lines x = 0 to length (none when length is 0 or less) from top to bottom.
 void drawBar(QPainter &g, int length, int width, int top, int bottom);
+// Draws a bar's figure from x in a list cell, centred on the cell's height.
+void drawBarFigure(QPainter &g, int x, const QRect &cell, const QString &figure);
 
 // A survey comment as it is shown: without the mark the comment questions put before it.
 QString shownComments(const QString &comments);

@@ -448,7 +448,7 @@ void TestDetCtr::testDisplayBox_CellBackgroundPaint(QPainter &g, const QRect &ce
     TestAnalysis::drawBar(g, length, cell.width(), 2, cell.height() - 4);
     g.setPen(Qt::black);
     TestAnalysis::barFont(g, 10, true);
-    g.drawText(96, 14, QString::number(length / 2) + QLatin1Char('%'));
+    TestAnalysis::drawBarFigure(g, 96, cell, QString::number(length / 2) + QLatin1Char('%'));
 }
 
 // ---- The category analysis page --------------------------------------------------------
@@ -485,7 +485,7 @@ void TestDetCtr::catDisplayBox_CellBackgroundPaint(QPainter &g, const QRect &cel
     TestAnalysis::drawBar(g, length, cell.width(), 2, cell.height() - 4);
     g.setPen(Qt::black);
     TestAnalysis::barFont(g, 10, false);
-    g.drawText(146, 14, QString::number(length / 3) + QLatin1Char('%'));
+    TestAnalysis::drawBarFigure(g, 146, cell, QString::number(length / 3) + QLatin1Char('%'));
 }
 
 // ---- The survey analysis page ----------------------------------------------------------
