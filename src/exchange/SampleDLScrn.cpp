@@ -2,12 +2,12 @@
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/newCnvBtn.h"
+#include "countdown/CountdownPictures.h"
 #include "exchange/SampleCatalogue.h"
 #include "model/vdrQuiz.h"
 #include "platform/Prompter.h"
 #include "platform/SoundCues.h"
 #include "platform/http/HttpClient.h"
-#include "countdown/CountdownPictures.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -23,9 +23,9 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/Canvas.h"
-#include "styles/StyleCtr.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
+#include "styles/StyleCtr.h"
 
 #include <QCheckBox>
 #include <QClipboard>

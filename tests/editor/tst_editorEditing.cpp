@@ -30,12 +30,12 @@
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
 #include "printing/printerRTFScrn.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
 #include "styles/MacroButton.h"
 #include "styles/PaletteCell.h"
 #include "styles/StyleCtr.h"
 #include "styles/specCharPallet.h"
-#include "start/StartButton.h"
-#include "start/StartScrn.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -13,11 +13,11 @@
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/newCnvBtn.h"
+#include "countdown/CountdownPictures.h"
 #include "exchange/SampleCatalogue.h"
 #include "exchange/SampleDLScrn.h"
 #include "model/vdrQuiz.h"
 #include "platform/SoundCues.h"
-#include "countdown/CountdownPictures.h"
 #include "start/StartScrn.h"
 
 #include <QDir>

@@ -9,6 +9,7 @@
 #include "app/vdrPrefs.h"
 #include "controls/HTMLField.h"
 #include "controls/newCnvBtn.h"
+#include "countdown/countdownScrn.h"
 #include "editor/create2.h"
 #include "exchange/importStartScrn.h"
 #include "help/HelpPages.h"
@@ -25,7 +26,6 @@
 #include "scores/scoresScrn2.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
-#include "countdown/countdownScrn.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -54,9 +54,8 @@ class TestSingleInstance : public QObject
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < waitMs) {
-            const QString found =
-                xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                         QString::number(pid)});
+            const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--pid"), QString::number(pid)});
             if (!found.isEmpty())
                 return found.split(u'\n').first();
             QTest::qWait(200);

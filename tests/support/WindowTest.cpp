@@ -354,8 +354,7 @@ void sendToWindow(QWindow *window, QPoint at, Qt::MouseButton button, QEvent::Ty
     else if (type == QEvent::MouseButtonRelease)
         QTestPrivate::qtestMouseButtons.setFlag(button, false);
     qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons,
-                        type == QEvent::MouseMove ? Qt::NoButton : button, type, modifiers,
-                        QTest::lastMouseTimestamp);
+                        type == QEvent::MouseMove ? Qt::NoButton : button, type, modifiers, QTest::lastMouseTimestamp);
     // Two clicks in a row are two clicks, not a double click.
     if (type == QEvent::MouseButtonRelease && spaceFromNextClick)
         QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;

@@ -26,18 +26,18 @@
 #include "printing/printerRTFScrn.h"
 #include "roster/NameScrn2.h"
 #include "roster/nameListCtr.h"
+#include "scores/gradeEssayScrn.h"
 #include "scores/scoresScrn2.h"
-#include "taking/QuizFiles.h"
 #include "start/SelectionSteps.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
-#include "scores/gradeEssayScrn.h"
-#include "taking/resultsScrn.h"
-#include "taking/testScrn.h"
 #include "start/testSelectionScrn.h"
 #include "start/tsClass.h"
 #include "start/tsName.h"
 #include "start/tsTest.h"
+#include "taking/QuizFiles.h"
+#include "taking/resultsScrn.h"
+#include "taking/testScrn.h"
 
 #include <QCheckBox>
 #include <QDir>
