@@ -1,5 +1,6 @@
 // Times process start to the start window's first paint and, as the floor, a bare
-// Qt window of its size, several runs each; prints the medians and their ratio.
+// Qt window of its size, several runs each; prints the medians and their ratio,
+// in the D-Bus session it is given and with none.
 #include "../BenchCore.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 static double timeOnce(const QString &program, const QProcessEnvironment &env)
@@ -32,11 +34,31 @@ static double timeOnce(const QString &program, const QProcessEnvironment &env)
     return ms;
 }
 
+// Both programs, alternately, runs times each in env; the medians.
+static std::pair<double, double> measure(const QProcessEnvironment &env, const QString &lockFile, int runs)
+{
+    std::vector<double> bare, vendrel;
+    for (int i = -1; i < runs; ++i) { // the first round warms the file cache for both
+        const double b = timeOnce(QStringLiteral(BARE_PATH), env);
+        // The probe ends the program the moment it has painted, which leaves its
+        // single-copy lock behind as a crash would; a desktop's start finds the
+        // lock of a copy that quit.
+        QFile::remove(lockFile);
+        const double v = timeOnce(QStringLiteral(VENDREL_PATH), env);
+        if (i >= 0) {
+            bare.push_back(b);
+            vendrel.push_back(v);
+        }
+    }
+    return {Bench::median(bare), Bench::median(vendrel)};
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
-    const Bench::Home home; // a first launch every time, in a home of its own
+    const Bench::Home home; // a first launch, then the starts after it, in a home of its own
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (env.value(QStringLiteral("DISPLAY")).isEmpty() && env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) {
         // The offscreen platform's own screen of 800 x 600 is too small for the program, which
@@ -50,22 +72,24 @@ int main(int argc, char **argv)
     }
     for (const auto &[name, value] : home.variables())
         env.insert(name, value);
+    const QString lockFile = home.path() + QStringLiteral("/data/NWS/VDR_Data/vendrel.lock");
 
-    std::vector<double> bare, vendrel;
-    timeOnce(QStringLiteral(BARE_PATH), env); // warm the file cache for both
-    timeOnce(QStringLiteral(VENDREL_PATH), env);
-    for (int i = 0; i < runs; ++i) {
-        bare.push_back(timeOnce(QStringLiteral(BARE_PATH), env));
-        vendrel.push_back(timeOnce(QStringLiteral(VENDREL_PATH), env));
-    }
-    const double b = Bench::median(bare), v = Bench::median(vendrel);
     std::printf("process start to first paint, median of %d runs (platform %s)\n", runs,
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")).section(u':', 0, 0)));
-    std::printf("  bare Qt window: %8.1f ms\n", b);
-    std::printf("  start window:   %8.1f ms\n", v);
-    std::printf("  ratio:          %8.2f (goal: at most 1.50)\n", b > 0 ? v / b : 0.0);
-    if (env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
-        std::printf("  (no D-Bus session: the program starts one for the keyring, which a desktop has running;\n"
-                    "   run under dbus-run-session -- scripts/with-keyring for a desktop's figures)\n");
+    std::vector<std::pair<const char *, QProcessEnvironment>> sessions;
+    if (!env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
+        sessions.push_back({"in a D-Bus session", env});
+    QProcessEnvironment alone = env;
+    alone.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    sessions.push_back({"with no session bus", alone});
+    for (const auto &[name, environment] : sessions) {
+        const auto [b, v] = measure(environment, lockFile, runs);
+        std::printf("%s:\n", name);
+        std::printf("  bare Qt window (floor): %8.1f ms\n", b);
+        std::printf("  start window:           %8.1f ms\n", v);
+        std::printf("  ratio:                  %8.2f (goal: at most 1.30)\n", b > 0 ? v / b : 0.0);
+    }
+    if (sessions.size() == 1)
+        std::printf("(run under dbus-run-session -- scripts/with-keyring for a desktop's session as well)\n");
     return 0;
 }

@@ -17,9 +17,9 @@
 #include "panels/mediaManager.h"
 #include "panels/myMovPlayer.h"
 #include "platform/Prompter.h"
+#include "platform/media/MediaPlayer.h"
 
 #include <QAction>
-#include <QAudioOutput>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEventLoop>
@@ -29,7 +29,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -373,7 +372,7 @@ void PictureScrn::StopSnd()
 
 bool PictureScrn::soundPlaying() const
 {
-    return m_sndPlayer && m_sndPlayer->playbackState() == QMediaPlayer::PlayingState;
+    return m_sndPlayer && m_sndPlayer->playbackState() == MediaPlayer::PlayingState;
 }
 
 bool PictureScrn::mediaWaits() const
@@ -544,12 +543,10 @@ void PictureScrn::hearSndBtn_MouseUp()
     if (displaySnd.isNull())
         return;
     if (!m_sndPlayer) {
-        m_sndPlayer = new QMediaPlayer(this);
-        m_sndAudio = new QAudioOutput(this);
-        m_sndPlayer->setAudioOutput(m_sndAudio);
+        m_sndPlayer = new MediaPlayer(this);
     }
     m_sndPlayer->stop();
-    MediaFiles::setPlayerFile(*m_sndPlayer, displaySnd.path);
+    m_sndPlayer->setFile(displaySnd.path);
     m_sndPlayer->play();
 }
 

@@ -10,14 +10,13 @@
 class MovieCtr;
 class PicCtr;
 class Prev_NextCtr;
-class QAudioOutput;
 class QCheckBox;
 class QEventLoop;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMediaPlayer;
+class MediaPlayer;
 class QPushButton;
 class QTextEdit;
 class mediaManager;
@@ -132,8 +131,7 @@ private:
 
     mediaManager *m_mediaMgr;
     viewMenuBar *m_menuBar = nullptr;
-    QMediaPlayer *m_sndPlayer = nullptr;
-    QAudioOutput *m_sndAudio = nullptr;
+    MediaPlayer *m_sndPlayer = nullptr;
     QEventLoop *m_wait = nullptr;
     // A list item (its name and mark) is what the screen shows now.
     bool m_itemOnScreen = false;

@@ -25,12 +25,10 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ControlTable.h"
 
-#include <QAudioOutput>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTimer>

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-class QMediaPlayer;
-
 // Finding and opening a question's media files in the media folder.
 namespace MediaFiles {
 
@@ -18,8 +16,5 @@ QString pathInFolder(const QString &folder, const QString &name);
 // Opens the movie or sound at path through the media framework, waiting at most
 // timeoutMs for it; a null clip when the framework cannot open it.
 MediaClip openClip(const QString &path, int timeoutMs = 10000);
-// Gives player the file at path to play (nothing when path is empty). Every player that
-// plays a media file gets it this way rather than through QMediaPlayer::setSource.
-void setPlayerFile(QMediaPlayer &player, const QString &path);
 
 } // namespace MediaFiles

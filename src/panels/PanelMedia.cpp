@@ -15,13 +15,12 @@
 #include "panels/revActionCtr.h"
 #include "panels/seeMediaScrn.h"
 #include "panels/thumbNailCtr.h"
+#include "platform/media/MediaPlayer.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/ControlTable.h"
 
-#include <QAudioOutput>
 #include <QEvent>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QTimer>
 
@@ -279,7 +278,7 @@ void PanelMedia::closeExplanation()
 
 bool PanelMedia::soundPlaying() const
 {
-    return m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player && m_player->playbackState() == MediaPlayer::PlayingState;
 }
 
 void PanelMedia::playSndBtn_MouseUp()
@@ -292,11 +291,9 @@ void PanelMedia::playSndBtn_MouseUp()
         m_c.soundNotice->setText(QStringLiteral("Hear Sound"));
     } else {
         if (!m_player) {
-            m_player = new QMediaPlayer(this);
-            m_audio = new QAudioOutput(this);
-            m_player->setAudioOutput(m_audio);
+            m_player = new MediaPlayer(this);
         }
-        MediaFiles::setPlayerFile(*m_player, m_sound.path);
+        m_player->setFile(m_sound.path);
         m_player->setLoops(1);
         m_player->play();
         m_c.soundTimer->start();

@@ -1,10 +1,10 @@
 #include "panels/mediaPicture.h"
 #include "panels/PanelPictures.h"
+#include "platform/media/MediaKit.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QPdfDocument>
 
 struct mediaPicture::Data
 {
@@ -29,22 +29,6 @@ QSize fitInside(QSize size, QSize box)
     return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-// The first page drawn at size over white paper (PDF pages have no background of their own).
-QImage renderPdfPage(const QString &path, QSize size)
-{
-    QPdfDocument doc;
-    if (doc.load(path) != QPdfDocument::Error::None || doc.pageCount() < 1 || size.isEmpty())
-        return {};
-    const QImage page = doc.render(0, size);
-    if (page.isNull())
-        return {};
-    QImage out(page.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter g(&out);
-    g.drawImage(0, 0, page);
-    return out;
-}
-
 QImage readScaled(const QString &path, QSize size)
 {
     QImageReader reader(path);
@@ -61,10 +45,10 @@ mediaPicture mediaPicture::open(const QString &path)
     auto data = std::make_shared<Data>();
     data->path = path;
     if (isPdfFile(path)) {
-        QPdfDocument doc;
-        if (doc.load(path) != QPdfDocument::Error::None || doc.pageCount() < 1)
+        const QSizeF page = MediaKit::kit().pdfPageSize(path);
+        if (!page.isValid())
             return {};
-        data->size = doc.pagePointSize(0).toSize();
+        data->size = page.toSize();
         data->pdf = true;
     } else {
         QImageReader reader(path);
@@ -124,7 +108,7 @@ QImage mediaPicture::image(QSize box) const
         return target == d->size ? d->memory
                                  : d->memory.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (d->pdf)
-        return renderPdfPage(d->path, target);
+        return MediaKit::kit().pdfPage(d->path, target);
     return readScaled(d->path, target == d->size ? QSize() : target);
 }
 
@@ -135,6 +119,6 @@ QImage mediaPicture::imageStretched(QSize size) const
     if (!d->memory.isNull())
         return d->memory.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (d->pdf)
-        return renderPdfPage(d->path, size);
+        return MediaKit::kit().pdfPage(d->path, size);
     return readScaled(d->path, size);
 }

@@ -1,14 +1,11 @@
 #include "panels/myMovPlayer.h"
-#include "panels/MediaFiles.h"
+#include "platform/media/MediaPlayer.h"
 
-#include <QAudioOutput>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
-#include <QVideoWidget>
 
 namespace {
 QString clock(qint64 ms)
@@ -22,12 +19,10 @@ myMovPlayer::myMovPlayer(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("myMovPlayer { border: 1px solid #7a7a7a; background: black; }"));
-    m_player = new QMediaPlayer(this);
-    m_audio = new QAudioOutput(this);
-    m_player->setAudioOutput(m_audio);
-    m_video = new QVideoWidget(this);
-    m_video->setObjectName(QStringLiteral("movieVideo"));
-    m_player->setVideoOutput(m_video);
+    m_player = new MediaPlayer(this);
+    m_video = m_player->createVideoOutput(this);
+    if (m_video)
+        m_video->setObjectName(QStringLiteral("movieVideo"));
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("movieBar"));
@@ -51,27 +46,27 @@ myMovPlayer::myMovPlayer(QWidget *parent) : QWidget(parent)
     m_volume->setValue(80);
     m_volume->setFixedWidth(48);
     m_volume->setFocusPolicy(Qt::NoFocus);
-    m_audio->setVolume(0.8f);
+    m_player->setVolume(0.8f);
     row->addWidget(m_playBtn);
     row->addWidget(m_position, 1);
     row->addWidget(m_status);
     row->addWidget(m_volume);
 
     connect(m_playBtn, &QToolButton::clicked, this, [this] { isPlaying() ? m_player->pause() : Play(); });
-    connect(m_position, &QSlider::sliderMoved, m_player, &QMediaPlayer::setPosition);
-    connect(m_volume, &QSlider::valueChanged, this, [this](int v) { m_audio->setVolume(v / 100.0f); });
-    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 d) {
+    connect(m_position, &QSlider::sliderMoved, m_player, &MediaPlayer::setPosition);
+    connect(m_volume, &QSlider::valueChanged, this, [this](int v) { m_player->setVolume(v / 100.0f); });
+    connect(m_player, &MediaPlayer::durationChanged, this, [this](qint64 d) {
         m_position->setRange(0, int(qMin<qint64>(d, INT_MAX)));
         showTime();
     });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 p) {
+    connect(m_player, &MediaPlayer::positionChanged, this, [this](qint64 p) {
         if (!m_position->isSliderDown())
             m_position->setValue(int(qMin<qint64>(p, INT_MAX)));
         showTime();
     });
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, &myMovPlayer::showPlaying);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error e, const QString &) {
-        if (e == QMediaPlayer::NoError)
+    connect(m_player, &MediaPlayer::playbackStateChanged, this, &myMovPlayer::showPlaying);
+    connect(m_player, &MediaPlayer::errorOccurred, this, [this](MediaPlayer::Error e, const QString &) {
+        if (e == MediaPlayer::NoError)
             return;
         // Shown in place of the time; the player stays usable for another movie.
         m_failed = true;
@@ -85,10 +80,8 @@ myMovPlayer::myMovPlayer(QWidget *parent) : QWidget(parent)
 
 myMovPlayer::~myMovPlayer()
 {
+    // The player lets go of the movie as it goes.
     m_player->stop();
-    // Emptied before the framework's player is destroyed, so that no stream of the movie's
-    // decoder is left for it to be told about while half torn down.
-    MediaFiles::setPlayerFile(*m_player, QString());
 }
 
 QSize myMovPlayer::limitSize(QSize size)
@@ -101,7 +94,7 @@ void myMovPlayer::setMovie(const MediaClip &movie)
     m_movie = movie;
     m_failed = false;
     m_status->setText(clock(0));
-    MediaFiles::setPlayerFile(*m_player, movie.path);
+    m_player->setFile(movie.path);
     if (!movie.videoSize.isEmpty())
         resize(qMax(kMinWidth, movie.videoSize.width()), movie.videoSize.height() + kBarHeight);
 }
@@ -127,13 +120,14 @@ void myMovPlayer::Stop()
 
 bool myMovPlayer::isPlaying() const
 {
-    return m_player->playbackState() == QMediaPlayer::PlayingState;
+    return m_player->playbackState() == MediaPlayer::PlayingState;
 }
 
 void myMovPlayer::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    m_video->setGeometry(1, 1, qMax(0, width() - 2), qMax(0, height() - kBarHeight - 1));
+    if (m_video)
+        m_video->setGeometry(1, 1, qMax(0, width() - 2), qMax(0, height() - kBarHeight - 1));
     m_bar->setGeometry(1, height() - kBarHeight, qMax(0, width() - 2), kBarHeight - 1);
 }
 

@@ -4,12 +4,10 @@
 
 #include <QWidget>
 
-class QAudioOutput;
 class QLabel;
-class QMediaPlayer;
+class MediaPlayer;
 class QSlider;
 class QToolButton;
-class QVideoWidget;
 
 // The program's movie player: the movie's picture over a small control bar of
 // play and pause, position, time and volume. It takes the movie's own size when
@@ -39,9 +37,9 @@ public:
     // A size cut to at most 380 wide and 300 high, each on its own.
     static QSize limitSize(QSize size);
 
-    QMediaPlayer *mediaPlayer() const { return m_player; }
-    QAudioOutput *audioOutput() const { return m_audio; }
-    QVideoWidget *videoWidget() const { return m_video; }
+    MediaPlayer *mediaPlayer() const { return m_player; }
+    // The movie's picture; null when nothing can be played.
+    QWidget *videoWidget() const { return m_video; }
     QToolButton *playBtn() const { return m_playBtn; }
     QSlider *positionSlider() const { return m_position; }
     QSlider *volumeSlider() const { return m_volume; }
@@ -56,9 +54,8 @@ private:
     void showPlaying();
 
     MediaClip m_movie;
-    QMediaPlayer *m_player;
-    QAudioOutput *m_audio;
-    QVideoWidget *m_video;
+    MediaPlayer *m_player;
+    QWidget *m_video;
     QWidget *m_bar;
     QToolButton *m_playBtn;
     QSlider *m_position;

@@ -1,12 +1,10 @@
 #include "platform/SoundCues.h"
 #include "platform/Resources.h"
+#include "platform/media/MediaKit.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QMediaDevices>
-#include <QSoundEffect>
 #include <QUrl>
 
 namespace {
@@ -14,16 +12,25 @@ bool g_muted = false;
 bool g_recording = false;
 QStringList g_played;
 
-QSoundEffect *effect(const QString &name)
+// Null when no sound can be played at all.
+MediaKit::SoundEffect *effect(const QString &name)
 {
-    static QHash<QString, QSoundEffect *> effects;
-    auto it = effects.find(name);
-    if (it != effects.end())
+    static auto *effects = [] {
+        auto *made = new QHash<QString, MediaKit::SoundEffect *>;
+        // They go with the application, as Qt's objects do.
+        QObject::connect(qApp, &QObject::destroyed, [made] {
+            qDeleteAll(*made);
+            made->clear();
+        });
+        return made;
+    }();
+    auto it = effects->find(name);
+    if (it != effects->end())
         return *it;
     Resources::init();
-    auto *e = new QSoundEffect(qApp);
-    e->setSource(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav")));
-    effects.insert(name, e);
+    MediaKit::SoundEffect *e =
+        MediaKit::kit().newSoundEffect(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav"))).release();
+    effects->insert(name, e);
     return e;
 }
 } // namespace
@@ -38,9 +45,10 @@ void play(const QString &name, int volume)
     }
     if (g_muted || !qApp)
         return;
-    QSoundEffect *e = effect(name);
-    e->setVolume(qBound(0, volume, 100) / 100.0);
-    e->play();
+    if (MediaKit::SoundEffect *e = effect(name)) {
+        e->setVolume(qBound(0, volume, 100) / 100.0);
+        e->play();
+    }
 }
 
 void playAndWait(const QString &name, int volume)
@@ -49,13 +57,13 @@ void playAndWait(const QString &name, int volume)
     if (g_recording || g_muted || !qApp)
         return;
     // Without an output device the cue never plays: there is nothing to wait for.
-    if (QMediaDevices::audioOutputs().isEmpty())
+    if (!MediaKit::kit().hasSoundOutput())
         return;
-    QSoundEffect *e = effect(name);
+    MediaKit::SoundEffect *e = effect(name);
     QElapsedTimer t;
     t.start();
     // A missing device never starts playing; give up after a few seconds at most.
-    while ((e->isPlaying() || e->status() == QSoundEffect::Loading) && t.elapsed() < 5000)
+    while (e && e->isBusy() && t.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 

@@ -30,9 +30,11 @@ void handToTheRunningCopy(SingleInstance &instance, const QStringList &documents
 
 int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)> &beforeRun)
 {
+    Fonts::WarmUp fonts;
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
     Application application(argc, argv);
+    fonts.applicationReady();
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
 
     MsgBoxPrompter prompter;
@@ -72,7 +74,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
             app.Event_Close();
     });
 
-    QTimer::singleShot(0, &app, [&app, &instance, &documents, dataFolder] {
+    QTimer::singleShot(0, &app, [&app, &instance, &documents, &fonts, dataFolder] {
         app.Event_Open();
         // A data folder that could not be made leaves this copy to run alone, as before.
         if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
@@ -83,6 +85,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
             return;
         }
         // Everything the start window uses is ready: it becomes the first window.
+        fonts.wait();
         StartScrn::makeHub();
         StartScrn::instance();
     });

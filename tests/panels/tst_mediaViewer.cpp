@@ -5,12 +5,12 @@
 #include "panels/MovieCtr.h"
 #include "panels/myMovPlayer.h"
 #include "panels/seeMediaScrn.h"
+#include "platform/media/MediaPlayer.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QStackedWidget>
 
 // The media viewer window (placement, keys, close button, pictures and movies)
@@ -118,7 +118,7 @@ private Q_SLOTS:
         // The player takes the movie's size (160 x 120, widened for its control bar) within 380 x 300.
         QCOMPARE(player->size(), QSize(myMovPlayer::kMinWidth, 120 + myMovPlayer::kBarHeight));
         // Without a sound device the movie may fail to play; then the player says so.
-        QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying() || player->mediaPlayer()->error() != QMediaPlayer::NoError, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying() || player->mediaPlayer()->error() != MediaPlayer::NoError, 5000);
         if (player->isPlaying()) {
             QTRY_VERIFY_WITH_TIMEOUT(player->mediaPlayer()->position() > 300, 5000);
         } else {
@@ -132,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(!player->isVisible());
         QCOMPARE(player->isPlaying(), wasPlaying);
         v.stopMediaPlaying();
-        QCOMPARE(player->mediaPlayer()->playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(player->mediaPlayer()->playbackState(), MediaPlayer::StoppedState);
         QVERIFY(v.amIOpen());
     }
 

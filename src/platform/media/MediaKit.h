@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class QWidget;
+
+// What the program needs of Qt Multimedia, Qt Pdf and the speech synthesisers.
+// Those libraries, and the sound server's libraries under them, cost a third
+// of the start window's way to the screen when linked, so they live in a module
+// of their own ("vendrel_media") that is loaded the first time a sound, movie,
+// PDF page or spoken phrase is wanted. Everything crossing into the module is
+// declared here, in plain classes that need none of those libraries.
+//
+// Where the module cannot be loaded the kit is one that plays nothing, opens no
+// media file and speaks nothing, so every caller takes its usual "cannot open"
+// road.
+namespace MediaKit {
+
+// Raised whenever a class below changes, so an old module is never used by a new program.
+inline constexpr int kVersion = 1;
+
+// A player's state and errors, numbered as Qt Multimedia numbers them.
+enum class PlaybackState { Stopped, Playing, Paused };
+enum class PlayerError { None, Resource, Format, Network, AccessDenied };
+
+// What a player tells its owner, always in the GUI thread.
+class PlayerEvents
+{
+public:
+    virtual void onDuration(qint64 ms) = 0;
+    virtual void onPosition(qint64 ms) = 0;
+    virtual void onPlaybackState(PlaybackState state) = 0;
+    virtual void onError(PlayerError error, const QString &text) = 0;
+
+protected:
+    ~PlayerEvents() = default;
+};
+
+// One movie or sound player with its sound output. Destroyed, it first lets go of its file.
+class Player
+{
+public:
+    virtual ~Player() = default;
+    // The file to play; empty lets go of the one it has.
+    virtual void setFile(const QString &path) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual void setPosition(qint64 ms) = 0;
+    virtual qint64 position() const = 0;
+    virtual qint64 duration() const = 0;
+    virtual PlaybackState playbackState() const = 0;
+    virtual PlayerError error() const = 0;
+    virtual void setLoops(int loops) = 0;
+    // 0 to 1.
+    virtual void setVolume(float volume) = 0;
+    // A child of parent that shows the movie's picture.
+    virtual QWidget *createVideoOutput(QWidget *parent) = 0;
+};
+
+// What opening a movie or sound file found.
+struct ClipFacts
+{
+    bool opened = false;
+    bool hasVideo = false;
+    QSize videoSize;
+    qint64 durationMs = 0;
+};
+
+// A short sound from the program's resources.
+class SoundEffect
+{
+public:
+    virtual ~SoundEffect() = default;
+    virtual void setVolume(double volume) = 0;
+    virtual void play() = 0;
+    // Still loading or playing.
+    virtual bool isBusy() const = 0;
+};
+
+// One synthesiser the speaker hands one phrase at a time.
+class SpeechEngine
+{
+public:
+    virtual ~SpeechEngine() = default;
+    // Starts speaking text; false when the engine cannot take it.
+    virtual bool speak(const QString &text) = 0;
+    // Stops what is being spoken; done follows once the engine has stopped.
+    virtual void cancel() = 0;
+
+    // Called in the GUI thread when the phrase last handed over has ended or was stopped.
+    std::function<void()> done;
+};
+
+class Kit
+{
+public:
+    virtual ~Kit() = default;
+    virtual std::unique_ptr<Player> newPlayer(PlayerEvents *events) = 0;
+    // Opens the file through the media framework, waiting at most timeoutMs, without a sound output.
+    virtual ClipFacts openClip(const QString &path, int timeoutMs) = 0;
+    virtual std::unique_ptr<SoundEffect> newSoundEffect(const QUrl &source) = 0;
+    virtual bool hasSoundOutput() = 0;
+    // The first page's size in points, or an invalid size when the file is no PDF it can read.
+    virtual QSizeF pdfPageSize(const QString &path) = 0;
+    // The first page drawn at size over white paper; null when it cannot be drawn.
+    virtual QImage pdfPage(const QString &path, QSize size) = 0;
+    // The synthesiser that can be reached, or null; context is the GUI-thread object its reports go through.
+    virtual std::unique_ptr<SpeechEngine> openSpeechEngine(QObject *context) = 0;
+};
+
+// The kit, the module loaded on the first call.
+Kit &kit();
+// Whether the module has been loaded in this process.
+bool isLoaded();
+
+} // namespace MediaKit
+
+// The module's entry points, looked up by name.
+extern "C" {
+using VendrelMediaKitVersion = int (*)();
+using VendrelMediaKit = MediaKit::Kit *(*)();
+}
