@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kTakes = 20000, kStudentsPerTake = 4; // every student takes the test about four times
-constexpr int kSurveyRows = 1000000, kSurveyTests = 200;
+constexpr int kSurveyRows = 1000000, kSurveyTests = 200, kSurveyQuestions = 12;
 constexpr double kScoresGoalMs = 100, kSurveyGoalRatio = 1.5;
 
 // takes rows of the test named after their number, by takes / 4 students.
@@ -44,10 +44,12 @@ void fillSurveys(sqlite3 *db, int rows)
     for (int t = 0; t < kSurveyTests; ++t)
         tests.push_back(QStringLiteral("Survey Test %1.vdr2").arg(t).toUtf8());
     const QByteArray answers[] = {"3", "0,4,9^Good pace", "^\xc2\x95 (no comment)", "7", "1,2^"};
+    // As grading stores them: a take's answers to its twelve survey questions one after
+    // the other, the takes of the tests in turn.
     Bench::insertRows(db, "INSERT INTO SurveyData (testNm, QNum, AnsMade) VALUES (?, ?, ?)", rows,
                       [&](sqlite3_stmt *st, int i) {
-                          Bench::bindText(st, 1, tests[size_t(i % kSurveyTests)]);
-                          sqlite3_bind_int64(st, 2, (i / kSurveyTests) % 12);
+                          Bench::bindText(st, 1, tests[size_t(i / kSurveyQuestions % kSurveyTests)]);
+                          sqlite3_bind_int64(st, 2, i % kSurveyQuestions);
                           Bench::bindText(st, 3, answers[i % 5]);
                       });
 }

@@ -89,11 +89,26 @@ bool SqlDatabase::open(const QString &path, bool create, bool readOnly)
     }
     m_db = db;
     m_path = path;
+    m_utf8 = -1;
     sqlite3_extended_result_codes(m_db, 0);
     // Another connection (a second copy of the program, a backup) holding the
     // lock is waited for, so that a take or a change is not lost to a moment's overlap.
     sqlite3_busy_handler(m_db, &SqlDatabase::busyHandler, this);
     return true;
+}
+
+bool SqlDatabase::readEncoding() const
+{
+    if (m_db) {
+        sqlite3_stmt *st = nullptr;
+        // An empty database takes the encoding of its first table: UTF-8 here.
+        m_utf8 = 1;
+        if (sqlite3_prepare_v2(m_db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            m_utf8 = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
+        sqlite3_finalize(st);
+    }
+    return m_utf8 == 1;
 }
 
 void SqlDatabase::close()

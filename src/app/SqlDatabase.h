@@ -22,6 +22,8 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
     sqlite3 *handle() const { return m_db; }
+    // Whether the file keeps its text as UTF-8 (as every database this program makes does).
+    bool storesUtf8() const { return m_utf8 >= 0 ? m_utf8 == 1 : readEncoding(); }
     QString path() const { return m_path; }
 
     // Prepares sql (a constant text: values are always bound, never pasted in).
@@ -57,6 +59,8 @@ private:
     qint64 m_busySince = -1;   // ms on the wait's clock when this wait began; -1 outside one
     bool m_busyCursor = false; // the busy cursor is shown for this wait
     QString m_path;
+    bool readEncoding() const;
+    mutable int m_utf8 = -1; // unknown until first asked
     int m_errorCode = 0;
     QString m_errorMessage;
 };

@@ -16,7 +16,9 @@ SqlStatement::SqlStatement(SqlDatabase *db, const char *sql) : m_db(db)
         keepError();
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
+        return;
     }
+    m_utf8 = db->storesUtf8();
 }
 
 SqlStatement::~SqlStatement()
@@ -25,7 +27,7 @@ SqlStatement::~SqlStatement()
 }
 
 SqlStatement::SqlStatement(SqlStatement &&other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_failed(other.m_failed)
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_failed(other.m_failed), m_utf8(other.m_utf8)
 {
     other.m_stmt = nullptr;
 }
@@ -143,21 +145,10 @@ bool SqlStatement::isNull(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
-qint64 SqlStatement::int64(int column) const
-{
-    return sqlite3_column_int64(m_stmt, column);
-}
-
 QString SqlStatement::text(int column) const
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, column));
-}
-
-QByteArrayView SqlStatement::textBytes(int column) const
-{
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-    return QByteArrayView(p, sqlite3_column_bytes(m_stmt, column));
 }
 
 QByteArray SqlStatement::blob(int column) const

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QVariant>
 
-struct sqlite3_stmt;
+#include <sqlite3.h>
+
 class SqlDatabase;
 
 // A prepared statement, finalized when the object goes. Values are bound by
@@ -47,10 +48,21 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     bool isNull(int column) const;
-    qint64 int64(int column) const;
+    qint64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
     QString text(int column) const;
-    // The column's UTF-8 bytes, valid until the next step.
-    QByteArrayView textBytes(int column) const;
+    // The column's UTF-8 bytes, valid until the next step. (Inline: a reading loop
+    // calls it for every value of a million rows.)
+    QByteArrayView textBytes(int column) const
+    {
+        // The stored UTF-8 as it lies in the row: asked for as text, SQLite would first
+        // copy each value to end it with a zero, which a view with its length does not need.
+        const char *p = m_utf8 ? static_cast<const char *>(sqlite3_column_blob(m_stmt, column))
+                               : reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        // Empty text stays text, not the null of a missing value.
+        if (!p && sqlite3_column_type(m_stmt, column) != SQLITE_NULL)
+            p = "";
+        return QByteArrayView(p, sqlite3_column_bytes(m_stmt, column));
+    }
     QByteArray blob(int column) const;
     // The column's value as stored: integer, real, text, bytes or null.
     QVariant value(int column) const;
@@ -62,4 +74,5 @@ private:
     SqlDatabase *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     bool m_failed = false;
+    bool m_utf8 = true; // the connection's text is UTF-8
 };

@@ -3,14 +3,16 @@
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "model/NumberText.h"
+#include "platform/LargeArrays.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 surveyData::surveyData()
 {
@@ -27,12 +29,66 @@ surveyData::surveyData(const QString &testName)
 surveyData::~surveyData() = default;
 
 namespace {
-// Test names by their UTF-8 bytes, looked up without making a copy of the bytes.
-struct BytesHash
+
+// The distinct test names met while reading, each found by its UTF-8 bytes in a
+// table of open addressing: a look-up a row is most of the reading's own work
+// when the rows of many tests interleave, and this one is a few multiplications
+// and one comparison.
+class TestNames
 {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+public:
+    // The name's index, numbered in the order first met; added when new.
+    template <class Added> qint32 indexOf(std::string_view name, Added added)
+    {
+        size_t slot = hashOf(name) & m_mask;
+        for (; m_slots[slot] >= 0; slot = (slot + 1) & m_mask)
+            if (m_names[size_t(m_slots[slot])] == name)
+                return m_slots[slot];
+        const auto index = qint32(m_names.size());
+        m_names.emplace_back(name);
+        m_slots[slot] = index;
+        added();
+        if (m_names.size() * 2 > m_slots.size())
+            grow();
+        return index;
+    }
+    std::string_view nameAt(qint32 index) const { return m_names[size_t(index)]; }
+
+private:
+    static size_t hashOf(std::string_view s)
+    {
+        quint64 h = 0x9E3779B97F4A7C15ull ^ s.size();
+        const char *p = s.data();
+        size_t n = s.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            quint64 v;
+            std::memcpy(&v, p, 8);
+            h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        quint64 v = 0;
+        std::memcpy(&v, p, n);
+        h = (h ^ v) * 0xC4CEB9FE1A85EC53ull;
+        return size_t(h ^ (h >> 29));
+    }
+
+    void grow()
+    {
+        m_slots.assign(m_slots.size() * 2, -1);
+        m_mask = m_slots.size() - 1;
+        for (size_t i = 0; i < m_names.size(); ++i) {
+            size_t slot = hashOf(m_names[i]) & m_mask;
+            while (m_slots[slot] >= 0)
+                slot = (slot + 1) & m_mask;
+            m_slots[slot] = qint32(i);
+        }
+    }
+
+    std::vector<std::string> m_names;
+    std::vector<qint32> m_slots = std::vector<qint32>(64, -1);
+    size_t m_mask = 63;
 };
+
 } // namespace
 
 void surveyData::acquireSurvData(const QString &testName)
@@ -42,30 +98,25 @@ void surveyData::acquireSurvData(const QString &testName)
     // A row number far beyond any real table is no size to reserve.
     const qsizetype expected =
         testName.isEmpty() ? qsizetype(qBound<qint64>(0, DBCtrl::surveyRowsAtMost(), qint64(1) << 24)) : 0;
-    survQuesNum.reserve(expected);
-    m_testOfRow.reserve(expected);
-    m_answerEnd.reserve(expected);
-    m_answers.reserve(expected * 8);
-    std::unordered_map<std::string, qint32, BytesHash, std::equal_to<>> known;
+    LargeArrays::reserve(survQuesNum, size_t(expected));
+    LargeArrays::reserve(m_testOfRow, size_t(expected));
+    LargeArrays::reserve(m_answerEnd, size_t(expected));
+    LargeArrays::reserve(m_answers, size_t(expected) * 8);
+    TestNames known;
     // The rows of one take come together: most rows name the test of the row before.
     std::string_view lastTest;
     qint32 lastIndex = -1;
     const auto keep = [&](QByteArrayView test, qint64 question, QByteArrayView answer) {
         const std::string_view key(test.data(), size_t(test.size()));
         if (lastIndex < 0 || key != lastTest) {
-            auto it = known.find(key);
-            if (it == known.end()) {
-                it = known.emplace(std::string(key), qint32(m_testNames.size())).first;
-                m_testNames.append(QString::fromUtf8(test));
-            }
-            lastTest = it->first;
-            lastIndex = it->second;
+            lastIndex = known.indexOf(key, [&] { m_testNames.append(QString::fromUtf8(test)); });
+            lastTest = known.nameAt(lastIndex);
         }
-        m_testOfRow.append(lastIndex);
-        survQuesNum.append(question);
+        m_testOfRow.push_back(lastIndex);
+        survQuesNum.push_back(question);
         // The answers stay in the bytes they are stored in; a look-up decodes the few it reads.
-        m_answers.append(answer);
-        m_answerEnd.append(m_answers.size());
+        m_answers.append(answer.data(), size_t(answer.size()));
+        m_answerEnd.push_back(qsizetype(m_answers.size()));
     };
     const bool read = testName.isEmpty() ? DBCtrl::forEachSurvey(keep) : DBCtrl::forEachSurveyOfTest(testName, keep);
     if (!read) { // a failed read leaves no rows
@@ -75,13 +126,13 @@ void surveyData::acquireSurvData(const QString &testName)
         m_answers.clear();
         m_answerEnd.clear();
     }
-    totalItems = survQuesNum.size() - 1;
+    totalItems = qsizetype(survQuesNum.size()) - 1;
 }
 
 QByteArrayView surveyData::answerView(qsizetype row) const
 {
-    const qsizetype start = row == 0 ? 0 : m_answerEnd.at(row - 1);
-    return QByteArrayView(m_answers).sliced(start, m_answerEnd.at(row) - start);
+    const qsizetype start = row == 0 ? 0 : m_answerEnd.at(size_t(row - 1));
+    return QByteArrayView(m_answers).sliced(start, m_answerEnd.at(size_t(row)) - start);
 }
 
 bool surveyData::matchingTests(const QString &name, QList<bool> &matches) const
@@ -108,10 +159,10 @@ QStringList surveyData::findQuesForATest(const QString &testName) const
         return {};
     QSet<qint64> seen;
     QStringList out;
-    for (qsizetype i = 0; i < m_testOfRow.size(); ++i) {
-        if (!matches.at(m_testOfRow.at(i)))
+    for (size_t i = 0; i < m_testOfRow.size(); ++i) {
+        if (!matches.at(m_testOfRow[i]))
             continue;
-        const qint64 q = survQuesNum.at(i);
+        const qint64 q = survQuesNum[i];
         if (seen.contains(q))
             continue;
         seen.insert(q);
@@ -129,10 +180,10 @@ QList<qint64> surveyData::getTotRespByQNum(const QString &testName, qint64 quest
     QList<bool> matches;
     if (!matchingTests(testName, matches))
         return counts;
-    for (qsizetype i = 0; i < m_testOfRow.size(); ++i) {
-        if (survQuesNum.at(i) != questionNumber || !matches.at(m_testOfRow.at(i)))
+    for (size_t i = 0; i < m_testOfRow.size(); ++i) {
+        if (survQuesNum[i] != questionNumber || !matches.at(m_testOfRow[i]))
             continue;
-        const QString text = QString::fromUtf8(answerView(i));
+        const QString text = QString::fromUtf8(answerView(qsizetype(i)));
         const QStringView answer(text);
         const qsizetype caret = answer.indexOf(QLatin1Char('^'));
         const QStringView choices = caret < 0 ? answer : answer.left(caret);

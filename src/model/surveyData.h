@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 // Totals of the survey answers stored by graded takes: which tests have any,
 // which survey questions of a test were answered, and how often each answer
 // choice 0 to 9 of one question was picked, with the written comments apart.
@@ -29,9 +32,9 @@ public:
     virtual QList<qint64> getTotRespByQNum(const QString &testName, qint64 questionNumber);
 
     // The number of rows loaded, and each row's test name, question number and answer (row from 0).
-    qsizetype rowCount() const { return survQuesNum.size(); }
-    QString testNameOf(qsizetype row) const { return m_testNames.at(m_testOfRow.at(row)); }
-    qint64 questionOf(qsizetype row) const { return survQuesNum.at(row); }
+    qsizetype rowCount() const { return qsizetype(survQuesNum.size()); }
+    QString testNameOf(qsizetype row) const { return m_testNames.at(m_testOfRow.at(size_t(row))); }
+    qint64 questionOf(qsizetype row) const { return survQuesNum.at(size_t(row)); }
     QString answerOf(qsizetype row) const { return QString::fromUtf8(answerView(row)); }
 
 private:
@@ -45,10 +48,11 @@ private:
 
     // A million rows are held: each row's test is an index into the distinct names (so a
     // scan compares numbers), and the answers stand end to end in their UTF-8 bytes.
-    QList<qint64> survQuesNum;
-    QList<qint32> m_testOfRow;
+    // (Standard vectors: their appends inline into the reading loop, which a list's do not.)
+    std::vector<qint64> survQuesNum;
+    std::vector<qint32> m_testOfRow;
     QStringList m_testNames;
-    QByteArray m_answers;
-    QList<qsizetype> m_answerEnd;
+    std::string m_answers;
+    std::vector<qsizetype> m_answerEnd;
     qint64 totalItems = -1;
 };

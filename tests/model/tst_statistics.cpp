@@ -199,6 +199,21 @@ private Q_SLOTS:
         QCOMPARE(data.totRespsByQ, qint64(0));
     }
 
+    void manyTestsInterleaved()
+    {
+        // More names than the name table's first size, each take's rows apart from the next.
+        for (int row = 0; row < 600; ++row)
+            DBCtrl::sv_InsertSurvey(QStringLiteral("Test %1.vdr2").arg(row % 150), row / 150, QString::number(row % 10));
+        surveyData data;
+        QCOMPARE(data.rowCount(), 600);
+        for (const int row : {0, 149, 150, 599})
+            QCOMPARE(data.testNameOf(row), QStringLiteral("Test %1.vdr2").arg(row % 150));
+        QCOMPARE(data.findQuesForATest("test 77.VDR2"), (QStringList{"000", "001", "002", "003"}));
+        // Rows 77, 227, 377, 527: answers 7, 7, 7, 7 to questions 0 to 3.
+        QCOMPARE(data.getTotRespByQNum("Test 77.vdr2", 2), (QList<qint64>{0, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
+        QCOMPARE(data.answerOf(599), QStringLiteral("9"));
+    }
+
     void noSurveys()
     {
         surveyData data;
