@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -46,6 +47,15 @@ QStringList joinColumns(std::initializer_list<const QStringList *> columns)
     }
     return out;
 }
+
+// A percentage as the takes list shows it: two decimals, at least two digits before the point ("07.00%").
+QString percentText(qint64 percent)
+{
+    QString text = QString::number(percent) + QStringLiteral(".00%");
+    if (percent >= 0 && percent < 10)
+        text.prepend(QLatin1Char('0'));
+    return text;
+}
 } // namespace
 
 scoresCalculator::scoresCalculator(const QString &testName, const QString &className)
@@ -55,6 +65,8 @@ scoresCalculator::scoresCalculator(const QString &testName, const QString &class
         removeDuplTakes();
     avgForGroup.clear();
     avgForGroup.reserve(rawScores.size());
+    // Most percentages are whole numbers from 0 to 100: each of their texts is made once and shared.
+    std::array<QString, 101> sharedTexts;
     for (const QString &raw : std::as_const(rawScores)) {
         const qsizetype of = raw.indexOf(kOf);
         const QStringView earned = of < 0 ? QStringView(raw) : QStringView(raw).left(of);
@@ -65,8 +77,16 @@ scoresCalculator::scoresCalculator(const QString &testName, const QString &class
             if (next >= 0)
                 possible = possible.left(next);
         }
-        avgForGroup.append(
-            calcMyTotals(NumberText::leadingIntegerOr0(earned), of < 0 ? 0 : NumberText::leadingIntegerOr0(possible)));
+        const qint64 percent =
+            calcMyTotals(NumberText::leadingIntegerOr0(earned), of < 0 ? 0 : NumberText::leadingIntegerOr0(possible));
+        if (percent < 0 || percent >= qint64(sharedTexts.size())) {
+            avgForGroup.append(percentText(percent));
+            continue;
+        }
+        QString &text = sharedTexts[percent];
+        if (text.isNull())
+            text = percentText(percent);
+        avgForGroup.append(text);
     }
 }
 
@@ -135,7 +155,7 @@ void scoresCalculator::removeDuplTakes()
     }
 }
 
-QString scoresCalculator::calcMyTotals(qint64 earned, qint64 possible)
+qint64 scoresCalculator::calcMyTotals(qint64 earned, qint64 possible)
 {
     ++cdTakeCt;
     totCorrect += earned;
@@ -145,7 +165,7 @@ QString scoresCalculator::calcMyTotals(qint64 earned, qint64 possible)
     totPct += p;
     HiScore = qMax(HiScore, p);
     LoScore = qMin(LoScore, p);
-    return QStringLiteral("%1%").arg(double(p), 5, 'f', 2, QLatin1Char('0'));
+    return p;
 }
 
 QString scoresCalculator::calcMedian()
@@ -215,6 +235,14 @@ QStringList scoresCalculator::getIndivNameAvgTakeAsList() const
 QStringList scoresCalculator::getAllScoreData() const
 {
     return joinColumns({&namesInGroup, &avgForGroup, &takeDateForGroup, &takeIDForGroup, &stIDForGroup});
+}
+
+void scoresCalculator::forEachTake(const TakeFields &take) const
+{
+    const qsizetype n = std::min(
+        {namesInGroup.size(), avgForGroup.size(), takeDateForGroup.size(), takeIDForGroup.size(), stIDForGroup.size()});
+    for (qsizetype i = 0; i < n; ++i)
+        take(namesInGroup.at(i), avgForGroup.at(i), takeDateForGroup.at(i), takeIDForGroup.at(i), stIDForGroup.at(i));
 }
 
 QStringList scoresCalculator::getAllDataAsTSV() const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The statistics of the stored scores of one test, of one class or of all
 // classes: the takes counted, the percentage of each, the group average, the
 // median, the highest and lowest percentage, the standard deviation, the
@@ -35,6 +37,10 @@ public:
     virtual qint64 getTotalQuestions() const { return totalQues; }
     // "name<TAB>percentage<TAB>date<TAB>take id<TAB>student id" per take.
     virtual QStringList getAllScoreData() const;
+    // The fields of getAllScoreData, take by take in the same order, without joining them into lines.
+    using TakeFields = std::function<void(const QString &name, const QString &percentage, const QString &date,
+                                          const QString &takeID, const QString &studentID)>;
+    void forEachTake(const TakeFields &take) const;
     virtual const QStringList &getAllNamesInGroup() const { return namesInGroup; }
     // Loads the rows of the test in the class (empty: all classes).
     virtual void acquireData(const QString &testName, const QString &className);
@@ -43,7 +49,8 @@ public:
 
 private:
     void removeDuplTakes();
-    QString calcMyTotals(qint64 earned, qint64 possible);
+    // Counts one take into the totals; returns its percentage.
+    qint64 calcMyTotals(qint64 earned, qint64 possible);
 
     qint64 cdTakeCt = 0;
     QList<qint64> allScores;

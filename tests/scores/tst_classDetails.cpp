@@ -119,6 +119,8 @@ class TestClassDetails : public WindowTest
     Q_OBJECT
 private Q_SLOTS:
     void takersListAndStatistics();
+    void takersListRows_data();
+    void takersListRows();
     void classWithoutTakes();
     void beforeATestAndRepeatedTakes();
     void studentDetails();
@@ -241,6 +243,73 @@ void TestClassDetails::takersListAndStatistics()
     QCOMPARE(panel->DistFld()->toPlainText(), QStringLiteral("A's = \nB's = \nC's = \nD's = \nF's = \n"));
     QCOMPARE(panel->testNmFld()->text(), QStringLiteral("TEST NAME: Unit 4"));
     QVERIFY(!menuEnabled(m_window, QStringLiteral("FilePrint")));
+}
+
+void TestClassDetails::takersListRows_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("sortOrder"); // -1 as loaded, else a Qt::SortOrder by "Avg."
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("averages");
+    // Ann and Fay tie at 85%: equal rows keep their stored order, either way round.
+    QTest::newRow("all students, as stored")
+        << "All Students" << -1 << QStringList{"Ann Lee", "Cy Dee", "Dan Roe", "Fay Orr", "Gus Kim", "Bob Ray"}
+        << QStringList{"85.00%", "00.00%", "120.00%", "85.00%", "100.00%", "07.00%"};
+    QTest::newRow("all students, lowest first")
+        << "All Students" << int(Qt::AscendingOrder)
+        << QStringList{"Cy Dee", "Bob Ray", "Ann Lee", "Fay Orr", "Gus Kim", "Dan Roe"}
+        << QStringList{"00.00%", "07.00%", "85.00%", "85.00%", "100.00%", "120.00%"};
+    QTest::newRow("all students, highest first")
+        << "All Students" << int(Qt::DescendingOrder)
+        << QStringList{"Dan Roe", "Gus Kim", "Ann Lee", "Fay Orr", "Bob Ray", "Cy Dee"}
+        << QStringList{"120.00%", "100.00%", "85.00%", "85.00%", "07.00%", "00.00%"};
+    QTest::newRow("one class, as stored")
+        << "Period 1" << -1 << QStringList{"Ann Lee", "Cy Dee", "Dan Roe", "Bob Ray", "Eve Fox"}
+        << QStringList{"85.00%", "00.00%", "120.00%", "07.00%", "---"};
+    QTest::newRow("one class, highest first")
+        << "Period 1" << int(Qt::DescendingOrder) << QStringList{"Dan Roe", "Ann Lee", "Bob Ray", "Cy Dee", "Eve Fox"}
+        << QStringList{"120.00%", "85.00%", "07.00%", "00.00%", "---"};
+}
+
+// The rows of the takers list, their cells and the numbers they carry, after a load and after a sort by "Avg.".
+void TestClassDetails::takersListRows()
+{
+    QFETCH(QString, className);
+    QFETCH(int, sortOrder);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, averages);
+    QHash<QString, QPair<qint64, qint64>> taken; // name: student, take
+    auto take = [&](const char *first, const char *last, const char *inClass, const char *raw) {
+        const qint64 student = addStudent(first, last, inClass);
+        const QString name = QStringLiteral("%1 %2").arg(first, last);
+        taken.insert(name, {student, storeTake(student, name, inClass, raw)});
+        return student;
+    };
+    take("Ann", "Lee", "Period 1", "17 of 20");
+    const qint64 bob = take("Bob", "Ray", "Period 1", "9 of 10");
+    take("Cy", "Dee", "Period 1", "0 of 0");
+    take("Dan", "Roe", "Period 1", "12 of 10");
+    const qint64 eve = addStudent("Eve", "Fox", "Period 1");
+    take("Fay", "Orr", "Period 2", "17 of 20");
+    take("Gus", "Kim", "Period 2", "1 of 1");
+    taken[QStringLiteral("Bob Ray")].second = storeTake(bob, "Bob Ray", "Period 1", "7 of 100"); // the last take counts
+    taken.insert(QStringLiteral("Eve Fox"), {eve, -1});
+
+    ClassDetCtr *panel = open(kUnit3, className);
+    QVERIFY(panel);
+    printingLB *list = panel->takenBox();
+    if (sortOrder >= 0)
+        list->sortByColumn(1, Qt::SortOrder(sortOrder));
+    QCOMPARE(column(list, 0), names);
+    QCOMPARE(column(list, 1), averages);
+    for (int r = 0; r < list->ListCount(); ++r) {
+        const QPair<qint64, qint64> numbers = taken.value(list->Cell(r, 0));
+        const bool scored = numbers.second >= 0;
+        QCOMPARE(list->Cell(r, 2), scored ? today() : QStringLiteral("---"));
+        QCOMPARE(list->topLevelItem(r)->data(0, Qt::UserRole).toString(),
+                 scored ? QString::number(numbers.second) : QString());
+        QCOMPARE(list->topLevelItem(r)->data(1, Qt::UserRole).toString(), QString::number(numbers.first));
+    }
 }
 
 void TestClassDetails::classWithoutTakes()

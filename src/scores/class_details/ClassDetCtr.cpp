@@ -347,16 +347,14 @@ void ClassDetCtr::setClassData()
 
 void ClassDetCtr::getNamesOfTaken()
 {
-    const QStringList lines = m_classData->getAllScoreData();
     printingLB *list = takenBox();
     list->setUpdatesEnabled(false);
     list->DeleteAllRows();
     QList<QTreeWidgetItem *> rows;
-    rows.reserve(lines.size());
-    for (const QString &line : lines) {
-        const QStringList f = ClassDetails::takeFields(line, 5);
-        rows.append(takerRow(f.at(0), f.at(1), f.at(2), f.at(3), f.at(4)));
-    }
+    rows.reserve(m_classData->getTakeCt());
+    m_classData->forEachTake(
+        [&](const QString &name, const QString &percentage, const QString &date, const QString &takeID,
+            const QString &studentID) { rows.append(takerRow(name, percentage, date, takeID, studentID)); });
     list->AddRows(rows);
     list->setUpdatesEnabled(true);
 }
