@@ -36,11 +36,9 @@ inline QFont sized(QFont f, qreal points)
 namespace Fonts {
 
 // Reads the system's font configuration on a thread of its own while the
-// program starts: Qt reads it at the first text measured, and that read, with
-// Qt's list of the fonts it finds, is the largest single step before the start
-// window can be drawn. Made at the top of start-up, before the application;
-// applicationReady() once the application object is made (Qt's list needs it);
-// wait() before the first window is made.
+// program starts: Qt reads it at the first text measured, and that read is the
+// largest single step on the way to the start window's first picture. Qt then
+// finds it read. Made at the top of start-up; wait() before the first window.
 class WarmUp
 {
 public:
@@ -48,8 +46,7 @@ public:
     ~WarmUp();
     WarmUp(const WarmUp &) = delete;
     WarmUp &operator=(const WarmUp &) = delete;
-    void applicationReady();
-    // Returns once both are read (at once the second time).
+    // Returns once the configuration is read (at once the second time).
     void wait();
 
 private:

@@ -34,7 +34,6 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
     Application application(argc, argv);
-    fonts.applicationReady();
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
 
     MsgBoxPrompter prompter;
