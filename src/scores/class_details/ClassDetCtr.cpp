@@ -335,6 +335,10 @@ void ClassDetCtr::updateDisplay(const QString &fileName)
 void ClassDetCtr::setClassData()
 {
     const bool all = sameText(locClassName, kAllStudents);
+    // The old takes go before the new ones are read: the reading then reuses the memory they
+    // held, where made first it would take fresh memory and the freeing would sort the old
+    // pieces back together, the two as long as the reading itself.
+    m_classData.reset();
     m_classData = std::make_unique<scoresCalculator>(locTestName, all ? QString() : locClassName);
     m_loaded = true;
     getNamesOfTaken();
@@ -349,9 +353,10 @@ void ClassDetCtr::getNamesOfTaken()
 {
     printingLB *list = takenBox();
     list->setUpdatesEnabled(false);
-    list->DeleteAllRows();
+    // Made before the old rows go, for the same reason.
     QList<QTreeWidgetItem *> rows;
     rows.reserve(m_classData->getTakeCt());
+    list->DeleteAllRows();
     m_classData->forEachTake(
         [&](const QString &name, const QString &percentage, const QString &date, const QString &takeID,
             const QString &studentID) { rows.append(takerRow(name, percentage, date, takeID, studentID)); });
