@@ -218,9 +218,12 @@ void quizLimitDrift()
     delete w;
     testScrn::setTakeClock({});
     const double ours = end < 0 ? -1 : std::abs(double(end - start - kLimit * 1000)) / 1000;
-    const double plain = floorEnd < 0 ? -1 : std::abs(double(floorEnd - start - kLimit * 1000)) / 1000;
-    std::printf("%-48s %9.2f s    floor %9.2f s    goal < %5.0f s    %s\n", "drift of a 60-minute quiz limit", ours,
-                plain, 1.0, ours >= 0 && ours < 1.0 ? "goal met" : "GOAL MISSED");
+    // A tick-counting timer that has not counted the hour ten minutes after it is late by more than that.
+    const QString plain = floorEnd < 0
+                              ? QStringLiteral("> 600")
+                              : QString::number(std::abs(double(floorEnd - start - kLimit * 1000)) / 1000, 'f', 2);
+    std::printf("%-48s %9.2f s    floor %9s s    goal < %5.0f s    %s\n", "drift of a 60-minute quiz limit", ours,
+                qPrintable(plain), 1.0, ours >= 0 && ours < 1.0 ? "goal met" : "GOAL MISSED");
 }
 
 // The offscreen platform says on every window that it cannot pass size hints on.
