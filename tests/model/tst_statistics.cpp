@@ -203,7 +203,8 @@ private Q_SLOTS:
     {
         // More names than the name table's first size, each take's rows apart from the next.
         for (int row = 0; row < 600; ++row)
-            DBCtrl::sv_InsertSurvey(QStringLiteral("Test %1.vdr2").arg(row % 150), row / 150, QString::number(row % 10));
+            DBCtrl::sv_InsertSurvey(QStringLiteral("Test %1.vdr2").arg(row % 150), row / 150,
+                                    QString::number(row % 10));
         surveyData data;
         QCOMPARE(data.rowCount(), 600);
         for (const int row : {0, 149, 150, 599})
