@@ -145,13 +145,8 @@ std::optional<RecordSet> getAllSurveys();
 // At least the number of SurveyData rows (the highest row number), found without
 // counting them; 0 when there are none or it cannot be read.
 qint64 surveyRowsAtMost();
-// Hands every SurveyData row to row, in stored order, as UTF-8 bytes valid during the call,
-// without gathering them; false when the query failed.
-bool forEachSurvey(const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row);
-// forEachSurvey over the rows of one test only (its name compared ignoring the case of ASCII letters).
-bool forEachSurveyOfTest(
-    const QString &testName,
-    const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row);
+// forEachSurvey and forEachSurveyOfTest, which hand the SurveyData rows over one by
+// one, are in app/DBCtrlSurvey.h.
 
 // ---- Paused takes and review tests -------------------------------------------
 // Quiz names here match ignoring the letter case of ASCII letters; "%" and "_" stand for themselves.

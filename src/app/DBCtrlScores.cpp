@@ -276,30 +276,6 @@ qint64 surveyRowsAtMost()
     return Query::single(st).value_or(0);
 }
 
-bool forEachSurvey(const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row)
-{
-    SqlStatement st = VDRData().prepare("SELECT testNm, QNum, AnsMade FROM SurveyData ORDER BY Serial");
-    if (!st.isValid())
-        return false;
-    while (st.next())
-        row(st.textBytes(0), st.int64(1), st.textBytes(2));
-    return !st.failed();
-}
-
-bool forEachSurveyOfTest(
-    const QString &testName,
-    const std::function<void(QByteArrayView testName, qint64 question, QByteArrayView answer)> &row)
-{
-    SqlStatement st = VDRData().prepare(
-        "SELECT testNm, QNum, AnsMade FROM SurveyData WHERE testNm = ? COLLATE NOCASE ORDER BY Serial");
-    if (!st.isValid())
-        return false;
-    st.bind(1, testName);
-    while (st.next())
-        row(st.textBytes(0), st.int64(1), st.textBytes(2));
-    return !st.failed();
-}
-
 std::optional<RecordSet> getAllSurveys()
 {
     SqlStatement st = VDRData().prepare("SELECT * FROM SurveyData ORDER BY Serial");

@@ -1,6 +1,7 @@
 #include "model/surveyData.h"
 
 #include "app/DBCtrl.h"
+#include "app/DBCtrlSurvey.h"
 #include "app/Globals.h"
 #include "model/NumberText.h"
 #include "platform/LargeArrays.h"
