@@ -94,6 +94,9 @@ bool SqlDatabase::open(const QString &path, bool create, bool readOnly)
     // Another connection (a second copy of the program, a backup) holding the
     // lock is waited for, so that a take or a change is not lost to a moment's overlap.
     sqlite3_busy_handler(m_db, &SqlDatabase::busyHandler, this);
+    // Pages read stay for the next reading of the same rows (a list filled again, another
+    // class of the same test): 16 MB where SQLite keeps 2 MB, taken only as pages are read.
+    sqlite3_exec(m_db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     return true;
 }
 
