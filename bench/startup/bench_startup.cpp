@@ -35,15 +35,14 @@ static double timeOnce(const QString &program, const QProcessEnvironment &env)
 }
 
 // Both programs, alternately, runs times each in env; the medians.
-static std::pair<double, double> measure(const QProcessEnvironment &env, const QString &lockFile, int runs)
+static std::pair<double, double> measure(const QProcessEnvironment &env, int runs)
 {
     std::vector<double> bare, vendrel;
     for (int i = -1; i < runs; ++i) { // the first round warms the file cache for both
         const double b = timeOnce(QStringLiteral(BARE_PATH), env);
-        // The probe ends the program the moment it has painted, which leaves its
-        // single-copy lock behind as a crash would; a desktop's start finds the
-        // lock of a copy that quit.
-        QFile::remove(lockFile);
+        // The probe ends the program the moment it has painted, as a crash would; its
+        // single-copy lock ends with it, as a desktop's start finds the lock of a copy
+        // that quit.
         const double v = timeOnce(QStringLiteral(VENDREL_PATH), env);
         if (i >= 0) {
             bare.push_back(b);
@@ -72,7 +71,6 @@ int main(int argc, char **argv)
     }
     for (const auto &[name, value] : home.variables())
         env.insert(name, value);
-    const QString lockFile = home.path() + QStringLiteral("/data/NWS/VDR_Data/vendrel.lock");
 
     std::printf("process start to first paint, median of %d runs (platform %s)\n", runs,
                 qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")).section(u':', 0, 0)));
@@ -83,7 +81,7 @@ int main(int argc, char **argv)
     alone.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     sessions.push_back({"with no session bus", alone});
     for (const auto &[name, environment] : sessions) {
-        const auto [b, v] = measure(environment, lockFile, runs);
+        const auto [b, v] = measure(environment, runs);
         std::printf("%s:\n", name);
         std::printf("  bare Qt window (floor): %8.1f ms\n", b);
         std::printf("  start window:           %8.1f ms\n", v);

@@ -38,7 +38,7 @@ namespace Fonts {
 // Reads the system's font configuration on a thread of its own while the
 // program starts: Qt reads it at the first text measured, and that read is the
 // largest single step on the way to the start window's first picture. Qt then
-// finds it read. Made at the top of start-up; wait() before the first window.
+// finds it read. Made right after the application object; wait() before the first window.
 class WarmUp
 {
 public:

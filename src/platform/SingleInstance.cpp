@@ -10,6 +10,11 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 // A later copy's message is its documents' paths, each ended by a NUL (which no path holds).
@@ -33,23 +38,43 @@ QString serverNameFor(const QString &folder)
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     : QObject(parent), m_folder(dataFolder), m_serverName(serverNameFor(dataFolder)),
-      m_lock(QDir(dataFolder).filePath(lockFileName()))
+      m_lockPath(QDir(dataFolder).filePath(lockFileName()))
 {
-    // Only a copy that is gone leaves a lock behind; a running one's lock is never old.
-    m_lock.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // the lock goes with the descriptor; the file stays for the next copy
+}
+
+// The lock is flock's on the file (Qt's QLockFile takes the same lock beside the
+// process number it writes): no content to write and sync to disk, which cost a
+// start up to several milliseconds, and no process numbers to judge as stale.
+bool SingleInstance::lockFolder()
+{
+    const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockFd = fd;
+    return true;
 }
 
 bool SingleInstance::claim()
 {
     if (m_claimed)
         return true;
-    if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir() || !m_lock.tryLock(0))
+    if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir() || !lockFolder())
         return false;
     m_claimed = true;
     // The lock is ours: a socket left by a copy that is gone goes with it.

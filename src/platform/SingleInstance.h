@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,7 +9,9 @@ class QLocalServer;
 // One copy of the program per data folder: a lock file in the folder and a local
 // server named after it. The copy that claims the folder holds both; a later copy
 // on the same folder finds the lock held, hands its documents to the first copy
-// through the server and goes. A lock left by a copy that is gone is taken over.
+// through the server and goes. The lock is the system's lock on the open file, so it
+// ends with the copy that held it, however that copy ended: a lock file left behind
+// holds nothing, and the next copy takes it.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -35,11 +36,13 @@ Q_SIGNALS:
     void documentsHandedOver(const QStringList &documents);
 
 private:
+    bool lockFolder();
     void takeConnection();
 
     QString m_folder;
     QString m_serverName;
-    QLockFile m_lock;
+    QString m_lockPath;
+    int m_lockFd = -1; // open and locked while this copy holds the folder
     QLocalServer *m_server = nullptr;
     bool m_claimed = false;
 };

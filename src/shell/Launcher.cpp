@@ -30,10 +30,13 @@ void handToTheRunningCopy(SingleInstance &instance, const QStringList &documents
 
 int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)> &beforeRun)
 {
-    Fonts::WarmUp fonts;
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
     Application application(argc, argv);
+    // Read beside the application's own start, fontconfig slowed it (the windowing
+    // plugin maps its libraries while the reader faults in its files) by more than
+    // it gained; started here it overlaps the single-copy claim and the database.
+    Fonts::WarmUp fonts;
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
 
     MsgBoxPrompter prompter;

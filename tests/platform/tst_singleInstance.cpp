@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -135,6 +136,43 @@ private Q_SLOTS:
         QVERIFY(next.claim());
         SingleInstance missing(m_home.filePath(QStringLiteral("no such folder")));
         QVERIFY(!missing.claim());
+    }
+
+    // The lock is the system's lock on the file: what the file holds does not count, and a
+    // lock taken by another process, or by QLockFile as an older copy took it, does.
+    void lockHeldOrLeftBehind()
+    {
+        const QString lockPath = dataFolder() + u'/' + SingleInstance::lockFileName();
+        {
+            QFile left(lockPath);
+            QVERIFY(left.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            left.write("4194304\nvendrel\nanother-host\n"); // a copy that is gone, on any machine
+        }
+        {
+            SingleInstance next(dataFolder());
+            QVERIFY(next.claim());
+        }
+        {
+            QVERIFY(QFile::remove(lockPath));
+            QLockFile older(lockPath);
+            QVERIFY(older.tryLock(0));
+            QVERIFY(!SingleInstance(dataFolder()).claim());
+            older.unlock();
+            QVERIFY(SingleInstance(dataFolder()).claim());
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+            QSKIP("util-linux's flock is not installed");
+        // One process that takes the lock and then only waits: killing it ends the holder.
+        QProcess holder;
+        holder.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"), QStringLiteral("exec 9>>\"$1\"; flock -n 9 && echo held && exec sleep 60"),
+                      QStringLiteral("sh"), lockPath});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+        QVERIFY(!SingleInstance(dataFolder()).claim());
+        holder.kill(); // ended however it ends: the lock goes with it
+        QVERIFY(holder.waitForFinished(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(SingleInstance(dataFolder()).claim(), 5000);
     }
 
     // The real program, started twice on the same folders (run under Xvfb: answered with xdotool).
