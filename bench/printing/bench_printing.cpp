@@ -157,7 +157,10 @@ int main(int argc, char **argv)
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         pdfPrinter(*printer, dir.filePath(QStringLiteral("kit.pdf")));
-        PrinterJob target(std::move(printer));
+        PrintKit::ChosenPrinter chosen;
+        chosen.resolution = printer->resolution();
+        chosen.device = std::move(printer);
+        PrinterJob target(std::move(chosen));
         printMs = Bench::msOf([&] {
             PgPrintJob job(target);
             ta.print(job, target.pageLayout(), -1, -1);

@@ -1,5 +1,6 @@
 // The media module: Qt Multimedia, Qt Pdf and the speech synthesisers behind
 // the plain classes of platform/media/MediaKit.h, loaded on first use.
+#include "platform/OnDemandModule.h"
 #include "platform/media/MediaKit.h"
 
 #include <QAudioDevice>
@@ -392,13 +393,4 @@ public:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int vendrelMediaKitVersion()
-{
-    return MediaKit::kVersion;
-}
-
-extern "C" Q_DECL_EXPORT MediaKit::Kit *vendrelMediaKit()
-{
-    static KitImpl kit;
-    return &kit;
-}
+VENDREL_MODULE_ENTRIES(vendrelMediaKit, MediaKit::Kit, MediaKit::kVersion, KitImpl)

@@ -350,7 +350,7 @@ void TestEditorTools::filtersLoadApplyAndCancel()
 
     // An empty filter: three "Show All", no list, no range, no Create; Apply hands it back empty.
     viewFilter filter;
-    onFilters([this](viewFiltersScrn *w) {
+    onFilters([](viewFiltersScrn *w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("Apply View Filters"));
         QVERIFY(w->TypeFilterBtn(0)->isChecked() && w->CatFilterBtn(0)->isChecked() &&
                 w->DiffFilterBtn(0)->isChecked());
@@ -368,7 +368,7 @@ void TestEditorTools::filtersLoadApplyAndCancel()
     // A loaded filter ticks its rows and shows its groups; Apply writes it again unchanged.
     filter.typeViewList = {2, 5};
     filter.diffViewList = {3, 4, 5};
-    onFilters([this](viewFiltersScrn *w) {
+    onFilters([](viewFiltersScrn *w) {
         QVERIFY(w->TypeFilterBtn(1)->isChecked() && w->typesLB()->isVisible());
         QCOMPARE(w->typesLB()->topLevelItem(2)->checkState(0), Qt::Checked);
         QCOMPARE(w->typesLB()->topLevelItem(5)->checkState(0), Qt::Checked);
@@ -394,7 +394,7 @@ void TestEditorTools::filtersLoadApplyAndCancel()
 
     // Cancel hands back an empty filter, whatever it was opened with.
     filter.typeViewList = {0};
-    onFilters([this](viewFiltersScrn *w) { click(w->myCancelBtn()); });
+    onFilters([](viewFiltersScrn *w) { click(w->myCancelBtn()); });
     viewFiltersScrn::instance()->set_GetFilters(filter);
     QVERIFY(!filter.isFilterActive());
 }
@@ -484,7 +484,7 @@ void TestEditorTools::editorShowsTheFilteredView()
     QVERIFY(e);
     show(e, quizOf({0, 5, 0, 5}), 2);
 
-    onFilters([this](viewFiltersScrn *w) {
+    onFilters([](viewFiltersScrn *w) {
         click(w->TypeFilterBtn(1));
         tick(w->typesLB(), 5);
         click(w->applyBtn());
@@ -496,7 +496,7 @@ void TestEditorTools::editorShowsTheFilteredView()
     QVERIFY(!e->filtersBtn2()->icon().isNull());
 
     // No question fits: the note, and the question on screen stays.
-    onFilters([this](viewFiltersScrn *w) {
+    onFilters([](viewFiltersScrn *w) {
         QVERIFY(w->typesLB()->isVisible()); // the filter in force, loaded
         w->typesLB()->topLevelItem(5)->setCheckState(0, Qt::Unchecked);
         tick(w->typesLB(), 10);
@@ -508,7 +508,7 @@ void TestEditorTools::editorShowsTheFilteredView()
     QCOMPARE(gCurQuiz->curQNum, qint64(1));
 
     // Cancel removes the filter and shows the first question.
-    onFilters([this](viewFiltersScrn *w) { click(w->myCancelBtn()); });
+    onFilters([](viewFiltersScrn *w) { click(w->myCancelBtn()); });
     e->applyViewFilters();
     QVERIFY(e->filteredViewList.isEmpty() && !e->curViewFilter.isFilterActive());
     QCOMPARE(e->QCtFld()->text(), QStringLiteral("1 of 4"));
@@ -531,7 +531,7 @@ void TestEditorTools::openingOrAppendingEndsTheFilteredView()
     show(e, quizOf({0, 5, 0, 5}), 0);
     QVERIFY(showsIcon(e->filtersBtn2(), QStringLiteral("FilterOff")));
     const auto filterOnEssays = [this, e] {
-        onFilters([this](viewFiltersScrn *w) {
+        onFilters([](viewFiltersScrn *w) {
             click(w->TypeFilterBtn(1));
             tick(w->typesLB(), 5);
             click(w->applyBtn());
@@ -540,7 +540,7 @@ void TestEditorTools::openingOrAppendingEndsTheFilteredView()
     };
     const auto filterWindowIsEmpty = [this, e] {
         bool seen = false;
-        onFilters([this, &seen](viewFiltersScrn *w) {
+        onFilters([&seen](viewFiltersScrn *w) {
             seen = true;
             QVERIFY(w->TypeFilterBtn(0)->isChecked() && w->CatFilterBtn(0)->isChecked() &&
                     w->DiffFilterBtn(0)->isChecked());

@@ -314,9 +314,9 @@ void TestPrompters::printDialogYieldsThePrinterAsSetUp()
     std::unique_ptr<PrintJob> job = real.print(QStringLiteral("Class List"), letterSetup(), true);
     QVERIFY(job);
     QVERIFY(offersRange);
-    auto *printerJob = dynamic_cast<PrinterJob *>(job.get());
-    QVERIFY(printerJob);
-    QCOMPARE(printerJob->printer()->docName(), QStringLiteral("Class List"));
+    auto *printer = dynamic_cast<QPrinter *>(job->device());
+    QVERIFY(printer);
+    QCOMPARE(printer->docName(), QStringLiteral("Class List"));
     // Read after the dialog: the page that was set up.
     QCOMPARE(job->pageRect().size().toSize(), QSize(540, 720));
 }

@@ -132,7 +132,7 @@ void tst_scoresAudit::rows()
         QVERIFY(QTest::qWaitForWindowExposed(c));
         WindowAudit::verify(c, {{true, false, false}}, QStringLiteral("classCompareScrn"));
     });
-    QTest::newRow("scores by student") << AuditSteps([=, this] {
+    QTest::newRow("scores by student") << AuditSteps([=] {
         makeScores();
         StScoresScrn *w = StScoresScrn::instance();
         QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "panels/mediaPicture.h"
 #include "platform/media/MediaKit.h"
+#include "platform/widgets/PrintKit.h"
 #include "start/StartScrn.h"
 
 #include <QPageSize>
@@ -36,11 +37,12 @@ QStringList loaded(const QStringList &names)
 }
 
 const QStringList kMediaLibraries{"libQt6Multimedia", "libQt6Pdf", "libQt6TextToSpeech", "libspeechd", "libpulse"};
+const QStringList kPrintLibraries{"libQt6PrintSupport"};
 
 } // namespace
 
-// The libraries of sound, movies, PDF pages and speech are loaded when first
-// wanted, not to show the start window.
+// The libraries of sound, movies, PDF pages, speech and the print dialogs are
+// loaded when first wanted, not to show the start window.
 class TestStartLibraries : public WindowTest
 {
     Q_OBJECT
@@ -50,8 +52,9 @@ private Q_SLOTS:
         App::instance().isNewLaunch = false;
         StartScrn *s = StartScrn::instance();
         QVERIFY(QTest::qWaitForWindowExposed(s));
-        QCOMPARE(loaded(kMediaLibraries), QStringList());
+        QCOMPARE(loaded(kMediaLibraries + kPrintLibraries), QStringList());
         QVERIFY(!MediaKit::isLoaded());
+        QVERIFY(!PrintKit::isLoaded());
 
         // A question's PDF picture: the first use loads them, and the page reads as before.
         QTemporaryDir folder;
@@ -68,6 +71,11 @@ private Q_SLOTS:
         QVERIFY(!picture.image(QSize(100, 142)).isNull());
         QVERIFY(MediaKit::isLoaded());
         QVERIFY(!loaded({"libQt6Pdf"}).isEmpty());
+
+        // The print dialogs' module, found and loaded with Qt Print Support.
+        QVERIFY(PrintKit::kit());
+        QVERIFY(PrintKit::isLoaded());
+        QVERIFY(!loaded(kPrintLibraries).isEmpty());
     }
 };
 

@@ -89,7 +89,7 @@ void tst_takingAudit::rows()
         WindowAudit::verify(s, {{true, true, true}}, QStringLiteral("StartScrn"));
     });
     for (int view : {0, 1, 2}) {
-        QTest::newRow(qPrintable(QStringLiteral("test selection, pane %1").arg(view))) << AuditSteps([this, view] {
+        QTest::newRow(qPrintable(QStringLiteral("test selection, pane %1").arg(view))) << AuditSteps([view] {
             QuizFiles::writeQuiz(QStringLiteral("Algebra.vdr2"), {kEveryKind.first()});
             auto *w = new testSelectionScrn;
             w->show();

@@ -1,10 +1,7 @@
 #include "platform/media/MediaKit.h"
-#include "platform/media/MediaModulePath.h"
+#include "platform/ModulePaths.h"
+#include "platform/OnDemandModule.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QtDebug>
 
 namespace MediaKit {
@@ -52,43 +49,15 @@ public:
 
 bool g_loaded = false;
 
-// The installed module beside the installed program first, then the one of the build tree.
-QStringList modulePaths()
-{
-    QStringList paths;
-    if (QCoreApplication::instance())
-        paths << QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' +
-                                 QString::fromUtf8(vendrelMediaModuleInstalled()));
-    paths << QString::fromUtf8(vendrelMediaModuleBuilt());
-    return paths;
-}
-
 Kit *load()
 {
     QString why;
-    for (const QString &path : modulePaths()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        QLibrary module(path);
-        // Qt's objects made in the module live to the end of the run: it is never unloaded.
-        module.setLoadHints(QLibrary::PreventUnloadHint);
-        const auto version = reinterpret_cast<VendrelMediaKitVersion>(module.resolve("vendrelMediaKitVersion"));
-        const auto entry = reinterpret_cast<VendrelMediaKit>(module.resolve("vendrelMediaKit"));
-        if (!version || !entry) {
-            why = module.errorString();
-            continue;
-        }
-        if (version() != kVersion) {
-            why = QStringLiteral("%1 is of another version of Vendrel").arg(path);
-            continue;
-        }
-        if (Kit *kit = entry()) {
-            g_loaded = true;
-            return kit;
-        }
+    if (Kit *kit = OnDemandModule::kit<Kit>(vendrelMediaModuleInstalled(), vendrelMediaModuleBuilt(),
+                                            "vendrelMediaKitVersion", kVersion, "vendrelMediaKit", why)) {
+        g_loaded = true;
+        return kit;
     }
-    qWarning().noquote() << "Sounds, movies, PDF pictures and speech are off: the media module"
-                         << (why.isEmpty() ? QStringLiteral("was not found") : why);
+    qWarning().noquote() << "Sounds, movies, PDF pictures and speech are off: the media module" << why;
     static SilentKit silent;
     return &silent;
 }

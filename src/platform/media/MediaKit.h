@@ -124,8 +124,5 @@ bool isLoaded();
 
 } // namespace MediaKit
 
-// The module's entry points, looked up by name.
-extern "C" {
-using VendrelMediaKitVersion = int (*)();
-using VendrelMediaKit = MediaKit::Kit *(*)();
-}
+// The module's entry points, vendrelMediaKit and vendrelMediaKitVersion, are made by
+// VENDREL_MODULE_ENTRIES (platform/OnDemandModule.h).

@@ -1,17 +1,14 @@
 #pragma once
 
 #include "platform/PrintJob.h"
-
-#include <memory>
-
-class QPrinter;
+#include "platform/widgets/PrintKit.h"
 
 // A print job on the printer the print dialog chose, with its copies, range
 // and options: the printer makes the copies, so one job is sent.
 class PrinterJob : public PrintJob
 {
 public:
-    explicit PrinterJob(std::unique_ptr<QPrinter> printer);
+    explicit PrinterJob(PrintKit::ChosenPrinter printer);
     ~PrinterJob() override;
 
     QPagedPaintDevice *device() override;
@@ -19,9 +16,6 @@ public:
     int fromPage() const override;
     int toPage() const override;
 
-    // The printer itself, for what a job needs beyond the pages.
-    QPrinter *printer() const { return m_printer.get(); }
-
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    PrintKit::ChosenPrinter m_printer;
 };

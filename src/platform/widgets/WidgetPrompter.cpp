@@ -9,24 +9,20 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include <tuple>
 
 namespace {
-// Puts the printer and page of a page-setup text on printer; an unreadable text changes nothing.
-void applySetup(QPrinter &printer, const QString &setupText)
+// The print module, or null after telling the user it is missing.
+PrintKit::Kit *printKit(WidgetPrompter &prompter)
 {
-    PageSetup::Setup s;
-    if (!PageSetup::fromText(setupText, s))
-        return;
-    if (!s.printerName.isEmpty())
-        printer.setPrinterName(s.printerName);
-    printer.setPageLayout(s.layout);
+    PrintKit::Kit *kit = PrintKit::kit();
+    if (!kit)
+        prompter.showMessage(true, QStringLiteral("Vendrel cannot print."),
+                             QStringLiteral("Its print module is missing or damaged. Install Vendrel again."));
+    return kit;
 }
 } // namespace
 
@@ -150,24 +146,29 @@ std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const Q
 
 std::unique_ptr<PrintJob> WidgetPrompter::print(const QString &title, const QString &setupText, bool pageRange)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(title);
-    applySetup(*printer, setupText);
-    QPrintDialog dlg(printer.get(), activeWindow());
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
-    if (dlg.exec() != QDialog::Accepted)
+    PrintKit::Kit *kit = printKit(*this);
+    if (!kit)
         return nullptr;
-    return std::make_unique<PrinterJob>(std::move(printer));
+    // An unreadable setup text leaves the printer as it comes.
+    std::optional<PageSetup::Setup> setup(std::in_place);
+    if (!PageSetup::fromText(setupText, *setup))
+        setup.reset();
+    std::optional<PrintKit::ChosenPrinter> chosen = kit->print(activeWindow(), title, setup, pageRange);
+    if (!chosen)
+        return nullptr;
+    return std::make_unique<PrinterJob>(std::move(*chosen));
 }
 
 bool WidgetPrompter::pageSetup(QString &setupText)
 {
-    QPrinter printer;
-    applySetup(printer, setupText);
-    QPageSetupDialog dlg(&printer, nullptr);
-    if (dlg.exec() != QDialog::Accepted)
+    PrintKit::Kit *kit = printKit(*this);
+    if (!kit)
         return false;
-    setupText = PageSetup::toText({printer.pageLayout(), printer.printerName()});
+    PageSetup::Setup setup;
+    const bool known = PageSetup::fromText(setupText, setup);
+    if (!kit->pageSetup(setup, known))
+        return false;
+    setupText = PageSetup::toText(setup);
     return true;
 }
 
