@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "panels/mediaPicture.h"
 #include "platform/media/MediaKit.h"
+#include "platform/spelling/SpellChecker.h"
 #include "platform/widgets/PrintKit.h"
 #include "start/StartScrn.h"
 
@@ -38,21 +39,22 @@ QStringList loaded(const QStringList &names)
 
 const QStringList kMediaLibraries{"libQt6Multimedia", "libQt6Pdf", "libQt6TextToSpeech", "libspeechd", "libpulse"};
 const QStringList kPrintLibraries{"libQt6PrintSupport"};
+const QStringList kSpellingLibraries{"libhunspell"};
 
 } // namespace
 
-// The libraries of sound, movies, PDF pages, speech and the print dialogs are
-// loaded when first wanted, not to show the start window.
+// The libraries of sound, movies, PDF pages, speech, the print dialogs and
+// spelling are loaded when first wanted, not to show the start window.
 class TestStartLibraries : public WindowTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void mediaLibrariesWaitForFirstUse()
+    void librariesWaitForFirstUse()
     {
         App::instance().isNewLaunch = false;
         StartScrn *s = StartScrn::instance();
         QVERIFY(QTest::qWaitForWindowExposed(s));
-        QCOMPARE(loaded(kMediaLibraries + kPrintLibraries), QStringList());
+        QCOMPARE(loaded(kMediaLibraries + kPrintLibraries + kSpellingLibraries), QStringList());
         QVERIFY(!MediaKit::isLoaded());
         QVERIFY(!PrintKit::isLoaded());
 
@@ -76,6 +78,13 @@ private Q_SLOTS:
         QVERIFY(PrintKit::kit());
         QVERIFY(PrintKit::isLoaded());
         QVERIFY(!loaded(kPrintLibraries).isEmpty());
+
+        // The first spelling checked loads Hunspell, and it still marks a misspelling.
+        SpellChecker checker;
+        QVERIFY2(checker.hasDictionary(), "hunspell-en-us is not installed");
+        QVERIFY(!loaded(kSpellingLibraries).isEmpty());
+        QVERIFY(checker.isCorrect(QStringLiteral("teacher")));
+        QVERIFY(!checker.isCorrect(QStringLiteral("teachr")));
     }
 };
 

@@ -6,12 +6,13 @@
 
 #include <memory>
 
-class Hunspell;
+struct Hunhandle;
 
 // Whether a word is spelled right, by the system's Hunspell dictionary of the
 // user's language (en_US's when that language has none). With no dictionary at
 // all every word is right: spelling marks are a help, never a reason to fail.
-// Hunspell is not thread-safe; one checker serves one thread.
+// Hunspell is not thread-safe; one checker serves one thread. The library is
+// loaded with the first checker, not linked: a start-up needs no spelling.
 class SpellChecker
 {
 public:
@@ -33,7 +34,11 @@ public:
     bool isCorrect(const QString &word);
 
 private:
-    std::unique_ptr<Hunspell> m_hunspell;
+    struct Close
+    {
+        void operator()(Hunhandle *h) const;
+    };
+    std::unique_ptr<Hunhandle, Close> m_hunspell;
     QStringEncoder m_encoder;
     QString m_language;
 };
