@@ -34,6 +34,26 @@ QString serverNameFor(const QString &folder)
     return name;
 }
 
+// Opens path and takes flock on it, waiting for nothing: the descriptor, -1 with errno
+// EWOULDBLOCK when another process holds the lock, or -1 with the error that stopped it.
+int openLocked(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
@@ -55,19 +75,16 @@ SingleInstance::~SingleInstance()
 // start up to several milliseconds, and no process numbers to judge as stale.
 bool SingleInstance::lockFolder()
 {
-    const int fd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    int locked;
-    do
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_lockFd = fd;
-    return true;
+    m_lockFd = openLocked(m_lockPath);
+    if (m_lockFd >= 0 || errno == EWOULDBLOCK)
+        return m_lockFd >= 0;
+    // A file system that keeps no locks (some network mounts of a home folder): the
+    // lock is then taken beside the server, in this computer's runtime folder, so
+    // one copy runs per data folder on each computer.
+    const QString beside = m_serverName + QStringLiteral(".lock");
+    m_lockFd = openLocked(QFileInfo(beside).isAbsolute() ? beside : QDir::temp().filePath(beside));
+    // Where no lock can be had at all this copy runs alone, as with no data folder.
+    return m_lockFd >= 0 || errno != EWOULDBLOCK;
 }
 
 bool SingleInstance::claim()

@@ -11,7 +11,8 @@ class QLocalServer;
 // on the same folder finds the lock held, hands its documents to the first copy
 // through the server and goes. The lock is the system's lock on the open file, so it
 // ends with the copy that held it, however that copy ended: a lock file left behind
-// holds nothing, and the next copy takes it.
+// holds nothing, and the next copy takes it. Where the folder's file system keeps no
+// locks, the lock is taken beside the server, in this computer's runtime folder.
 class SingleInstance : public QObject
 {
     Q_OBJECT

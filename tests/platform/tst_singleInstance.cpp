@@ -17,6 +17,8 @@
 
 #include <csignal>
 
+#include <sys/file.h>
+
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
@@ -173,6 +175,30 @@ private Q_SLOTS:
         holder.kill(); // ended however it ends: the lock goes with it
         QVERIFY(holder.waitForFinished(10000));
         QTRY_VERIFY_WITH_TIMEOUT(SingleInstance(dataFolder()).claim(), 5000);
+    }
+
+    // The data folder on a file system that keeps no locks (run with every flock on the
+    // lock file failing, as platform/tst_singleInstance_nolocks): one copy still holds
+    // the folder, by a lock beside its server, and a copy that ended leaves it to the next.
+    void withoutFileLocks()
+    {
+        if (!qEnvironmentVariableIsSet("VENDREL_NO_FILE_LOCKS"))
+            QSKIP("runs as platform/tst_singleInstance_nolocks, where no file can be locked");
+        QFile probe(m_home.filePath(SingleInstance::lockFileName()));
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        QVERIFY2(::flock(probe.handle(), LOCK_EX | LOCK_NB) != 0, "the lock file can be locked here after all");
+        {
+            SingleInstance first(dataFolder());
+            QVERIFY(first.claim());
+            QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
+            SingleInstance second(dataFolder());
+            QVERIFY(!second.claim());
+            QVERIFY(second.handOver({QStringLiteral("/quizzes/Unit 2.vdr2")}));
+            QVERIFY(handed.wait(5000));
+            QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{QStringLiteral("/quizzes/Unit 2.vdr2")});
+        }
+        SingleInstance next(dataFolder());
+        QVERIFY(next.claim());
     }
 
     // The real program, started twice on the same folders (run under Xvfb: answered with xdotool).
