@@ -8,9 +8,10 @@
 
 namespace OnDemandModule {
 
-QFunctionPointer entry(const char *installedFromProgram, const char *built, const char *versionSymbol, int version,
-                       const char *entrySymbol, QString &why)
+QFunctionPointer entry(const char *installedFromProgram, const char *built, const char *symbol, int version,
+                       QString &why)
 {
+    const QByteArray versionSymbol = QByteArray(symbol) + "Version";
     QStringList paths;
     if (QCoreApplication::instance())
         paths << QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' +
@@ -23,8 +24,8 @@ QFunctionPointer entry(const char *installedFromProgram, const char *built, cons
         QLibrary module(path);
         module.setLoadHints(QLibrary::PreventUnloadHint);
         using Version = int (*)();
-        const auto moduleVersion = reinterpret_cast<Version>(module.resolve(versionSymbol));
-        const QFunctionPointer found = module.resolve(entrySymbol);
+        const auto moduleVersion = reinterpret_cast<Version>(module.resolve(versionSymbol.constData()));
+        const QFunctionPointer found = module.resolve(symbol);
         if (!moduleVersion || !found) {
             why = module.errorString();
             continue;

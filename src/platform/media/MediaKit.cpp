@@ -52,8 +52,8 @@ bool g_loaded = false;
 Kit *load()
 {
     QString why;
-    if (Kit *kit = OnDemandModule::kit<Kit>(vendrelMediaModuleInstalled(), vendrelMediaModuleBuilt(),
-                                            "vendrelMediaKitVersion", kVersion, "vendrelMediaKit", why)) {
+    if (Kit *kit = OnDemandModule::kit<Kit>(vendrelMediaModuleInstalled(), vendrelMediaModuleBuilt(), "vendrelMediaKit",
+                                            kVersion, why)) {
         g_loaded = true;
         return kit;
     }

@@ -12,8 +12,8 @@ bool g_loaded = false;
 Kit *load()
 {
     QString why;
-    Kit *kit = OnDemandModule::kit<Kit>(vendrelPrintModuleInstalled(), vendrelPrintModuleBuilt(),
-                                        "vendrelPrintKitVersion", kVersion, "vendrelPrintKit", why);
+    Kit *kit = OnDemandModule::kit<Kit>(vendrelPrintModuleInstalled(), vendrelPrintModuleBuilt(), "vendrelPrintKit",
+                                        kVersion, why);
     if (!kit)
         qWarning().noquote() << "Printing is off: the print module" << why;
     g_loaded = kit != nullptr;
