@@ -39,6 +39,24 @@ public:
     int keyColumn = -1;
     qint64 key = 0;
 
+    // The hidden values of the first columns (a row's tag, a student's number) are held
+    // beside the cells: as item data each would take lists of its own, a row.
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::UserRole && column >= 0 && column < kHeldColumns)
+            return held[column];
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant &value) override
+    {
+        if (role != Qt::UserRole || column < 0 || column >= kHeldColumns) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        held[column] = value;
+        emitDataChanged();
+    }
+
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -53,6 +71,10 @@ public:
             return result < 0;
         return QTreeWidgetItem::operator<(other);
     }
+
+private:
+    static constexpr int kHeldColumns = 2;
+    QVariant held[kHeldColumns];
 };
 
 QString shortDate(const QDateTime &when)
@@ -132,12 +154,15 @@ void printingLB::setSortKey(QTreeWidgetItem *row, int column, qint64 key)
 
 void printingLB::AddRows(const QList<QTreeWidgetItem *> &rows)
 {
-    // A sorting list inserts a batch by its sort column; with none, equal rows would turn round.
-    const bool unsorted = isSortingEnabled() && header()->sortIndicatorSection() < 0;
-    if (unsorted)
+    // A sorting list would insert a batch row by row, each searched into place and announced
+    // on its own, and rows of equal keys would come in turned round. The batch goes in at
+    // once with sorting off; turned on again, sorting puts the list in order once, equal
+    // rows as they came.
+    const bool sorting = isSortingEnabled();
+    if (sorting)
         setSortingEnabled(false);
     addTopLevelItems(rows);
-    if (unsorted)
+    if (sorting)
         setSortingEnabled(true);
 }
 

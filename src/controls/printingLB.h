@@ -34,7 +34,8 @@ public:
     void AddRow(const QStringList &cells);
     // A row like AddRow's, not yet in any list, for AddRows.
     static QTreeWidgetItem *NewRow(const QStringList &cells);
-    // Appends many rows at once (taking them); while no heading sorts the list they keep their order.
+    // Appends many rows at once (taking them); a list sorted by a heading puts them in order,
+    // rows that sort alike in the order given.
     void AddRows(const QList<QTreeWidgetItem *> &rows);
     // The hidden value a row carries (a student or take number); invalid for none or no such row.
     QVariant RowTag(int row) const;

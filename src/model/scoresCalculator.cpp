@@ -10,11 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
 const QString kNone = QStringLiteral("---");
-const QString kOf = QStringLiteral(" of ");
+constexpr QByteArrayView kOf(" of ");
 
 // The preferences' grade scale; the default scale when there are no preferences.
 const vdrPrefs &gradePrefs()
@@ -67,15 +68,16 @@ scoresCalculator::scoresCalculator(const QString &testName, const QString &class
     avgForGroup.reserve(rawScores.size());
     // Most percentages are whole numbers from 0 to 100: each of their texts is made once and shared.
     std::array<QString, 101> sharedTexts;
-    for (const QString &raw : std::as_const(rawScores)) {
+    for (qsizetype i = 0; i < rawScores.size(); ++i) {
+        const QByteArrayView raw = rawScores.at(i);
         const qsizetype of = raw.indexOf(kOf);
-        const QStringView earned = of < 0 ? QStringView(raw) : QStringView(raw).left(of);
-        QStringView possible;
+        const QByteArrayView earned = of < 0 ? raw : raw.first(of);
+        QByteArrayView possible;
         if (of >= 0) {
-            possible = QStringView(raw).mid(of + kOf.size());
+            possible = raw.sliced(of + kOf.size());
             const qsizetype next = possible.indexOf(kOf);
             if (next >= 0)
-                possible = possible.left(next);
+                possible = possible.first(next);
         }
         const qint64 percent =
             calcMyTotals(NumberText::leadingIntegerOr0(earned), of < 0 ? 0 : NumberText::leadingIntegerOr0(possible));
@@ -92,6 +94,56 @@ scoresCalculator::scoresCalculator(const QString &testName, const QString &class
 
 scoresCalculator::~scoresCalculator() = default;
 
+void scoresCalculator::TextColumn::append(QByteArrayView text)
+{
+    m_bytes.append(text);
+    m_ends.append(m_bytes.size());
+}
+
+QByteArrayView scoresCalculator::TextColumn::at(qsizetype i) const
+{
+    const qsizetype start = i > 0 ? m_ends.at(i - 1) : 0;
+    return QByteArrayView(m_bytes).sliced(start, m_ends.at(i) - start);
+}
+
+QStringList scoresCalculator::TextColumn::texts() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(QString::fromUtf8(at(i)));
+    return out;
+}
+
+void scoresCalculator::TextColumn::keepOnly(const QList<bool> &keep)
+{
+    qsizetype to = 0, kept = 0;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (!keep.value(i))
+            continue;
+        const QByteArrayView text = at(i);
+        if (!text.isEmpty())
+            std::memmove(m_bytes.data() + to, text.data(), size_t(text.size()));
+        to += text.size();
+        m_ends[kept++] = to;
+    }
+    m_bytes.truncate(to);
+    m_ends.resize(kept);
+}
+
+void scoresCalculator::TextColumn::clear()
+{
+    m_bytes.clear();
+    m_ends.clear();
+}
+
+const QStringList &scoresCalculator::getListsOfMisses() const
+{
+    if (!missTexts)
+        missTexts = cdMissList.texts();
+    return *missTexts;
+}
+
 void scoresCalculator::acquireData(const QString &testName, const QString &className)
 {
     LoScore = 100;
@@ -105,21 +157,23 @@ void scoresCalculator::acquireData(const QString &testName, const QString &class
         DBCtrl::forEachScoreOfTest(name, className,
                                    [&](QByteArrayView raw, QByteArrayView student, QByteArrayView take,
                                        QByteArrayView misses, QByteArrayView date, QByteArrayView id, qint64 total) {
-                                       rawScores.append(QString::fromUtf8(raw));
+                                       rawScores.append(raw);
                                        namesInGroup.append(QString::fromUtf8(student));
                                        takeIDForGroup.append(QString::fromUtf8(take));
-                                       cdMissList.append(QString::fromUtf8(misses));
+                                       cdMissList.append(misses);
                                        takeDateForGroup.append(QString::fromUtf8(date));
                                        stIDForGroup.append(QString::fromUtf8(id));
                                        totalQues = first ? total : qMax(totalQues, total);
                                        first = false;
                                    });
     if (!read) { // a failed read counts no take
-        for (QStringList *l :
-             {&rawScores, &namesInGroup, &takeIDForGroup, &cdMissList, &takeDateForGroup, &stIDForGroup})
+        for (QStringList *l : {&namesInGroup, &takeIDForGroup, &takeDateForGroup, &stIDForGroup})
             l->clear();
+        rawScores.clear();
+        cdMissList.clear();
         totalQues = 0;
     }
+    missTexts.reset();
 }
 
 void scoresCalculator::removeDuplTakes()
@@ -132,9 +186,11 @@ void scoresCalculator::removeDuplTakes()
     if (lastRow.size() == stIDForGroup.size())
         return;
     const qsizetype rows = stIDForGroup.size();
-    QStringList *lists[] = {&rawScores, &namesInGroup, &takeIDForGroup, &cdMissList, &takeDateForGroup, &stIDForGroup};
-    for (QStringList *l : lists) {
-        if (l->size() != rows) {
+    QStringList *lists[] = {&namesInGroup, &takeIDForGroup, &takeDateForGroup, &stIDForGroup};
+    const qsizetype sizes[] = {rawScores.size(), cdMissList.size(), namesInGroup.size(), takeIDForGroup.size(),
+                               takeDateForGroup.size()};
+    for (const qsizetype size : sizes) {
+        if (size != rows) {
             Globals::gShowMsg(true,
                               QStringLiteral("Error in the scores. Please go to Preferences and check 'Include "
                                              "multiple takes when showing Class Details'"),
@@ -153,6 +209,9 @@ void scoresCalculator::removeDuplTakes()
         }
         l->resize(to);
     }
+    rawScores.keepOnly(keep);
+    cdMissList.keepOnly(keep);
+    missTexts.reset();
 }
 
 qint64 scoresCalculator::calcMyTotals(qint64 earned, qint64 possible)
@@ -247,6 +306,7 @@ void scoresCalculator::forEachTake(const TakeFields &take) const
 
 QStringList scoresCalculator::getAllDataAsTSV() const
 {
+    const QStringList raw = rawScores.texts();
     return joinColumns(
-        {&namesInGroup, &avgForGroup, &takeDateForGroup, &stIDForGroup, &rawScores, &takeIDForGroup, &cdMissList});
+        {&namesInGroup, &avgForGroup, &takeDateForGroup, &stIDForGroup, &raw, &takeIDForGroup, &getListsOfMisses()});
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The statistics of the stored scores of one test, of one class or of all
 // classes: the takes counted, the percentage of each, the group average, the
@@ -32,7 +33,7 @@ public:
     // "name<TAB>percentage<TAB>take id" per take.
     virtual QStringList getIndivNameAvgTakeAsList() const;
     // The missed-question list of each take.
-    virtual const QStringList &getListsOfMisses() const { return cdMissList; }
+    virtual const QStringList &getListsOfMisses() const;
     // The largest question count among the takes.
     virtual qint64 getTotalQuestions() const { return totalQues; }
     // "name<TAB>percentage<TAB>date<TAB>take id<TAB>student id" per take.
@@ -48,6 +49,24 @@ public:
     virtual QStringList getAllDataAsTSV() const;
 
 private:
+    // Texts of every take wanted only now and then (the raw scores for an export, the missed
+    // questions for the test analysis): kept as one run of UTF-8 bytes, made texts when asked.
+    class TextColumn
+    {
+    public:
+        void append(QByteArrayView text);
+        qsizetype size() const { return m_ends.size(); }
+        QByteArrayView at(qsizetype i) const;
+        QStringList texts() const;
+        // Keeps the entries whose keep is true, in their order.
+        void keepOnly(const QList<bool> &keep);
+        void clear();
+
+    private:
+        QByteArray m_bytes;
+        QList<qsizetype> m_ends;
+    };
+
     void removeDuplTakes();
     // Counts one take into the totals; returns its percentage.
     qint64 calcMyTotals(qint64 earned, qint64 possible);
@@ -62,9 +81,10 @@ private:
     QStringList namesInGroup;
     QStringList avgForGroup;
     QStringList takeIDForGroup;
-    QStringList cdMissList;
+    TextColumn cdMissList;
+    mutable std::optional<QStringList> missTexts;
     qint64 totalQues = 0;
     QStringList takeDateForGroup;
     QStringList stIDForGroup;
-    QStringList rawScores;
+    TextColumn rawScores;
 };

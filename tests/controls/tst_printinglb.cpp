@@ -339,15 +339,18 @@ void PrintingListTest::tagsRemovalAndSorting()
             cells << list->Cell(r, c);
         return cells;
     };
+    const auto keyedRows = [] {
+        QList<QTreeWidgetItem *> rows;
+        const std::pair<const char *, qint64> keyed[] = {{"a", 30}, {"b", -5}, {"c", 30}, {"d", 7}};
+        for (const auto &[name, key] : keyed) {
+            QTreeWidgetItem *row = printingLB::NewRow({QString::fromLatin1(name), QString::number(100 - key)});
+            printingLB::setSortKey(row, 0, key);
+            rows.append(row);
+        }
+        return rows;
+    };
     list->DeleteAllRows();
-    QList<QTreeWidgetItem *> rows;
-    const std::pair<const char *, qint64> keyed[] = {{"a", 30}, {"b", -5}, {"c", 30}, {"d", 7}};
-    for (const auto &[name, key] : keyed) {
-        QTreeWidgetItem *row = printingLB::NewRow({QString::fromLatin1(name), QString::number(100 - key)});
-        printingLB::setSortKey(row, 0, key);
-        rows.append(row);
-    }
-    list->AddRows(rows);
+    list->AddRows(keyedRows());
     list->sortItems(0, Qt::AscendingOrder);
     QCOMPARE(column(0), (QStringList{"b", "d", "a", "c"}));
     list->sortItems(0, Qt::DescendingOrder);
@@ -355,6 +358,14 @@ void PrintingListTest::tagsRemovalAndSorting()
     QCOMPARE(column(0).last(), QStringLiteral("b"));
     list->sortItems(1, Qt::AscendingOrder);
     QCOMPARE(column(0), (QStringList{"a", "c", "d", "b"}));
+
+    // Rows added to a list sorted by a column come in sorted, equal keys in the order they came.
+    list->DeleteAllRows();
+    list->setSortingEnabled(true);
+    list->sortByColumn(0, Qt::AscendingOrder);
+    list->AddRows(keyedRows());
+    QCOMPARE(column(0), (QStringList{"b", "d", "a", "c"}));
+    list->setSortingEnabled(false);
 }
 
 VENDREL_TEST_MAIN(PrintingListTest, QApplication)

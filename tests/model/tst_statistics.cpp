@@ -102,6 +102,13 @@ private Q_SLOTS:
         QTEST(ids, "ids");
         QCOMPARE(calc.getListsOfMisses().size(), ids.size());
         QCOMPARE(calc.getAllNamesInGroup().size(), ids.size());
+        // Each remaining take keeps its own raw score and missed questions.
+        for (const QString &line : calc.getAllDataAsTSV()) {
+            const QStringList f = line.split('\t');
+            const QStringList raw = f.at(4).split(QStringLiteral(" of "));
+            QCOMPARE(f.at(1), QString::number(raw.at(0).toInt() * 100 / raw.at(1).toInt()) + QStringLiteral(".00%"));
+            QCOMPARE(f.at(6), f.at(3) + QStringLiteral(", 4"));
+        }
     }
 
     void linesAndClasses()
