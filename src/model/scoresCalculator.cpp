@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -93,49 +92,6 @@ scoresCalculator::scoresCalculator(const QString &testName, const QString &class
 }
 
 scoresCalculator::~scoresCalculator() = default;
-
-void scoresCalculator::TextColumn::append(QByteArrayView text)
-{
-    m_bytes.append(text);
-    m_ends.append(m_bytes.size());
-}
-
-QByteArrayView scoresCalculator::TextColumn::at(qsizetype i) const
-{
-    const qsizetype start = i > 0 ? m_ends.at(i - 1) : 0;
-    return QByteArrayView(m_bytes).sliced(start, m_ends.at(i) - start);
-}
-
-QStringList scoresCalculator::TextColumn::texts() const
-{
-    QStringList out;
-    out.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        out.append(QString::fromUtf8(at(i)));
-    return out;
-}
-
-void scoresCalculator::TextColumn::keepOnly(const QList<bool> &keep)
-{
-    qsizetype to = 0, kept = 0;
-    for (qsizetype i = 0; i < size(); ++i) {
-        if (!keep.value(i))
-            continue;
-        const QByteArrayView text = at(i);
-        if (!text.isEmpty())
-            std::memmove(m_bytes.data() + to, text.data(), size_t(text.size()));
-        to += text.size();
-        m_ends[kept++] = to;
-    }
-    m_bytes.truncate(to);
-    m_ends.resize(kept);
-}
-
-void scoresCalculator::TextColumn::clear()
-{
-    m_bytes.clear();
-    m_ends.clear();
-}
 
 const QStringList &scoresCalculator::getListsOfMisses() const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextRun.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,24 +51,6 @@ public:
     virtual QStringList getAllDataAsTSV() const;
 
 private:
-    // Texts of every take wanted only now and then (the raw scores for an export, the missed
-    // questions for the test analysis): kept as one run of UTF-8 bytes, made texts when asked.
-    class TextColumn
-    {
-    public:
-        void append(QByteArrayView text);
-        qsizetype size() const { return m_ends.size(); }
-        QByteArrayView at(qsizetype i) const;
-        QStringList texts() const;
-        // Keeps the entries whose keep is true, in their order.
-        void keepOnly(const QList<bool> &keep);
-        void clear();
-
-    private:
-        QByteArray m_bytes;
-        QList<qsizetype> m_ends;
-    };
-
     void removeDuplTakes();
     // Counts one take into the totals; returns its percentage.
     qint64 calcMyTotals(qint64 earned, qint64 possible);
@@ -81,10 +65,12 @@ private:
     QStringList namesInGroup;
     QStringList avgForGroup;
     QStringList takeIDForGroup;
-    TextColumn cdMissList;
+    // Wanted as texts only now and then: the missed questions by the test analysis, the
+    // raw scores by an export.
+    TextRun cdMissList;
     mutable std::optional<QStringList> missTexts;
     qint64 totalQues = 0;
     QStringList takeDateForGroup;
     QStringList stIDForGroup;
-    TextColumn rawScores;
+    TextRun rawScores;
 };

@@ -101,8 +101,7 @@ void surveyData::acquireSurvData(const QString &testName)
         testName.isEmpty() ? qsizetype(qBound<qint64>(0, DBCtrl::surveyRowsAtMost(), qint64(1) << 24)) : 0;
     LargeArrays::reserve(survQuesNum, size_t(expected));
     LargeArrays::reserve(m_testOfRow, size_t(expected));
-    LargeArrays::reserve(m_answerEnd, size_t(expected));
-    LargeArrays::reserve(m_answers, size_t(expected) * 8);
+    m_answers.reserve(size_t(expected), size_t(expected) * 8);
     TestNames known;
     // The rows of one take come together: most rows name the test of the row before.
     std::string_view lastTest;
@@ -116,8 +115,7 @@ void surveyData::acquireSurvData(const QString &testName)
         m_testOfRow.push_back(lastIndex);
         survQuesNum.push_back(question);
         // The answers stay in the bytes they are stored in; a look-up decodes the few it reads.
-        m_answers.append(answer.data(), size_t(answer.size()));
-        m_answerEnd.push_back(qsizetype(m_answers.size()));
+        m_answers.append(answer);
     };
     const bool read = testName.isEmpty() ? DBCtrl::forEachSurvey(keep) : DBCtrl::forEachSurveyOfTest(testName, keep);
     if (!read) { // a failed read leaves no rows
@@ -125,15 +123,8 @@ void surveyData::acquireSurvData(const QString &testName)
         m_testOfRow.clear();
         m_testNames.clear();
         m_answers.clear();
-        m_answerEnd.clear();
     }
     totalItems = qsizetype(survQuesNum.size()) - 1;
-}
-
-QByteArrayView surveyData::answerView(qsizetype row) const
-{
-    const qsizetype start = row == 0 ? 0 : m_answerEnd.at(size_t(row - 1));
-    return QByteArrayView(m_answers).sliced(start, m_answerEnd.at(size_t(row)) - start);
 }
 
 bool surveyData::matchingTests(const QString &name, QList<bool> &matches) const
@@ -184,7 +175,7 @@ QList<qint64> surveyData::getTotRespByQNum(const QString &testName, qint64 quest
     for (size_t i = 0; i < m_testOfRow.size(); ++i) {
         if (survQuesNum[i] != questionNumber || !matches.at(m_testOfRow[i]))
             continue;
-        const QString text = QString::fromUtf8(answerView(qsizetype(i)));
+        const QString text = m_answers.textAt(qsizetype(i));
         const QStringView answer(text);
         const qsizetype caret = answer.indexOf(QLatin1Char('^'));
         const QStringView choices = caret < 0 ? answer : answer.left(caret);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/TextRun.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -35,7 +37,7 @@ public:
     qsizetype rowCount() const { return qsizetype(survQuesNum.size()); }
     QString testNameOf(qsizetype row) const { return m_testNames.at(m_testOfRow.at(size_t(row))); }
     qint64 questionOf(qsizetype row) const { return survQuesNum.at(size_t(row)); }
-    QString answerOf(qsizetype row) const { return QString::fromUtf8(answerView(row)); }
+    QString answerOf(qsizetype row) const { return m_answers.textAt(row); }
 
 private:
     // Loads the rows of testName, or every row when it is empty.
@@ -43,16 +45,12 @@ private:
     // Marks the loaded test names equal to name (ignoring case); false when none is.
     bool matchingTests(const QString &name, QList<bool> &matches) const;
 
-    // The stored bytes of the row's answer.
-    QByteArrayView answerView(qsizetype row) const;
-
     // A million rows are held: each row's test is an index into the distinct names (so a
     // scan compares numbers), and the answers stand end to end in their UTF-8 bytes.
     // (Standard vectors: their appends inline into the reading loop, which a list's do not.)
     std::vector<qint64> survQuesNum;
     std::vector<qint32> m_testOfRow;
     QStringList m_testNames;
-    std::string m_answers;
-    std::vector<qsizetype> m_answerEnd;
+    TextRun m_answers;
     qint64 totalItems = -1;
 };
