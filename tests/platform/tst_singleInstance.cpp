@@ -51,14 +51,15 @@ class TestSingleInstance : public QObject
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
-    // The first visible window of the process pid, waited for up to waitMs; 0 when none came.
-    static QString windowOf(qint64 pid, int waitMs)
+    // The first visible window of the process, waited for up to waitMs; empty when none came
+    // or the process ended first (a copy that could not start is not waited on).
+    static QString windowOf(const QProcess &process, int waitMs)
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < waitMs) {
+        while (t.elapsed() < waitMs && process.state() == QProcess::Running) {
             const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                           QStringLiteral("--pid"), QString::number(pid)});
+                                           QStringLiteral("--pid"), QString::number(process.processId())});
             if (!found.isEmpty())
                 return found.split(u'\n').first();
             QTest::qWait(200);
@@ -75,7 +76,7 @@ class TestSingleInstance : public QObject
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         second.start(program, arguments);
         QVERIFY(second.waitForStarted());
-        const QString box = windowOf(second.processId(), 60000);
+        const QString box = windowOf(second, 60000);
         QVERIFY2(!box.isEmpty(), "the second copy showed no message");
         QVERIFY(second.state() == QProcess::Running); // waiting on its message
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
@@ -215,10 +216,12 @@ private Q_SLOTS:
         gone.setProcessEnvironment(programEnvironment());
         gone.start(program, QStringList());
         QVERIFY(gone.waitForStarted());
-        QVERIFY2(!windowOf(gone.processId(), 60000).isEmpty(), "the first copy showed no window");
+        QVERIFY2(!windowOf(gone, 60000).isEmpty(), "the first copy showed no window");
         QVERIFY(QFileInfo::exists(dataFolder() + u'/' + SingleInstance::lockFileName()));
         // While it runs, a second copy gives way to it.
         secondCopyAnswered(program, {});
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(gone.state() == QProcess::Running);
         ::kill(pid_t(gone.processId()), SIGKILL);
         QVERIFY(gone.waitForFinished(10000));
@@ -230,6 +233,8 @@ private Q_SLOTS:
         QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
         const QString quiz = m_home.filePath(QStringLiteral("Unit 4.vdr2"));
         secondCopyAnswered(program, {quiz});
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(handed.count() == 1 || handed.wait(5000));
         QCOMPARE(handed.first().first().toStringList(), QStringList{quiz});
     }
