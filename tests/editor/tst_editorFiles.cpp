@@ -68,6 +68,35 @@ std::shared_ptr<vdrQuiz> makeQuiz(const QString &name, int questions)
     return quiz;
 }
 
+// A quiz of one question of every kind, each one that passes its entry check; the
+// matching question is a group of two items.
+std::shared_ptr<vdrQuiz> quizOfEveryKind()
+{
+    auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Every.vdr2"));
+    quiz->setParamsDefault();
+    const auto add = [&](quint8 kind, const QStringList &fields, const QString &key) {
+        quiz->newQues();
+        quiz->setQuesType(kind);
+        for (int i = 0; i < fields.size(); ++i)
+            quiz->setQuizFlds(quint8(i), fields.at(i));
+        quiz->setCorAns(key);
+    };
+    add(0, {"Which is red?", "apple", "sky"}, "1,0,x,x,x,x,x");
+    add(1, {"Which are fruit?", "apple", "cherry", "stone"}, "1,1,0,x,x,x,x");
+    add(2, {"Paris", "France", "", "First Match", "", "Match each city with its country."}, "A");
+    add(2, {"Rome", "Italy", "", "Last Match"}, "B");
+    add(3, {"The capital of France?", "Paris"}, "match case");
+    add(4, {"Name a primary colour.", "red", "blue"}, "");
+    add(5, {"Describe the sea."}, "");
+    add(6, {"Describe a forest.", "Trees and animals"}, "");
+    add(7, {"How often do you read?", "never", "rarely", "sometimes", "often", "always"}, "");
+    add(8, {"Pick a pet.", "cat\tdog", "fish\tbird"}, "");
+    add(9, {"Any comments?"}, "");
+    add(10, {"Order by size."}, "ant\tcat\thorse");
+    quiz->curQNum = 0;
+    return quiz;
+}
+
 // Writes quiz as fileName into folder (the quizzes folder when empty); returns the path.
 QString writeQuiz(const vdrQuiz &quiz, const QString &fileName, const QString &folder = QString())
 {
@@ -190,6 +219,7 @@ private Q_SLOTS:
     void appendQuiz();
     void saveSaveAsAndTheScoresWarning();
     void titleShowsTheModifiedMark();
+    void lookingThroughTheQuizChangesNothing();
     void saveWaitsForTheParametersWindow();
     void recentQuizzesMenu();
     void documentFromTheCommandLine();
@@ -574,6 +604,27 @@ void TestEditorFiles::titleShowsTheModifiedMark()
     QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Odd [*] name*"));
 }
 
+// Moving through a quiz without an edit leaves it unchanged: no mark in the title and
+// no question at Quit.
+void TestEditorFiles::lookingThroughTheQuizChangesNothing()
+{
+    const QString path = writeQuiz(*quizOfEveryKind(), QStringLiteral("Every.vdr2"));
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showFile(e, path);
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Every"));
+    for (int press = 0; press < 10; ++press) {
+        click(e->nextBtn());
+        QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Every"));
+    }
+    QCOMPARE(gCurQuiz->curQNum, 11);
+    QCOMPARE(gCurQuiz->getType(), quint8(10));
+    QVERIFY(!e->quizDirty);
+    QCOMPARE(env->prompter.shown().size(), 0);
+    chooseMenu(e, QStringLiteral("FileQuit"));
+    QTRY_COMPARE(programEnds, 1);
+    QCOMPARE(env->prompter.shown().size(), 0);
+}
 void TestEditorFiles::saveSaveAsAndTheScoresWarning()
 {
     const QString path = writeQuiz(*makeQuiz("Unit 3", 2), QStringLiteral("Unit 3.vdr2"));
