@@ -9,6 +9,7 @@
 #include "controls/getInputScrn.h"
 #include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
+#include "controls/nwsCheckBox.h"
 #include "controls/printingLB.h"
 #include "controls/progressScrn.h"
 #include "editor/ParamsScrn2.h"
@@ -19,10 +20,12 @@
 #include "exchange/importStartScrn.h"
 #include "model/vdrQuiz.h"
 #include "panels/MatchCtr.h"
+#include "panels/MediaFiles.h"
 #include "panels/MultCtr.h"
 #include "panels/SurveyCtr.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/credentials/CredentialStore.h"
+#include "platform/widgets/Canvas.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
 
@@ -32,6 +35,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -215,6 +219,7 @@ private Q_SLOTS:
     void newQuizCommand();
     void lockingPassword_data();
     void lockingPassword();
+    void lockedQuizShowsNothingBeforeItsPassword();
     void administratorLockAfterARestart();
     void appendQuiz();
     void saveSaveAsAndTheScoresWarning();
@@ -471,6 +476,45 @@ void TestEditorFiles::lockingPassword()
     QVERIFY(e);
     showFile(e, path);
     QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Locked"));
+}
+
+// Behind the password prompt nothing of the locked quiz shows: no question counter, no
+// arrows, no picture.
+void TestEditorFiles::lockedQuizShowsNothingBeforeItsPassword()
+{
+    const QString media = MediaFiles::mediaFolder();
+    QVERIFY(QDir().mkpath(media));
+    QImage lake(120, 40, QImage::Format_RGB32);
+    lake.fill(QColor(30, 120, 200));
+    QVERIFY(lake.save(media + QStringLiteral("/lake.png")));
+    auto quiz = makeQuiz("Secret", 15);
+    quiz->setMediaNames(QStringLiteral("lake.png"));
+    quiz->setLockingPW(QuizLockPassword::hash(QStringLiteral("Owl7")));
+    const QString path = writeQuiz(*quiz, QStringLiteral("Secret.vdr2"));
+
+    create2 *e = openEditor();
+    QVERIFY(e);
+    const QImage noPicture = e->seePict()->grab().toImage();
+    bool looked = false;
+    showFile(e, path, [&] {
+        expectModal(QStringLiteral("getInputScrn"), [&](QWidget *w) {
+            screenshot(e, QStringLiteral("editor-locked-quiz-before-password"));
+            QCOMPARE(e->QCtFld()->text(), QString());
+            QVERIFY(!e->prevBtn()->isVisible() && !e->nextBtn()->isVisible());
+            QVERIFY(!e->pictBtn()->value);
+            QCOMPARE(e->mediaNmDisplay()->text(), QString());
+            QCOMPARE(e->seePict()->grab().toImage(), noPicture);
+            looked = true;
+            auto *p = static_cast<getInputScrn *>(w);
+            QTest::keyClicks(p->theMsgFld(), QStringLiteral("Owl7"));
+            click(p->acceptBtn());
+        });
+    });
+    QVERIFY(looked);
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Secret"));
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("1 of 15"));
+    QVERIFY(e->nextBtn()->isVisible());
+    QCOMPARE(e->mediaNmDisplay()->text(), QStringLiteral("lake.png"));
 }
 
 // A quiz locked with the administrator password, in a run after the one that set it. The
