@@ -503,6 +503,8 @@ void ParamsScrn2::connectHandlers()
     connect(chgStyleBtn(), &QPushButton::clicked, this, &ParamsScrn2::chgStyleBtn_Action);
     // A typed character ends the mask: from then on the field holds what is typed.
     connect(pwFld(), &QLineEdit::textEdited, this, [this] { m_passwordKept = false; });
+    for (QLineEdit *f : {HiQFld(), RndOrdFld()})
+        connect(f, &QLineEdit::textEdited, this, [this, f] { rangeTopTyped(f); });
     connect(saveBtn(), &newCnvBtn::MouseUp, this, [this] {
         saveBtn()->hndlMouseUp();
         saveAndClose();
@@ -523,6 +525,7 @@ void ParamsScrn2::scrnSetup()
 {
     if (!gCurQuiz)
         return;
+    m_totalTyped = false;
     vdrQuiz &quiz = *gCurQuiz;
     const QString name = gStripFileExt(quiz.quizName);
     if (name.isEmpty() || name.compare(QLatin1String("Untitled"), Qt::CaseInsensitive) == 0) {
@@ -579,7 +582,6 @@ void ParamsScrn2::scrnSetup()
         emailFld()->setMyText(quiz.getEmailDest(), kEmailPlaceholder);
     }
     fillPassword();
-    setRangeTopEditable();
 }
 
 void ParamsScrn2::fillPassword()
@@ -623,7 +625,8 @@ void ParamsScrn2::setBts_FldsVisible(quint8 t)
 
 void ParamsScrn2::initRandomTotal()
 {
-    if (!gCurQuiz)
+    // A total the author typed in this window stays whatever give type was looked at meanwhile.
+    if (!gCurQuiz || m_totalTyped)
         return;
     const vdrQuiz &quiz = *gCurQuiz;
     const qint64 count = quiz.getTotalQs() + 1;
@@ -635,11 +638,15 @@ void ParamsScrn2::initRandomTotal()
         RndOrdFld()->setText(QString::number(count));
 }
 
-void ParamsScrn2::setRangeTopEditable()
+void ParamsScrn2::rangeTopTyped(QLineEdit *field)
 {
-    const bool locked = gCurQuiz && gCurQuiz->myParams.lockRangeTop;
-    HiQFld()->setEnabled(locked);
-    RndOrdFld()->setEnabled(locked);
+    if (field == RndOrdFld())
+        m_totalTyped = true;
+    // A number typed is the top the author wants: the lock closes, so that Save keeps it.
+    if (!gCurQuiz || gCurQuiz->myParams.lockRangeTop)
+        return;
+    gCurQuiz->myParams.lockRangeTop = true;
+    showLockCnv()->update();
 }
 
 void ParamsScrn2::refreshCatsMenu()
@@ -1018,13 +1025,13 @@ void ParamsScrn2::showLockCnv_MouseUp()
     qParams &p = gCurQuiz->myParams;
     p.lockRangeTop = !p.lockRangeTop;
     showLockCnv()->update();
-    // An open lock gives every question: the fields show that and take nothing typed.
+    // An open lock gives every question: both fields follow the last question again.
     if (!p.lockRangeTop) {
         const QString all = QString::number(gCurQuiz->getTotalQs() + 1);
         HiQFld()->setText(all);
         RndOrdFld()->setText(all);
+        m_totalTyped = false;
     }
-    setRangeTopEditable();
 }
 
 void ParamsScrn2::AllowNotBtn_Action(bool on)

@@ -171,8 +171,8 @@ private:
     void HiQFld_Open();
     // Shows or hides the minute and second fields of one time limit with their unit labels.
     void showTimeFields(bool perQuestion, bool on);
-    // Enables the range top and the random total only while the range-top lock is closed.
-    void setRangeTopEditable();
+    // The range top or the random total was typed into: the range-top lock closes.
+    void rangeTopTyped(QLineEdit *field);
     // The stored parameters and the name, checked and stored; false when a check refused
     // or the author kept another quiz's file.
     bool commitSave();
@@ -187,6 +187,7 @@ private:
     QHash<QString, ControlTable *> m_boxTables; // the controls of each group box, by the box's name
     QString m_openedName;                       // the quiz's file name when the window opened
     bool m_passwordKept = false;                // the password field shows the mask of the stored lock
+    bool m_totalTyped = false;                  // the random total holds what the author typed
     bool m_fillingMenu = false;
     bool m_saved = false;
     std::function<void()> m_onSaved;

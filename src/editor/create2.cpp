@@ -707,7 +707,19 @@ void create2::setUpCatMenu()
 
 void create2::myShowMedia()
 {
-    const QString names = gCurQuiz ? gCurQuiz->getMediaNames() : QString();
+    showMediaNames(gCurQuiz ? gCurQuiz->getMediaNames() : QString());
+}
+
+void create2::hideQuestionPlace()
+{
+    QCtFld()->clear();
+    prevBtn()->setVisible(false);
+    nextBtn()->setVisible(false);
+    showMediaNames(QString());
+}
+
+void create2::showMediaNames(const QString &names)
+{
     m_mediaMgr->acquireNewMedia(names, 12);
     if (!names.isEmpty()) {
         pictBtn()->value = true;

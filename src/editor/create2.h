@@ -315,6 +315,10 @@ private:
     // True to refuse the key (anything but a digit, with a beep).
     bool digitKeyDown(const QString &key);
     void setTitleFromQuiz();
+    // Shows the media of names (tab-separated), or the no-media picture when there are none.
+    void showMediaNames(const QString &names);
+    // Leaves no question showing in the column: no counter, no arrows, no media.
+    void hideQuestionPlace();
     void setMultiQ();
     void setSA_EssayQ();
     void setRankQ();

@@ -144,8 +144,6 @@ create2::Opened create2::openQuizFile(const QString &path)
     const std::shared_ptr<vdrQuiz> previous = gCurQuiz;
     gCurQuiz = quiz;
     questionDirty = false;
-    endFilteredView();
-    initSettings(false);
     if (!displayOpenedQuiz()) {
         // A locked quiz never stays current, whatever the close then does.
         gCurQuiz = previous;
@@ -168,6 +166,8 @@ bool create2::displayOpenedQuiz()
                  QStringLiteral("A password is required to open that test."));
         return false;
     }
+    endFilteredView();
+    initSettings(false);
     if (MatchTab()->isVisibleTo(this))
         MatchTab()->clearAll();
     setUpCatMenu();
@@ -198,6 +198,8 @@ bool create2::checkLockingPW()
     const QString admin = gPrefs ? gPrefs->clearAdminPassword() : QString();
     if (!admin.isEmpty() && QuizLockPassword::matches(lock, admin))
         return true;
+    // Nothing of the locked quiz shows behind the prompt.
+    hideQuestionPlace();
     return getInputScrn::instance()->showChecked(
         QStringLiteral("Please enter the password to unlock this test."),
         [lock](const QString &typed) { return QuizLockPassword::matches(lock, typed); }, QStringLiteral("Accept"),

@@ -531,14 +531,20 @@ QString MatchCtr::verifyMatchEntry()
     MatchList *a = AnsList();
     q->endEdit();
     a->endEdit();
-    for (int r = q->rowCount() - 1; r >= 0; --r)
-        if (q->cellText(r, 1).isEmpty())
-            q->removeRow(r);
-    for (int r = a->rowCount() - 1; r >= 0; --r)
-        if (a->cellText(r, 1).isEmpty())
-            a->removeRow(r);
+    // Whether the tidying changed the lists: only then is the group changed (a look
+    // through the quiz must leave it unchanged).
+    bool tidied = false;
+    for (MatchList *list : {q, a})
+        for (int r = list->rowCount() - 1; r >= 0; --r)
+            if (list->cellText(r, 1).isEmpty()) {
+                list->removeRow(r);
+                tidied = true;
+            }
     for (int j = 0; j < a->rowCount(); ++j)
-        a->setCellText(j, 0, createAnsStr(j));
+        if (a->cellText(j, 0) != createAnsStr(j)) {
+            a->setCellText(j, 0, createAnsStr(j));
+            tidied = true;
+        }
     QString message;
     if (q->rowCount() < 2)
         message = kFirstMatchMsg;
@@ -553,7 +559,7 @@ QString MatchCtr::verifyMatchEntry()
         if (!letter || p < 0 || a->cellText(int(p), 1).isEmpty())
             message = QStringLiteral("Question ") + QString::number(i + 1) + QStringLiteral(" has an invalid answer.");
     }
-    if (message.isEmpty())
+    if (message.isEmpty() && tidied)
         Q_EMIT makeQuizDirty();
     return message;
 }

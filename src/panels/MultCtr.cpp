@@ -855,10 +855,15 @@ void MultCtr::quizFld_GotFocus(int index)
     // another window) keeps the style chosen there for what is typed next.
     if (index != m_curEFNum && f->toPlainText().isEmpty() && s && s->size() >= 6)
         StyledField::setEmptyStyle(f, styleFormat(*s));
+    // Only another field's selection is collapsed: the field being edited keeps its
+    // selection, and its caret the style chosen for what is typed next (collapsing a
+    // cursor drops that style, even where nothing was selected).
     QTextEdit *previous = m_quizFld[m_curEFNum];
-    QTextCursor c = previous->textCursor();
-    c.clearSelection();
-    previous->setTextCursor(c);
+    if (index != m_curEFNum && previous->textCursor().hasSelection()) {
+        QTextCursor c = previous->textCursor();
+        c.clearSelection();
+        previous->setTextCursor(c);
+    }
     m_curEFNum = index;
 }
 

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -31,6 +33,18 @@ public:
         g->restore();
     }
 
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *field = qobject_cast<QLineEdit *>(w))
+            connect(field, &QLineEdit::textEdited, m_list, &RankListBox::cellEdited);
+        m_open = w;
+        return w;
+    }
+
+    // The editor of the cell being edited, or nullptr.
+    QWidget *openEditor() const { return m_open; }
+
 protected:
     bool eventFilter(QObject *editor, QEvent *event) override
     {
@@ -47,6 +61,7 @@ protected:
 
 private:
     RankListBox *m_list;
+    mutable QPointer<QWidget> m_open;
 };
 
 } // namespace
@@ -59,6 +74,17 @@ RankListBox::RankListBox(QWidget *parent) : QListWidget(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setUniformItemSizes(true);
+}
+
+void RankListBox::endEdit()
+{
+    if (!isEditing())
+        return;
+    QWidget *editor = static_cast<RankCellDelegate *>(itemDelegate())->openEditor();
+    if (!editor)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void RankListBox::mousePressEvent(QMouseEvent *e)

@@ -15,10 +15,14 @@ public:
 
     // True while a cell is open for typing.
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // Takes the text of the cell open for typing, if any, into its row and closes the cell.
+    void endEdit();
 
 Q_SIGNALS:
     // Return or Enter typed into a cell being edited (after the cell's text is taken).
     void enterInCell();
+    // The text of the cell being edited was changed by a key.
+    void cellEdited();
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;

@@ -35,6 +35,10 @@ RankSubCtr::RankSubCtr(QWidget *parent) : QWidget(parent)
     setTabOrder(RankOrderLB(), rankPlusMinus());
     connect(RankOrderLB(), &RankListBox::enterInCell, this, &RankSubCtr::RankOrderLB_CellKeyDown);
     connect(RankOrderLB(), &QListWidget::itemDoubleClicked, this, &RankSubCtr::RankOrderLB_DoubleClick);
+    connect(RankOrderLB(), &RankListBox::cellEdited, this, [this] {
+        if (editable())
+            Q_EMIT rankItemDirty();
+    });
     connect(rankPlusMinus(), &PlusMinusContainer::PlusPressed, this, &RankSubCtr::rankPlusMinus_PlusPressed);
     connect(rankPlusMinus(), &PlusMinusContainer::MinusPressed, this, &RankSubCtr::rankPlusMinus_MinusPressed);
     rankPlusMinus_Open();
@@ -77,14 +81,16 @@ void RankSubCtr::addNewRow()
 bool RankSubCtr::checkMyEntries()
 {
     RankListBox *lb = RankOrderLB();
+    lb->endEdit();
     for (int i = lb->count() - 1; i >= 0; --i)
         if (lb->item(i)->text().isEmpty())
             delete lb->takeItem(i);
     return lb->count() >= 3;
 }
 
-QStringList RankSubCtr::getAnsArray() const
+QStringList RankSubCtr::getAnsArray()
 {
+    RankOrderLB()->endEdit();
     QStringList out;
     for (int i = 0; i < RankOrderLB()->count(); ++i)
         out << RankOrderLB()->item(i)->text();

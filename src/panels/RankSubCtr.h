@@ -22,10 +22,11 @@ public:
     QLabel *rankInstrFld() const;
     PlusMinusContainer *rankPlusMinus() const;
 
-    // Removes every empty row; true when at least three rows remain.
+    // Removes every empty row; true when at least three rows remain. A row being typed
+    // into is taken as typed first, as it is by getAnsArray.
     bool checkMyEntries();
     // The rows' texts, first row first.
-    QStringList getAnsArray() const;
+    QStringList getAnsArray();
     // Removes all rows.
     void clearAll();
     // Replaces the rows with the tab-separated items (an empty text gives no row).
@@ -39,7 +40,7 @@ public:
     void setRankDisplayWithMisses(const QString &correctOrder, const QString &givenOrder);
 
 Q_SIGNALS:
-    // A new row was added and opened for typing.
+    // A new row was added and opened for typing, or a key changed the row being typed into.
     void rankItemDirty();
 
 private Q_SLOTS:

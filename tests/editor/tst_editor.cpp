@@ -10,6 +10,7 @@
 #include "controls/myURLLabel.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "editor/ParamsScrn2.h"
 #include "editor/UpDownArrows.h"
 #include "editor/create2.h"
 #include "model/vdrQuiz.h"
@@ -18,6 +19,7 @@
 #include "panels/MatchInstrCtr.h"
 #include "panels/MatchList.h"
 #include "panels/MultCtr.h"
+#include "panels/RankListBox.h"
 #include "panels/RankSubCtr.h"
 #include "panels/SurveyCtr.h"
 #include "platform/ScriptedPrompter.h"
@@ -30,11 +32,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -236,6 +241,8 @@ private Q_SLOTS:
     void surveyOfEachKind();
     void insertDuplicateDeleteClear();
     void deletingAMatchGroup();
+    void rankItemBeingTypedIsStored_data();
+    void rankItemBeingTypedIsStored();
 };
 
 void TestEditor::newQuizAsBuilt()
@@ -1287,3 +1294,76 @@ void TestEditor::deletingAMatchGroup()
 
 VENDREL_WINDOW_TEST_MAIN(TestEditor)
 #include "tst_editor.moc"
+
+void TestEditor::rankItemBeingTypedIsStored_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<bool>("changed"); // an item already there, opened by a double click, else a new one
+    for (const char *route : {"Quiz Parameters", "New Question", "next arrow", "previous arrow", "Save", "close box"})
+        QTest::newRow(route) << QString::fromLatin1(route) << false;
+    QTest::newRow("changed, next arrow") << QStringLiteral("next arrow") << true;
+    QTest::newRow("changed, Save") << QStringLiteral("Save") << true;
+}
+
+// The item in the rank list's open cell is the author's as soon as it is typed: every
+// way off the question stores it, and a changed item marks the question changed.
+void TestEditor::rankItemBeingTypedIsStored()
+{
+    QFETCH(QString, route);
+    QFETCH(bool, changed);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData")));
+    create2 *e = openEditor();
+    QVERIFY(e);
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    auto quiz = quizOf({0, 10, 0});
+    quiz->curQNum = 1;
+    quiz->setCorAns(changed ? QStringLiteral("Red\tGreen\tBlue") : QStringLiteral("Red\tGreen"));
+    showQuiz(e, quiz, 1);
+    const QString path = gCurQuiz->curFileLocation + QStringLiteral("/Flow.vdr2");
+    RankListBox *list = e->MultTab()->RankTab()->RankOrderLB();
+    if (changed) {
+        const QPoint green = list->visualItemRect(list->item(1)).center();
+        clickAt(list->viewport(), green);
+        doubleClickAt(list->viewport(), green);
+        QVERIFY(list->isEditing());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Lime"));
+    } else {
+        clickPlus(e->MultTab()->RankTab()->rankPlusMinus());
+        QVERIFY(list->isEditing());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Blue"));
+    }
+    const QString key = changed ? QStringLiteral("Red\tLime\tBlue") : QStringLiteral("Red\tGreen\tBlue");
+
+    QPointer<create2> editor = e;
+    if (route == u"Quiz Parameters") {
+        // Its Save stores the parameters and has the editor save the quiz.
+        expectModal(QStringLiteral("ParamsScrn2"), [](QWidget *w) { click(static_cast<ParamsScrn2 *>(w)->saveBtn()); });
+        click(e->paramBtn());
+        QTRY_VERIFY(QFileInfo::exists(path));
+    } else if (route == u"New Question") {
+        click(e->NewBtn());
+        QCOMPARE(gCurQuiz->curQNum, 3);
+    } else if (route == u"next arrow" || route == u"previous arrow") {
+        click(route == u"next arrow" ? e->nextBtn() : e->prevBtn());
+        QVERIFY(gCurQuiz->curQNum != 1);
+        QVERIFY(e->quizDirty && shownTitle(e).endsWith(u'*'));
+        chooseMenu(e, QStringLiteral("FileSave"));
+    } else if (route == u"Save") {
+        chooseMenu(e, QStringLiteral("FileSave"));
+    } else {
+        env->prompter.queueAnswer(Prompter::Action, QStringLiteral("Would you like to save your quiz before closing?"));
+        QVERIFY(e->close());
+        QTRY_VERIFY(!editor || editor->isClosing());
+    }
+    QCOMPARE(env->prompter.shown().size(), route == u"close box" ? 1 : 0);
+    if (route == u"New Question") {
+        // A new blank question cannot be saved yet: what was typed is in the quiz.
+        QCOMPARE(gCurQuiz->getMyData(1).CorAns(), key);
+        return;
+    }
+    vdrQuiz back(QStringLiteral("Flow.vdr2"));
+    QVERIFY(back.openQuiz_setRead(path, false));
+    QCOMPARE(back.getMyData(1).CorAns(), key);
+}

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void webAddressToggle();
     void styleBarReachesTheVisiblePane();
     void stylesApplyToWhatIsTypedNext();
+    void colourAtTheCaretSurvivesTheChooser();
     void newQuizTypesInTheDefaultStyle();
     void findInOneQuestion();
     void findThroughTheQuiz();
@@ -458,6 +459,45 @@ void TestEditorEditing::stylesApplyToWhatIsTypedNext()
     QVERIFY(at(2).fontWeight() >= QFont::Bold);
     QCOMPARE(at(8).fontPointSize(), 24.0);
     QCOMPARE(at(10).foreground().color(), QColor(0xCC, 0, 0));
+}
+
+// A colour chosen with nothing selected goes to what is typed next: after the colour
+// chooser has come and gone and the author has clicked back where the caret stood.
+void TestEditorEditing::colourAtTheCaretSurvivesTheChooser()
+{
+    create2 *e = openEditor();
+    QVERIFY(e);
+    show(e, quizOf({0}), 0);
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    QTextEdit *question = e->MultTab()->quizFld(0); // "Q1"
+    const QPoint end = question->viewport()->rect().bottomRight() - QPoint(4, 4);
+    WindowTest::clickAt(question->viewport(), end);
+    QCOMPARE(question->textCursor().position(), 2);
+    const QColor red(0xCC, 0, 0);
+    chooseColourThroughTheChooser(e->myStyleCtr()->colorSel(), red);
+    // The window manager gives the window its focus back once the chooser is gone.
+    e->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    WindowTest::clickAt(question->viewport(), end);
+    QTest::keyClicks(question, QStringLiteral("red"));
+    QCOMPARE(question->toPlainText(), QStringLiteral("Q1red"));
+    screenshot(e, QStringLiteral("editor-colour-at-caret"));
+
+    chooseMenu(e, QStringLiteral("FileSave"));
+    vdrQuiz back(QStringLiteral("Flow.vdr2"));
+    QVERIFY(back.openQuiz_setRead(gCurQuiz->curFileLocation + QStringLiteral("/Flow.vdr2"), false));
+    QTextDocument stored;
+    QVERIFY(Rtf::toDocument(back.getQuizFldTextByIndex(0, 0, false), stored));
+    QCOMPARE(stored.toPlainText(), QStringLiteral("Q1red"));
+    const auto colourAt = [&stored](int at) {
+        QTextCursor c(&stored);
+        c.setPosition(at + 1);
+        return c.charFormat().foreground().color();
+    };
+    QVERIFY(colourAt(1) != red);
+    for (int at : {2, 3, 4})
+        QCOMPARE(colourAt(at), red);
 }
 
 // A new quiz's empty field shows the default text style (12 point) from the first key,

@@ -9,6 +9,7 @@
 #include "controls/getInputScrn.h"
 #include "controls/menus/CreateMenu.h"
 #include "controls/newCnvBtn.h"
+#include "controls/nwsCheckBox.h"
 #include "controls/printingLB.h"
 #include "controls/progressScrn.h"
 #include "editor/ParamsScrn2.h"
@@ -19,10 +20,12 @@
 #include "exchange/importStartScrn.h"
 #include "model/vdrQuiz.h"
 #include "panels/MatchCtr.h"
+#include "panels/MediaFiles.h"
 #include "panels/MultCtr.h"
 #include "panels/SurveyCtr.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/credentials/CredentialStore.h"
+#include "platform/widgets/Canvas.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
 
@@ -32,6 +35,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,6 +68,35 @@ std::shared_ptr<vdrQuiz> makeQuiz(const QString &name, int questions)
         quiz->setQuesPts(2);
         quiz->setQuesDiff(3);
     }
+    quiz->curQNum = 0;
+    return quiz;
+}
+
+// A quiz of one question of every kind, each one that passes its entry check; the
+// matching question is a group of two items.
+std::shared_ptr<vdrQuiz> quizOfEveryKind()
+{
+    auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Every.vdr2"));
+    quiz->setParamsDefault();
+    const auto add = [&](quint8 kind, const QStringList &fields, const QString &key) {
+        quiz->newQues();
+        quiz->setQuesType(kind);
+        for (int i = 0; i < fields.size(); ++i)
+            quiz->setQuizFlds(quint8(i), fields.at(i));
+        quiz->setCorAns(key);
+    };
+    add(0, {"Which is red?", "apple", "sky"}, "1,0,x,x,x,x,x");
+    add(1, {"Which are fruit?", "apple", "cherry", "stone"}, "1,1,0,x,x,x,x");
+    add(2, {"Paris", "France", "", "First Match", "", "Match each city with its country."}, "A");
+    add(2, {"Rome", "Italy", "", "Last Match"}, "B");
+    add(3, {"The capital of France?", "Paris"}, "match case");
+    add(4, {"Name a primary colour.", "red", "blue"}, "");
+    add(5, {"Describe the sea."}, "");
+    add(6, {"Describe a forest.", "Trees and animals"}, "");
+    add(7, {"How often do you read?", "never", "rarely", "sometimes", "often", "always"}, "");
+    add(8, {"Pick a pet.", "cat\tdog", "fish\tbird"}, "");
+    add(9, {"Any comments?"}, "");
+    add(10, {"Order by size."}, "ant\tcat\thorse");
     quiz->curQNum = 0;
     return quiz;
 }
@@ -186,10 +219,12 @@ private Q_SLOTS:
     void newQuizCommand();
     void lockingPassword_data();
     void lockingPassword();
+    void lockedQuizShowsNothingBeforeItsPassword();
     void administratorLockAfterARestart();
     void appendQuiz();
     void saveSaveAsAndTheScoresWarning();
     void titleShowsTheModifiedMark();
+    void lookingThroughTheQuizChangesNothing();
     void saveWaitsForTheParametersWindow();
     void recentQuizzesMenu();
     void documentFromTheCommandLine();
@@ -443,6 +478,45 @@ void TestEditorFiles::lockingPassword()
     QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Locked"));
 }
 
+// Behind the password prompt nothing of the locked quiz shows: no question counter, no
+// arrows, no picture.
+void TestEditorFiles::lockedQuizShowsNothingBeforeItsPassword()
+{
+    const QString media = MediaFiles::mediaFolder();
+    QVERIFY(QDir().mkpath(media));
+    QImage lake(120, 40, QImage::Format_RGB32);
+    lake.fill(QColor(30, 120, 200));
+    QVERIFY(lake.save(media + QStringLiteral("/lake.png")));
+    auto quiz = makeQuiz("Secret", 15);
+    quiz->setMediaNames(QStringLiteral("lake.png"));
+    quiz->setLockingPW(QuizLockPassword::hash(QStringLiteral("Owl7")));
+    const QString path = writeQuiz(*quiz, QStringLiteral("Secret.vdr2"));
+
+    create2 *e = openEditor();
+    QVERIFY(e);
+    const QImage noPicture = e->seePict()->grab().toImage();
+    bool looked = false;
+    showFile(e, path, [&] {
+        expectModal(QStringLiteral("getInputScrn"), [&](QWidget *w) {
+            screenshot(e, QStringLiteral("editor-locked-quiz-before-password"));
+            QCOMPARE(e->QCtFld()->text(), QString());
+            QVERIFY(!e->prevBtn()->isVisible() && !e->nextBtn()->isVisible());
+            QVERIFY(!e->pictBtn()->value);
+            QCOMPARE(e->mediaNmDisplay()->text(), QString());
+            QCOMPARE(e->seePict()->grab().toImage(), noPicture);
+            looked = true;
+            auto *p = static_cast<getInputScrn *>(w);
+            QTest::keyClicks(p->theMsgFld(), QStringLiteral("Owl7"));
+            click(p->acceptBtn());
+        });
+    });
+    QVERIFY(looked);
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Secret"));
+    QCOMPARE(e->QCtFld()->text(), QStringLiteral("1 of 15"));
+    QVERIFY(e->nextBtn()->isVisible());
+    QCOMPARE(e->mediaNmDisplay()->text(), QStringLiteral("lake.png"));
+}
+
 // A quiz locked with the administrator password, in a run after the one that set it. The
 // gate asks, from the settings file's hash, with or without a keyring; the password typed
 // there opens the quiz without asking, and so does the keyring's, read when the quiz opens;
@@ -574,6 +648,27 @@ void TestEditorFiles::titleShowsTheModifiedMark()
     QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Odd [*] name*"));
 }
 
+// Moving through a quiz without an edit leaves it unchanged: no mark in the title and
+// no question at Quit.
+void TestEditorFiles::lookingThroughTheQuizChangesNothing()
+{
+    const QString path = writeQuiz(*quizOfEveryKind(), QStringLiteral("Every.vdr2"));
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showFile(e, path);
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Every"));
+    for (int press = 0; press < 10; ++press) {
+        click(e->nextBtn());
+        QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Every"));
+    }
+    QCOMPARE(gCurQuiz->curQNum, 11);
+    QCOMPARE(gCurQuiz->getType(), quint8(10));
+    QVERIFY(!e->quizDirty);
+    QCOMPARE(env->prompter.shown().size(), 0);
+    chooseMenu(e, QStringLiteral("FileQuit"));
+    QTRY_COMPARE(programEnds, 1);
+    QCOMPARE(env->prompter.shown().size(), 0);
+}
 void TestEditorFiles::saveSaveAsAndTheScoresWarning()
 {
     const QString path = writeQuiz(*makeQuiz("Unit 3", 2), QStringLiteral("Unit 3.vdr2"));

@@ -113,6 +113,8 @@ private Q_SLOTS:
     void allowedTimeIsNotAskedAgain();
     void dependentBoxes();
     void rangeTopLock();
+    void typedRangeTopClosesTheLock_data();
+    void typedRangeTopClosesTheLock();
     void numberFieldKeys();
     void useDefaults();
     void convertToDefaultStyle();
@@ -240,7 +242,7 @@ void TestParamsScrn::statistics()
         QCOMPARE(w->totalPtsTxt()->text(), total);
         QCOMPARE(w->totalAvgTxt()->text(), value);
         QCOMPARE(w->RndOrdFld()->text(), random);
-        QCOMPARE(w->RndOrdFld()->isEnabled(), locked);
+        QVERIFY(w->RndOrdFld()->isEnabled());
         QCOMPARE(w->showLockCnv()->isVisible(), give <= 1);
     });
 }
@@ -462,25 +464,75 @@ void TestParamsScrn::rangeTopLock()
 {
     makeQuiz(10, QStringLiteral("Lock.vdr2"));
     withParams([](ParamsScrn2 *w) {
-        // Open: every question, and nothing typed there could be ignored.
-        QVERIFY(!w->HiQFld()->isEnabled());
+        // Open: every question, in fields that still take what is typed.
+        QVERIFY(w->HiQFld()->isEnabled());
         QCOMPARE(w->HiQFld()->text(), QStringLiteral("10"));
         WindowTest::click(w->showLockCnv());
         QVERIFY(gCurQuiz->myParams.lockRangeTop);
-        QVERIFY(w->HiQFld()->isEnabled());
         w->giveTypeBtnAt(1)->click();
         QVERIFY(w->RndOrdFld()->isEnabled());
         QCOMPARE(w->showLockCnv()->geometry().top(), 59);
         w->RndOrdFld()->setText(QStringLiteral("3"));
+        // Opened again, both fields follow the last question.
         WindowTest::click(w->showLockCnv());
-        QVERIFY(!gCurQuiz->myParams.lockRangeTop && !w->RndOrdFld()->isEnabled());
+        QVERIFY(!gCurQuiz->myParams.lockRangeTop);
         QCOMPARE(w->RndOrdFld()->text(), QStringLiteral("10"));
+        QCOMPARE(w->HiQFld()->text(), QStringLiteral("10"));
         WindowTest::click(w->showLockCnv());
         w->RndOrdFld()->setText(QStringLiteral("3"));
         w->saveAndClose();
     });
     QCOMPARE(gCurQuiz->getRndTotal(), qint64(2));
     QCOMPARE(gCurQuiz->myParams.giveMethod, quint8(1));
+}
+
+void TestParamsScrn::typedRangeTopClosesTheLock_data()
+{
+    QTest::addColumn<int>("give");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QList<int>>("lookAt"); // give types chosen after typing, before Save
+    QTest::newRow("total of a random give") << 1 << "RndOrdFld" << QList<int>{};
+    QTest::newRow("end of the sequential range") << 0 << "HiQFld" << QList<int>{};
+    QTest::newRow("total kept over a look at the range") << 1 << "RndOrdFld" << QList<int>{0, 1};
+}
+
+// With the lock open, as a new quiz has it, "give 10 of 15" is typed and given: the
+// number typed closes the lock.
+void TestParamsScrn::typedRangeTopClosesTheLock()
+{
+    QFETCH(int, give);
+    QFETCH(QString, field);
+    QFETCH(QList<int>, lookAt);
+    makeQuiz(15, QStringLiteral("Give.vdr2"));
+    QVERIFY(!gCurQuiz->myParams.lockRangeTop);
+    withParams([&](ParamsScrn2 *w) {
+        WindowTest::click(w->giveTypeBtnAt(give));
+        auto *f = WindowTest::find<QLineEdit>(w, field);
+        QCOMPARE(f->text(), QStringLiteral("15"));
+        const QImage openLook = w->showLockCnv()->grab().toImage();
+        WindowTest::click(f);
+        QVERIFY(f->hasFocus());
+        QTRY_COMPARE(f->selectedText(), QStringLiteral("15"));
+        QTest::keyClicks(f, QStringLiteral("10"));
+        QCOMPARE(f->text(), QStringLiteral("10"));
+        QVERIFY(gCurQuiz->myParams.lockRangeTop);
+        QVERIFY(w->showLockCnv()->grab().toImage() != openLook);
+        for (int t : lookAt)
+            WindowTest::click(w->giveTypeBtnAt(t));
+        QCOMPARE(f->text(), QStringLiteral("10"));
+        WindowTest::screenshot(w, QStringLiteral("ParamsScrn2-typed-") + field);
+        WindowTest::click(w->saveBtn());
+        QVERIFY(!w->isVisible());
+    });
+    QVERIFY(alerts().isEmpty());
+    QVERIFY(gCurQuiz->myParams.lockRangeTop);
+    QCOMPARE(gCurQuiz->myParams.giveMethod, quint8(give));
+    if (give == 1) {
+        QCOMPARE(gCurQuiz->myParams.randomTot, quint16(9));
+    } else {
+        QCOMPARE(gCurQuiz->myParams.seqHi, quint16(9));
+        QCOMPARE(gCurQuiz->getSeqHi(), qint64(9));
+    }
 }
 
 void TestParamsScrn::numberFieldKeys()

@@ -206,9 +206,15 @@ private Q_SLOTS:
         // Rows with an empty text go, whatever the result.
         ques()->addRow("A", "");
         ans()->addRow("Z", "");
+        QSignalSpy dirty(panel.get(), &MatchCtr::makeQuizDirty);
         QCOMPARE(panel->verifyMatchEntry(), message);
         QCOMPARE(ques()->rowCount(), labels.size());
         QCOMPARE(ans()->rowCount(), answers);
+        // A sound group whose rows were tidied is changed; checked again, tidy, it is not.
+        const int changed = message.isEmpty() ? 1 : 0;
+        QCOMPARE(dirty.count(), changed);
+        QCOMPARE(panel->verifyMatchEntry(), message);
+        QCOMPARE(dirty.count(), changed);
     }
 
     void removingAnAnswerShiftsTheLaterLabels()

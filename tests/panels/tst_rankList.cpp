@@ -46,26 +46,30 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             clickPlusMinus(true);
         QCOMPARE(dirty.count(), 3);
-        QCOMPARE(rank->getAnsArray(), (QStringList{"", "", ""}));
+        QCOMPARE(list()->count(), 3);
         QVERIFY(list()->isEditing());
         QCOMPARE(list()->currentRow(), 2);
 
         // Return and Enter take the typed text and open a new last row; they never reach the cell.
+        // Every key that changes a cell marks the question changed, as every new row does.
         QTest::keyClicks(editor(), QStringLiteral("Red"));
+        QCOMPARE(dirty.count(), 6);
         QTest::keyClick(editor(), Qt::Key_Return);
         QTest::keyClicks(editor(), QStringLiteral("Green"));
         QTest::keyClick(editor(), Qt::Key_Enter);
-        QCOMPARE(dirty.count(), 5);
-        QCOMPARE(rank->getAnsArray(), (QStringList{"", "", "Red", "Green", ""}));
+        QCOMPARE(dirty.count(), 13);
         QCOMPARE(list()->currentRow(), 4);
         QTest::keyClick(editor(), Qt::Key_Escape);
+        QCOMPARE(rank->getAnsArray(), (QStringList{"", "", "Red", "Green", ""}));
 
         QVERIFY(!rank->checkMyEntries());
         QCOMPARE(rank->getAnsArray(), (QStringList{"Red", "Green"}));
+        // The cell still open is taken as typed before the empty rows go.
         clickPlusMinus(true);
         QTest::keyClicks(editor(), QStringLiteral("Blue"));
-        QTest::keyClick(editor(), Qt::Key_Tab);
+        QVERIFY(list()->isEditing());
         QVERIFY(rank->checkMyEntries());
+        QVERIFY(!list()->isEditing());
         QCOMPARE(rank->getAnsArray(), (QStringList{"Red", "Green", "Blue"}));
 
         // A double click edits a row that holds text.

@@ -5,6 +5,8 @@
 #include "controls/menus/NamedMenuBar.h"
 #include "controls/newCnvBtn.h"
 #include "model/vdrQuiz.h"
+#include "platform/rtf/Rtf.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
 #include "printing/DocumentMarginsWindow.h"
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -38,6 +41,7 @@ private Q_SLOTS:
     void marginsEscapeCancels();
     void marginsInACommaLocale();
     void styleAndAlignment();
+    void colourAtTheCaretSurvivesTheChooser();
     void coordinates();
     void findAndReplace();
     void exportAndPrint();
@@ -57,6 +61,14 @@ private:
     }
     static void press(newCnvBtn *b) { WindowTest::click(b); }
     static QString text(printerRTFScrn *w) { return w->mainTA()->getDoc()->textDocument()->toPlainText(); }
+    // Exports the document to path through the window's button; the file's bytes (empty when none was written).
+    QByteArray exportRtf(printerRTFScrn *w, const QString &path)
+    {
+        env->prompter.queuePath(path);
+        press(w->findChild<newCnvBtn *>(QStringLiteral("exportRTFBtn")));
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 };
 
 std::shared_ptr<vdrQuiz> TestPrinterRTFScrn::quiz(int count)
@@ -285,6 +297,49 @@ void TestPrinterRTFScrn::styleAndAlignment()
     w->close();
 }
 
+// A colour chosen at the insertion point goes to what is typed there next, after the
+// colour chooser has come and gone and the user has clicked back on the same place.
+void TestPrinterRTFScrn::colourAtTheCaretSurvivesTheChooser()
+{
+    printerRTFScrn *w = open(2);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    PagedText *ta = w->mainTA();
+    QTextDocument *doc = ta->getDoc()->textDocument();
+    const int end = doc->find(QStringLiteral("dawn?")).position();
+    QVERIFY(end > 0);
+    ta->getDoc()->cursor().setPosition(end);
+    const QPoint place = ta->caretRect().center();
+    ta->getDoc()->moveInsertionPointToBeginning();
+    click(ta->viewport()); // the focus, elsewhere in the text
+    clickAt(ta, place);
+    QCOMPARE(ta->getDoc()->cursor().position(), end);
+    const QColor red(0xCC, 0, 0);
+    chooseColourThroughTheChooser(w->rtfStyleCtr()->colorSel(), red);
+    // The window manager gives the window its focus back once the chooser is gone.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    clickAt(ta, place);
+    QTest::keyClicks(ta, QStringLiteral(" red"));
+    QVERIFY(text(w).contains(QStringLiteral("dawn? red")));
+    screenshot(w, QStringLiteral("printerRTFScrn-colour-at-caret"));
+
+    QTemporaryDir dir;
+    QTextDocument back;
+    QVERIFY(Rtf::toDocument(QString::fromLatin1(exportRtf(w, dir.filePath(QStringLiteral("Birds.rtf")))), back));
+    const int typed = back.find(QStringLiteral(" red")).position(); // just after the match
+    QVERIFY(typed > 0);
+    const auto colourBefore = [&back](int at) {
+        QTextCursor c(&back);
+        c.setPosition(at);
+        return c.charFormat().foreground().color();
+    };
+    QVERIFY(colourBefore(typed - 4) != red); // the "?" before it
+    for (int at = typed - 3; at <= typed; ++at)
+        QCOMPARE(colourBefore(at), red);
+    w->close();
+}
+
 void TestPrinterRTFScrn::coordinates()
 {
     printerRTFScrn *w = open();
@@ -367,11 +422,8 @@ void TestPrinterRTFScrn::exportAndPrint()
     w->mainTA()->setMargins(1, 0.75, 0.5, 0.5);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Birds.rtf"));
-    env->prompter.queuePath(path);
-    press(w->findChild<newCnvBtn *>(QStringLiteral("exportRTFBtn")));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray rtf = file.readAll();
+    const QByteArray rtf = exportRtf(w, path);
+    QVERIFY(!rtf.isEmpty());
     for (const char *word : {"\\paperw12240", "\\paperh15840", "\\margl1440", "\\margr1080", "\\margt720"})
         QVERIFY2(rtf.contains(word), word);
     const QString back = PrintChecks::toolOutput(QStringLiteral("unrtf"), {QStringLiteral("--text"), path});

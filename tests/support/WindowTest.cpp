@@ -11,15 +11,20 @@
 #include "controls/newCnvBtn.h"
 #include "maintenance/expReporterScrn.h"
 #include "platform/credentials/CredentialStore.h"
+#include "platform/widgets/WidgetPrompter.h"
 #include "start/StartScrn.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QWindow>
@@ -177,6 +182,25 @@ void WindowTest::cleanup()
 void WindowTest::expectModal(const QString &name, std::function<void(QWidget *)> steps)
 {
     m_expected.append({name, std::move(steps)});
+}
+
+void WindowTest::chooseColourThroughTheChooser(QWidget *well, const QColor &colour)
+{
+    WidgetPrompter real;
+    Prompter *scripted = Prompter::install(&real);
+    const auto back = qScopeGuard([scripted] { Prompter::install(scripted); });
+    bool answered = false;
+    expectModal(QStringLiteral("QColorDialog"), [colour, &answered](QWidget *w) {
+        auto *d = qobject_cast<QColorDialog *>(w);
+        QVERIFY(d);
+        d->setCurrentColor(colour);
+        auto *buttons = d->findChild<QDialogButtonBox *>();
+        QVERIFY(buttons && buttons->button(QDialogButtonBox::Ok));
+        click(buttons->button(QDialogButtonBox::Ok));
+        answered = true;
+    });
+    click(well);
+    QVERIFY2(answered, "the colour chooser never came");
 }
 
 void WindowTest::answerTextPrompt(const QString &proposal, const QString &answer,

@@ -4,6 +4,7 @@
 #include "support/LinkRecorder.h"
 #include "support/TestBase.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +26,9 @@ public:
     // Runs steps on the next modal window whose class (or object name) is name,
     // once it is up; a window the steps leave open is closed afterwards.
     void expectModal(const QString &name, std::function<void(QWidget *)> steps);
+    // Clicks the colour well as a user does and answers the real colour chooser it opens
+    // (the program's own, in place of the scripted answer) with colour and OK.
+    void chooseColourThroughTheChooser(QWidget *well, const QColor &colour);
     // Answers the next text prompt (getStrInput): checkQuestion, when given, checks its
     // question first; its field must propose proposal; then answer is typed and accepted,
     // or the prompt is cancelled when answer is empty.
