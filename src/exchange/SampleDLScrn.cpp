@@ -5,6 +5,7 @@
 #include "countdown/CountdownPictures.h"
 #include "exchange/SampleCatalogue.h"
 #include "model/vdrQuiz.h"
+#include "platform/FileModes.h"
 #include "platform/Prompter.h"
 #include "platform/SoundCues.h"
 #include "platform/http/HttpClient.h"
@@ -338,8 +339,10 @@ bool SampleDLScrn::downloadComps(const xmlComponents &comp)
     }
     QString folder = gPrefs ? gPrefs->getDefaultLocations(kind) : QString();
     if (kind == 2 && !folder.isEmpty()) {
+        // Inside the private data folder, the sets are the user's alone.
         folder = QDir(folder).filePath(kSetsFolder);
-        QDir().mkpath(folder);
+        if (!QFileInfo(folder).isDir())
+            QDir().mkdir(folder, FileModes::kPrivate | QFileDevice::ExeOwner);
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         downloadFailed(QStringLiteral("The folder for \"%1\" is missing.").arg(name));
@@ -383,7 +386,9 @@ bool SampleDLScrn::downloadComps(const xmlComponents &comp)
     // committed only when whole.
     // Quizzes and category sets are small; media may be large, up to the media ceiling.
     m_downloader->setMaxFileBytes(kind == 2 ? HttpRequest::kQuizCeiling : HttpRequest::kMediaCeiling);
-    m_request = m_fetchingQuiz ? m_downloader->get(url) : m_downloader->download(url, path);
+    m_request = m_fetchingQuiz
+                    ? m_downloader->get(url)
+                    : m_downloader->download(url, path, kind == 2 ? FileModes::kPrivate : QFileDevice::Permissions());
     connect(m_request, &HttpRequest::progress, this, &SampleDLScrn::Downloader_ReceiveProgress);
     connect(m_request, &HttpRequest::finished, this, &SampleDLScrn::Downloader_Finished);
     setNotice(QStringLiteral("Downloading ") + name);

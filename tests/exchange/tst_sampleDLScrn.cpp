@@ -246,6 +246,10 @@ void TestSampleDLScrn::downloadsASample()
     QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
     QCOMPARE(readFile(media() + "/mars.png"), kPicture);
     QCOMPARE(readFile(sets() + "/Planets.txt"), kCategories);
+    // The set lies in the private data folder: the user's alone; the picture keeps the usual mode.
+    QCOMPARE(QFileInfo(sets() + "/Planets.txt").permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QFileInfo(media() + "/mars.png").permissions() & 0x0777,
+             QFileInfo(quizzes() + "/PlanetsCDC.vdr2").permissions() & 0x0777);
 
     // Opening it again shows the same window; selecting the other row shows the button again.
     SampleDLScrn::showSamples();

@@ -2,6 +2,7 @@
 // of the test's own for the failures a real server does not make on demand.
 
 #include "WebServers.h"
+#include "platform/FileModes.h"
 #include "platform/http/HttpClient.h"
 #include "support/TestBase.h"
 
@@ -286,6 +287,25 @@ private Q_SLOTS:
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.last().at(0).toLongLong(), 300000);
         QCOMPARE(filesIn(downloads.path()), QStringList{"sample.vdr2"});
+    }
+
+    // A file for the data folder is the user's alone once in place, though the older one
+    // was readable by all (FileModes makes it so from its creation).
+    void privateDownload()
+    {
+        QVERIFY(
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        HttpClient client(web.url());
+        const HttpResult r = client.downloadSync(QUrl(QStringLiteral("/samples/big.vdr2")), target);
+        QVERIFY(r.ok());
+        // Without permissions asked for, the file keeps the older one's.
+        QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFile::ReadGroup | QFile::ReadOther);
+        HttpRequest *request = client.download(QUrl(QStringLiteral("/samples/big.vdr2")), target, FileModes::kPrivate);
+        QSignalSpy done(request, &HttpRequest::finished);
+        QVERIFY(done.wait(10000));
+        QVERIFY(done.first().first().value<HttpResult>().ok());
+        QCOMPARE(QFileInfo(target).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(readAll(target), QByteArray(300000, 'q'));
     }
 
     void failedDownloadsKeepTheOldFile_data()

@@ -1,4 +1,5 @@
 #include "platform/http/HttpRequest.h"
+#include "platform/FileModes.h"
 #include "platform/http/HttpClient.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,9 @@ void HttpRequest::start(QNetworkAccessManager &manager)
 {
     if (!m_savePath.isEmpty()) {
         m_file = std::make_unique<QSaveFile>(m_savePath);
-        if (!m_file->open(QIODevice::WriteOnly)) {
+        const bool open = m_permissions.toInt() != 0 ? FileModes::openSaveFile(*m_file, m_permissions)
+                                                     : m_file->open(QIODevice::WriteOnly);
+        if (!open) {
             finishLater(HttpResult::FileError, m_file->errorString());
             return;
         }

@@ -3,6 +3,7 @@
 #include "platform/http/HttpResult.h"
 
 #include <QElapsedTimer>
+#include <QFileDevice>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -81,7 +82,8 @@ private:
 
     QUrl m_url;
     QUrl m_server;
-    QString m_savePath; // empty: a text request
+    QString m_savePath;                     // empty: a text request
+    QFileDevice::Permissions m_permissions; // a download's, from its creation; none: the process's default
     Limits m_limits;
     QPointer<QNetworkReply> m_reply;
     std::unique_ptr<QSaveFile> m_file;
