@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QLocalServer;
+class QLocalSocket;
 
 // One copy of the program per data folder: a lock file in the folder and a local
 // server named after it. The copy that claims the folder holds both; a later copy
@@ -12,7 +15,8 @@ class QLocalServer;
 // through the server and goes. The lock is the system's lock on the open file, so it
 // ends with the copy that held it, however that copy ended: a lock file left behind
 // holds nothing, and the next copy takes it. Where the folder's file system keeps no
-// locks, the lock is taken beside the server, in this computer's runtime folder.
+// locks, the lock is taken beside the server, in this user's runtime folder; where no
+// lock can be had at all, a copy that answers on the server holds the folder.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -37,7 +41,10 @@ Q_SIGNALS:
     void documentsHandedOver(const QStringList &documents);
 
 private:
-    bool lockFolder();
+    enum class Lock { Held, HeldElsewhere, Unavailable };
+    Lock lockFolder();
+    // Connects to the copy that listens on the server, when one of this user's does.
+    bool reachFirstCopy();
     void takeConnection();
 
     QString m_folder;
@@ -45,5 +52,6 @@ private:
     QString m_lockPath;
     int m_lockFd = -1; // open and locked while this copy holds the folder
     QLocalServer *m_server = nullptr;
+    std::unique_ptr<QLocalSocket> m_firstCopy; // connected to the copy that holds the folder
     bool m_claimed = false;
 };

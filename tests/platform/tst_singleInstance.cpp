@@ -18,6 +18,7 @@
 #include <csignal>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 
 class TestSingleInstance : public QObject
 {
@@ -25,7 +26,39 @@ class TestSingleInstance : public QObject
 
     QTemporaryDir m_home;
 
+    // The permission bits of the file at path.
+    static int modeOf(const QString &path)
+    {
+        struct stat st
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+    // The first socket in folder; empty when there is none.
+    static QString socketIn(const QString &folder)
+    {
+        for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::System | QDir::Hidden | QDir::Files)) {
+            struct stat st
+            {
+            };
+            if (::stat(QFile::encodeName(entry.filePath()).constData(), &st) == 0 && S_ISSOCK(st.st_mode))
+                return entry.filePath();
+        }
+        return QString();
+    }
+
     QString dataFolder() const { return m_home.filePath(QStringLiteral("data/NWS/VDR_Data")); }
+
+    // A later copy on the folder finds that first holds it and hands it quiz.
+    void laterCopyDefers(SingleInstance &first, const QString &quiz)
+    {
+        QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
+        SingleInstance later(dataFolder());
+        QVERIFY(!later.claim());
+        QVERIFY(later.handOver({quiz}));
+        QVERIFY(handed.wait(5000));
+        QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{quiz});
+    }
 
     // The surroundings of a real copy: this test's home, no keyring, no server.
     QProcessEnvironment programEnvironment() const
@@ -103,10 +136,13 @@ private Q_SLOTS:
 
     void twoCopiesOnOneFolder()
     {
+        const QString lockPath = dataFolder() + u'/' + SingleInstance::lockFileName();
+        QFile::remove(lockPath);
         SingleInstance first(dataFolder());
         QVERIFY(first.claim());
         QVERIFY(first.claim()); // held already
-        QVERIFY(QFileInfo::exists(dataFolder() + u'/' + SingleInstance::lockFileName()));
+        // In the private data folder, the user's alone from its creation.
+        QCOMPARE(modeOf(lockPath), 0600);
         QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
 
         SingleInstance second(dataFolder());
@@ -191,15 +227,78 @@ private Q_SLOTS:
         {
             SingleInstance first(dataFolder());
             QVERIFY(first.claim());
-            QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
-            SingleInstance second(dataFolder());
-            QVERIFY(!second.claim());
-            QVERIFY(second.handOver({QStringLiteral("/quizzes/Unit 2.vdr2")}));
-            QVERIFY(handed.wait(5000));
-            QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{QStringLiteral("/quizzes/Unit 2.vdr2")});
+            laterCopyDefers(first, QStringLiteral("/quizzes/Unit 2.vdr2"));
         }
         SingleInstance next(dataFolder());
         QVERIFY(next.claim());
+    }
+
+    // Where there is no runtime folder either, the copies find each other by the server
+    // alone, and nothing of theirs but the server is made in the shared temporary folder.
+    void withoutFileLocksOrRuntimeFolder()
+    {
+        if (!qEnvironmentVariableIsSet("VENDREL_NO_FILE_LOCKS"))
+            QSKIP("runs as platform/tst_singleInstance_nolocks, where no file can be locked");
+        QTemporaryDir temp;
+        const QByteArray keptRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray keptTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        qunsetenv("XDG_RUNTIME_DIR");
+        // Qt's own fallback in the temporary folder, made unusable: a file in its place.
+        const QString fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        QVERIFY(fallback.startsWith(temp.path()));
+        QVERIFY(QDir(fallback).removeRecursively());
+        QFile blocker(fallback);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
+        {
+            SingleInstance first(dataFolder());
+            QVERIFY(first.claim());
+            laterCopyDefers(first, QStringLiteral("/quizzes/Unit 5.vdr2"));
+            QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                     (QStringList{QFileInfo(fallback).fileName(), QFileInfo(socketIn(temp.path())).fileName()}));
+        }
+        qputenv("XDG_RUNTIME_DIR", keptRuntime);
+        if (keptTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", keptTemp);
+    }
+
+    // No lock can be had anywhere (run as platform/tst_singleInstance_nolocksatall): the copy
+    // that answers on the server holds the folder. A later copy defers to it and leaves it
+    // answering; only a socket nobody answers on, a copy's that ended unannounced, is taken.
+    void withoutAnyLock()
+    {
+        if (!qEnvironmentVariableIsSet("VENDREL_NO_LOCKS_AT_ALL"))
+            QSKIP("runs as platform/tst_singleInstance_nolocksatall, where no file can be locked");
+        QFile probe(m_home.filePath(QStringLiteral("run/probe.lock")));
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        QVERIFY2(::flock(probe.handle(), LOCK_EX | LOCK_NB) != 0, "a file can be locked here after all");
+        QString socket;
+        {
+            SingleInstance first(dataFolder());
+            QVERIFY(first.claim());
+            socket = socketIn(m_home.filePath(QStringLiteral("run")));
+            QVERIFY(!socket.isEmpty());
+            // The first still answers after a later copy came and went.
+            laterCopyDefers(first, QStringLiteral("/quizzes/Unit 3.vdr2"));
+            laterCopyDefers(first, QStringLiteral("/quizzes/Unit 4.vdr2"));
+        }
+        // A copy that ended without closing its server leaves the socket behind.
+        QVERIFY(!QFileInfo::exists(socket));
+        QProcess gone;
+        gone.start(QStringLiteral("python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import socket, sys\ns = socket.socket(socket.AF_UNIX)\ns.bind(sys.argv[1])\n"
+                                   "s.listen(1)"),
+                    socket});
+        QVERIFY(gone.waitForFinished(30000));
+        QVERIFY(QFileInfo::exists(socket));
+        SingleInstance next(dataFolder());
+        QVERIFY(next.claim());
+        QVERIFY(!SingleInstance(dataFolder()).claim());
     }
 
     // The real program, started twice on the same folders (run under Xvfb: answered with xdotool).
