@@ -7,7 +7,17 @@
 #   in the chain, with the fewest compile definitions, and that matters: a
 #   compiler takes a precompiled header only where every macro it was made with
 #   is defined alike.
+#
+#   In the sanitizer build the widget code (kind widgets) is compiled at -O0, as
+#   the test code is: it compiles in a third of the time, and the tests that drive
+#   it spend their time in the sanitizers' bookkeeping, not in its own code. The
+#   core (kind core), which the fuzz targets run as many times a second as they
+#   can, keeps the build's flags. A precompiled header is taken only where it was
+#   made at the same level, so the whole kind shares it.
 function(vendrel_precompiled_headers target kind)
+  if(kind STREQUAL "widgets" AND VENDREL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   get_property(owner GLOBAL PROPERTY VENDREL_PCH_${kind})
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
