@@ -69,14 +69,23 @@ private:
         QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
         if (!w || !QTest::qWaitForWindowExposed(w.data()))
             return nullptr;
-        QTest::qWait(300); // the opening timer's checks
+        // The opening timer's checks, run at once, and what they leave to the event loop.
+        fireTimer(w.data(), QStringLiteral("openTimer"));
+        QTest::qWait(0);
         return w.data();
     }
     // The test window: resizable with minimise and maximise; a one-take test has no close box.
     static WindowAudit::Expect take() { return {{false, true, true}}; }
     static bool settledOn(testSelectionScrn *w, int view)
     {
-        return QTest::qWaitFor([&] { return !w->animateTimer()->isActive(); }, 3000) && w->curView == view;
+        // Each step of the slide runs as soon as the test looks again, not after the timer's interval.
+        return QTest::qWaitFor(
+                   [&] {
+                       fireTimer(w, QStringLiteral("animateTimer"));
+                       return !w->animateTimer()->isActive();
+                   },
+                   3000) &&
+               w->curView == view;
     }
 };
 
