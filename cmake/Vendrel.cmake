@@ -9,7 +9,7 @@
 #   is defined alike.
 #
 #   In the sanitizer build the widget code (kind widgets) is compiled at -O0, as
-#   the test code is: it compiles in a third of the time, and the tests that drive
+#   the test code is: it compiles in a third to half the time, and the tests that drive
 #   it spend their time in the sanitizers' bookkeeping, not in its own code. The
 #   core (kind core), which the fuzz targets run as many times a second as they
 #   can, keeps the build's flags. A precompiled header is taken only where it was
