@@ -1,8 +1,8 @@
 #include "app/StudentPassword.h"
 #include "app/Globals.h"
+#include "platform/http/NetworkKit.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -17,9 +17,13 @@ constexpr int kIterations = 10000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
+// QPasswordDigestor's key, through the network module that holds it; none without
+// the module, which no stored key matches.
 QByteArray derive(const QString &plain, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, iterations, kKeyBytes);
+    NetworkKit::Kit *kit = NetworkKit::kit();
+    return kit ? kit->deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, iterations, kKeyBytes)
+               : QByteArray();
 }
 
 // Compares in time that does not depend on where the first difference lies.

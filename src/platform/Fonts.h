@@ -38,7 +38,8 @@ namespace Fonts {
 // Reads the system's font configuration on a thread of its own while the
 // program starts: Qt reads it at the first text measured, and that read is the
 // largest single step on the way to the start window's first picture. Qt then
-// finds it read. Made right after the application object; wait() before the first window.
+// finds it read. Made first thing, before the application object; wait() before the
+// first window.
 class WarmUp
 {
 public:
@@ -46,6 +47,9 @@ public:
     ~WarmUp();
     WarmUp(const WarmUp &) = delete;
     WarmUp &operator=(const WarmUp &) = delete;
+    // The application object exists: Qt's font database is read on the thread too, and
+    // font matched at its size. Without the call the thread reads fontconfig alone.
+    void applicationMade(const QFont &font);
     // Returns once the configuration is read (at once the second time).
     void wait();
 

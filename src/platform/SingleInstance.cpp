@@ -1,18 +1,23 @@
 #include "platform/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -21,7 +26,8 @@ namespace {
 constexpr qint64 kMaxMessage = 1024 * 1024;
 constexpr int kWaitMs = 3000;
 
-// The server's name: the data folder's hash, in the user's runtime folder when there is one.
+// The server's path: the data folder's hash, in the user's runtime folder when there is
+// one, else in the temporary folder.
 QString serverNameFor(const QString &folder)
 {
     const QByteArray hash =
@@ -31,7 +37,30 @@ QString serverNameFor(const QString &folder)
     // A socket path longer than the system's limit falls back to the temporary folder.
     if (!runtime.isEmpty() && QFile::encodeName(runtime).size() + name.size() < 100)
         return QDir(runtime).filePath(name);
-    return name;
+    return QDir::temp().filePath(name);
+}
+
+// The socket address of path; false when the path does not fit one.
+bool addressOf(const QString &path, sockaddr_un &address)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (bytes.isEmpty() || size_t(bytes.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+// Waits until fd is ready for events or the deadline passes; true when ready.
+bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
+{
+    pollfd p{fd, events, 0};
+    int ready;
+    do
+        ready = ::poll(&p, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
 }
 
 // Opens path and takes flock on it, waiting for nothing: the descriptor, -1 with errno
@@ -56,6 +85,18 @@ int openLocked(const QString &path)
 
 } // namespace
 
+struct SingleInstance::Connection
+{
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QByteArray received;
+    ~Connection()
+    {
+        notifier.reset();
+        ::close(fd);
+    }
+};
+
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     : QObject(parent), m_folder(dataFolder), m_serverName(serverNameFor(dataFolder)),
       m_lockPath(QDir(dataFolder).filePath(lockFileName()))
@@ -64,8 +105,12 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    m_connections.clear();
+    if (m_listenFd >= 0) {
+        delete m_listening;
+        ::close(m_listenFd);
+        ::unlink(QFile::encodeName(m_serverName).constData());
+    }
     if (m_lockFd >= 0)
         ::close(m_lockFd); // the lock goes with the descriptor; the file stays for the next copy
 }
@@ -81,8 +126,7 @@ bool SingleInstance::lockFolder()
     // A file system that keeps no locks (some network mounts of a home folder): the
     // lock is then taken beside the server, in this computer's runtime folder, so
     // one copy runs per data folder on each computer.
-    const QString beside = m_serverName + QStringLiteral(".lock");
-    m_lockFd = openLocked(QFileInfo(beside).isAbsolute() ? beside : QDir::temp().filePath(beside));
+    m_lockFd = openLocked(m_serverName + QStringLiteral(".lock"));
     // Where no lock can be had at all this copy runs alone, as with no data folder.
     return m_lockFd >= 0 || errno != EWOULDBLOCK;
 }
@@ -94,62 +138,120 @@ bool SingleInstance::claim()
     if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir() || !lockFolder())
         return false;
     m_claimed = true;
-    // The lock is ours: a socket left by a copy that is gone goes with it.
-    QLocalServer::removeServer(m_serverName);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::takeConnection);
     // Without the server the copy still runs alone; later copies then only learn it runs.
-    m_server->listen(m_serverName);
+    listen();
     return true;
+}
+
+// The socket is made in a folder of this user's alone and given its place only once
+// only this user may connect to it, so no other user's program ever reaches the server.
+void SingleInstance::listen()
+{
+    const QString parent = QFileInfo(m_serverName).absolutePath();
+    QByteArray privateFolder = QFile::encodeName(parent + QStringLiteral("/vendrel-XXXXXX"));
+    if (!::mkdtemp(privateFolder.data()))
+        return;
+    const QByteArray made = privateFolder + "/s";
+    sockaddr_un address;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool listening = fd >= 0 && addressOf(QFile::decodeName(made), address) &&
+                           ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+                           ::chmod(made.constData(), 0600) == 0 && ::listen(fd, 16) == 0 &&
+                           // The lock is ours: a socket left by a copy that is gone goes now.
+                           ::rename(made.constData(), QFile::encodeName(m_serverName).constData()) == 0;
+    ::unlink(made.constData());
+    ::rmdir(privateFolder.constData());
+    if (!listening) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    m_listenFd = fd;
+    m_listening = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::takeConnections);
 }
 
 bool SingleInstance::handOver(const QStringList &documents)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(kWaitMs))
-        return false;
     QByteArray message;
     for (const QString &path : documents)
         message += QFileInfo(path).absoluteFilePath().toUtf8() + '\0';
     if (message.size() > kMaxMessage)
         return false;
-    socket.write(message);
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(kWaitMs))
-            return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kWaitMs);
-    return true;
+    sockaddr_un address;
+    if (!addressOf(m_serverName, address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const QDeadlineTimer deadline(kWaitMs);
+    bool sent = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    // Only a server of this user's own gets the documents.
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    sent = sent && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+    for (qsizetype at = 0; sent && at < message.size();) {
+        const ssize_t n =
+            ::send(fd, message.constData() + at, size_t(message.size() - at), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            at += n;
+        else if (n < 0 && errno != EINTR && (errno != EAGAIN || !waitFor(fd, POLLOUT, deadline)))
+            sent = false;
+    }
+    // The end of the message is the end of the stream; the server closes once it has read it.
+    if (sent) {
+        ::shutdown(fd, SHUT_WR);
+        char byte;
+        while (waitFor(fd, POLLIN, deadline) && ::recv(fd, &byte, 1, 0) > 0) {
+        }
+    }
+    ::close(fd);
+    return sent;
 }
 
-void SingleInstance::takeConnection()
+void SingleInstance::takeConnections()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        auto received = std::make_shared<QByteArray>();
-        auto refused = std::make_shared<bool>(false);
-        const auto take = [socket, received, refused] {
-            // More than any list of documents: the rest is not read, and nothing is taken.
-            if (*refused || received->size() + socket->bytesAvailable() > kMaxMessage) {
-                *refused = true;
-                socket->abort();
-                return;
-            }
-            *received += socket->readAll();
-        };
-        connect(socket, &QLocalSocket::readyRead, socket, take);
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, received, refused, take] {
-            take();
-            socket->deleteLater();
-            if (*refused)
-                return;
-            QStringList documents;
-            for (const QByteArray &part : received->split('\0'))
-                if (!part.isEmpty())
-                    documents << QString::fromUtf8(part);
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        auto connection = std::make_unique<Connection>();
+        connection->fd = fd;
+        connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        Connection *c = connection.get();
+        connect(c->notifier.get(), &QSocketNotifier::activated, this, [this, c] { readFrom(c); });
+        m_connections.push_back(std::move(connection));
+    }
+}
+
+void SingleInstance::readFrom(Connection *c)
+{
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::recv(c->fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN)
+            return;
+        // More than any list of documents: the rest is not read, and nothing is taken.
+        const bool refused = n < 0 || c->received.size() + n > kMaxMessage;
+        if (n > 0 && !refused) {
+            c->received.append(buffer, n);
+            continue;
+        }
+        QStringList documents;
+        for (const QByteArray &part : c->received.split('\0'))
+            if (!part.isEmpty())
+                documents << QString::fromUtf8(part);
+        // Closed here, the later copy learns the message was taken, and may go. The
+        // notifier whose signal this is goes once the signal is done.
+        c->notifier->setEnabled(false);
+        c->notifier.release()->deleteLater();
+        const auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                                     [c](const std::unique_ptr<Connection> &k) { return k.get() == c; });
+        m_connections.erase(it);
+        if (!refused)
             emit documentsHandedOver(documents);
-        });
+        return;
     }
 }

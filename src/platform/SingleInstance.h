@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
+#include <memory>
+#include <vector>
+
+class QSocketNotifier;
 
 // One copy of the program per data folder: a lock file in the folder and a local
 // server named after it. The copy that claims the folder holds both; a later copy
@@ -13,6 +16,7 @@ class QLocalServer;
 // ends with the copy that held it, however that copy ended: a lock file left behind
 // holds nothing, and the next copy takes it. Where the folder's file system keeps no
 // locks, the lock is taken beside the server, in this computer's runtime folder.
+// The server is a Unix socket of the user's alone, served from this thread's event loop.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -37,13 +41,19 @@ Q_SIGNALS:
     void documentsHandedOver(const QStringList &documents);
 
 private:
+    struct Connection;
+
     bool lockFolder();
-    void takeConnection();
+    void listen();
+    void takeConnections();
+    void readFrom(Connection *connection);
 
     QString m_folder;
     QString m_serverName;
     QString m_lockPath;
-    int m_lockFd = -1; // open and locked while this copy holds the folder
-    QLocalServer *m_server = nullptr;
+    int m_lockFd = -1;   // open and locked while this copy holds the folder
+    int m_listenFd = -1; // the server's socket while it listens
+    QSocketNotifier *m_listening = nullptr;
+    std::vector<std::unique_ptr<Connection>> m_connections;
     bool m_claimed = false;
 };

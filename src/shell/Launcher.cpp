@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Another copy holds the data folder: it gets the documents and comes forward; this one says so.
@@ -26,18 +28,50 @@ void handToTheRunningCopy(SingleInstance &instance, const QStringList &documents
                       QStringLiteral("Its window has been brought to the front."));
 }
 
+// Runs its work once, after the window's first picture is on screen: queued from the
+// window's first paint, so that the whole repaint is done and shown before it.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && m_work) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const std::function<void()> work = std::move(m_work);
+                    deleteLater();
+                    work();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
+
 } // namespace
 
 int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)> &beforeRun)
 {
+    // The font configuration is read on a thread of its own from the first moment: it
+    // slows the application object's start (both fault in files at once) by less than
+    // the start window would wait for it otherwise. Once the application exists, the
+    // thread goes on to Qt's font database and the system font.
+    Fonts::WarmUp fonts;
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
     Application application(argc, argv);
-    // Read beside the application's own start, fontconfig slowed it (the windowing
-    // plugin maps its libraries while the reader faults in its files) by more than
-    // it gained; started here it overlaps the single-copy claim and the database.
-    Fonts::WarmUp fonts;
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
+    fonts.applicationMade(QApplication::font());
 
     MsgBoxPrompter prompter;
     Prompter *previous = Prompter::install(&prompter);
@@ -77,7 +111,9 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     });
 
     QTimer::singleShot(0, &app, [&app, &instance, &documents, &fonts, dataFolder] {
-        app.Event_Open();
+        // The database is opened once the start window shows (or before its opening checks,
+        // should they come first): its window needs none of it.
+        app.openForFirstWindow();
         // A data folder that could not be made leaves this copy to run alone, as before.
         if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
             // Two first launches at once: the other one got there first.
@@ -89,7 +125,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         // Everything the start window uses is ready: it becomes the first window.
         fonts.wait();
         StartScrn::makeHub();
-        StartScrn::instance();
+        new AfterFirstPaint(StartScrn::instance(), [&app] { app.finishOpening(); });
     });
     if (beforeRun)
         beforeRun(application);

@@ -25,9 +25,9 @@
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
 #include "scores/StScoresScrn.h"
+#include "scores/gradeEssayScrn.h"
 #include "scores/scoresScrn2.h"
 #include "start/StartButton.h"
-#include "scores/gradeEssayScrn.h"
 #include "start/testSelectionScrn.h"
 
 #include <QDirIterator>
@@ -38,7 +38,10 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <QStaticText>
+
 #include <cmath>
+#include <map>
 
 using namespace Globals;
 
@@ -316,36 +319,74 @@ void StartScrn::startBtn_MouseExit(int index)
     startBtn(index)->update();
 }
 
-void StartScrn::startBtn_Paint(int index, QPainter &g)
+namespace {
+
+// A start button's face at one size, drawn from its picture once: the buttons of one
+// size share it, and a repaint only copies it.
+const QImage &faceAt(const QSize &size)
+{
+    static std::map<std::pair<int, int>, QImage> faces;
+    auto [it, made] = faces.try_emplace({size.width(), size.height()});
+    if (made) {
+        const QImage &face = keptPicture("StartBtn2");
+        it->second = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        it->second.fill(Qt::transparent);
+        QPainter p(&it->second);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(QPoint(), size), face, face.rect());
+    }
+    return it->second;
+}
+
+} // namespace
+
+const StartScrn::Caption &StartScrn::captionFor(int index, bool lit)
 {
     StartButton *b = startBtn(index);
-    const int W = b->width(), H = b->height();
-    const QString caption = startBtnCaptions[index];
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.setRenderHint(QPainter::TextAntialiasing);
-    if (!b->isEnabled())
-        g.setOpacity(0.45);
-    const QImage &face = keptPicture("StartBtn2");
-    g.drawImage(QRect(0, 0, W, H), face, face.rect());
-
+    Caption &c = m_captions[size_t(index)][lit ? 1 : 0];
+    const QString &text = startBtnCaptions[size_t(index)];
+    if (c.text.text() == text && c.width == b->width() && c.baseFont == b->font())
+        return c;
     const bool large = index <= 4;
-    const bool lit = index == inWhichBtn && b->isEnabled();
     int size = lit ? (large ? 40 : 32) : (large ? 32 : 24);
     QFont f = b->font();
     f.setBold(false);
     f.setItalic(false);
     Fonts::setSize(f, size);
     // A wide system font may not fit the caption at the given size: step it down.
-    while (size > 10 && QFontMetricsF(f).horizontalAdvance(caption) > W - 12)
+    while (size > 10 && QFontMetricsF(f).horizontalAdvance(text) > b->width() - 12)
         Fonts::setSize(f, --size);
-    g.setFont(f);
-    const int tw = int(std::trunc(QFontMetricsF(f).horizontalAdvance(caption)));
-    const int x = (W - tw) / 2;
-    const double y = H - 0.4 * H + (lit ? 4 : 0);
+    c.baseFont = b->font();
+    c.width = b->width();
+    c.font = f;
+    c.ascent = QFontMetricsF(f).ascent();
+    c.text = QStaticText(text);
+    c.text.setTextFormat(Qt::PlainText);
+    c.text.prepare(QTransform(), f);
+    c.advance = int(std::trunc(QFontMetricsF(f).horizontalAdvance(text)));
+    return c;
+}
+
+void StartScrn::startBtn_Paint(int index, QPainter &g)
+{
+    StartButton *b = startBtn(index);
+    const int W = b->width(), H = b->height();
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.setRenderHint(QPainter::TextAntialiasing);
+    if (!b->isEnabled())
+        g.setOpacity(0.45);
+    g.drawImage(0, 0, faceAt(b->size()));
+
+    const bool lit = index == inWhichBtn && b->isEnabled();
+    // The caption is laid out once for each look, then only drawn.
+    const Caption &caption = captionFor(index, lit);
+    g.setFont(caption.font);
+    const int x = (W - caption.advance) / 2;
+    const double top = H - 0.4 * H + (lit ? 4 : 0) - caption.ascent;
     g.setPen(lit ? QColor(0x79, 0x79, 0x79) : QColor(0xFD, 0xF7, 0xEE));
-    g.drawText(QPointF(x, y), caption);
+    g.drawStaticText(QPointF(x, top), caption.text);
     g.setPen(lit ? QColor(0xF3, 0xED, 0xE3) : QColor(0x8A, 0x23, 0x90));
-    g.drawText(QPointF(x - 2, y - 2), caption);
+    g.drawStaticText(QPointF(x - 2, top - 2), caption.text);
 }
 
 void StartScrn::startBtn_MouseDown(int index)
@@ -449,6 +490,9 @@ void StartScrn::doSpeak()
 void StartScrn::startTimer_Action()
 {
     App &app = App::instance();
+    // The checks below find the start-up done, database included, even where the
+    // window came up more slowly than this timer.
+    app.finishOpening();
     if (app.isNewLaunch) {
         app.isNewLaunch = false;
         const QString msg = app.GetStartUpMsg();

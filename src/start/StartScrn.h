@@ -3,6 +3,8 @@
 #include "controls/VendrelWindow.h"
 #include "platform/http/VersionCheck.h"
 
+#include <QFont>
+#include <QStaticText>
 #include <QStringList>
 
 #include <array>
@@ -105,7 +107,20 @@ private Q_SLOTS:
     void downloadSamplesBtn_MouseUp();
 
 private:
+    // A start button's caption laid out for one look (plain or lit), kept while the
+    // caption, the button's width and its font stay as they were.
+    struct Caption
+    {
+        QStaticText text;
+        QFont font;
+        QFont baseFont;
+        qreal ascent = 0;
+        int advance = 0;
+        int width = -1;
+    };
+
     StartScrn();
+    const Caption &captionFor(int index, bool lit);
     void Event_Open();
     void Event_Activate();
     void SetScrnTitle();
@@ -115,6 +130,7 @@ private:
     std::function<void()> buttonTarget(int index) const;
 
     Targets m_targets;
+    std::array<std::array<Caption, 2>, 8> m_captions;
     MenuBar1 *m_menuBar;
     QTimer *m_startTimer;
     QTimer *m_quitStatusTimer;
