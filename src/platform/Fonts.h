@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <functional>
+
 // The windows' tables give font sizes in layout points, the same units as
 // their places and sizes. A layout point is one device-independent pixel, so
 // those sizes are set as pixel sizes: text then keeps its proportion to the
@@ -47,10 +49,12 @@ public:
     ~WarmUp();
     WarmUp(const WarmUp &) = delete;
     WarmUp &operator=(const WarmUp &) = delete;
-    // The application object exists: Qt's font database is read on the thread too, and
-    // font matched at its size. Without the call the thread reads fontconfig alone.
-    void applicationMade(const QFont &font);
-    // Returns once the configuration is read (at once the second time).
+    // The application object exists: Qt's font database is read on the thread too, font
+    // matched at its size, and then done there (drawing that needs fonts, for the first
+    // window). Without the call the thread reads fontconfig alone.
+    void applicationMade(const QFont &font, std::function<void()> then);
+    // Returns once the configuration and the font database are read (at once the second
+    // time); the work handed to applicationMade may still be running.
     void wait();
 
 private:

@@ -42,11 +42,9 @@ namespace Resources {
 
 void init()
 {
-    static bool done = false;
-    if (!done) {
-        done = true;
-        initResourcesOnce();
-    }
+    // Once, whichever thread asks first.
+    static const bool done = (initResourcesOnce(), true);
+    Q_UNUSED(done);
 }
 
 QImage png(const QString &path)

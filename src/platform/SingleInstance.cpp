@@ -25,6 +25,9 @@ namespace {
 // A later copy's message is its documents' paths, each ended by a NUL (which no path holds).
 constexpr qint64 kMaxMessage = 1024 * 1024;
 constexpr int kWaitMs = 3000;
+// How long a later copy waits for the server of a copy that holds the folder but has not
+// shown its window yet.
+constexpr int kServeWaitMs = 10000;
 
 // The server's path: the data folder's hash, in the user's runtime folder when there is
 // one, else in the temporary folder.
@@ -131,36 +134,57 @@ bool SingleInstance::lockFolder()
     return m_lockFd >= 0 || errno != EWOULDBLOCK;
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(Serve serve)
 {
     if (m_claimed)
         return true;
-    if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir() || !lockFolder())
+    if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir())
         return false;
+    if (!lockFolder()) {
+        m_heldElsewhere = true;
+        return false;
+    }
     m_claimed = true;
-    // Without the server the copy still runs alone; later copies then only learn it runs.
-    listen();
+    if (serve == Serve::Now)
+        listen();
     return true;
 }
 
-// The socket is made in a folder of this user's alone and given its place only once
-// only this user may connect to it, so no other user's program ever reaches the server.
+void SingleInstance::serve()
+{
+    // Without the server the copy still runs alone; later copies then only learn it runs.
+    if (m_claimed && m_listenFd < 0)
+        listen();
+}
+
+// Only this user may connect to the server: in the user's own runtime folder, which
+// nobody else may enter, it is bound in place; elsewhere it is made in a folder of the
+// user's alone and given its place once only the user may connect to it.
 void SingleInstance::listen()
 {
+    const QByteArray path = QFile::encodeName(m_serverName);
     const QString parent = QFileInfo(m_serverName).absolutePath();
+    struct stat folder;
+    const bool privateParent = ::stat(QFile::encodeName(parent).constData(), &folder) == 0 &&
+                               folder.st_uid == ::getuid() && (folder.st_mode & 077) == 0;
     QByteArray privateFolder = QFile::encodeName(parent + QStringLiteral("/vendrel-XXXXXX"));
-    if (!::mkdtemp(privateFolder.data()))
+    if (!privateParent && !::mkdtemp(privateFolder.data()))
         return;
-    const QByteArray made = privateFolder + "/s";
+    const QByteArray made = privateParent ? path : privateFolder + "/s";
+    // The lock is ours: a socket left by a copy that is gone goes now.
+    if (privateParent)
+        ::unlink(path.constData());
     sockaddr_un address;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const bool listening = fd >= 0 && addressOf(QFile::decodeName(made), address) &&
-                           ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-                           ::chmod(made.constData(), 0600) == 0 && ::listen(fd, 16) == 0 &&
-                           // The lock is ours: a socket left by a copy that is gone goes now.
-                           ::rename(made.constData(), QFile::encodeName(m_serverName).constData()) == 0;
-    ::unlink(made.constData());
-    ::rmdir(privateFolder.constData());
+    bool listening = fd >= 0 && addressOf(QFile::decodeName(made), address) &&
+                     ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
+                     ::listen(fd, 16) == 0;
+    if (!privateParent) {
+        listening =
+            listening && ::chmod(made.constData(), 0600) == 0 && ::rename(made.constData(), path.constData()) == 0;
+        ::unlink(made.constData());
+        ::rmdir(privateFolder.constData());
+    }
     if (!listening) {
         if (fd >= 0)
             ::close(fd);
@@ -181,11 +205,21 @@ bool SingleInstance::handOver(const QStringList &documents)
     sockaddr_un address;
     if (!addressOf(m_serverName, address))
         return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
+    const QDeadlineTimer serving(kServeWaitMs);
+    int fd = -1;
+    bool sent = false;
+    for (;;) {
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        sent = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        // A copy that holds the folder serves once its window shows: it is waited for.
+        if (sent || !m_heldElsewhere || (errno != ENOENT && errno != ECONNREFUSED) || serving.hasExpired())
+            break;
+        ::close(fd);
+        ::usleep(10000);
+    }
     const QDeadlineTimer deadline(kWaitMs);
-    bool sent = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     // Only a server of this user's own gets the documents.
     ucred peer{};
     socklen_t length = sizeof peer;

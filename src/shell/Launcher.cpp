@@ -13,6 +13,7 @@
 #include "start/StartScrn.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -29,13 +30,19 @@ void handToTheRunningCopy(SingleInstance &instance, const QStringList &documents
 }
 
 // Runs its work once, after the window's first picture is on screen: queued from the
-// window's first paint, so that the whole repaint is done and shown before it.
+// window's first paint, so that the whole repaint is done and shown before it; or, should
+// no paint come (a desktop that keeps the window unmapped, a window closed at once), a
+// moment after the window was made. It lives with the application, not the window.
 class AfterFirstPaint : public QObject
 {
 public:
-    AfterFirstPaint(QWidget *window, std::function<void()> work) : QObject(window), m_work(std::move(work))
+    static constexpr int kLatestMs = 300;
+
+    AfterFirstPaint(QWidget *window, std::function<void()> work)
+        : QObject(QCoreApplication::instance()), m_window(window), m_work(std::move(work))
     {
         window->installEventFilter(this);
+        QTimer::singleShot(kLatestMs, this, [this] { run(); });
     }
 
     bool eventFilter(QObject *watched, QEvent *e) override
@@ -43,18 +50,24 @@ public:
         if (e->type() == QEvent::Paint && m_work) {
             watched->removeEventFilter(this);
             QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    const std::function<void()> work = std::move(m_work);
-                    deleteLater();
-                    work();
-                },
-                Qt::QueuedConnection);
+                this, [this] { run(); }, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    void run()
+    {
+        if (!m_work)
+            return;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        const std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        work();
+    }
+
+    QPointer<QWidget> m_window;
     std::function<void()> m_work;
 };
 
@@ -71,7 +84,8 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     FileTypes1::_Initialize();
     Application application(argc, argv);
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
-    fonts.applicationMade(QApplication::font());
+    // The start buttons' captions are drawn there too, while the window is built.
+    fonts.applicationMade(QApplication::font(), StartScrn::looksMaker(QApplication::font()));
 
     MsgBoxPrompter prompter;
     Prompter *previous = Prompter::install(&prompter);
@@ -89,7 +103,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS/VDR_Data");
     SingleInstance instance(dataFolder);
     App &app = App::instance();
-    if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
+    if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
         handToTheRunningCopy(instance, documents);
         Prompter::install(previous);
         return 0;
@@ -111,11 +125,12 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     });
 
     QTimer::singleShot(0, &app, [&app, &instance, &documents, &fonts, dataFolder] {
-        // The database is opened once the start window shows (or before its opening checks,
-        // should they come first): its window needs none of it.
+        // The database is opened, and later copies are heard, once the start window shows
+        // (the database before its opening checks, should they come first): its window
+        // needs neither.
         app.openForFirstWindow();
         // A data folder that could not be made leaves this copy to run alone, as before.
-        if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
+        if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
             // Two first launches at once: the other one got there first.
             Globals::gPrefs->prefFileDirty = false;
             handToTheRunningCopy(instance, documents);
@@ -125,7 +140,10 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         // Everything the start window uses is ready: it becomes the first window.
         fonts.wait();
         StartScrn::makeHub();
-        new AfterFirstPaint(StartScrn::instance(), [&app] { app.finishOpening(); });
+        new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {
+            app.finishOpening();
+            instance.serve();
+        });
     });
     if (beforeRun)
         beforeRun(application);

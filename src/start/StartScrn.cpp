@@ -38,10 +38,10 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <QStaticText>
-
 #include <cmath>
-#include <map>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 using namespace Globals;
 
@@ -321,72 +321,113 @@ void StartScrn::startBtn_MouseExit(int index)
 
 namespace {
 
-// A start button's face at one size, drawn from its picture once: the buttons of one
-// size share it, and a repaint only copies it.
-const QImage &faceAt(const QSize &size)
+// A start button's look: its face stretched over it and its caption, shadowed, at the
+// caption's size for a large or small button, plain or lit, in font. A look is drawn
+// once and kept; a repaint only copies it.
+QImage drawLook(const QImage &face, const QString &caption, bool large, bool lit, QSize size, const QFont &font)
 {
-    static std::map<std::pair<int, int>, QImage> faces;
-    auto [it, made] = faces.try_emplace({size.width(), size.height()});
-    if (made) {
-        const QImage &face = keptPicture("StartBtn2");
-        it->second = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        it->second.fill(Qt::transparent);
-        QPainter p(&it->second);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(QPoint(), size), face, face.rect());
-    }
-    return it->second;
+    QImage look(size, QImage::Format_ARGB32_Premultiplied);
+    look.fill(Qt::transparent);
+    QPainter g(&look);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.setRenderHint(QPainter::TextAntialiasing);
+    const int W = size.width(), H = size.height();
+    g.drawImage(QRect(0, 0, W, H), face, face.rect());
+    int pixels = lit ? (large ? 40 : 32) : (large ? 32 : 24);
+    QFont f = font;
+    f.setBold(false);
+    f.setItalic(false);
+    Fonts::setSize(f, pixels);
+    // A wide system font may not fit the caption at the given size: step it down.
+    while (pixels > 10 && QFontMetricsF(f).horizontalAdvance(caption) > W - 12)
+        Fonts::setSize(f, --pixels);
+    g.setFont(f);
+    const int tw = int(std::trunc(QFontMetricsF(f).horizontalAdvance(caption)));
+    const int x = (W - tw) / 2;
+    const double y = H - 0.4 * H + (lit ? 4 : 0);
+    g.setPen(lit ? QColor(0x79, 0x79, 0x79) : QColor(0xFD, 0xF7, 0xEE));
+    g.drawText(QPointF(x, y), caption);
+    g.setPen(lit ? QColor(0xF3, 0xED, 0xE3) : QColor(0x8A, 0x23, 0x90));
+    g.drawText(QPointF(x - 2, y - 2), caption);
+    return look;
+}
+
+// The start buttons' looks, kept for the run: index, then plain (0) or lit (1). The plain
+// ones may be drawn ahead, on another thread, while the first start window is built.
+struct Looks
+{
+    struct Look
+    {
+        QImage image;
+        QString caption;
+        QFont font;
+    };
+    std::mutex mutex;
+    std::condition_variable drawn;
+    bool drawing = false; // the plain looks are being drawn on another thread
+    std::array<std::array<Look, 2>, 8> looks;
+};
+
+Looks &looks()
+{
+    static Looks kept;
+    return kept;
 }
 
 } // namespace
 
-const StartScrn::Caption &StartScrn::captionFor(int index, bool lit)
+std::function<void()> StartScrn::looksMaker(const QFont &font)
+{
+    // Until the work has run, or is dropped unrun, a paint waits for the looks.
+    struct Drawing
+    {
+        Drawing()
+        {
+            const std::lock_guard<std::mutex> hold(looks().mutex);
+            looks().drawing = true;
+        }
+        ~Drawing()
+        {
+            const std::lock_guard<std::mutex> hold(looks().mutex);
+            looks().drawing = false;
+            looks().drawn.notify_all();
+        }
+    };
+    return [font, drawing = std::make_shared<Drawing>()]() mutable {
+        // The face read anew here: the pictures kept for the run belong to the interface thread.
+        const QImage face = Resources::png(QStringLiteral(":/pictures/StartBtn2.png"));
+        std::array<QImage, 8> made;
+        for (int i = 0; i < 8; ++i)
+            made[size_t(i)] = drawLook(face, QString::fromLatin1(kStartBtnCaptions[i]), i <= 4, false,
+                                       kStartBtnPlaces[i].size(), font);
+        {
+            const std::lock_guard<std::mutex> hold(looks().mutex);
+            for (int i = 0; i < 8; ++i)
+                looks().looks[size_t(i)][0] = {made[size_t(i)], QString::fromLatin1(kStartBtnCaptions[i]), font};
+        }
+        drawing.reset();
+    };
+}
+
+const QImage &StartScrn::lookOf(int index, bool lit)
 {
     StartButton *b = startBtn(index);
-    Caption &c = m_captions[size_t(index)][lit ? 1 : 0];
-    const QString &text = startBtnCaptions[size_t(index)];
-    if (c.text.text() == text && c.width == b->width() && c.baseFont == b->font())
-        return c;
-    const bool large = index <= 4;
-    int size = lit ? (large ? 40 : 32) : (large ? 32 : 24);
-    QFont f = b->font();
-    f.setBold(false);
-    f.setItalic(false);
-    Fonts::setSize(f, size);
-    // A wide system font may not fit the caption at the given size: step it down.
-    while (size > 10 && QFontMetricsF(f).horizontalAdvance(text) > b->width() - 12)
-        Fonts::setSize(f, --size);
-    c.baseFont = b->font();
-    c.width = b->width();
-    c.font = f;
-    c.ascent = QFontMetricsF(f).ascent();
-    c.text = QStaticText(text);
-    c.text.setTextFormat(Qt::PlainText);
-    c.text.prepare(QTransform(), f);
-    c.advance = int(std::trunc(QFontMetricsF(f).horizontalAdvance(text)));
-    return c;
+    const QString &caption = startBtnCaptions[size_t(index)];
+    Looks &all = looks();
+    std::unique_lock<std::mutex> hold(all.mutex);
+    all.drawn.wait(hold, [&all] { return !all.drawing; });
+    Looks::Look &look = all.looks[size_t(index)][lit ? 1 : 0];
+    if (look.image.size() != b->size() || look.caption != caption || look.font != b->font())
+        look = {drawLook(keptPicture("StartBtn2"), caption, index <= 4, lit, b->size(), b->font()), caption, b->font()};
+    return look.image;
 }
 
 void StartScrn::startBtn_Paint(int index, QPainter &g)
 {
     StartButton *b = startBtn(index);
-    const int W = b->width(), H = b->height();
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.setRenderHint(QPainter::TextAntialiasing);
     if (!b->isEnabled())
         g.setOpacity(0.45);
-    g.drawImage(0, 0, faceAt(b->size()));
-
-    const bool lit = index == inWhichBtn && b->isEnabled();
-    // The caption is laid out once for each look, then only drawn.
-    const Caption &caption = captionFor(index, lit);
-    g.setFont(caption.font);
-    const int x = (W - caption.advance) / 2;
-    const double top = H - 0.4 * H + (lit ? 4 : 0) - caption.ascent;
-    g.setPen(lit ? QColor(0x79, 0x79, 0x79) : QColor(0xFD, 0xF7, 0xEE));
-    g.drawStaticText(QPointF(x, top), caption.text);
-    g.setPen(lit ? QColor(0xF3, 0xED, 0xE3) : QColor(0x8A, 0x23, 0x90));
-    g.drawStaticText(QPointF(x - 2, top - 2), caption.text);
+    g.drawImage(0, 0, lookOf(index, index == inWhichBtn && b->isEnabled()));
 }
 
 void StartScrn::startBtn_MouseDown(int index)

@@ -4,7 +4,7 @@
 #include "platform/http/VersionCheck.h"
 
 #include <QFont>
-#include <QStaticText>
+#include <QImage>
 #include <QStringList>
 
 #include <array>
@@ -58,6 +58,9 @@ public:
     static StartScrn *instance();
     // Makes the start window the one every main window shows again when it closes.
     static void makeHub();
+    // The work that draws the start buttons' plain looks in font, for a thread of its own
+    // while the first start window is built; that window's first paint waits for it.
+    static std::function<void()> looksMaker(const QFont &font);
 
     std::array<QString, 8> startBtnCaptions;
     int inWhichBtn = -1;
@@ -107,20 +110,9 @@ private Q_SLOTS:
     void downloadSamplesBtn_MouseUp();
 
 private:
-    // A start button's caption laid out for one look (plain or lit), kept while the
-    // caption, the button's width and its font stay as they were.
-    struct Caption
-    {
-        QStaticText text;
-        QFont font;
-        QFont baseFont;
-        qreal ascent = 0;
-        int advance = 0;
-        int width = -1;
-    };
-
     StartScrn();
-    const Caption &captionFor(int index, bool lit);
+    // Start button index's look, plain or lit, as drawn for its caption, size and font.
+    const QImage &lookOf(int index, bool lit);
     void Event_Open();
     void Event_Activate();
     void SetScrnTitle();
@@ -130,7 +122,6 @@ private:
     std::function<void()> buttonTarget(int index) const;
 
     Targets m_targets;
-    std::array<std::array<Caption, 2>, 8> m_captions;
     MenuBar1 *m_menuBar;
     QTimer *m_startTimer;
     QTimer *m_quitStatusTimer;

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <future>
 
 #include <sys/file.h>
 
@@ -125,6 +126,25 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(other));
         SingleInstance elsewhere(other);
         QVERIFY(elsewhere.claim());
+    }
+
+    // A copy may hold the folder before it listens (it serves once its window shows): a
+    // later copy that finds the folder held waits for the server, and its documents arrive.
+    void laterCopyWaitsForTheServer()
+    {
+        SingleInstance first(dataFolder());
+        QVERIFY(first.claim(SingleInstance::Serve::Later));
+        QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
+        SingleInstance second(dataFolder());
+        QVERIFY(!second.claim());
+        std::future<bool> took = std::async(
+            std::launch::async, [&second] { return second.handOver({QStringLiteral("/quizzes/Late.vdr2")}); });
+        QTest::qWait(200);
+        QCOMPARE(took.wait_for(std::chrono::seconds(0)), std::future_status::timeout); // still waiting
+        first.serve();
+        QVERIFY(handed.wait(5000));
+        QVERIFY(took.get());
+        QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{QStringLiteral("/quizzes/Late.vdr2")});
     }
 
     void releasedAndMissingFolders()

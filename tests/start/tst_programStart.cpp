@@ -26,8 +26,8 @@ namespace {
 const QStringList kNetworkLibraries{"libQt6Network", "libgssapi_krb5", "libkrb5.so", "libproxy"};
 const QStringList kKeyringLibraries{"libqt6keychain"};
 
-// What this run saw when the start window was first painted.
-struct AtFirstPaint
+// What this run saw when the start window was shown, before its first paint.
+struct AtShow
 {
     bool seen = false;
     bool databaseOpen = false;
@@ -47,17 +47,18 @@ class TestProgramStart : public QObject
 {
     Q_OBJECT
 public:
-    AtFirstPaint firstPaint;
+    AtShow shown;
     Messages messages;
 
 private Q_SLOTS:
-    // The start window's first picture comes before the database step and the web, and
-    // a database that cannot be opened still says so, over the start window.
+    // The start window shows before the database step and the web (the database waits for
+    // its first picture, or its opening checks), and a database that cannot be opened
+    // still says so, over the start window.
     void databaseAfterTheFirstPicture()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(firstPaint.seen, 30000);
-        QVERIFY(!firstPaint.databaseOpen);
-        QCOMPARE(firstPaint.libraries, QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(shown.seen, 30000);
+        QVERIFY(!shown.databaseOpen);
+        QCOMPARE(shown.libraries, QStringList());
         QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
         QVERIFY2(messages.texts.first().startsWith(QStringLiteral("Database Error: 26")),
                  qPrintable(messages.texts.first()));
@@ -121,13 +122,13 @@ int main(int argc, char **argv)
     int programArgc = 1;
     runVendrel(programArgc, argv, [&](QApplication &app) {
         app.setQuitOnLastWindowClosed(false);
-        // The start window's first paint, seen before the program's own work after it.
+        // The start window shown, seen before the program's own work after it.
         struct Probe : QObject
         {
-            AtFirstPaint *at;
+            AtShow *at;
             bool eventFilter(QObject *o, QEvent *e) override
             {
-                if (e->type() == QEvent::Paint && !at->seen && o->objectName() == QLatin1String("StartScrn")) {
+                if (e->type() == QEvent::Show && !at->seen && o->objectName() == QLatin1String("StartScrn")) {
                     at->seen = true;
                     at->databaseOpen = App::instance().opened();
                     at->libraries = loadedLibraries(kNetworkLibraries + kKeyringLibraries);
@@ -137,14 +138,14 @@ int main(int argc, char **argv)
         };
         auto *probe = new Probe;
         probe->setParent(&app);
-        probe->at = &test.firstPaint;
+        probe->at = &test.shown;
         app.installEventFilter(probe);
         // Every message box is read and answered as it comes.
         auto *watch = new QTimer(&app);
         QObject::connect(watch, &QTimer::timeout, [&test] {
             if (auto *box = qobject_cast<nwsMsgBox *>(QApplication::activeModalWidget())) {
                 QPointer<StartScrn> start = StartScrn::instance();
-                test.messages.startWindowShownFirst = test.firstPaint.seen && start && start->isVisible();
+                test.messages.startWindowShownFirst = test.shown.seen && start && start->isVisible();
                 test.messages.texts << box->alertFld()->text();
                 box->close();
             }
