@@ -36,6 +36,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -58,6 +59,9 @@ const char *const kStartBtnCaptions[8] = {
     "Take A Test",           "Create/Edit A Test",  "Add/Delete Names",  "See Scores By Test",
     "See Scores By Student", "Set The Preferences", "View 'Help' Files", "Add My Own Name",
 };
+
+// The window's size as built.
+const QSize kBuiltSize(1000, 725);
 
 QString startBtnName(int index)
 {
@@ -136,8 +140,7 @@ void StartScrn::makeHub()
     setStartWindowShower([] { instance()->show(); });
 }
 
-StartScrn::StartScrn()
-    : VendrelWindow("StartScrn", Frame{Kind::Document, QString(), QSize(1000, 725)}), m_targets(targets())
+StartScrn::StartScrn() : VendrelWindow("StartScrn", Frame{Kind::Document, QString(), kBuiltSize}), m_targets(targets())
 {
     m_menuBar = installMenuBar<MenuBar1>();
     const QString none;
@@ -266,16 +269,6 @@ bool StartScrn::event(QEvent *e)
     return VendrelWindow::event(e);
 }
 
-void StartScrn::paintContent(QPainter &g)
-{
-    const int W = content()->width(), H = content()->height();
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage &bkg = keptPicture("CustomGrayBkg");
-    g.drawImage(QRect(0, 0, W, H), bkg, bkg.rect());
-    const QImage &band = keptPicture("NameBtnBkg");
-    g.drawImage(QRect(0, 0, W, 4), band, QRect(0, 22, band.width(), 4));
-}
-
 // ---- Start buttons ---------------------------------------------------------------------
 
 std::function<void()> StartScrn::buttonTarget(int index) const
@@ -321,40 +314,71 @@ void StartScrn::startBtn_MouseExit(int index)
 
 namespace {
 
-// A start button's look: its face stretched over it and its caption, shadowed, at the
-// caption's size for a large or small button, plain or lit, in font. A look is drawn
-// once and kept; a repaint only copies it.
-QImage drawLook(const QImage &face, const QString &caption, bool large, bool lit, QSize size, const QFont &font)
+// A picture stretched over size.
+QImage stretched(const QImage &picture, QSize size)
 {
-    QImage look(size, QImage::Format_ARGB32_Premultiplied);
-    look.fill(Qt::transparent);
-    QPainter g(&look);
+    QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    QPainter g(&scaled);
     g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(QRect(QPoint(), size), picture, picture.rect());
+    return scaled;
+}
+
+// The window's background at size: its picture stretched over it, and a band along its
+// top from the strip of the band picture that begins at row 22.
+QImage drawBackground(const QImage &picture, const QImage &band, QSize size)
+{
+    QImage background = stretched(picture, size);
+    QPainter g(&background);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(QRect(0, 0, size.width(), 4), band, QRect(0, 22, band.width(), 4));
+    return background;
+}
+
+// A start button's look: its face (at the button's size) with its caption on it,
+// shadowed, at the caption's size for a large or small button, plain or lit, in font.
+// A look is drawn once and kept; a repaint only copies it. The caption is shaped once
+// and drawn twice.
+QImage drawLook(const QImage &face, const QString &caption, bool large, bool lit, const QFont &font)
+{
+    QImage look = face;
+    QPainter g(&look);
     g.setRenderHint(QPainter::TextAntialiasing);
-    const int W = size.width(), H = size.height();
-    g.drawImage(QRect(0, 0, W, H), face, face.rect());
+    const int W = look.width(), H = look.height();
     int pixels = lit ? (large ? 40 : 32) : (large ? 32 : 24);
     QFont f = font;
     f.setBold(false);
     f.setItalic(false);
-    Fonts::setSize(f, pixels);
+    QTextLayout layout(caption);
+    const auto layOut = [&layout, &f, &pixels] {
+        Fonts::setSize(f, pixels);
+        layout.setFont(f);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return layout.lineAt(0).naturalTextWidth();
+    };
+    qreal advance = layOut();
     // A wide system font may not fit the caption at the given size: step it down.
-    while (pixels > 10 && QFontMetricsF(f).horizontalAdvance(caption) > W - 12)
-        Fonts::setSize(f, --pixels);
-    g.setFont(f);
-    const int tw = int(std::trunc(QFontMetricsF(f).horizontalAdvance(caption)));
-    const int x = (W - tw) / 2;
-    const double y = H - 0.4 * H + (lit ? 4 : 0);
+    while (pixels > 10 && advance > W - 12) {
+        --pixels;
+        advance = layOut();
+    }
+    const int x = (W - int(std::trunc(advance))) / 2;
+    const double top = H - 0.4 * H + (lit ? 4 : 0) - layout.lineAt(0).ascent();
     g.setPen(lit ? QColor(0x79, 0x79, 0x79) : QColor(0xFD, 0xF7, 0xEE));
-    g.drawText(QPointF(x, y), caption);
+    layout.draw(&g, QPointF(x, top));
     g.setPen(lit ? QColor(0xF3, 0xED, 0xE3) : QColor(0x8A, 0x23, 0x90));
-    g.drawText(QPointF(x - 2, y - 2), caption);
+    layout.draw(&g, QPointF(x - 2, top - 2));
     return look;
 }
 
-// The start buttons' looks, kept for the run: index, then plain (0) or lit (1). The plain
-// ones may be drawn ahead, on another thread, while the first start window is built.
-struct Looks
+// What the start window paints, kept for the run: the buttons' looks (index, then plain
+// (0) or lit (1)) and the background. The plain looks, and the background at the built
+// size, may be drawn ahead on another thread while the first start window is built; the
+// background is drawn by whichever thread comes to it first.
+struct Kept
 {
     struct Look
     {
@@ -362,50 +386,74 @@ struct Looks
         QString caption;
         QFont font;
     };
+    enum class Work { Open, Drawing, Done };
     std::mutex mutex;
     std::condition_variable drawn;
-    bool drawing = false; // the plain looks are being drawn on another thread
+    Work looksWork = Work::Done;      // the plain looks, on the other thread
+    Work backgroundWork = Work::Done; // the background at the built size, on either
     std::array<std::array<Look, 2>, 8> looks;
+    QImage background;
 };
 
-Looks &looks()
+Kept &kept()
 {
-    static Looks kept;
-    return kept;
+    static Kept pictures;
+    return pictures;
 }
 
 } // namespace
 
-std::function<void()> StartScrn::looksMaker(const QFont &font)
+std::function<void()> StartScrn::firstPictureMaker(const QFont &font)
 {
-    // Until the work has run, or is dropped unrun, a paint waits for the looks.
+    // Until the work has run, or is dropped unrun, a paint waits for the looks; the
+    // background left open then is drawn where it is painted.
     struct Drawing
     {
         Drawing()
         {
-            const std::lock_guard<std::mutex> hold(looks().mutex);
-            looks().drawing = true;
+            const std::lock_guard<std::mutex> hold(kept().mutex);
+            kept().looksWork = Kept::Work::Drawing;
+            kept().backgroundWork = Kept::Work::Open;
         }
         ~Drawing()
         {
-            const std::lock_guard<std::mutex> hold(looks().mutex);
-            looks().drawing = false;
-            looks().drawn.notify_all();
+            const std::lock_guard<std::mutex> hold(kept().mutex);
+            kept().looksWork = Kept::Work::Done;
+            kept().drawn.notify_all();
         }
     };
-    return [font, drawing = std::make_shared<Drawing>()]() mutable {
-        // The face read anew here: the pictures kept for the run belong to the interface thread.
-        const QImage face = Resources::png(QStringLiteral(":/pictures/StartBtn2.png"));
-        std::array<QImage, 8> made;
-        for (int i = 0; i < 8; ++i)
-            made[size_t(i)] = drawLook(face, QString::fromLatin1(kStartBtnCaptions[i]), i <= 4, false,
-                                       kStartBtnPlaces[i].size(), font);
-        {
-            const std::lock_guard<std::mutex> hold(looks().mutex);
-            for (int i = 0; i < 8; ++i)
-                looks().looks[size_t(i)][0] = {made[size_t(i)], QString::fromLatin1(kStartBtnCaptions[i]), font};
+    return [font, drawing = std::make_shared<Drawing>()] {
+        // The pictures read anew here: those kept for the run belong to the interface thread.
+        const auto picture = [](const char *name) {
+            return Resources::png(QStringLiteral(":/pictures/") + QLatin1String(name) + QStringLiteral(".png"));
+        };
+        const QImage face = picture("StartBtn2");
+        const QImage large = stretched(face, kStartBtnPlaces[0].size()),
+                     small = stretched(face, kStartBtnPlaces[5].size());
+        std::array<QImage, 8> looks;
+        for (int i = 0; i < 8; ++i) {
+            const QSize size = kStartBtnPlaces[i].size();
+            looks[size_t(i)] = drawLook(size == large.size()   ? large
+                                        : size == small.size() ? small
+                                                               : stretched(face, size),
+                                        QString::fromLatin1(kStartBtnCaptions[i]), i <= 4, false, font);
         }
-        drawing.reset();
+        std::unique_lock<std::mutex> hold(kept().mutex);
+        for (int i = 0; i < 8; ++i)
+            kept().looks[size_t(i)][0] = {looks[size_t(i)], QString::fromLatin1(kStartBtnCaptions[i]), font};
+        const bool background = kept().backgroundWork == Kept::Work::Open;
+        if (background)
+            kept().backgroundWork = Kept::Work::Drawing;
+        kept().looksWork = Kept::Work::Done; // the looks are there
+        kept().drawn.notify_all();
+        hold.unlock();
+        if (!background)
+            return;
+        const QImage made = drawBackground(picture("CustomGrayBkg"), picture("NameBtnBkg"), kBuiltSize);
+        hold.lock();
+        kept().background = made;
+        kept().backgroundWork = Kept::Work::Done;
+        kept().drawn.notify_all();
     };
 }
 
@@ -413,13 +461,30 @@ const QImage &StartScrn::lookOf(int index, bool lit)
 {
     StartButton *b = startBtn(index);
     const QString &caption = startBtnCaptions[size_t(index)];
-    Looks &all = looks();
-    std::unique_lock<std::mutex> hold(all.mutex);
-    all.drawn.wait(hold, [&all] { return !all.drawing; });
-    Looks::Look &look = all.looks[size_t(index)][lit ? 1 : 0];
+    std::unique_lock<std::mutex> hold(kept().mutex);
+    kept().drawn.wait(hold, [] { return kept().looksWork != Kept::Work::Drawing; });
+    Kept::Look &look = kept().looks[size_t(index)][lit ? 1 : 0];
     if (look.image.size() != b->size() || look.caption != caption || look.font != b->font())
-        look = {drawLook(keptPicture("StartBtn2"), caption, index <= 4, lit, b->size(), b->font()), caption, b->font()};
+        look = {drawLook(stretched(keptPicture("StartBtn2"), b->size()), caption, index <= 4, lit, b->font()), caption,
+                b->font()};
     return look.image;
+}
+
+void StartScrn::paintContent(QPainter &g)
+{
+    // Drawn for each size the window takes; a repaint of a part, such as a button lit
+    // under the pointer, then copies it rather than stretching the pictures again.
+    const QSize size = content()->size();
+    std::unique_lock<std::mutex> hold(kept().mutex);
+    kept().drawn.wait(hold, [] { return kept().backgroundWork != Kept::Work::Drawing; });
+    kept().backgroundWork = Kept::Work::Done;
+    if (kept().background.size() != size) {
+        hold.unlock();
+        const QImage made = drawBackground(keptPicture("CustomGrayBkg"), keptPicture("NameBtnBkg"), size);
+        hold.lock();
+        kept().background = made;
+    }
+    g.drawImage(0, 0, kept().background);
 }
 
 void StartScrn::startBtn_Paint(int index, QPainter &g)
