@@ -84,8 +84,8 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     FileTypes1::_Initialize();
     Application application(argc, argv);
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
-    // The start window's background and buttons are drawn there too, while it is built.
-    fonts.applicationMade(QApplication::font(), StartScrn::firstPictureMaker(QApplication::font()));
+    // The start buttons' captions are drawn there too, while the window is built.
+    fonts.applicationMade(QApplication::font(), StartScrn::looksMaker(QApplication::font()));
 
     MsgBoxPrompter prompter;
     Prompter *previous = Prompter::install(&prompter);

@@ -39,6 +39,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <memory>
@@ -59,9 +60,6 @@ const char *const kStartBtnCaptions[8] = {
     "Take A Test",           "Create/Edit A Test",  "Add/Delete Names",  "See Scores By Test",
     "See Scores By Student", "Set The Preferences", "View 'Help' Files", "Add My Own Name",
 };
-
-// The window's size as built.
-const QSize kBuiltSize(1000, 725);
 
 QString startBtnName(int index)
 {
@@ -140,7 +138,8 @@ void StartScrn::makeHub()
     setStartWindowShower([] { instance()->show(); });
 }
 
-StartScrn::StartScrn() : VendrelWindow("StartScrn", Frame{Kind::Document, QString(), kBuiltSize}), m_targets(targets())
+StartScrn::StartScrn()
+    : VendrelWindow("StartScrn", Frame{Kind::Document, QString(), QSize(1000, 725)}), m_targets(targets())
 {
     m_menuBar = installMenuBar<MenuBar1>();
     const QString none;
@@ -325,15 +324,45 @@ QImage stretched(const QImage &picture, QSize size)
     return scaled;
 }
 
-// The window's background at size: its picture stretched over it, and a band along its
-// top from the strip of the band picture that begins at row 22.
-QImage drawBackground(const QImage &picture, const QImage &band, QSize size)
+// Whether every row of picture is one colour, as in a top-to-bottom gradient.
+bool rowsArePlain(const QImage &picture)
 {
-    QImage background = stretched(picture, size);
-    QPainter g(&background);
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.drawImage(QRect(0, 0, size.width(), 4), band, QRect(0, 22, band.width(), 4));
-    return background;
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        if (!std::all_of(row, row + pixels.width(), [row](QRgb p) { return p == row[0]; }))
+            return false;
+    }
+    return true;
+}
+
+// Draws picture stretched over area. A picture whose every row is one colour, such as
+// the window's gradient, is stretched as one column, kept for the height, and spread
+// across: the same pixels without sampling the window's whole area, and no picture of
+// the window's size to keep or first touch.
+void drawStretched(QPainter &g, const QRect &area, const QImage &picture)
+{
+    static struct
+    {
+        qint64 picture = 0;
+        bool plain = false;
+        QImage column;
+    } kept;
+    if (kept.picture != picture.cacheKey())
+        kept = {picture.cacheKey(), rowsArePlain(picture), QImage()};
+    g.save();
+    if (kept.plain && area.width() > 1) {
+        // One row of the column to each row of the device, so none is sampled twice.
+        const int rows = qRound(area.height() * g.device()->devicePixelRatioF());
+        if (kept.column.height() != rows)
+            kept.column = stretched(picture.copy(0, 0, 1, picture.height()), QSize(1, rows));
+        g.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        g.drawImage(area, kept.column, kept.column.rect());
+    } else {
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawImage(area, picture, picture.rect());
+    }
+    g.restore();
 }
 
 // A start button's look: its face (at the button's size) with its caption on it,
@@ -374,10 +403,8 @@ QImage drawLook(const QImage &face, const QString &caption, bool large, bool lit
     return look;
 }
 
-// What the start window paints, kept for the run: the buttons' looks (index, then plain
-// (0) or lit (1)) and the background. The plain looks, and the background at the built
-// size, may be drawn ahead on another thread while the first start window is built; the
-// background is drawn by whichever thread comes to it first.
+// The start buttons' looks, kept for the run: index, then plain (0) or lit (1). The plain
+// ones may be drawn ahead, on another thread, while the first start window is built.
 struct Kept
 {
     struct Look
@@ -386,13 +413,10 @@ struct Kept
         QString caption;
         QFont font;
     };
-    enum class Work { Open, Drawing, Done };
     std::mutex mutex;
     std::condition_variable drawn;
-    Work looksWork = Work::Done;      // the plain looks, on the other thread
-    Work backgroundWork = Work::Done; // the background at the built size, on either
+    bool drawing = false; // the plain looks are being drawn on the other thread
     std::array<std::array<Look, 2>, 8> looks;
-    QImage background;
 };
 
 Kept &kept()
@@ -403,31 +427,26 @@ Kept &kept()
 
 } // namespace
 
-std::function<void()> StartScrn::firstPictureMaker(const QFont &font)
+std::function<void()> StartScrn::looksMaker(const QFont &font)
 {
-    // Until the work has run, or is dropped unrun, a paint waits for the looks; the
-    // background left open then is drawn where it is painted.
+    // Until the work has run, or is dropped unrun, a paint waits for the looks.
     struct Drawing
     {
         Drawing()
         {
             const std::lock_guard<std::mutex> hold(kept().mutex);
-            kept().looksWork = Kept::Work::Drawing;
-            kept().backgroundWork = Kept::Work::Open;
+            kept().drawing = true;
         }
         ~Drawing()
         {
             const std::lock_guard<std::mutex> hold(kept().mutex);
-            kept().looksWork = Kept::Work::Done;
+            kept().drawing = false;
             kept().drawn.notify_all();
         }
     };
     return [font, drawing = std::make_shared<Drawing>()] {
-        // The pictures read anew here: those kept for the run belong to the interface thread.
-        const auto picture = [](const char *name) {
-            return Resources::png(QStringLiteral(":/pictures/") + QLatin1String(name) + QStringLiteral(".png"));
-        };
-        const QImage face = picture("StartBtn2");
+        // The face read anew here: the pictures kept for the run belong to the interface thread.
+        const QImage face = Resources::png(QStringLiteral(":/pictures/StartBtn2.png"));
         const QImage large = stretched(face, kStartBtnPlaces[0].size()),
                      small = stretched(face, kStartBtnPlaces[5].size());
         std::array<QImage, 8> looks;
@@ -438,22 +457,14 @@ std::function<void()> StartScrn::firstPictureMaker(const QFont &font)
                                                                : stretched(face, size),
                                         QString::fromLatin1(kStartBtnCaptions[i]), i <= 4, false, font);
         }
-        std::unique_lock<std::mutex> hold(kept().mutex);
-        for (int i = 0; i < 8; ++i)
-            kept().looks[size_t(i)][0] = {looks[size_t(i)], QString::fromLatin1(kStartBtnCaptions[i]), font};
-        const bool background = kept().backgroundWork == Kept::Work::Open;
-        if (background)
-            kept().backgroundWork = Kept::Work::Drawing;
-        kept().looksWork = Kept::Work::Done; // the looks are there
-        kept().drawn.notify_all();
-        hold.unlock();
-        if (!background)
-            return;
-        const QImage made = drawBackground(picture("CustomGrayBkg"), picture("NameBtnBkg"), kBuiltSize);
-        hold.lock();
-        kept().background = made;
-        kept().backgroundWork = Kept::Work::Done;
-        kept().drawn.notify_all();
+        {
+            const std::lock_guard<std::mutex> hold(kept().mutex);
+            for (int i = 0; i < 8; ++i)
+                kept().looks[size_t(i)][0] = {looks[size_t(i)], QString::fromLatin1(kStartBtnCaptions[i]), font};
+            // Told here, not when the last copy of this work goes: that may be later.
+            kept().drawing = false;
+            kept().drawn.notify_all();
+        }
     };
 }
 
@@ -462,7 +473,7 @@ const QImage &StartScrn::lookOf(int index, bool lit)
     StartButton *b = startBtn(index);
     const QString &caption = startBtnCaptions[size_t(index)];
     std::unique_lock<std::mutex> hold(kept().mutex);
-    kept().drawn.wait(hold, [] { return kept().looksWork != Kept::Work::Drawing; });
+    kept().drawn.wait(hold, [] { return !kept().drawing; });
     Kept::Look &look = kept().looks[size_t(index)][lit ? 1 : 0];
     if (look.image.size() != b->size() || look.caption != caption || look.font != b->font())
         look = {drawLook(stretched(keptPicture("StartBtn2"), b->size()), caption, index <= 4, lit, b->font()), caption,
@@ -472,19 +483,11 @@ const QImage &StartScrn::lookOf(int index, bool lit)
 
 void StartScrn::paintContent(QPainter &g)
 {
-    // Drawn for each size the window takes; a repaint of a part, such as a button lit
-    // under the pointer, then copies it rather than stretching the pictures again.
-    const QSize size = content()->size();
-    std::unique_lock<std::mutex> hold(kept().mutex);
-    kept().drawn.wait(hold, [] { return kept().backgroundWork != Kept::Work::Drawing; });
-    kept().backgroundWork = Kept::Work::Done;
-    if (kept().background.size() != size) {
-        hold.unlock();
-        const QImage made = drawBackground(keptPicture("CustomGrayBkg"), keptPicture("NameBtnBkg"), size);
-        hold.lock();
-        kept().background = made;
-    }
-    g.drawImage(0, 0, kept().background);
+    const int W = content()->width(), H = content()->height();
+    drawStretched(g, QRect(0, 0, W, H), keptPicture("CustomGrayBkg"));
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage &band = keptPicture("NameBtnBkg");
+    g.drawImage(QRect(0, 0, W, 4), band, QRect(0, 22, band.width(), 4));
 }
 
 void StartScrn::startBtn_Paint(int index, QPainter &g)

@@ -58,10 +58,9 @@ public:
     static StartScrn *instance();
     // Makes the start window the one every main window shows again when it closes.
     static void makeHub();
-    // The work that draws the start window's background at its built size and its start
-    // buttons' plain looks in font, for a thread of its own while the first start window
-    // is built; that window's first paint waits for it.
-    static std::function<void()> firstPictureMaker(const QFont &font);
+    // The work that draws the start buttons' plain looks in font, for a thread of its own
+    // while the first start window is built; that window's first paint waits for it.
+    static std::function<void()> looksMaker(const QFont &font);
 
     std::array<QString, 8> startBtnCaptions;
     int inWhichBtn = -1;
