@@ -26,13 +26,36 @@ void handToTheRunningCopy(SingleInstance &instance, const QStringList &documents
                       QStringLiteral("Its window has been brought to the front."));
 }
 
+// A Wayland compositor keeps a program from placing its windows, so every place the
+// program gives a window (centred on the screen, over another window, beside the
+// media viewer) would be lost there. Where the session offers X11 as well (through
+// XWayland) and the user chose no platform, the program runs on X11, where the
+// places hold; on Wayland alone it runs on Wayland. Returns the platform chosen, or
+// an empty text where the choice is Qt's or the user's.
+QByteArray choosePlatform(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return {};
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            return {};
+    return QByteArrayLiteral("xcb");
+}
+
 } // namespace
 
 int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)> &beforeRun)
 {
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
+    // Given to Qt for its start only: the programs this one starts (a browser, a
+    // mail client) choose their own platform.
+    const QByteArray platform = choosePlatform(argc, argv);
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     Application application(argc, argv);
+    if (!platform.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM");
     // Read beside the application's own start, fontconfig slowed it (the windowing
     // plugin maps its libraries while the reader faults in its files) by more than
     // it gained; started here it overlaps the single-copy claim and the database.

@@ -1,9 +1,12 @@
+#include "support/FrameAudit.h"
 #include "support/WindowAudit.h"
+#include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
 #include "controls/VendrelWindow.h"
 #include "controls/newCnvBtn.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -57,6 +60,11 @@ public:
 
     using VendrelWindow::control;
     using VendrelWindow::place;
+
+    // What the frame part of the audit expects of the window: its title, in a title bar.
+    FrameAudit::Expect frame{QStringLiteral("Audit")};
+    // The fault shows only under a window manager (the X run of this test).
+    bool needsWindowManager = false;
 
 protected:
     void paintContent(QPainter &g) override { g.fillRect(content()->rect(), QColor(40, 120, 60)); }
@@ -134,13 +142,25 @@ void tst_auditSelfTest::findsTheFault_data()
     QTest::newRow("outside the window") << Fault([](AuditFixture *w) {
         w->place(QStringLiteral("driftBtn"), QRect(240, 60, 100, 30));
     }) << QStringLiteral("driftBtn: reaches outside its window");
-    QTest::newRow("a minimise button too many") << Fault([](AuditFixture *w) {
-        w->setWindowFlags(w->windowFlags() | Qt::WindowMinimizeButtonHint);
-        w->show();
-    }) << QStringLiteral("window AuditFixture: has a minimise button");
+    QTest::newRow("a minimise button too many")
+        << Fault([](AuditFixture *w) { w->setFrameButton(Qt::WindowMinimizeButtonHint, true); })
+        << QStringLiteral("window AuditFixture: has a minimise button");
     QTest::newRow("a window that moved after it was shown")
         << Fault([](AuditFixture *w) { w->move(w->pos() + QPoint(0, -20)); })
         << QStringLiteral("window AuditFixture: shown at");
+    QTest::newRow("a title with text added")
+        << Fault([](AuditFixture *w) { w->setWindowTitle(QStringLiteral("Audit — Vendrel")); })
+        << QStringLiteral("window AuditFixture: the title bar shows \"Audit — Vendrel\", where its title is \"Audit\"");
+    QTest::newRow("a title the platform adds to") << Fault([](AuditFixture *w) {
+        // The X platform appends an application display name to every title it shows.
+        w->needsWindowManager = true;
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Vendrel"));
+        w->setWindowTitle(QString());
+        w->setWindowTitle(QStringLiteral("Audit"));
+    }) << QStringLiteral("window AuditFixture: the title bar shows \"Audit — Vendrel\"");
+    QTest::newRow("a frame where the layout gives no title bar")
+        << Fault([](AuditFixture *w) { w->frame.titleBar = false; })
+        << QStringLiteral("window AuditFixture: has a frame");
 }
 
 void tst_auditSelfTest::findsTheFault()
@@ -152,7 +172,13 @@ void tst_auditSelfTest::findsTheFault()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     fault(w);
-    const QStringList faults = WindowAudit::faults(w, {{true, false, false}});
+    if (w->needsWindowManager && !WindowManager::running()) {
+        w->close();
+        QSKIP("a fault only a window manager shows (the X run of this test shows it)");
+    }
+    const QStringList faults = WindowAudit::faults(w, {{true, false, false}}) + FrameAudit::faults(w, w->frame);
+    // What the window manager shows of the application is the whole program's: put back.
+    QGuiApplication::setApplicationDisplayName(QString());
     if (found.isEmpty()) {
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     } else {
@@ -167,5 +193,5 @@ void tst_auditSelfTest::findsTheFault()
     w->close();
 }
 
-VENDREL_WINDOW_TEST_MAIN(tst_auditSelfTest)
+VENDREL_WINDOW_MANAGER_TEST_MAIN(tst_auditSelfTest)
 #include "tst_auditSelfTest.moc"

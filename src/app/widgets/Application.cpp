@@ -1,5 +1,6 @@
 #include "app/widgets/Application.h"
 #include "app/App.h"
+#include "app/widgets/FrameRules.h"
 
 #include <QFileOpenEvent>
 #include <QIcon>
@@ -37,10 +38,12 @@ public:
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // The program names itself to the desktop by its class and desktop file; no
+    // display name, which the X platform would append to every window's title.
     setApplicationName(QStringLiteral("Vendrel"));
-    setApplicationDisplayName(QStringLiteral("Vendrel"));
     setDesktopFileName(QStringLiteral("vendrel"));
     setStyle(new MenuBarIconStyle);
+    installEventFilter(new FrameRules(this));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
