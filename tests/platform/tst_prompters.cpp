@@ -65,7 +65,7 @@ private Q_SLOTS:
     void escapeAnswer();
     void colourAndFolderRequestsAreRecorded();
     void scriptedPrintWritesThePdf();
-    void folderDialogShowsTheActionCaption();
+    void folderDialogShowsItsPromptAndActionCaption();
     void openDialogShowsItsPromptAndActionCaption();
     void saveDialogAddsTheExtensionBeforeAskingToReplace();
     void printDialogYieldsThePrinterAsSetUp();
@@ -201,22 +201,31 @@ void TestPrompters::scriptedPrintWritesThePdf()
     QCOMPARE(pages.at(1).trimmed(), QStringLiteral("Second sheet"));
 }
 
-void TestPrompters::folderDialogShowsTheActionCaption()
+// The folder chooser says what to choose, beside the name of the folder chosen, and names
+// its button as the caller asks.
+void TestPrompters::folderDialogShowsItsPromptAndActionCaption()
 {
     TestEnvironment env;
     QDir(env.home()).mkpath(QStringLiteral("Backups"));
     const QString folder = env.home() + QStringLiteral("/Backups");
+    const QString prompt = QStringLiteral("Select the directory where the backed up folders should be stored.");
     WidgetPrompter real;
     QString caption, title;
+    QStringList labels;
     onNextDialog<QFileDialog>([&](QFileDialog *d) {
         caption = d->labelText(QFileDialog::Accept);
         title = d->windowTitle();
+        for (QLabel *l : d->findChildren<QLabel *>())
+            if (l->isVisible())
+                labels << l->text();
+        VERIFY_SCREENSHOT(d, QStringLiteral("folder-dialog-with-prompt"));
         static_cast<QDialog *>(d)->accept(); // QFileDialog's own accept, as its button does
     });
-    QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), QString(), folder, QStringLiteral("Back Up Here")),
+    QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), prompt, folder, QStringLiteral("Back Up Here")),
              folder);
     QCOMPARE(caption, QStringLiteral("Back Up Here"));
     QCOMPARE(title, QStringLiteral("Backup Location"));
+    QVERIFY2(labels.contains(prompt), qPrintable(labels.join(u'|')));
 
     onNextDialog<QFileDialog>([](QFileDialog *d) { d->reject(); });
     QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), QString(), folder), QString());

@@ -10,6 +10,7 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
+#include "platform/widgets/WidgetPrompter.h"
 #include "printing/getQuesHeaderScrn.h"
 #include "printing/printerRTFScrn.h"
 
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,8 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -55,6 +59,8 @@ private Q_SLOTS:
     void allKindsPrintedAsTwoVersionsWithKeys();
     void exportedNameEndsInRtf_data();
     void exportedNameEndsInRtf();
+    void exportStartsInTheDocumentsFolder_data();
+    void exportStartsInTheDocumentsFolder();
 
 protected:
     void tearDownTest() override { Globals::r.reset(); }
@@ -1084,6 +1090,81 @@ void TestQuizDocument::exportedNameEndsInRtf()
         QCOMPARE(shown.last().text, question);
         QVERIFY(shown.last().caution);
     }
+    w->close();
+}
+
+// The export's save dialog, the real one, starts in the documents folder, or in the home
+// folder where the desktop names a documents folder that is not there, and says what to do.
+void TestQuizDocument::exportStartsInTheDocumentsFolder_data()
+{
+    QTest::addColumn<QString>("userDirs"); // the desktop's user-dirs.dirs, empty for none
+    QTest::addColumn<QString>("made");     // the folder that exists, under the home folder
+    QTest::addColumn<QString>("starts");   // where the dialog starts, under the home folder
+    QTest::newRow("documents folder") << QString() << QStringLiteral("/Documents") << QStringLiteral("/Documents");
+    QTest::newRow("named, and there") << QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/Papers/Teaching\"\n")
+                                      << QStringLiteral("/Papers/Teaching") << QStringLiteral("/Papers/Teaching");
+    QTest::newRow("named, not there") << QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/Papers/Teaching\"\n")
+                                      << QStringLiteral("/Papers") << QString();
+    QTest::newRow("none at all") << QString() << QString() << QString();
+}
+
+void TestQuizDocument::exportStartsInTheDocumentsFolder()
+{
+    QFETCH(QString, userDirs);
+    QFETCH(QString, made);
+    QFETCH(QString, starts);
+    const QString home = QDir::homePath();
+    const QString dirsFile = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    const auto cleanHome = [&] {
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(dirsFile);
+        for (const char *folder : {"/Documents", "/Papers"})
+            QDir(home + QString::fromLatin1(folder)).removeRecursively();
+    };
+    cleanHome();
+    const auto cleanUp = qScopeGuard(cleanHome);
+    if (!userDirs.isEmpty()) {
+        QDir().mkpath(QFileInfo(dirsFile).absolutePath());
+        QFile dirs(dirsFile);
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(userDirs.toUtf8());
+        // Qt reads the desktop's folder names only outside its test mode; the home folder
+        // is still this test's own.
+        QStandardPaths::setTestModeEnabled(false);
+    }
+    if (!made.isEmpty())
+        QVERIFY(QDir().mkpath(home + made));
+    auto q = newQuiz();
+    add(*q, 5, QStringLiteral("Describe a cell."));
+    sequence(*q);
+    printerRTFScrn *w = open(q, 1);
+    WidgetPrompter real;
+    Prompter *scripted = Prompter::install(&real);
+    QString folder, label, title, name;
+    QStringList labels;
+    expectModal(QStringLiteral("QFileDialog"), [&](QWidget *d) {
+        auto *dialog = qobject_cast<QFileDialog *>(d);
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        label = dialog->labelText(QFileDialog::FileName);
+        title = dialog->windowTitle();
+        for (QLabel *l : dialog->findChildren<QLabel *>())
+            if (l->isVisible())
+                labels << l->text();
+        name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        if (QTest::currentDataTag() == QByteArrayLiteral("documents folder"))
+            screenshot(dialog, QStringLiteral("exportRtfDialog"));
+        dialog->reject();
+    });
+    press(w->findChild<newCnvBtn *>(QStringLiteral("exportRTFBtn")));
+    Prompter::install(scripted);
+    QCOMPARE(folder, home + starts);
+    QCOMPARE(title, QStringLiteral("Export As RTF"));
+    QCOMPARE(label, QStringLiteral("Save RTF File As..."));
+    QVERIFY2(labels.contains(label), qPrintable(labels.join(u'|')));
+    QCOMPARE(name, QStringLiteral("Biology Unit 3.rtf"));
+    // Cancelled: nothing written anywhere under the home folder.
+    QCOMPARE(QDir(home).entryList({QStringLiteral("*.rtf")}, QDir::Files), QStringList());
     w->close();
 }
 

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -15,6 +16,18 @@
 #include <tuple>
 
 namespace {
+// Qt's own file dialog shows a prompt as the label of its name field; a native dialog has
+// no place for one but its title, which then carries both.
+void showPrompt(QFileDialog &dlg, const QString &title, const QString &prompt)
+{
+    if (prompt.isEmpty())
+        return;
+    dlg.setLabelText(QFileDialog::FileName, prompt);
+    // Qt makes its own dialog's controls only when no native dialog stands in for it.
+    if (!dlg.findChild<QLineEdit *>())
+        dlg.setWindowTitle(title + QStringLiteral(" \u2014 ") + prompt);
+}
+
 // The print module, or null after telling the user it is missing.
 PrintKit::Kit *printKit(WidgetPrompter &prompter)
 {
@@ -101,11 +114,12 @@ QString WidgetPrompter::openFile(const QString &title, const QString &prompt, co
     return dlg.selectedFiles().constFirst();
 }
 
-QString WidgetPrompter::saveFile(const QString &title, const QString &, const QString &folder,
+QString WidgetPrompter::saveFile(const QString &title, const QString &prompt, const QString &folder,
                                  const QString &suggestedName, const QString &filter)
 {
     QFileDialog dlg(activeWindow(), title, folder, filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
+    showPrompt(dlg, title, prompt);
     dlg.selectFile(suggestedName);
     // A filter of one file type: a name typed without its extension gets it
     // before the dialog checks whether the file exists.
@@ -123,12 +137,13 @@ QString WidgetPrompter::saveFile(const QString &title, const QString &, const QS
     return dlg.selectedFiles().constFirst();
 }
 
-QString WidgetPrompter::chooseFolder(const QString &title, const QString &, const QString &folder,
+QString WidgetPrompter::chooseFolder(const QString &title, const QString &prompt, const QString &folder,
                                      const QString &actionCaption)
 {
     QFileDialog dlg(activeWindow(), title, folder);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    showPrompt(dlg, title, prompt);
     if (!actionCaption.isEmpty())
         dlg.setLabelText(QFileDialog::Accept, actionCaption);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
