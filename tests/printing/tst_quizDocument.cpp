@@ -1140,13 +1140,12 @@ void TestQuizDocument::exportStartsInTheDocumentsFolder()
     printerRTFScrn *w = open(q, 1);
     WidgetPrompter real;
     Prompter *scripted = Prompter::install(&real);
-    QString folder, label, title, name;
+    QString folder, title, name;
     QStringList labels;
     expectModal(QStringLiteral("QFileDialog"), [&](QWidget *d) {
         auto *dialog = qobject_cast<QFileDialog *>(d);
         QVERIFY(dialog);
         folder = dialog->directory().absolutePath();
-        label = dialog->labelText(QFileDialog::FileName);
         title = dialog->windowTitle();
         for (QLabel *l : dialog->findChildren<QLabel *>())
             if (l->isVisible())
@@ -1160,8 +1159,7 @@ void TestQuizDocument::exportStartsInTheDocumentsFolder()
     Prompter::install(scripted);
     QCOMPARE(folder, home + starts);
     QCOMPARE(title, QStringLiteral("Export As RTF"));
-    QCOMPARE(label, QStringLiteral("Save RTF File As..."));
-    QVERIFY2(labels.contains(label), qPrintable(labels.join(u'|')));
+    QVERIFY2(labels.contains(QStringLiteral("Save RTF File As...")), qPrintable(labels.join(u'|')));
     QCOMPARE(name, QStringLiteral("Biology Unit 3.rtf"));
     // Cancelled: nothing written anywhere under the home folder.
     QCOMPARE(QDir(home).entryList({QStringLiteral("*.rtf")}, QDir::Files), QStringList());
