@@ -131,6 +131,18 @@ bool startsPage(const QTextBlock &b, int page, double pageHeight)
     return true;
 }
 
+// True when the paragraphs first to last stand on one page: Qt moves a line that would
+// reach into the bottom margin to the next page, so one ending on the first's page fits it.
+bool standsOnOnePage(const QTextBlock &first, const QTextBlock &last, double pageHeight)
+{
+    const QTextLayout *layout = last.layout();
+    if (!layout || layout->lineCount() == 0)
+        return false;
+    const QTextLine line = layout->lineAt(layout->lineCount() - 1);
+    const double bottom = layout->position().y() + line.y() + line.height();
+    return pageAt(bottom - 0.01, pageHeight) == pageAt(lineTop(first, false), pageHeight);
+}
+
 // A picture of a kept group that fits to the text: where it stands, its own size in inches
 // and the size it is shown at (format units).
 struct FitPicture
@@ -216,8 +228,10 @@ private:
 // Sizes the fitting pictures of the kept group first to last for the page: as large as the
 // text area allows, and where the group would then be taller than room (points), no taller
 // than the room its text leaves (but never under kSmallestFitHeight). resize sets a picture's size.
+// fitsAsShown tells that the group as laid out now stands within room: shown at their largest,
+// its pictures then stay as they are, without the group being laid out again on its own.
 void fitGroupPictures(const QTextDocument &doc, const QTextBlock &first, const QTextBlock &last, double room,
-                      const std::function<void(int position, const QSizeF &size)> &resize)
+                      bool fitsAsShown, const std::function<void(int position, const QSizeF &size)> &resize)
 {
     const QList<FitPicture> pictures = fitPicturesOf(first, last);
     if (pictures.isEmpty())
@@ -234,8 +248,19 @@ void fitGroupPictures(const QTextDocument &doc, const QTextBlock &first, const Q
             sizes << PgPicture::fitted(p.own, textWidth, std::min(textHeight, tallest)) * units;
         return sizes;
     };
-    GroupSheet sheet(doc, first, last);
     QList<QSizeF> best = sizesFor(textHeight);
+    const auto shownAt = [&pictures](qsizetype i, const QSizeF &size) {
+        const QSizeF now = pictures.at(i).shown;
+        return qAbs(now.width() - size.width()) <= 0.01 && qAbs(now.height() - size.height()) <= 0.01;
+    };
+    if (fitsAsShown) {
+        qsizetype i = 0;
+        while (i < pictures.size() && shownAt(i, best.at(i)))
+            ++i;
+        if (i == pictures.size())
+            return;
+    }
+    GroupSheet sheet(doc, first, last);
     double tallest = 0;
     for (const QSizeF &size : std::as_const(best))
         tallest = std::max(tallest, size.height() / units);
@@ -258,11 +283,9 @@ void fitGroupPictures(const QTextDocument &doc, const QTextBlock &first, const Q
             }
         }
     }
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        const QSizeF now = pictures.at(i).shown;
-        if (qAbs(now.width() - best.at(i).width()) > 0.01 || qAbs(now.height() - best.at(i).height()) > 0.01)
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        if (!shownAt(i, best.at(i)))
             resize(pictures.at(i).position, best.at(i));
-    }
 }
 
 } // namespace
@@ -709,8 +732,8 @@ void PgDocument::keepGroupsOnPages(QTextDocument &doc, bool joinUndoStep)
         QTextBlock last = first;
         while (last.next().isValid() && keptGroupOf(last.next()) == group)
             last = last.next();
-        fitGroupPictures(doc, first, last, pageRoom - kSpare, resize);
         layout->blockBoundingRect(last); // lays the text out up to the group's end
+        fitGroupPictures(doc, first, last, pageRoom - kSpare, standsOnOnePage(first, last, pageHeight), resize);
         const double top = lineTop(first, false);
         const int page = pageAt(top, pageHeight);
         if (pageAt(lineTop(last, true), pageHeight) > page) {
@@ -724,7 +747,7 @@ void PgDocument::keepGroupsOnPages(QTextDocument &doc, bool joinUndoStep)
                 // the page's top, and are kept: its pictures leave room for them too.
                 const double below = (page + 1) * pageHeight - bottomMargin - top;
                 if (below < pageRoom)
-                    fitGroupPictures(doc, first, last, below - kSpare, resize);
+                    fitGroupPictures(doc, first, last, below - kSpare, false, resize);
             }
         }
         first = last.next();
