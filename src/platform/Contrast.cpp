@@ -21,16 +21,16 @@ double ratio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor backgroundFor(const QColor &text, QColor background, double least)
+QColor awayFrom(const QColor &against, QColor colour, double least)
 {
-    const bool lightText = luminance(text) > luminance(background);
-    // Each step moves the background a tenth nearer black or white; twenty reach either.
+    const bool darken = luminance(against) > luminance(colour);
+    // Each step moves the colour a tenth nearer black or white; twenty reach either.
     // (Kept to the 8 bits a channel the screen shows, so the colour is the one drawn.)
-    for (int step = 0; step < 20 && ratio(text, background) < least; ++step)
-        background = QColor::fromRgb((lightText ? background.darker(110) : background.lighter(110)).rgb());
-    if (ratio(text, background) < least)
-        background = lightText ? Qt::black : Qt::white;
-    return background;
+    for (int step = 0; step < 20 && ratio(against, colour) < least; ++step)
+        colour = QColor::fromRgb((darken ? colour.darker(110) : colour.lighter(110)).rgb());
+    if (ratio(against, colour) < least)
+        colour = darken ? Qt::black : Qt::white;
+    return colour;
 }
 
 } // namespace Contrast

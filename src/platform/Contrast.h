@@ -12,9 +12,10 @@ constexpr double kReadable = 4.5;
 // The contrast ratio of two colours (1 .. 21).
 double ratio(const QColor &a, const QColor &b);
 
-// background, darkened (for light text) or lightened (for dark text) in steps
-// that keep its hue, until text on it reaches the ratio given; unchanged when
-// it does already.
-QColor backgroundFor(const QColor &text, QColor background, double least = kReadable);
+// colour, moved away from against (darkened when against is the lighter,
+// lightened when it is the darker) in steps that keep its hue, until the two
+// reach the ratio given; unchanged when they do already. Text kept readable on
+// a background, or a background kept readable under text.
+QColor awayFrom(const QColor &against, QColor colour, double least = kReadable);
 
 } // namespace Contrast

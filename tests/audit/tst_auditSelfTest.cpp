@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -181,7 +182,9 @@ void tst_auditSelfTest::findsTheFault_data()
     }) << QStringLiteral("slider: clicked at (140, 60), now at (144, 64)");
     QTest::newRow("a painted caption one character too long") << Fault([](AuditFixture *w) {
         // The button gets exactly the room its caption's glyphs take, then one more letter.
-        const QRectF ink = QFontMetricsF(AuditFixture::captionFont()).tightBoundingRect(w->caption);
+        QPainterPath outline;
+        outline.addText(QPointF(), AuditFixture::captionFont(), w->caption);
+        const QRectF ink = outline.boundingRect();
         w->place(QStringLiteral("paintedBtn"),
                  QRect(20, 245, AuditFixture::kCaptionLeft + int(std::ceil(ink.right())) + 1, 30));
         w->caption += u'W';

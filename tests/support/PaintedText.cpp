@@ -1,6 +1,5 @@
 #include "support/PaintedText.h"
 
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -55,7 +54,10 @@ public:
         const QTransform &t = m_out.transform();
         PaintedPiece piece;
         piece.text = item.text();
-        piece.ink = t.mapRect(QFontMetricsF(item.font()).tightBoundingRect(piece.text).translated(p));
+        // The glyphs' outlines: the metrics' tight box runs a point or two past the ink.
+        QPainterPath outline;
+        outline.addText(p, item.font(), piece.text);
+        piece.ink = t.mapRect(outline.boundingRect());
         piece.clip = m_out.hasClipping() ? t.mapRect(m_out.clipBoundingRect()) : QRectF(m_outImage->rect());
         piece.colour = m_out.pen().color();
         pieces.append(piece);

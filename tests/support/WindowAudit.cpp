@@ -533,8 +533,12 @@ void checkContrast(QWidget *w, QWidget *window, const Expect &expect, QStringLis
 // draw: each piece whole inside the control (its cell, for a row: a row the list
 // scrolls half out of sight is not judged), and readable against the background
 // drawn beneath it. A caption drawn twice, a few points apart (a shadow and the
-// caption over it), is read by the copy that stands out the more.
-void checkPaintedText(QWidget *painted, QWidget *named, QWidget *window, const Expect &expect, QStringList &out)
+// caption over it), is read by the copy that stands out the more. (A label's
+// contrast has its own check: only its lines' places are judged here, so a word
+// too long for a wrapped line, which runs past the label's edge, is found.)
+enum class Judge { PlaceAndContrast, PlaceOnly };
+void checkPaintedText(QWidget *painted, QWidget *named, QWidget *window, const Expect &expect, QStringList &out,
+                      Judge judge = Judge::PlaceAndContrast)
 {
     const bool rows = painted != named;
     const QList<PaintedPiece> pieces = PaintedText::pieces(painted);
@@ -578,7 +582,7 @@ void checkPaintedText(QWidget *painted, QWidget *named, QWidget *window, const E
             }
             continue;
         }
-        if (!named->isEnabled() || painted->graphicsEffect())
+        if (judge == Judge::PlaceOnly || !named->isEnabled() || painted->graphicsEffect())
             continue;
         if (under.isNull())
             under = underneath(painted, window, painted->rect());
@@ -759,6 +763,8 @@ QStringList faults(QWidget *window, const Expect &expect)
         checkContrast(w, window, expect, out);
         if (isPainted(w))
             checkPaintedText(w, w, window, expect, out);
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->pixmap().isNull())
+            checkPaintedText(w, w, window, expect, out, Judge::PlaceOnly);
         else if (auto *view = qobject_cast<QAbstractItemView *>(w))
             checkPaintedText(view->viewport(), w, window, expect, out);
     }

@@ -25,8 +25,8 @@ public:
         QProxyStyle::polish(palette);
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             palette.setColor(group, QPalette::Highlight,
-                             Contrast::backgroundFor(palette.color(group, QPalette::HighlightedText),
-                                                     palette.color(group, QPalette::Highlight)));
+                             Contrast::awayFrom(palette.color(group, QPalette::HighlightedText),
+                                                palette.color(group, QPalette::Highlight)));
     }
     using QProxyStyle::polish;
 
