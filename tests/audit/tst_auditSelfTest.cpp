@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 // The audit finds the faults a user meets: each row puts one fault into a small
@@ -212,6 +213,20 @@ void tst_auditSelfTest::findsTheFault_data()
         list->show();
         old->hide();
     }) << QStringLiteral("scoresList: text \"90%\" is cut");
+    QTest::newRow("a wrapped label's word too long for its line") << Fault([](AuditFixture *w) {
+        auto *t = w->control<QLabel>(QStringLiteral("titleLbl"));
+        t->setWordWrap(true);
+        w->place(QStringLiteral("titleLbl"), QRect(20, 20, 260, 36));
+        t->setText(QStringLiteral("Saved as ") + QStringLiteral("Class_list_").repeated(4));
+    }) << QStringLiteral("titleLbl: text \"Class_list_Class_list_Class_list_Class_list_\" is cut");
+    QTest::newRow("a text area that cannot scroll, its last line cut") << Fault([](AuditFixture *w) {
+        auto *area = new QTextEdit(w->content());
+        area->setObjectName(QStringLiteral("sampleArea"));
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setPlainText(QStringLiteral("First line\nSecond line"));
+        area->setGeometry(140, 245, 140, 30);
+        area->show();
+    }) << QStringLiteral("sampleArea: text \"First line\\nSecond line\" needs");
     QTest::newRow("a clipped heading") << Fault([](AuditFixture *w) {
         w->control<QTreeWidget>(QStringLiteral("list"))
             ->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Percent who missed this question")});

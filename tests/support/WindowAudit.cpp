@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +35,9 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 
@@ -399,6 +402,25 @@ void checkText(QWidget *w, const Expect &expect, QStringList &out)
             return;
         text = c->currentText();
         n = comboNeed(c);
+    } else if (auto *area = qobject_cast<QTextEdit *>(w)) {
+        // A text area that cannot scroll shows only what fits in it.
+        if (expect.userText.contains(area->objectName()) || area->document()->isEmpty())
+            return;
+        text = area->toPlainText();
+        const QSize view = area->viewport()->size();
+        if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && area->lineWrapMode() == QTextEdit::NoWrap) {
+            n.width = int(std::ceil(area->document()->idealWidth()));
+            n.room = view.width();
+        }
+        if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            // Down to the foot of its last line that holds text (a closing line end shows nothing).
+            QTextBlock last = area->document()->lastBlock();
+            while (last.isValid() && last.text().trimmed().isEmpty())
+                last = last.previous();
+            if (last.isValid())
+                n.height = int(std::ceil(area->document()->documentLayout()->blockBoundingRect(last).bottom()));
+            n.roomHeight = view.height();
+        }
     } else if (auto *v = qobject_cast<QAbstractItemView *>(w)) {
         checkHeadings(v, out);
         checkRows(v, out);
@@ -435,6 +457,9 @@ void checkText(QWidget *w, const Expect &expect, QStringList &out)
     } else {
         return;
     }
+    // Blanks and control characters (a palette cell's tab) show nothing that could be cut.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() || !c.isPrint(); }))
+        return;
     const QString shown = text.left(60).replace(u'\n', QStringLiteral("\\n"));
     if (n.width > n.room)
         out << QStringLiteral("%1: text \"%2\" needs %3 px wide, has %4")
@@ -770,6 +795,10 @@ QStringList faults(QWidget *window, const Expect &expect)
     }
     checkPressed(window, out);
     checkPresses(controls, out);
+    // The presses are judged: a control the window moves later (a layout that
+    // grows with its text) is not taken for one a press left out of place.
+    if (g_watch)
+        g_watch->pressedAt.removeIf([window](const auto &p) { return !p->control || p->control->window() == window; });
     return out;
 }
 
