@@ -6,6 +6,7 @@
 #include "controls/getStrInput.h"
 #include "controls/newCnvBtn.h"
 #include "controls/progressScrn.h"
+#include "platform/Contrast.h"
 #include "platform/Speaker.h"
 
 #include <QApplication>
@@ -393,7 +394,11 @@ void PromptsTest::textFreshAfterAccept()
         QCOMPARE(d->windowTitle(), QStringLiteral("Information"));
         QCOMPARE(d->promptFld()->text(), prompt);
         QVERIFY(d->promptFld()->wordWrap());
-        QCOMPARE(d->promptFld()->palette().color(QPalette::WindowText), QColor(65, 117, 189));
+        // The prompt's blue, deepened where the window's colour would leave it faint.
+        const QColor ink = d->promptFld()->palette().color(QPalette::WindowText);
+        QVERIFY(qAbs(ink.hsvHue() - QColor(65, 117, 189).hsvHue()) <= 2);
+        QVERIFY(ink.value() <= QColor(65, 117, 189).value());
+        QVERIFY(Contrast::ratio(ink, d->palette().color(QPalette::Window)) >= 4.5);
         QCOMPARE(d->acceptBtn()->geometry(), QRect(280, 220, 120, 29));
         QCOMPARE(d->cancelBtn()->geometry(), QRect(140, 220, 120, 29));
         QCOMPARE(d->acceptBtn()->myCaption, QStringLiteral("Accept"));
