@@ -48,6 +48,8 @@ private Q_SLOTS:
     void photosAreFittedAndNonPicturesRefused();
     void importRoster_data();
     void importRoster();
+    void importEncodings_data();
+    void importEncodings();
     void importReadErrorIsShown();
     void importRefusesBinaryAndCanBeStopped();
     void exportAndPrintTheClassList();
@@ -505,6 +507,39 @@ void TestNameScrn::importRoster()
         sqlite(QStringLiteral("SELECT PW FROM StudentData WHERE StID = %1").arg(bob)).value(0)));
 }
 
+void TestNameScrn::importEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("stored"); // empty: the file is refused
+    const QStringList accented = {QStringLiteral("Period 1|Jos\u00e9|Mu\u00f1oz|\u20ac12"),
+                                  QStringLiteral("Period 1|Ann|O\u2019Neil|")};
+    const QByteArray utf8 = "Jos\xc3\xa9\tMu\xc3\xb1oz\t\xe2\x82\xac"
+                            "12\r\nAnn\tO\xe2\x80\x99Neil\r\n";
+    QTest::newRow("UTF-8") << utf8 << accented;
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xef\xbb\xbf") + utf8 << accented;
+    // A spreadsheet's "Text" export.
+    QTest::newRow("Windows-1252") << QByteArray("Jos\xe9\tMu\xf1oz\t\x80"
+                                                "12\r\nAnn\tO\x92Neil\r\n")
+                                  << accented;
+    QTest::newRow("a NUL byte") << QByteArray("Jos\xe9\tMu\xf1oz\r\n") + '\0' + "Bob\tLee\r\n" << QStringList();
+}
+
+void TestNameScrn::importEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, stored);
+    NameScrn2 *w = openNames({QStringLiteral("Period 1")});
+    QVERIFY(w);
+    const QString path = env->home() + QStringLiteral("/roster.txt");
+    RosterTest::writeFile(path, bytes);
+    env->prompter.queuePath(path);
+    chooseMenu(w, QStringLiteral("FileImportNames"));
+    QCOMPARE(students(), stored);
+    QCOMPARE(env->prompter.messages(),
+             stored.isEmpty() ? QStringList{QStringLiteral("The file roster.txt is not a text file.")} : QStringList());
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), stored.size());
+}
+
 void TestNameScrn::importReadErrorIsShown()
 {
     NameScrn2 *w = openNames();
@@ -527,9 +562,9 @@ void TestNameScrn::importRefusesBinaryAndCanBeStopped()
     QVERIFY(w);
     QVERIFY(DBCtrl::insertName("Ann", "Smith", "", "", "Period 1", QImage()) > 0);
     const QString path = env->home() + QStringLiteral("/roster.txt");
-    // A binary file (a NUL byte, or bytes that are no UTF-8) is refused whole.
+    // A binary file (a NUL byte, or control bytes in bytes that are no UTF-8) is refused whole.
     for (const QByteArray &bytes :
-         {QByteArray("Bob Jones\nCy\0Lee\n", 17), QByteArray("Bob Jones\nCy \xff\xfeLee\n")}) {
+         {QByteArray("Bob Jones\nCy\0Lee\n", 17), QByteArray("Bob Jones\nCy \x1b\xff\xfeLee\n")}) {
         RosterTest::writeFile(path, bytes);
         env->prompter.queuePath(path);
         chooseMenu(w, QStringLiteral("FileImportNames"));
