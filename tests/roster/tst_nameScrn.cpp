@@ -10,6 +10,7 @@
 #include "controls/menus/NamedMenuBar.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
+#include "controls/progressScrn.h"
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
 #include "roster/PhotoCanvas.h"
@@ -21,11 +22,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPasswordDigestor>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QUrl>
 
 using namespace Globals;
@@ -50,6 +56,7 @@ private Q_SLOTS:
     void importRoster();
     void importEncodings_data();
     void importEncodings();
+    void largeRosterImportsWhileTheWindowAnswers();
     void importReadErrorIsShown();
     void importRefusesBinaryAndCanBeStopped();
     void exportAndPrintTheClassList();
@@ -538,6 +545,103 @@ void TestNameScrn::importEncodings()
     QCOMPARE(env->prompter.messages(),
              stored.isEmpty() ? QStringList{QStringLiteral("The file roster.txt is not a text file.")} : QStringList());
     QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), stored.size());
+}
+
+void TestNameScrn::largeRosterImportsWhileTheWindowAnswers()
+{
+    // As on two cores, so that the work lasts long enough to be cancelled on any machine.
+    QThreadPool *pool = StudentPassword::hashingThreads();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    const auto restore = qScopeGuard([&] { pool->setMaxThreadCount(threads); });
+    NameScrn2 *w = openNames({QStringLiteral("Period 1"), QStringLiteral("Period 2")});
+    QVERIFY(w);
+    constexpr int kStudents = 1000;
+    QByteArray roster;
+    for (int i = 1; i <= kStudents; ++i)
+        roster += "First" + QByteArray::number(i) + "\tLast\t" + QByteArray::number(i) + "\tpw" +
+                  QByteArray::number(i) + "\r\n";
+    const QString path = env->home() + QStringLiteral("/school.txt");
+    RosterTest::writeFile(path, roster);
+
+    // A beat every 100 ms while the passwords are hashed: the window's event loop goes on.
+    QElapsedTimer clock;
+    QList<qint64> beats;
+    QTimer beat;
+    beat.setInterval(100);
+    connect(&beat, &QTimer::timeout, this, [&] { beats.append(clock.elapsed()); });
+    // Imports the file, running steps on the busy window once it is up; the longest pause
+    // between beats from the choice of the file to the end of the hashing.
+    qint64 pause = 0;
+    const auto import = [&](const std::function<void(progressScrn *)> &steps) {
+        bool shown = false;
+        qint64 hashed = -1;
+        expectModal(QStringLiteral("progressScrn"), [&](QWidget *d) {
+            auto *p = qobject_cast<progressScrn *>(d);
+            QVERIFY(p && p->working());
+            shown = true;
+            QCOMPARE(p->StaticText1()->text(), QStringLiteral("One moment ..."));
+            QCOMPARE(p->progressBar()->maximum(), kStudents);
+            steps(p);
+            QTRY_VERIFY_WITH_TIMEOUT(!p->working(), 60000);
+            hashed = clock.elapsed();
+        });
+        env->prompter.queuePath(path);
+        beats = {0};
+        clock.start();
+        beat.start();
+        chooseMenu(w, QStringLiteral("FileImportNames"));
+        beat.stop();
+        if (hashed < 0) // no busy window: the whole import counts
+            hashed = clock.elapsed();
+        pause = 0;
+        qint64 last = 0;
+        for (const qint64 b : beats + QList<qint64>{hashed})
+            if (b <= hashed) {
+                pause = std::max(pause, b - last);
+                last = b;
+            }
+        QVERIFY(shown);
+        QVERIFY(!DBCtrl::VDRData().inTransaction());
+    };
+    const auto lookAtIt = [&](progressScrn *p) {
+        QTRY_VERIFY(p->progressBar()->value() > 0);
+        screenshot(p, QStringLiteral("roster-import-progress"));
+        screenshot(w, QStringLiteral("roster-import-names-behind"));
+    };
+    const auto cancelIt = [&](progressScrn *p) {
+        QTRY_VERIFY(p->progressBar()->value() > 0);
+        QVERIFY(p->progressBar()->value() < kStudents);
+        click(p->cancelBtn());
+        QVERIFY(!p->cancelBtn()->isEnabled());
+    };
+
+    import(lookAtIt);
+    QVERIFY2(pause < 350, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(pause)));
+    QCOMPARE(students().size(), kStudents);
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), kStudents);
+    QCOMPARE(students().last(), QStringLiteral("Period 1|First1000|Last|1000"));
+    // Every password stored as the earlier derivation (Qt's) would have made it.
+    const QStringList stored = sqlite(QStringLiteral("SELECT PW FROM StudentData ORDER BY StID"));
+    QCOMPARE(stored.size(), kStudents);
+    for (int i : {1, 2, 500, kStudents}) {
+        const QStringList parts = stored.at(i - 1).split(QLatin1Char('$'));
+        QCOMPARE(parts.size(), 4);
+        const QByteArray salt = QByteArray::fromBase64(parts.at(2).toLatin1());
+        QCOMPARE(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "pw" + QByteArray::number(i), salt,
+                                                    parts.at(1).toInt(), 32),
+                 QByteArray::fromBase64(parts.at(3).toLatin1()));
+    }
+    QVERIFY(DBCtrl::checkStudentPassword(w->myNameListCtr()->studentNumber(999), QStringLiteral("pw1000")));
+
+    // Cancel, pressed while the passwords are hashed, stores nothing.
+    clickRow(w->myNameListCtr()->classList(), 1);
+    QCOMPARE(w->myNameListCtr()->getCurClass(), QStringLiteral("Period 2"));
+    import(cancelIt);
+    QCOMPARE(students().size(), kStudents);
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 0);
+    QVERIFY(!topWindow(QStringLiteral("progressScrn")));
+    QVERIFY(env->prompter.messages().isEmpty());
 }
 
 void TestNameScrn::importReadErrorIsShown()
