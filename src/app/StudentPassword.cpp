@@ -16,7 +16,7 @@ namespace {
 
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 // Enough to make guessing slow; one hash takes a few milliseconds, so a roster of
-// 1,000 with passwords hashes in about a second on two cores.
+// 1,000 with passwords hashes in under three seconds on two cores.
 constexpr int kIterations = 10000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;

@@ -604,20 +604,22 @@ void TestNameScrn::largeRosterImportsWhileTheWindowAnswers()
         QVERIFY(shown);
         QVERIFY(!DBCtrl::VDRData().inTransaction());
     };
-    const auto lookAtIt = [&](progressScrn *p) {
+    const auto watchIt = [&](progressScrn *p) { QTRY_VERIFY(p->progressBar()->value() > 0); };
+    // The pictures are taken in the second import, whose pauses are not measured: taking
+    // them holds the event loop.
+    const auto cancelIt = [&](progressScrn *p) {
         QTRY_VERIFY(p->progressBar()->value() > 0);
         screenshot(p, QStringLiteral("roster-import-progress"));
         screenshot(w, QStringLiteral("roster-import-names-behind"));
-    };
-    const auto cancelIt = [&](progressScrn *p) {
-        QTRY_VERIFY(p->progressBar()->value() > 0);
         QVERIFY(p->progressBar()->value() < kStudents);
         click(p->cancelBtn());
         QVERIFY(!p->cancelBtn()->isEnabled());
     };
 
-    import(lookAtIt);
-    QVERIFY2(pause < 350, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(pause)));
+    import(watchIt);
+    // Reading the 1,000 lines holds the loop a moment (0.2 s under the sanitizer); hashing them
+    // on this thread held it for seconds.
+    QVERIFY2(pause < 500, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(pause)));
     QCOMPARE(students().size(), kStudents);
     QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), kStudents);
     QCOMPARE(students().last(), QStringLiteral("Period 1|First1000|Last|1000"));
