@@ -197,7 +197,7 @@ int main(int argc, char **argv)
     std::printf("%d threads hash\n", QThread::idealThreadCount());
     ours.clear();
     floor.clear();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         ours.push_back(importInto(QStringLiteral("Passwords %1").arg(i), kWithPasswords));
         floor.push_back(Bench::msOf([&] { bareHashing(passwords); }));
     }
