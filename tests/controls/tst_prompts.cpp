@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPromise>
 #include <QTimer>
 
 #include <stdexcept>
@@ -66,6 +68,8 @@ private Q_SLOTS:
 
     void busyWindow();
     void busyWindowClosesWhenWorkFails();
+    void busyWindowFollowsWork_data();
+    void busyWindowFollowsWork();
 
 private:
     TestEnvironment env;
@@ -459,6 +463,65 @@ void PromptsTest::busyWindowClosesWhenWorkFails()
     }
     QVERIFY(thrown);
     QTRY_VERIFY(w.isNull());
+}
+
+void PromptsTest::busyWindowFollowsWork_data()
+{
+    QTest::addColumn<QString>("ending"); // "" the work runs to its end; "cancel", "escape" or "close"
+    QTest::newRow("to its end") << "";
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("closed") << "close";
+}
+
+void PromptsTest::busyWindowFollowsWork()
+{
+    QFETCH(QString, ending);
+    QPromise<void> promise;
+    promise.setProgressRange(0, 4);
+    promise.start();
+    promise.setProgressValue(1);
+    QFuture<void> work = promise.future();
+    bool followed = false;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        auto *w = qobject_cast<progressScrn *>(QApplication::activeModalWidget());
+        if (!w || followed)
+            return;
+        followed = true;
+        QVERIFY(w->isVisible() && w->working());
+        QCOMPARE(w->size(), QSize(260, 124));
+        QCOMPARE(w->progressBar()->maximum(), 4);
+        QCOMPARE(w->progressBar()->value(), 1);
+        promise.setProgressValue(3);
+        QTRY_COMPARE(w->progressBar()->value(), 3);
+        if (ending == "cancel")
+            clickButton(w->cancelBtn());
+        else if (ending == "escape")
+            QTest::keyClick(w, Qt::Key_Escape);
+        else if (ending == "close")
+            QVERIFY(!w->close());
+        QCOMPARE(work.isCanceled(), !ending.isEmpty());
+        // The window stays until the work's running step has ended.
+        QVERIFY(w->isVisible());
+        promise.finish();
+    });
+    look.start(10);
+    QCOMPARE(progressScrn::whileRunning(work), ending.isEmpty());
+    look.stop();
+    QVERIFY(followed);
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+
+    // Work done within a moment shows no window.
+    QPromise<void> quick;
+    quick.start();
+    QTimer::singleShot(20, qApp, [&] { quick.finish(); });
+    bool seen = false;
+    QTimer glance;
+    connect(&glance, &QTimer::timeout, [&] { seen = seen || !QApplication::topLevelWidgets().isEmpty(); });
+    glance.start(5);
+    QVERIFY(progressScrn::whileRunning(quick.future()));
+    QVERIFY(!seen);
 }
 
 VENDREL_TEST_MAIN(PromptsTest, QApplication)
