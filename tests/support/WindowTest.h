@@ -128,6 +128,8 @@ private:
     QStringList m_unexpected;
     QTimer m_watchdog;
     bool m_inSteps = false;
+    // The modal windows whose steps run now, the outermost first.
+    QList<QPointer<QWidget>> m_stepsOn;
     int m_reportsExpected = 0;
 };
 

@@ -165,7 +165,12 @@ void tst_takingAudit::rows()
         gCurQuiz->myParams.seqHi = 1;
         countdownScrn *w = countdownScrn::play();
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("countdownScrn"));
+        // The points boxes stand on the control panel's picture; the current points'
+        // band colours and its dark figure are the game's own.
+        WindowAudit::Expect expect{{true, true, true}};
+        expect.backdrops << QStringLiteral("ControlBkgCnv");
+        expect.fixedColours << QStringLiteral("PtsAvailCnv");
+        WindowAudit::verify(w, expect, QStringLiteral("countdownScrn"));
         w->close();
         CountdownClock::setTimeSource({});
     });

@@ -1,6 +1,7 @@
 #include "app/widgets/Application.h"
 #include "app/App.h"
 #include "app/widgets/FrameRules.h"
+#include "platform/Contrast.h"
 
 #include <QFileOpenEvent>
 #include <QIcon>
@@ -14,9 +15,22 @@ namespace {
 // window's menu bar asks for it when it is made, and the style reads it from a
 // PNG file through format detection, which loads every image plugin installed
 // (a tenth of the start-up). The same picture is read here as PNG alone.
+// And the selection's colour (a selected row, selected text) is darkened, its
+// hue kept, where the style's or the desktop's own leaves its text hard to read:
+// Qt's own mid blue gives white text 3.5 : 1.
 class MenuBarIconStyle : public QProxyStyle
 {
 public:
+    void polish(QPalette &palette) override
+    {
+        QProxyStyle::polish(palette);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Highlight,
+                             Contrast::awayFrom(palette.color(group, QPalette::HighlightedText),
+                                                palette.color(group, QPalette::Highlight)));
+    }
+    using QProxyStyle::polish;
+
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
     {
         const char *file = icon == SP_ToolBarHorizontalExtensionButton ? "toolbar-ext-h-16.png"
