@@ -257,11 +257,14 @@ void TestHelpScrn::everyTopicHasALocalPage()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QString title;
         connect(&field, &HTMLField::GotTitle, &field, [&title](const QString &t) { title = t; });
-        field.Render(QString::fromUtf8(f.readAll()));
+        const QString source = QString::fromUtf8(f.readAll());
+        field.Render(source);
         QVERIFY2(!title.isEmpty(), qPrintable(page));
         if (page != u"vdrFAQ.html" && page != u"A_01.html" && page != u"B_01.html")
             QCOMPARE(title, entry.section(u',', 0, 0));
-        QVERIFY2(!field.toPlainText().contains(u'<'), qPrintable(page));
+        // No markup shows as text: every "<" on the page is one the page wrote as "&lt;"
+        // (a command or a settings file quoted in the guide).
+        QVERIFY2(field.toPlainText().count(u'<') == source.count(QLatin1String("&lt;")), qPrintable(page));
         for (const QString &link : field.links())
             QVERIFY2(!HelpPages::localPage(link.section(u'\t', 2)).isEmpty(), qPrintable(page + ": " + link));
     }
