@@ -178,6 +178,10 @@ void TestRtf::plainTextOfForeignRtf_data()
     QTest::newRow("control word delimiter space is eaten")
         << hdr + "\\b bold\\b0  plain}" << QStringLiteral("bold plain");
     QTest::newRow("dash after word is text") << hdr + "a\\b- b}" << QStringLiteral("a- b");
+    QTest::newRow("words of more than eight letters")
+        << hdr + "{\\listoverridetable{x}}a\\ldblquote{\\ulthdashdd b}\\rdblquote}" << QStringLiteral("a\u201Cb\u201D");
+    QTest::newRow("words that only begin as known ones do")
+        << hdr + "a\\pa\\parx\\PAR\\ulnonex b\\pardx\\ucx c}" << QStringLiteral("abc");
 }
 
 void TestRtf::plainTextOfForeignRtf()
@@ -438,6 +442,14 @@ void TestRtf::picturesAreKeptByteForByte()
     QTextDocument back;
     QVERIFY(Rtf::toDocument(written, back));
     QCOMPARE(Rtf::fromDocument(back), written);
+
+    // The same picture twice side by side is two pictures, written and read back.
+    const QString pict = QStringLiteral("{\\pict\\pngblip\\picw4\\pich3 ") + QString::fromLatin1(png.toHex()) + u'}';
+    QTextDocument twice;
+    QVERIFY(Rtf::toDocument(QStringLiteral("{\\rtf1\\ansi a") + pict + pict + QStringLiteral("b}"), twice));
+    QTextDocument twiceBack;
+    QVERIFY(Rtf::toDocument(Rtf::fromDocument(twice), twiceBack));
+    QCOMPARE(twiceBack.toRawText(), QStringLiteral("a\uFFFC\uFFFCb"));
 
     // A picture the document holds as an image (not as bytes) is written as PNG.
     QTextDocument made;

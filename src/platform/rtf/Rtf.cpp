@@ -192,7 +192,10 @@ void writeBody(RtfWriter &w, const QTextDocument &doc, const Defaults &defaults)
                 continue;
             const QTextCharFormat f = frag.charFormat();
             if (f.isImageFormat()) {
-                writeImage(w, doc, f.toImageFormat());
+                // The document joins a picture placed twice side by side into one
+                // fragment: each of its characters is a picture of its own.
+                for (int i = 0; i < frag.length(); ++i)
+                    writeImage(w, doc, f.toImageFormat());
                 continue;
             }
             w.text(frag.text(), styleOf(f, defaults));
