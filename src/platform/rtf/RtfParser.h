@@ -64,12 +64,8 @@ public:
                 ++m_pos; // line ends and other control characters in the source are not text
             } else {
                 const qsizetype start = m_pos;
-                while (m_pos < end) {
-                    const char16_t d = m_in[m_pos].unicode();
-                    if (d == '\\' || d == '{' || d == '}' || (d < 0x20 && d != '\t'))
-                        break;
+                while (m_pos < end && !endsText(m_in[m_pos].unicode()))
                     ++m_pos;
-                }
                 textRun(m_in.sliced(start, m_pos - start));
             }
         }
@@ -160,6 +156,21 @@ private:
                 ++m_pos;
             }
         }
+    }
+
+    // True for the characters that end a run of literal text: a brace, a backslash, or a
+    // control character other than the tab. One look-up in a table, as this runs on every
+    // character of the text.
+    static bool endsText(char16_t c)
+    {
+        static constexpr std::array<bool, 128> kEnds = [] {
+            std::array<bool, 128> ends{};
+            for (int i = 0; i < 0x20; ++i)
+                ends[i] = i != '\t';
+            ends['\\'] = ends['{'] = ends['}'] = true;
+            return ends;
+        }();
+        return c < 128 && kEnds[c];
     }
 
     // --- control words and symbols -------------------------------------------
