@@ -1,8 +1,8 @@
 #include "model/StyledFind.h"
 
 #include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfRuns.h"
 
-#include <QTextCursor>
 #include <QTextDocument>
 
 #include <memory>
@@ -24,6 +24,10 @@ QString replaceAll(const QString &stored, const QString &find, const QString &re
         QString plain = stored;
         return plain.replace(find, replace, Qt::CaseInsensitive);
     }
+    // The runs give what the document would, without building one; a text only a
+    // document can hold takes the document's road.
+    if (std::optional<RtfRuns> runs = RtfRuns::read(stored); runs && runs->replaceAll(find, replace))
+        return runs->toRtf();
     std::unique_ptr<QTextDocument> own;
     if (!scratch) {
         own = std::make_unique<QTextDocument>();
@@ -31,21 +35,7 @@ QString replaceAll(const QString &stored, const QString &find, const QString &re
     }
     if (!Rtf::toDocument(stored, *scratch))
         return stored;
-    scratch->setUndoRedoEnabled(false);
-    // One edit block: the cursors then never lay the document out.
-    QTextCursor edit(scratch);
-    edit.beginEditBlock();
-    QTextCursor at(scratch);
-    for (;;) {
-        QTextCursor hit = scratch->find(find, at);
-        if (hit.isNull())
-            break;
-        QTextCursor first(scratch);
-        first.setPosition(hit.selectionStart() + 1);
-        hit.insertText(replace, first.charFormat());
-        at = hit;
-    }
-    edit.endEditBlock();
+    Rtf::replaceInDocument(*scratch, find, replace);
     return Rtf::fromDocument(*scratch);
 }
 

@@ -219,6 +219,29 @@ QString fromDocument(const QTextDocument &doc)
     return w.finish();
 }
 
+void replaceInDocument(QTextDocument &doc, const QString &find, const QString &replace)
+{
+    if (find.isEmpty())
+        return;
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    // One edit block: the cursors then never lay the document out.
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    QTextCursor at(&doc);
+    for (;;) {
+        QTextCursor hit = doc.find(find, at);
+        if (hit.isNull())
+            break;
+        QTextCursor first(&doc);
+        first.setPosition(hit.selectionStart() + 1);
+        hit.insertText(replace, first.charFormat());
+        at = hit;
+    }
+    edit.endEditBlock();
+    doc.setUndoRedoEnabled(undo);
+}
+
 QString fromDocument(const QTextDocument &doc, const PageGeometry &page)
 {
     return QString::fromLatin1(fileBytes(doc, page));

@@ -191,7 +191,7 @@ RtfKeyword searchByName(QStringView name)
 // Words of up to eight letters (nearly every word of a document) are looked up by their
 // letters packed into one number, in a table made when the program is built: a styled text
 // holds a control word every few characters, and the search by name was most of its reading.
-constexpr int kPackedLetters = 8;
+constexpr int kPackedLetters = kShortKeywordLetters;
 constexpr int kSlots = 512; // a power of two, over twice the words, so probes stay short
 
 constexpr quint64 pack(const char *name)
@@ -271,4 +271,9 @@ RtfKeyword rtfKeyword(QStringView name)
         key = key << 8 | c.unicode();
     }
     return findPacked(key);
+}
+
+RtfKeyword rtfShortKeyword(quint64 packed)
+{
+    return packed == 0 ? RtfKeyword::Unknown : findPacked(packed);
 }

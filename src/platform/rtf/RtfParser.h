@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <array>
 #include <climits>
@@ -94,7 +95,8 @@ private:
                 ++m_pos;
             return;
         }
-        m_stack[m_depth++] = m_state;
+        m_stack.append(m_state);
+        ++m_depth;
         m_star = false;
     }
 
@@ -107,12 +109,13 @@ private:
             m_done = true; // a stray closing brace ends the document
             return;
         }
-        const RtfState &outer = m_stack[m_depth - 1];
+        const RtfState outer = m_stack.last();
         if (m_state.dest == RtfDestination::FontTable)
             commitFont();
         if (m_state.dest == RtfDestination::Picture && outer.dest != RtfDestination::Picture)
             finishPicture();
         m_state = outer;
+        m_stack.removeLast();
         --m_depth;
         if (m_depth == 0)
             m_done = true;
@@ -229,12 +232,20 @@ private:
             return;
         const char16_t c = m_in[m_pos].unicode();
         if (isLetter(c)) {
-            const QStringView name = readName();
+            // The letters are packed as they are read: most words are looked up by that number alone.
+            const qsizetype start = m_pos;
+            quint64 packed = 0;
+            while (m_pos < end && isLetter(m_in[m_pos].unicode())) {
+                packed = packed << 8 | m_in[m_pos].unicode();
+                ++m_pos;
+            }
+            const qsizetype letters = m_pos - start;
             bool hasParam = false;
             const int param = readParam(&hasParam);
             const bool star = m_star;
             m_star = false;
-            const RtfKeyword kw = rtfKeyword(name);
+            const RtfKeyword kw =
+                letters <= kShortKeywordLetters ? rtfShortKeyword(packed) : rtfKeyword(m_in.sliced(start, letters));
             if (m_skip > 0 && kw != RtfKeyword::Bin) {
                 --m_skip; // a control word stands for one fallback character
                 return;
@@ -768,10 +779,15 @@ private:
         m_bytes.append(char(b));
     }
 
+    // Called before every other kind of content, so the common case (no bytes) stays inline.
     void flushBytes()
     {
-        if (m_bytes.isEmpty())
-            return;
+        if (!m_bytes.isEmpty())
+            decodeBytes();
+    }
+
+    void decodeBytes()
+    {
         QString decoded;
         currentCodePage().decode(m_bytes, decoded);
         decoded.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
@@ -792,7 +808,8 @@ private:
     int m_depth = 0;
     int m_codePage = RtfCodePage::Windows1252;
     RtfState m_state;
-    std::array<RtfState, kMaxDepth> m_stack;
+    // The states of the open groups; nothing is made for the depth a text never reaches.
+    QVarLengthArray<RtfState, 32> m_stack;
     RtfTables &m_tables;
     RtfFont m_font; // the font table entry being read
     bool m_fontCpg = false;
