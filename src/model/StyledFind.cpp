@@ -13,7 +13,28 @@ bool contains(const QString &stored, const QString &needle)
 {
     if (needle.isEmpty() || stored.isEmpty())
         return false;
-    return Rtf::plainText(stored).contains(needle, Qt::CaseInsensitive);
+    return containsIgnoringCase(Rtf::plainText(stored), needle);
+}
+
+bool containsIgnoringCase(QStringView text, QStringView needle)
+{
+    const qsizetype n = needle.size();
+    const char16_t first = n > 0 ? needle[0].unicode() : 0;
+    if (n == 0 || first >= 0x80 || n > text.size())
+        return text.contains(needle, Qt::CaseInsensitive);
+    // The characters that fold to the first one: its two cases, and the few beyond
+    // ASCII that fold into it (the Kelvin sign to k, the long s to s).
+    const char16_t lower = first >= 'A' && first <= 'Z' ? char16_t(first + 32) : first;
+    const char16_t upper = lower >= 'a' && lower <= 'z' ? char16_t(lower - 32) : lower;
+    const char16_t *p = text.utf16();
+    const qsizetype last = text.size() - n;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const char16_t c = p[i];
+        if ((c == lower || c == upper || (c >= 0x80 && QChar::toCaseFolded(c) == lower)) &&
+            text.sliced(i, n).compare(needle, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 QString replaceAll(const QString &stored, const QString &find, const QString &replace, QTextDocument *scratch)

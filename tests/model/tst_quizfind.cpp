@@ -206,6 +206,26 @@ private Q_SLOTS:
         QCOMPARE(StyledFind::replaceAll(stored, find, replace), throughDocument);
     }
 
+    void containsAsQtDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        const QString texts[] = {
+            "A Parrot in part", "\u212Aelvin and \u017Fun", "\u0130stanbul ii", "caf\u00C9 \U0001F600x", "ab", ""};
+        const QString needles[] = {"par",         "PART", "kelvin", "SUN", "istanbul", "i", "ii", "\u00e9 ",
+                                   "\U0001F600X", "x",    "ab",     "abc", "",         "b", " p"};
+        for (const QString &text : texts)
+            for (const QString &needle : needles)
+                QTest::addRow("%s | %s", qPrintable(text), qPrintable(needle)) << text << needle;
+    }
+
+    void containsAsQtDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QCOMPARE(StyledFind::containsIgnoringCase(text, needle), text.contains(needle, Qt::CaseInsensitive));
+    }
+
     void replaceAllOverEveryFieldKind()
     {
         vdrQuiz quiz(QStringLiteral("t.vdr2"));
