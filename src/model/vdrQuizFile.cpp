@@ -16,6 +16,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include <unistd.h>
 
 namespace {
@@ -73,6 +78,56 @@ bool vdrQuiz::writeFileData(QIODevice *out) const
     BinaryWriter writer(out);
     writeRecords(writer);
     return writer.finish();
+}
+
+// The file's bytes are made on a second thread while this one writes the parts made
+// before: for a large quiz the making takes about as long as the writing, and the two
+// then overlap. Only this thread touches out; the maker only reads the quiz.
+bool vdrQuiz::writeFileOverlapped(QIODevice &out) const
+{
+    constexpr std::size_t kPartsAhead = 4; // made and not yet written, at most
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<QByteArray> parts;
+    bool made = false, refused = false, madeWhole = false;
+    std::thread maker([&] {
+        BinaryWriter writer([&](QByteArray &&part) {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return refused || parts.size() < kPartsAhead; });
+            if (refused)
+                return false;
+            parts.push_back(std::move(part));
+            changed.notify_all();
+            return true;
+        });
+        writeRecords(writer);
+        const bool whole = writer.finish();
+        std::lock_guard<std::mutex> hold(lock);
+        madeWhole = whole;
+        made = true;
+        changed.notify_all();
+    });
+    bool written = true;
+    for (;;) {
+        QByteArray part;
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return made || !parts.empty(); });
+            if (parts.empty())
+                break;
+            part = std::move(parts.front());
+            parts.pop_front();
+            changed.notify_all();
+        }
+        if (written && out.write(part) != part.size()) {
+            written = false;
+            std::lock_guard<std::mutex> hold(lock);
+            refused = true;
+            changed.notify_all();
+        }
+    }
+    maker.join();
+    return written && madeWhole;
 }
 
 bool vdrQuiz::beginSave(bool saveAs)
@@ -141,7 +196,7 @@ bool vdrQuiz::saveFile(const QString &target)
     // An earlier file's locking password is kept as a hash from the first save on.
     myParams.testLockingPW = QuizLockPassword::upgraded(myParams.testLockingPW);
     // An uncommitted QSaveFile removes its temporary file: a failed save leaves nothing behind.
-    if (!writeFileData(&file) || !file.flush() || ::fsync(file.handle()) != 0)
+    if (!writeFileOverlapped(file) || !file.flush() || ::fsync(file.handle()) != 0)
         throw VendrelError(QStringLiteral("writing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));
     if (!file.commit())
         throw VendrelError(QStringLiteral("replacing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));
