@@ -21,6 +21,7 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +32,32 @@ constexpr qint64 kLargestFile = qint64(1) << 30;
 // A further record marks the file as damaged: a long run of zeros reads as
 // empty records, and would otherwise be read to its end.
 constexpr qsizetype kMostQuestions = 65535;
+
+// Sends what is written to a file on to the disk a megabyte at a time, without waiting
+// for it: while the next parts are made the disk is busy with the last ones, and the
+// sync that ends a save waits for little more than the final megabyte.
+class Writeback
+{
+public:
+    explicit Writeback(QIODevice &out) : m_file(qobject_cast<QFileDevice *>(&out)) {}
+
+    void wrote(qint64 bytes)
+    {
+        m_written += bytes;
+        if (!m_file || m_written - m_started < kStep || !m_file->flush())
+            return;
+#ifdef __linux__
+        ::sync_file_range(m_file->handle(), m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+#endif
+        m_started = m_written;
+    }
+
+private:
+    static constexpr qint64 kStep = qint64(1) << 20;
+    QFileDevice *m_file;
+    qint64 m_written = 0;
+    qint64 m_started = 0;
+};
 } // namespace
 
 QString vdrQuiz::quizFileName(const QString &name)
@@ -108,6 +135,7 @@ bool vdrQuiz::writeFileOverlapped(QIODevice &out) const
         changed.notify_all();
     });
     bool written = true;
+    Writeback writeback(out);
     for (;;) {
         QByteArray part;
         {
@@ -119,7 +147,9 @@ bool vdrQuiz::writeFileOverlapped(QIODevice &out) const
             parts.pop_front();
             changed.notify_all();
         }
-        if (written && out.write(part) != part.size()) {
+        if (written && out.write(part) == part.size()) {
+            writeback.wrote(part.size());
+        } else if (written) {
             written = false;
             std::lock_guard<std::mutex> hold(lock);
             refused = true;
