@@ -875,9 +875,12 @@ void TestQuizDocument::printsPageNumbers()
 
 void TestQuizDocument::exportsRtf()
 {
+    // The same picture twice: the two print side by side, and the file holds both.
+    QVERIFY(savePicture(QStringLiteral("whale.png"), QSize(96, 48), Qt::blue));
     auto q = newQuiz();
     add(*q, 0, QStringLiteral("Which is a mammal?"), {QStringLiteral("Shark"), QStringLiteral("Whale")},
         QStringLiteral("0,1,x,x,x,x,x"));
+    q->setMediaNames(QStringLiteral("whale.png\twhale.png"));
     add(*q, 7, QStringLiteral("Rate the unit."), {QStringLiteral("Great"), QStringLiteral("Fine")});
     sequence(*q);
     printerRTFScrn *w = open(q, 1);
@@ -890,7 +893,9 @@ void TestQuizDocument::exportsRtf()
     QCOMPARE(env->prompter.shown().last().detail, QStringLiteral("Biology Unit 3.rtf"));
     QFile raw(test);
     QVERIFY(raw.open(QIODevice::ReadOnly));
-    QVERIFY(raw.readAll().contains("Biology Unit 3   (Version A)"));
+    const QByteArray rtf = raw.readAll();
+    QVERIFY(rtf.contains("Biology Unit 3   (Version A)"));
+    QCOMPARE(rtf.count("{\\pict\\pngblip"), 2);
     // unrtf writes each run of blanks as one.
     const QString back = PrintChecks::toolOutput(QStringLiteral("unrtf"), {QStringLiteral("--text"), test});
     for (const char *line : {"Biology Unit 3 (Version A)", "Student Name: _________________________________ Date: ",
