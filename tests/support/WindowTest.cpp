@@ -44,6 +44,11 @@ LinkRecorder::LinkRecorder()
 void prepareWindowTestProcess()
 {
     prepareTestProcess();
+    prepareOffscreenScreen();
+}
+
+void prepareOffscreenScreen()
+{
     // One screen of 1600 x 1000 at 96 dpi, with window frames that take no room.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
         static QTemporaryDir dir;

@@ -135,6 +135,8 @@ private:
 
 // Call first in main: the test environment and the 1600 x 1000 offscreen screen.
 void prepareWindowTestProcess();
+// The offscreen platform's one screen of 1600 x 1000 (nothing on another platform).
+void prepareOffscreenScreen();
 
 #define VENDREL_WINDOW_TEST_MAIN(TestClass)                                                                            \
     int main(int argc, char **argv)                                                                                    \
