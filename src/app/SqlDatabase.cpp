@@ -1,11 +1,14 @@
 #include "app/SqlDatabase.h"
 #include "app/SqlStatement.h"
+#include "platform/FileModes.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QThread>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -80,7 +83,15 @@ bool SqlDatabase::open(const QString &path, bool create, bool readOnly)
     // library's per-call mutex would only cost time: two locks a column read.
     flags |= SQLITE_OPEN_NOMUTEX;
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    int rc;
+    {
+        // A database made here holds names and scores: the user's alone from the start
+        // (SQLite's journals take the database's mode).
+        std::optional<FileModes::CreationMode> mode;
+        if (flags & SQLITE_OPEN_CREATE)
+            mode.emplace(FileModes::kPrivate);
+        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    }
     if (rc != SQLITE_OK) {
         m_errorCode = rc;
         m_errorMessage = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -8,6 +8,7 @@
 #include "model/vdrQuiz.h"
 #include "panels/MultCtr.h"
 #include "panels/RankSubCtr.h"
+#include "platform/FileModes.h"
 #include "platform/Prompter.h"
 #include "platform/rtf/Rtf.h"
 
@@ -110,7 +111,7 @@ void create2::copyCurQToClip()
     QSaveFile out(folder + u'/' + copyFileName(MultTab()->getQuizFldContents(0)));
     // Inside the private data folder: the user's alone.
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (out.open(QIODevice::WriteOnly) && out.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+    if (FileModes::openSaveFile(out, FileModes::kPrivate)) {
         QXmlStreamWriter xml(&out);
         xml.writeStartDocument();
         xml.writeStartElement(QStringLiteral("VDR"));

@@ -5,6 +5,7 @@
 #include "countdown/CountdownPictures.h"
 #include "exchange/SampleCatalogue.h"
 #include "model/vdrQuiz.h"
+#include "platform/FileModes.h"
 #include "platform/Prompter.h"
 #include "platform/SoundCues.h"
 #include "platform/http/HttpClient.h"
@@ -18,6 +19,7 @@
 #include <QSaveFile>
 #include <QShortcut>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -30,9 +32,8 @@ const QString kCataloguePath = QStringLiteral("/Vendrel_Samples/samplesIndex.xml
 const QString kSetsFolder = QStringLiteral("VDR_Category Sets");
 const QString kDownloadError = QStringLiteral("A downloading error occurred.  ");
 const QString kPickOne = QStringLiteral("Click to select a quiz");
-// The largest catalogue and the largest quiz file the window takes in memory.
+// The largest catalogue the window takes in memory.
 constexpr qint64 kLargestCatalogue = 1 << 20;
-constexpr qint64 kLargestQuiz = HttpRequest::kQuizCeiling;
 
 QTextEdit *makeTextArea(QWidget *parent)
 {
@@ -125,7 +126,6 @@ SampleDLScrn::SampleDLScrn()
     m_delayDLTimer->setSingleShot(true);
     m_delayDLTimer->setInterval(500);
     m_getXMLFile->setMaxTextBytes(kLargestCatalogue);
-    m_downloader->setMaxTextBytes(kLargestQuiz);
 
     connect(quizList(), &QListWidget::itemSelectionChanged, this, &SampleDLScrn::quizList_Change);
     connect(downloadBtn(), &newCnvBtn::MouseUp, this, &SampleDLScrn::downloadBtn_MouseUp);
@@ -264,6 +264,7 @@ void SampleDLScrn::closed()
     m_running = false;
     if (m_request)
         m_request->cancel();
+    m_staging.reset();
     if (m_catalogueRequest)
         m_catalogueRequest->cancel();
 }
@@ -338,8 +339,10 @@ bool SampleDLScrn::downloadComps(const xmlComponents &comp)
     }
     QString folder = gPrefs ? gPrefs->getDefaultLocations(kind) : QString();
     if (kind == 2 && !folder.isEmpty()) {
+        // Inside the private data folder, the sets are the user's alone.
         folder = QDir(folder).filePath(kSetsFolder);
-        QDir().mkpath(folder);
+        if (!QFileInfo(folder).isDir())
+            QDir().mkdir(folder, FileModes::kPrivate | QFileDevice::ExeOwner);
     }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         downloadFailed(QStringLiteral("The folder for \"%1\" is missing.").arg(name));
@@ -378,12 +381,21 @@ bool SampleDLScrn::downloadComps(const xmlComponents &comp)
     m_fileName = name;
     m_filePath = path;
     m_fetchingQuiz = kind == 0;
-    // The quiz file is checked by the quiz reader before it reaches its folder, so
-    // it is held in memory; the other files stream into their place and are
-    // committed only when whole.
+    // Every file streams to disk and is committed only when whole, so a reply holds no
+    // more than a few megabytes in memory. The quiz file is read by the quiz reader before
+    // it reaches its folder: it arrives in a private folder of its own first.
+    QString into = path;
+    if (m_fetchingQuiz) {
+        m_staging = std::make_unique<QTemporaryDir>();
+        if (!m_staging->isValid()) {
+            downloadFailed(QStringLiteral("The quiz could not be saved: ") + m_staging->errorString());
+            return false;
+        }
+        into = m_staging->filePath(name);
+    }
     // Quizzes and category sets are small; media may be large, up to the media ceiling.
-    m_downloader->setMaxFileBytes(kind == 2 ? HttpRequest::kQuizCeiling : HttpRequest::kMediaCeiling);
-    m_request = m_fetchingQuiz ? m_downloader->get(url) : m_downloader->download(url, path);
+    m_downloader->setMaxFileBytes(kind == 1 ? HttpRequest::kMediaCeiling : HttpRequest::kQuizCeiling);
+    m_request = m_downloader->download(url, into, kind == 2 ? FileModes::kPrivate : QFileDevice::Permissions());
     connect(m_request, &HttpRequest::progress, this, &SampleDLScrn::Downloader_ReceiveProgress);
     connect(m_request, &HttpRequest::finished, this, &SampleDLScrn::Downloader_Finished);
     setNotice(QStringLiteral("Downloading ") + name);
@@ -407,8 +419,16 @@ void SampleDLScrn::Downloader_Finished(const HttpResult &result)
         downloadFailed(whyFailed(result));
         return;
     }
-    if (m_fetchingQuiz && !keepQuizFile(result.body))
-        return;
+    if (m_fetchingQuiz) {
+        const std::unique_ptr<QTemporaryDir> staging = std::move(m_staging);
+        QFile staged(staging->filePath(m_fileName));
+        if (!staged.open(QIODevice::ReadOnly)) {
+            downloadFailed(QStringLiteral("The quiz could not be saved: ") + staged.errorString());
+            return;
+        }
+        if (!keepQuizFile(staged.readAll()))
+            return;
+    }
     componentDone(QStringLiteral("Download Complete"));
 }
 
@@ -454,6 +474,7 @@ void SampleDLScrn::downloadFailed(const QString &why)
 {
     m_running = false;
     m_delayDLTimer->stop();
+    m_staging.reset();
     setNotice(kDownloadError + why);
     downloadBtn()->setEnabled(true);
 }

@@ -8,10 +8,13 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
+
 class HttpClient;
 class QLabel;
 class QListWidget;
 class QProgressBar;
+class QTemporaryDir;
 class QTextEdit;
 class QTimer;
 class newCnvBtn;
@@ -96,6 +99,7 @@ private:
     QTimer *m_delayDLTimer;
     bool m_running = false;
     bool m_fetchingQuiz = false;
-    QString m_fileName; // the component being fetched, as the status line names it
-    QString m_filePath; // where it goes
+    std::unique_ptr<QTemporaryDir> m_staging; // where the quiz file arrives before it is read
+    QString m_fileName;                       // the component being fetched, as the status line names it
+    QString m_filePath;                       // where it goes
 };

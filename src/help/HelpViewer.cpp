@@ -129,10 +129,14 @@ void HelpViewer::linkClicked(const QString &target)
     const QUrl link = base.resolved(QUrl(target.trimmed()));
     const QString scheme = link.scheme().toLower();
     const QUrl helpBase = HelpPages::baseAddress();
-    // Another page of the help: beside the page shown, on the server or in the folder.
+    const QString folder = HelpPages::localFolder();
+    const QUrl localBase = folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder + u'/');
+    // Another page of the help: beside the page shown, on the server or in the folder (where
+    // a page comes from when the server did not give it).
     const QString page = HelpPages::pageNameOf(link);
-    const bool besideBase = !helpBase.isEmpty() &&
-                            link.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment) == helpBase;
+    const QUrl beside = link.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const bool besideBase =
+        (!helpBase.isEmpty() && beside == helpBase) || (!localBase.isEmpty() && beside == localBase);
     if (besideBase && HelpPages::isSafePageName(page)) {
         // The page shows a picture as its placeholder; a click on it opens the
         // picture itself in the system's viewer, never as a page.

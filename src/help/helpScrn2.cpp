@@ -22,6 +22,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <utility>
 
 using namespace Globals;
 
@@ -207,6 +208,8 @@ void helpScrn2::getHelpText(const QString &page)
     }
     QUrl address = base;
     address.setPath(base.path() + page);
+    // A page the server does not give is read from the local help folder instead.
+    m_serverPage = address.isLocalFile() ? QString() : page;
     myHTML()->LoadURL(address);
 }
 
@@ -218,6 +221,11 @@ void helpScrn2::myHTML_DocumentComplete(const QString &address)
 void helpScrn2::myHTML_Error(int, const QString &message)
 {
     errLbl()->setText(message + u'\n' + QStringLiteral("Help Files can be found at: ") + HelpPages::baseForDisplay());
+    // The same page is installed with the program: it is shown beneath the error line,
+    // which stays to say that the server did not give it.
+    const QString local = HelpPages::localPage(std::exchange(m_serverPage, QString()));
+    if (!local.isEmpty())
+        myHTML()->LoadURL(QUrl::fromLocalFile(local));
 }
 
 void helpScrn2::setVisibles()

@@ -66,4 +66,5 @@ private:
     QString localCopyOrCaution() const;
 
     HelpBar *m_bar;
+    QString m_serverPage; // the page asked of the server last, until it loads or fails
 };

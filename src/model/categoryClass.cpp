@@ -6,6 +6,7 @@
 #include "model/qParams.h"
 #include "model/vdrQuiz.h"
 #include "platform/BinaryReader.h"
+#include "platform/FileModes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -148,7 +149,7 @@ bool categoryClass::saveList(const QStringList &items)
     }
     // The old set stays whole until the new one is complete.
     QSaveFile f(setFilePath());
-    bool ok = f.open(QIODevice::WriteOnly) && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    bool ok = FileModes::openSaveFile(f, FileModes::kPrivate);
     for (const QString &item : items) {
         if (!ok)
             break;

@@ -1,4 +1,4 @@
-// The network module: Qt Network's QNetworkAccessManager and password digestor behind
+// The network module: Qt Network's QNetworkAccessManager behind
 // the plain classes of platform/http/NetworkKit.h, loaded with their first use.
 #include "platform/OnDemandModule.h"
 #include "platform/http/NetworkKit.h"
@@ -6,7 +6,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPasswordDigestor>
 #include <QPointer>
 
 namespace {
@@ -39,6 +38,11 @@ public:
     qint64 bytesAvailable() const override { return m_reply ? m_reply->bytesAvailable() : 0; }
     qint64 read(char *data, qint64 maxSize) override { return m_reply ? m_reply->read(data, maxSize) : -1; }
     QByteArray readAll() override { return m_reply ? m_reply->readAll() : QByteArray(); }
+    void setReadBufferSize(qint64 bytes) override
+    {
+        if (m_reply)
+            m_reply->setReadBufferSize(bytes);
+    }
     std::optional<qint64> contentLength() const override
     {
         const QVariant length = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
@@ -85,11 +89,6 @@ class ModuleKit : public NetworkKit::Kit
 {
 public:
     std::unique_ptr<NetworkKit::Access> makeAccess() override { return std::make_unique<AccessImpl>(); }
-    QByteArray deriveKeyPbkdf2(QCryptographicHash::Algorithm algorithm, const QByteArray &password,
-                               const QByteArray &salt, int iterations, quint64 length) override
-    {
-        return QPasswordDigestor::deriveKeyPbkdf2(algorithm, password, salt, iterations, length);
-    }
 };
 
 } // namespace

@@ -32,7 +32,6 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QStandardPaths>
 
 using namespace Globals;
 
@@ -518,11 +517,10 @@ void printerRTFScrn::HndlPrint()
 
 void printerRTFScrn::HndlRTFExport()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path =
-        Prompter::instance().saveFile(QStringLiteral("Export As RTF"), QStringLiteral("Save RTF File As..."), folder,
-                                      gStripFileExt(m_quiz ? m_quiz->quizName : QString()) + QStringLiteral(".rtf"),
-                                      FileTypes1::dialogFilter(QStringLiteral("application/rtf")));
+    QString path = Prompter::instance().saveFile(
+        QStringLiteral("Export As RTF"), QStringLiteral("Save RTF File As..."), gDocumentsFolder(),
+        gStripFileExt(m_quiz ? m_quiz->quizName : QString()) + QStringLiteral(".rtf"),
+        FileTypes1::dialogFilter(QStringLiteral("application/rtf")));
     if (path.isEmpty())
         return;
     // The dialog gives ".rtf" only to a name typed with no extension at all ("Unit 3.5 key"

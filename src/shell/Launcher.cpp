@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,22 @@ private:
     std::function<void()> m_work;
 };
 
+// A Wayland compositor keeps a program from placing its windows, so every place the
+// program gives a window (centred on the screen, over another window, beside the
+// media viewer) would be lost there. Where the session offers X11 as well (through
+// XWayland) and the user chose no platform, the program runs on X11, where the
+// places hold; on Wayland alone it runs on Wayland. Returns the platform chosen, or
+// an empty text where the choice is Qt's or the user's.
+QByteArray choosePlatform(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return {};
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            return {};
+    return QByteArrayLiteral("xcb");
+}
+
 } // namespace
 
 int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)> &beforeRun)
@@ -82,7 +99,17 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     Fonts::WarmUp fonts;
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
-    Application application(argc, argv);
+    // Given to Qt alone, as its -platform option: the programs this one starts (a browser,
+    // a mail client) choose their own platform, and the environment, which the font
+    // thread reads as it goes, is never changed under it.
+    QByteArray platform = choosePlatform(argc, argv);
+    char platformOption[] = "-platform";
+    std::vector<char *> qtArguments(argv, argv + argc);
+    if (!platform.isEmpty())
+        qtArguments.insert(qtArguments.begin() + qMin<qsizetype>(1, argc), {platformOption, platform.data()});
+    int qtArgumentCount = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    Application application(qtArgumentCount, qtArguments.data());
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
     // The start buttons' captions are drawn there too, while the window is built.
     fonts.applicationMade(QApplication::font(), StartScrn::looksMaker(QApplication::font()));

@@ -2,6 +2,7 @@
 #include "app/SqlDatabase.h"
 #include "support/TestBase.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
 using namespace DbFixture;
@@ -35,6 +36,8 @@ private Q_SLOTS:
         QVERIFY(sqlite("EXPLAIN QUERY PLAN SELECT * FROM ScoreData WHERE QName = 'x'").contains("USING INDEX"));
         QVERIFY(sqlite("EXPLAIN QUERY PLAN SELECT * FROM StudentData WHERE StClass = 'x'").contains("USING INDEX"));
         QCOMPARE(sqlite("PRAGMA integrity_check"), QStringLiteral("ok"));
+        // Names and scores are the user's alone from the moment the file exists.
+        QCOMPARE(QFileInfo(databasePath()).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
     }
 
     void olderDatabaseGetsReviewTestsAndKeepsItsRows_data()

@@ -468,6 +468,66 @@ private Q_SLOTS:
         QVERIFY(q.checkAdminPassword("anything"));
     }
 
+    // The reset the user guide gives for a forgotten administrator password, done as
+    // the guide says (secret-tool on the keyring, the settings file removed): the next
+    // start has no password, and the stored data is left alone. Either step alone
+    // leaves the password in force.
+    void forgottenPasswordReset()
+    {
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        TestEnvironment env;
+        const auto setPassword = [] {
+            vdrPrefs p;
+            p.setAdminPassword("Long-Forgotten");
+            p.saveLocalSettingsFile();
+            QVERIFY(QFileInfo::exists(vdrPrefs::settingsFilePath()));
+        };
+        const auto clearKeyring = [] {
+            QProcess tool;
+            tool.start(QStringLiteral("secret-tool"), {"clear", "server", CredentialStore::instance().serviceName(),
+                                                       "user", vdrPrefs::adminPasswordEntry()});
+            QVERIFY2(tool.waitForFinished(), "secret-tool (libsecret-tools) did not run");
+            QCOMPARE(tool.exitCode(), 0);
+            QString text;
+            QCOMPARE(CredentialStore::instance().fetch(vdrPrefs::adminPasswordEntry(), text),
+                     CredentialStore::Status::NotFound);
+        };
+        const QString quiz = storageRoot() + "/Quizzes/Kept.vdr2";
+        writeBytes(quiz, "a quiz of the teacher's");
+
+        // The settings file alone: the next start takes the password back from the keyring.
+        setPassword();
+        QVERIFY(QFile::remove(vdrPrefs::settingsFilePath()));
+        {
+            vdrPrefs p;
+            QVERIFY(p.hasAdminPassword());
+            QVERIFY(!p.checkAdminPassword("anything"));
+        }
+        // The keyring's entry alone: the file's hash still guards every gate.
+        setPassword();
+        clearKeyring();
+        {
+            vdrPrefs p;
+            QVERIFY(p.hasAdminPassword());
+            QVERIFY(!p.checkAdminPassword("anything") && p.checkAdminPassword("Long-Forgotten"));
+        }
+        // Both: a start with default preferences and no password, the quizzes and data untouched.
+        setPassword();
+        clearKeyring();
+        QVERIFY(QFile::remove(vdrPrefs::settingsFilePath()));
+        App::instance().SetStartUpMsg(QString(), true);
+        {
+            vdrPrefs p;
+            QVERIFY(!p.hasAdminPassword());
+            QVERIFY(p.checkAdminPassword("anything"));
+            QVERIFY(App::instance().GetStartUpMsg().contains("A new Preferences file was created."));
+        }
+        vdrPrefs again;
+        QVERIFY(!again.hasAdminPassword());
+        QCOMPARE(readBytes(quiz), QByteArray("a quiz of the teacher's"));
+    }
+
     // Whatever the writer writes reads back: a macro set of 17 MiB is not taken for damage.
     void largeFileReadsBack()
     {

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void catalogueFromHostileServers();
     void componentFaults_data();
     void componentFaults();
+    void endlessQuizIsNotHeld();
     void serverStoppedMidRun();
     void closingDropsTheRun();
 
@@ -246,6 +247,10 @@ void TestSampleDLScrn::downloadsASample()
     QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
     QCOMPARE(readFile(media() + "/mars.png"), kPicture);
     QCOMPARE(readFile(sets() + "/Planets.txt"), kCategories);
+    // The set lies in the private data folder: the user's alone; the picture keeps the usual mode.
+    QCOMPARE(QFileInfo(sets() + "/Planets.txt").permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(QFileInfo(media() + "/mars.png").permissions() & 0x0777,
+             QFileInfo(quizzes() + "/PlanetsCDC.vdr2").permissions() & 0x0777);
 
     // Opening it again shows the same window; selecting the other row shows the button again.
     SampleDLScrn::showSamples();
@@ -429,6 +434,34 @@ void TestSampleDLScrn::componentFaults()
             found << folder + "/" + f;
     QCOMPARE(found, kept);
     QVERIFY(!QFile::exists(root + "/x.vdr2") && !QFile::exists(QFileInfo(root).path() + "/x.vdr2"));
+    w->close();
+}
+
+// A sample quiz that never ends runs into the quiz ceiling on the disk, with a few megabytes
+// in memory at most, and nothing of it is kept.
+void TestSampleDLScrn::endlessQuizIsNotHeld()
+{
+    QTemporaryDir served;
+    const QString index = served.filePath(QStringLiteral("samplesIndex.xml"));
+    WebServers::HostileServer server(QStringLiteral("endless"),
+                                     {QStringLiteral("/Vendrel_Samples/samplesIndex.xml=") + index});
+    QVERIFY(server.port() != 0);
+    {
+        QFile f(index);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(catalogue(server.url(), {"App|Endless.vdr2"}));
+    }
+    qputenv("VENDREL_SERVER_URL", server.url().toString().toUtf8());
+    SampleDLScrn *w = openWindow(2);
+    QVERIFY(w);
+    selectRow(w, 1);
+    WebServers::MemoryWatch memory;
+    click(w->downloadBtn());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 60000);
+    QCOMPARE(w->noticeFld()->text(), QStringLiteral("A downloading error occurred.  The reply was too large."));
+    const qint64 held = memory.peakGrowth();
+    QVERIFY2(held < 24 * 1024 * 1024, qPrintable(QString::number(held >> 20) + " MB held"));
+    QCOMPARE(QDir(quizzes()).entryList(QDir::Files | QDir::Hidden), QStringList());
     w->close();
 }
 

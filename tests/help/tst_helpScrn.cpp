@@ -28,6 +28,9 @@
 #include "start/StartScrn.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QRegularExpression>
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QImage>
@@ -39,10 +42,13 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Globals;
 using PrintChecks::letterSetup;
 using PrintChecks::toolOutput;
+using WebServers::freePort;
+using WebServers::RawServer;
 
 namespace {
 // The left edge, in points, of the first occurrence of word on the first page.
@@ -86,9 +92,12 @@ private Q_SLOTS:
     void faqOpensInTheBrowser_data();
     void faqOpensInTheBrowser();
     void pagesFromTheServer();
-    void loadErrorsShowInTheLabel();
+    void pageErrorsShowTheLocalPage_data();
+    void pageErrorsShowTheLocalPage();
+    void pageWithoutALocalCopy();
     void linksInAPage();
     void picturesOfAPage();
+    void commandsAndStepsOfTheGuide();
     void printTheLocalCopy();
     void printWithoutALocalCopy();
     void openInDefaultBrowser();
@@ -248,11 +257,14 @@ void TestHelpScrn::everyTopicHasALocalPage()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QString title;
         connect(&field, &HTMLField::GotTitle, &field, [&title](const QString &t) { title = t; });
-        field.Render(QString::fromUtf8(f.readAll()));
+        const QString source = QString::fromUtf8(f.readAll());
+        field.Render(source);
         QVERIFY2(!title.isEmpty(), qPrintable(page));
         if (page != u"vdrFAQ.html" && page != u"A_01.html" && page != u"B_01.html")
             QCOMPARE(title, entry.section(u',', 0, 0));
-        QVERIFY2(!field.toPlainText().contains(u'<'), qPrintable(page));
+        // No markup shows as text: every "<" on the page is one the page wrote as "&lt;"
+        // (a command or a settings file quoted in the guide).
+        QVERIFY2(field.toPlainText().count(u'<') == source.count(QLatin1String("&lt;")), qPrintable(page));
         for (const QString &link : field.links())
             QVERIFY2(!HelpPages::localPage(link.section(u'\t', 2)).isEmpty(), qPrintable(page + ": " + link));
     }
@@ -299,32 +311,74 @@ void TestHelpScrn::pagesFromTheServer()
     QVERIFY(w->errLbl()->text().isEmpty());
 }
 
-void TestHelpScrn::loadErrorsShowInTheLabel()
+void TestHelpScrn::pageErrorsShowTheLocalPage_data()
 {
-    useServer();
-    helpScrn2 *w = open(HelpTopic::Preferences); // C_03.html is not on this server
+    QTest::addColumn<QString>("server"); // "web": the test's http.server, which lacks the page
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not on the server") << "web"
+                                       << "the help server answered with status 404";
+    QTest::newRow("server error") << "500"
+                                  << "the help server answered with status 500";
+    QTest::newRow("unreachable") << "none"
+                                 << "the help server could not be reached";
+}
+
+void TestHelpScrn::pageErrorsShowTheLocalPage()
+{
+    // A page the server does not give is read from the help installed with the program;
+    // the error line above it says what the server did.
+    QFETCH(QString, server);
+    QFETCH(QString, reason);
+    const QByteArray page = "<html><body><p>Server error page</p></body></html>";
+    RawServer failing("HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/html\r\nContent-Length: " +
+                      QByteArray::number(page.size()) + "\r\n\r\n" + page);
+    const QUrl address = server == u"web"   ? m_web.url()
+                         : server == u"500" ? failing.url()
+                                            : QUrl(QStringLiteral("http://127.0.0.1:%1").arg(freePort()));
+    qputenv("VENDREL_SERVER_URL", address.toString().toUtf8());
+    helpScrn2 *w = open(HelpTopic::Preferences);
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    const QString base = m_web.url().resolved(QUrl(QStringLiteral("/VDR_Help/"))).toString();
-    QTRY_VERIFY(!w->errLbl()->text().isEmpty());
-    QCOMPARE(w->errLbl()->text(),
-             QStringLiteral("The help page \"C_03.html\" could not be loaded: the help server answered with status "
-                            "404.\nHelp Files can be found at: ") +
-                 base);
-    QVERIFY(w->curDocName.isEmpty());
+    QTRY_COMPARE(w->curDocName, QStringLiteral("C_03.html"));
+    const QString base = address.resolved(QUrl(QStringLiteral("/VDR_Help/"))).toString();
+    QCOMPARE(w->errLbl()->text(), QStringLiteral("The help page \"C_03.html\" could not be loaded: ") + reason +
+                                      QStringLiteral(".\nHelp Files can be found at: ") + base);
     QCOMPARE(w->errLbl()->textFormat(), Qt::PlainText);
+    QVERIFY(w->errLbl()->isVisible());
+    QVERIFY(w->myHTML()->currentAddress().isLocalFile());
+    const QString shown = w->myHTML()->toPlainText();
+    QVERIFY2(shown.contains(QLatin1String("opens the preferences window")), qPrintable(shown.left(300)));
+    QVERIFY(!shown.contains(QLatin1String("Server error page")));
+    screenshot(w, QStringLiteral("helpScrn-localAfterError-") + server);
+
+    // Its links lead on through the local pages.
+    followLink(w->myHTML(), QStringLiteral("Where things are kept"));
+    QTRY_VERIFY(w->curDocName != QStringLiteral("C_03.html"));
+    QVERIFY(w->myHTML()->currentAddress().isLocalFile());
+    QVERIFY(w->errLbl()->text().startsWith(QLatin1String("The help page \"") + w->curDocName));
+}
+
+void TestHelpScrn::pageWithoutALocalCopy()
+{
+    // A served page whose link names a page neither the server nor the program has: the
+    // error line says so and the page shown stays; a later page loads, and the line stays.
+    m_web.put(QStringLiteral("VDR_Help/Served.html"),
+              "<html><body><p><a href=\"Gone.html\">gone</a> <a href=\"Kept.html\">kept</a></p></body></html>");
+    m_web.put(QStringLiteral("VDR_Help/Kept.html"), "<html><body><p>Kept, served.</p></body></html>");
+    useServer();
+    helpScrn2 *w = open(0);
+    w->getHelpText(QStringLiteral("Served.html"));
+    QTRY_COMPARE(w->curDocName, QStringLiteral("Served.html"));
+    const QString shown = w->myHTML()->toPlainText();
+    followLink(w->myHTML(), QStringLiteral("gone"));
+    QTRY_VERIFY(!w->errLbl()->text().isEmpty());
+    QVERIFY(w->errLbl()->text().startsWith(QLatin1String("The help page \"Gone.html\" could not be loaded")));
+    QTest::qWait(50);
+    QCOMPARE(w->curDocName, QStringLiteral("Served.html"));
+    QCOMPARE(w->myHTML()->toPlainText(), shown);
     screenshot(w, QStringLiteral("helpScrn-loadError"));
-
-    // A later page loads; the label keeps the error.
-    m_web.put(QStringLiteral("VDR_Help/D_02.html"), "<html><body><p>Scores of one student.</p></body></html>");
-    w->setVisibles();
-    clickRow(w, HelpTopic::ScoresByStudent);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("D_02.html"));
-    QVERIFY(w->errLbl()->text().contains(QLatin1String("C_03.html")));
-
-    // No server answers at all.
-    qputenv("VENDREL_SERVER_URL", "http://127.0.0.1:9");
-    helpScrn2 *unreachable = open(1);
-    QTRY_VERIFY(unreachable->errLbl()->text().contains(QLatin1String("could not be reached")));
+    followLink(w->myHTML(), QStringLiteral("kept"));
+    QTRY_COMPARE(w->curDocName, QStringLiteral("Kept.html"));
+    QVERIFY(w->errLbl()->text().contains(QLatin1String("Gone.html")));
 }
 
 void TestHelpScrn::linksInAPage()
@@ -386,6 +440,34 @@ void TestHelpScrn::picturesOfAPage()
     follow(QStringLiteral("parameters window"));
     QTRY_COMPARE(w->curDocName, QStringLiteral("A_03.html"));
     QVERIFY(v->toPlainText().contains(QLatin1String("[IMAGE: The quiz parameters window]")));
+}
+
+void TestHelpScrn::commandsAndStepsOfTheGuide()
+{
+    // The guide's commands reach the help as typed: each on a line of its own in
+    // a fixed font, angle brackets included, and each numbered step on its own line.
+    helpScrn2 *w = open(HelpTopic::Index);
+    clickRow(w, 25); // "Required Folders"
+    QTRY_COMPARE(w->curDocName, QStringLiteral("E_03.html"));
+    HelpViewer *v = w->myHTML();
+    static const QRegularExpression lineEnd(QStringLiteral("[\\n\\x{2028}\\x{2029}]"));
+    const QStringList lines = v->toPlainText().split(lineEnd);
+    const QString clear = QStringLiteral("secret-tool clear server Vendrel user \"administrator password\"");
+    QVERIFY2(lines.contains(clear), qPrintable(lines.join(u'\n')));
+    QVERIFY(lines.contains(QStringLiteral("mv VDR_Data VDR_Data.before-restore")));
+    QTextCursor at(v->document());
+    at.setPosition(int(v->toPlainText().indexOf(clear)) + 1);
+    QVERIFY(QFontInfo(at.charFormat().font()).fixedPitch());
+    const auto startsALine = [&lines](const QString &start) {
+        return std::any_of(lines.cbegin(), lines.cend(), [&start](const QString &l) { return l.startsWith(start); });
+    };
+    QVERIFY(startsALine(QStringLiteral("1. The keyring's entry.")));
+    QVERIFY(startsALine(QStringLiteral("2. The settings file:")));
+    screenshot(w, QStringLiteral("helpScrn-commands"));
+
+    clickRow(w, 24); // "System Requirements"
+    QTRY_COMPARE(w->curDocName, QStringLiteral("E_02.html"));
+    QVERIFY(v->toPlainText().contains(QLatin1String("in the section <context name=\"Frame\">, change")));
 }
 
 void TestHelpScrn::printTheLocalCopy()

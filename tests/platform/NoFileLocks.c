@@ -1,10 +1,12 @@
 /* Preloaded into a test: the data folder on a file system that keeps no locks, as
    some network mounts of a home folder, where every flock on its lock file fails.
-   Locks elsewhere (the runtime folder) work as ever. */
+   Locks elsewhere (the runtime folder) work as ever, unless VENDREL_NO_LOCKS_AT_ALL
+   is set: then no flock succeeds anywhere. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,7 +18,8 @@ int flock(int fd, int operation)
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t n = readlink(link, path, sizeof path - 1);
     static const char name[] = "/vendrel.lock";
-    if (n >= (ssize_t)(sizeof name - 1) && memcmp(path + n - (sizeof name - 1), name, sizeof name - 1) == 0) {
+    if (getenv("VENDREL_NO_LOCKS_AT_ALL") ||
+        (n >= (ssize_t)(sizeof name - 1) && memcmp(path + n - (sizeof name - 1), name, sizeof name - 1) == 0)) {
         errno = ENOLCK;
         return -1;
     }

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QProcess>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -153,16 +154,18 @@ private:
     QList<QPointer<QTcpSocket>> m_sockets;
 };
 
-// tests/platform/hostile_http.py in one of its modes ("endless", "drip", "length"):
-// a server that never ends its reply, drips it, or announces more than any ceiling.
+// tests/platform/hostile_http.py in one of its modes ("endless", "drip", "length", "sized"):
+// a server that never ends its reply, drips it, announces more than any ceiling, or sends
+// a large file as fast as it goes. Each "PATH=FILE" of routes serves that file for that path.
 class HostileServer
 {
 public:
-    explicit HostileServer(const QString &mode)
+    explicit HostileServer(const QString &mode, const QStringList &routes = {})
     {
         m_process.setProgram(QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                                                    : QStringLiteral("python3"));
-        m_process.setArguments({QStringLiteral(VENDREL_SOURCE_DIR "/tests/platform/hostile_http.py"), mode});
+        m_process.setArguments(QStringList{QStringLiteral(VENDREL_SOURCE_DIR "/tests/platform/hostile_http.py"), mode} +
+                               routes);
         m_process.start();
         if (!m_process.waitForStarted(30000))
             return;

@@ -2,6 +2,7 @@
 // of the test's own for the failures a real server does not make on demand.
 
 #include "WebServers.h"
+#include "platform/FileModes.h"
 #include "platform/http/HttpClient.h"
 #include "support/TestBase.h"
 
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 using namespace WebServers;
 
@@ -173,6 +176,62 @@ private Q_SLOTS:
         QCOMPARE(filesIn(folder.path()), QStringList());
     }
 
+    // A download streams to its file with a few megabytes in hand, whatever the server
+    // sends and however slowly the program takes it in: a 1.5 GB file whose length is
+    // announced lands whole, and an endless reply runs into its ceiling (half a gigabyte
+    // here, written but never held) while the program takes a millisecond over each piece,
+    // as behind a slow disk.
+    void downloadsStreamWithLittleInMemory_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<qint64>("ceiling");
+        QTest::addColumn<int>("pieceMs");
+        QTest::addColumn<int>("error");
+        QTest::newRow("1.5 GB announced") << "sized" << HttpRequest::kMediaCeiling << 0 << int(HttpResult::NoError);
+        QTest::newRow("endless, taken in slowly") << "endless" << (qint64(512) << 20) << 1 << int(HttpResult::TooLarge);
+    }
+    void downloadsStreamWithLittleInMemory()
+    {
+        QFETCH(QString, mode);
+        QFETCH(qint64, ceiling);
+        QFETCH(int, pieceMs);
+        QFETCH(int, error);
+        HostileServer server(mode);
+        QVERIFY2(server.port() != 0, "hostile_http.py did not start");
+        HttpClient client(server.url());
+        client.setMaxFileBytes(ceiling);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("lecture.mp4"));
+        MemoryWatch memory;
+        HttpRequest *request = client.download(QUrl(QStringLiteral("/Media/lecture.mp4")), path);
+        QSignalSpy done(request, &HttpRequest::finished);
+        if (pieceMs > 0)
+            connect(request, &HttpRequest::progress, request, [pieceMs] { QThread::msleep(pieceMs); });
+        // Past a gigabyte held the fault is shown: the machine is spared the rest.
+        qint64 heldAtStop = 0;
+        QTimer guard;
+        connect(&guard, &QTimer::timeout, request, [&] {
+            if (memory.peakGrowth() > (qint64(1) << 30) && !heldAtStop) {
+                heldAtStop = memory.peakGrowth();
+                request->cancel();
+            }
+        });
+        guard.start(5);
+        QVERIFY2(done.wait(120000), "the download never ended");
+        const qint64 grown = memory.peakGrowth();
+        qInfo("%s: at most %lld MB held", qPrintable(mode), grown >> 20);
+        QVERIFY2(!heldAtStop, qPrintable(QString::number(heldAtStop >> 20) + " MB held: stopped"));
+        const HttpResult r = done.first().first().value<HttpResult>();
+        QCOMPARE(int(r.error), error);
+        // A few megabytes: the reply's bounded buffer and the request's own. Unbounded (a
+        // bound that does not reach the reply), the network thread holds tens to hundreds.
+        QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QString::number(grown >> 20) + " MB"));
+        if (r.ok())
+            QCOMPARE(QFileInfo(path).size(), qint64(1500000000));
+        else
+            QCOMPARE(r.describe(), QStringLiteral("The reply was too large."));
+    }
+
     void otherAddressesAreRefusedUnsent_data()
     {
         QTest::addColumn<QString>("url");
@@ -230,6 +289,25 @@ private Q_SLOTS:
         QVERIFY(!progress.isEmpty());
         QCOMPARE(progress.last().at(0).toLongLong(), 300000);
         QCOMPARE(filesIn(downloads.path()), QStringList{"sample.vdr2"});
+    }
+
+    // A file for the data folder is the user's alone once in place, though the older one
+    // was readable by all (FileModes makes it so from its creation).
+    void privateDownload()
+    {
+        QVERIFY(
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        HttpClient client(web.url());
+        const HttpResult r = client.downloadSync(QUrl(QStringLiteral("/samples/big.vdr2")), target);
+        QVERIFY(r.ok());
+        // Without permissions asked for, the file keeps the older one's.
+        QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFile::ReadGroup | QFile::ReadOther);
+        HttpRequest *request = client.download(QUrl(QStringLiteral("/samples/big.vdr2")), target, FileModes::kPrivate);
+        QSignalSpy done(request, &HttpRequest::finished);
+        QVERIFY(done.wait(10000));
+        QVERIFY(done.first().first().value<HttpResult>().ok());
+        QCOMPARE(QFileInfo(target).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(readAll(target), QByteArray(300000, 'q'));
     }
 
     void failedDownloadsKeepTheOldFile_data()

@@ -16,9 +16,16 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 #include <future>
+#include <optional>
 
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class TestSingleInstance : public QObject
 {
@@ -26,7 +33,88 @@ class TestSingleInstance : public QObject
 
     QTemporaryDir m_home;
 
+    // The permission bits of the file at path.
+    static int modeOf(const QString &path)
+    {
+        struct stat st
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+    // The first socket in folder; empty when there is none.
+    static QString socketIn(const QString &folder)
+    {
+        for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::System | QDir::Hidden | QDir::Files)) {
+            struct stat st
+            {
+            };
+            if (::stat(QFile::encodeName(entry.filePath()).constData(), &st) == 0 && S_ISSOCK(st.st_mode))
+                return entry.filePath();
+        }
+        return QString();
+    }
+
     QString dataFolder() const { return m_home.filePath(QStringLiteral("data/NWS/VDR_Data")); }
+
+    // While it lives, this process has no runtime folder (Qt's own fallback in the temporary
+    // folder made unusable: a file in its place), and its temporary folder is temp.
+    struct NoRuntimeFolder
+    {
+        QTemporaryDir temp;
+        QString fallback;
+        const QByteArray keptRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray keptTemp = qgetenv("TMPDIR");
+        NoRuntimeFolder()
+        {
+            qputenv("TMPDIR", QFile::encodeName(temp.path()));
+            qunsetenv("XDG_RUNTIME_DIR");
+            fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+            QDir(fallback).removeRecursively();
+            QFile blocker(fallback);
+            if (blocker.open(QIODevice::WriteOnly))
+                blocker.close();
+        }
+        ~NoRuntimeFolder()
+        {
+            qputenv("XDG_RUNTIME_DIR", keptRuntime);
+            if (keptTemp.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", keptTemp);
+        }
+    };
+
+    // What the server at path says to a connection that sends nothing; empty when none answers.
+    static QByteArray answerAt(const QString &path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(path);
+        std::memcpy(address.sun_path, bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), 107)));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QByteArray answer;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+            ::shutdown(fd, SHUT_WR);
+            pollfd p{fd, POLLIN, 0};
+            char buffer[64];
+            ssize_t n;
+            while (::poll(&p, 1, 2000) > 0 && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+                answer.append(buffer, n);
+        }
+        ::close(fd);
+        return answer;
+    }
+
+    // A later copy on the folder finds that first holds it and hands it quiz.
+    void laterCopyDefers(SingleInstance &first, const QString &quiz)
+    {
+        QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
+        SingleInstance later(dataFolder());
+        QVERIFY(!later.claim());
+        QVERIFY(later.handOver({quiz}));
+        QVERIFY(handed.wait(5000));
+        QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{quiz});
+    }
 
     // The surroundings of a real copy: this test's home, no keyring, no server.
     QProcessEnvironment programEnvironment() const
@@ -104,10 +192,13 @@ private Q_SLOTS:
 
     void twoCopiesOnOneFolder()
     {
+        const QString lockPath = dataFolder() + u'/' + SingleInstance::lockFileName();
+        QFile::remove(lockPath);
         SingleInstance first(dataFolder());
         QVERIFY(first.claim());
         QVERIFY(first.claim()); // held already
-        QVERIFY(QFileInfo::exists(dataFolder() + u'/' + SingleInstance::lockFileName()));
+        // In the private data folder, the user's alone from its creation.
+        QCOMPARE(modeOf(lockPath), 0600);
         QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
 
         SingleInstance second(dataFolder());
@@ -145,6 +236,53 @@ private Q_SLOTS:
         QVERIFY(handed.wait(5000));
         QVERIFY(took.get());
         QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{QStringLiteral("/quizzes/Late.vdr2")});
+    }
+
+    // A server another copy listens on is never taken: not when this copy comes to listen
+    // after its window shows, nor when it ends, in the runtime folder (bound in place) or in
+    // the temporary folder (linked into place). This copy then runs without a server.
+    void liveServerIsKept_data()
+    {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("runtime folder") << true;
+        QTest::newRow("temporary folder") << false;
+    }
+
+    void liveServerIsKept()
+    {
+        QFETCH(bool, runtimeFolder);
+        std::optional<NoRuntimeFolder> none;
+        if (!runtimeFolder)
+            none.emplace();
+        QString socket;
+        {
+            SingleInstance probe(dataFolder());
+            QVERIFY(probe.claim());
+            socket = socketIn(runtimeFolder ? m_home.filePath(QStringLiteral("run")) : none->temp.path());
+        }
+        QVERIFY(!socket.isEmpty());
+        auto first = std::make_unique<SingleInstance>(dataFolder());
+        QVERIFY(first->claim(SingleInstance::Serve::Later));
+        // Another copy, one that holds no lock, comes to listen there meanwhile.
+        QProcess other;
+        other.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import socket, sys\ns = socket.socket(socket.AF_UNIX)\ns.bind(sys.argv[1])\n"
+                            "s.listen(4)\nprint('ready', flush=True)\nwhile True:\n"
+                            "    c, _ = s.accept()\n    try:\n        c.sendall(b'other copy')\n    except OSError:\n"
+                            "        pass\n    c.close()"),
+             socket});
+        QVERIFY(other.waitForReadyRead(30000));
+        QCOMPARE(answerAt(socket), QByteArray("other copy"));
+        first->serve();
+        QCOMPARE(answerAt(socket), QByteArray("other copy"));
+        QVERIFY(first->claimed());
+        first.reset();
+        QCOMPARE(answerAt(socket), QByteArray("other copy"));
+        other.kill();
+        other.waitForFinished(10000);
+        QFile::remove(socket);
     }
 
     void releasedAndMissingFolders()
@@ -211,15 +349,62 @@ private Q_SLOTS:
         {
             SingleInstance first(dataFolder());
             QVERIFY(first.claim());
-            QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
-            SingleInstance second(dataFolder());
-            QVERIFY(!second.claim());
-            QVERIFY(second.handOver({QStringLiteral("/quizzes/Unit 2.vdr2")}));
-            QVERIFY(handed.wait(5000));
-            QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{QStringLiteral("/quizzes/Unit 2.vdr2")});
+            laterCopyDefers(first, QStringLiteral("/quizzes/Unit 2.vdr2"));
         }
         SingleInstance next(dataFolder());
         QVERIFY(next.claim());
+    }
+
+    // Where there is no runtime folder either, the copies find each other by the server
+    // alone, and nothing of theirs but the server is made in the shared temporary folder.
+    void withoutFileLocksOrRuntimeFolder()
+    {
+        if (!qEnvironmentVariableIsSet("VENDREL_NO_FILE_LOCKS"))
+            QSKIP("runs as platform/tst_singleInstance_nolocks, where no file can be locked");
+        const NoRuntimeFolder none;
+        QVERIFY(none.fallback.startsWith(none.temp.path()));
+        QVERIFY(QFileInfo(none.fallback).isFile());
+        QVERIFY(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
+        SingleInstance first(dataFolder());
+        QVERIFY(first.claim());
+        laterCopyDefers(first, QStringLiteral("/quizzes/Unit 5.vdr2"));
+        QCOMPARE(QDir(none.temp.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                 (QStringList{QFileInfo(none.fallback).fileName(), QFileInfo(socketIn(none.temp.path())).fileName()}));
+    }
+
+    // No lock can be had anywhere (run as platform/tst_singleInstance_nolocksatall): the copy
+    // that answers on the server holds the folder. A later copy defers to it and leaves it
+    // answering; only a socket nobody answers on, a copy's that ended unannounced, is taken.
+    void withoutAnyLock()
+    {
+        if (!qEnvironmentVariableIsSet("VENDREL_NO_LOCKS_AT_ALL"))
+            QSKIP("runs as platform/tst_singleInstance_nolocksatall, where no file can be locked");
+        QFile probe(m_home.filePath(QStringLiteral("run/probe.lock")));
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        QVERIFY2(::flock(probe.handle(), LOCK_EX | LOCK_NB) != 0, "a file can be locked here after all");
+        QString socket;
+        {
+            SingleInstance first(dataFolder());
+            QVERIFY(first.claim());
+            socket = socketIn(m_home.filePath(QStringLiteral("run")));
+            QVERIFY(!socket.isEmpty());
+            // The first still answers after a later copy came and went.
+            laterCopyDefers(first, QStringLiteral("/quizzes/Unit 3.vdr2"));
+            laterCopyDefers(first, QStringLiteral("/quizzes/Unit 4.vdr2"));
+        }
+        // A copy that ended without closing its server leaves the socket behind.
+        QVERIFY(!QFileInfo::exists(socket));
+        QProcess gone;
+        gone.start(QStringLiteral("python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import socket, sys\ns = socket.socket(socket.AF_UNIX)\ns.bind(sys.argv[1])\n"
+                                   "s.listen(1)"),
+                    socket});
+        QVERIFY(gone.waitForFinished(30000));
+        QVERIFY(QFileInfo::exists(socket));
+        SingleInstance next(dataFolder());
+        QVERIFY(next.claim());
+        QVERIFY(!SingleInstance(dataFolder()).claim());
     }
 
     // The real program, started twice on the same folders (run under Xvfb: answered with xdotool).

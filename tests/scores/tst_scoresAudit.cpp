@@ -130,7 +130,10 @@ void tst_scoresAudit::rows()
         auto *c = qobject_cast<classCompareScrn *>(topWindow(QStringLiteral("classCompareScrn")));
         QVERIFY(c);
         QVERIFY(QTest::qWaitForWindowExposed(c));
-        WindowAudit::verify(c, {{true, false, false}}, QStringLiteral("classCompareScrn"));
+        // The averages' bars and the black figure over them are the report's own colours.
+        WindowAudit::Expect expect{{true, false, false}};
+        expect.fixedColours << QStringLiteral("dataBox");
+        WindowAudit::verify(c, expect, QStringLiteral("classCompareScrn"));
     });
     QTest::newRow("scores by student") << AuditSteps([=] {
         makeScores();

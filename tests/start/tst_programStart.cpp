@@ -5,6 +5,7 @@
 #include "LoadedLibraries.h"
 #include "app/App.h"
 #include "app/DBCtrl.h"
+#include "app/StudentPassword.h"
 #include "controls/nwsMsgBox.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/credentials/KeyringKit.h"
@@ -25,6 +26,8 @@ namespace {
 
 const QStringList kNetworkLibraries{"libQt6Network", "libgssapi_krb5", "libkrb5.so", "libproxy"};
 const QStringList kKeyringLibraries{"libqt6keychain"};
+// OpenSSL's, for the password hashes.
+const QStringList kHashLibraries{"libcrypto"};
 
 // What this run saw when the start window was shown, before its first paint.
 struct AtShow
@@ -51,9 +54,9 @@ public:
     Messages messages;
 
 private Q_SLOTS:
-    // The start window shows before the database step and the web (the database waits for
-    // its first picture, or its opening checks), and a database that cannot be opened
-    // still says so, over the start window.
+    // The start window shows before the database step, the web and the password hashes'
+    // library (the database waits for its first picture, or its opening checks), and a
+    // database that cannot be opened still says so, over the start window.
     void databaseAfterTheFirstPicture()
     {
         QTRY_VERIFY_WITH_TIMEOUT(shown.seen, 30000);
@@ -73,6 +76,11 @@ private Q_SLOTS:
         CredentialStore::instance().fetch(QStringLiteral("no such entry"), secret);
         QVERIFY(KeyringKit::isLoaded());
         QVERIFY(!loadedLibraries(kKeyringLibraries).isEmpty());
+        // The first password hashed, OpenSSL's libcrypto; the hash still checks.
+        const QString stored = StudentPassword::hash(QStringLiteral("correct horse"));
+        QVERIFY(!loadedLibraries(kHashLibraries).isEmpty());
+        QVERIFY(StudentPassword::matches(stored, QStringLiteral("correct horse")));
+        QVERIFY(!StudentPassword::matches(stored, QStringLiteral("Correct horse")));
     }
 };
 
@@ -131,7 +139,7 @@ int main(int argc, char **argv)
                 if (e->type() == QEvent::Show && !at->seen && o->objectName() == QLatin1String("StartScrn")) {
                     at->seen = true;
                     at->databaseOpen = App::instance().opened();
-                    at->libraries = loadedLibraries(kNetworkLibraries + kKeyringLibraries);
+                    at->libraries = loadedLibraries(kNetworkLibraries + kKeyringLibraries + kHashLibraries);
                 }
                 return false;
             }

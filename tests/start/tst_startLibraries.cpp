@@ -44,6 +44,14 @@ private Q_SLOTS:
         QVERIFY(!PrintKit::isLoaded());
         QVERIFY(!NetworkKit::isLoaded());
 
+        // A student's password is hashed without the web's libraries, and the hash still
+        // matches the password alone.
+        const QString stored = StudentPassword::hash(QStringLiteral("correct horse"));
+        QVERIFY(StudentPassword::matches(stored, QStringLiteral("correct horse")));
+        QVERIFY(!StudentPassword::matches(stored, QStringLiteral("correct hors")));
+        QVERIFY(!NetworkKit::isLoaded());
+        QCOMPARE(loadedLibraries(kNetworkLibraries), QStringList());
+
         // A question's PDF picture: the first use loads them, and the page reads as before.
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("page.pdf"));
@@ -72,16 +80,11 @@ private Q_SLOTS:
         QVERIFY(checker.isCorrect(QStringLiteral("teacher")));
         QVERIFY(!checker.isCorrect(QStringLiteral("teachr")));
 
-        // A student's password is hashed by Qt Network's digestor, which comes with it;
-        // the hash still matches the password alone.
-        const QString stored = StudentPassword::hash(QStringLiteral("correct horse"));
-        QVERIFY(NetworkKit::isLoaded());
-        QVERIFY(!loadedLibraries(kNetworkLibraries.mid(0, 2)).isEmpty());
-        QVERIFY(StudentPassword::matches(stored, QStringLiteral("correct horse")));
-        QVERIFY(!StudentPassword::matches(stored, QStringLiteral("correct hors")));
-        // The first web request goes through it: nothing listens on the port.
+        // The first web request loads the network module: nothing listens on the port.
         HttpClient web(QUrl(QStringLiteral("http://127.0.0.1:9")));
         QCOMPARE(web.getSync(QUrl(QStringLiteral("/version.txt"))).error, HttpResult::ConnectionRefused);
+        QVERIFY(NetworkKit::isLoaded());
+        QVERIFY(!loadedLibraries(kNetworkLibraries.mid(0, 2)).isEmpty());
     }
 };
 

@@ -44,6 +44,11 @@ LinkRecorder::LinkRecorder()
 void prepareWindowTestProcess()
 {
     prepareTestProcess();
+    prepareOffscreenScreen();
+}
+
+void prepareOffscreenScreen()
+{
     // One screen of 1600 x 1000 at 96 dpi, with window frames that take no room.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
         static QTemporaryDir dir;
@@ -226,21 +231,31 @@ void WindowTest::answerTextPrompt(const QString &proposal, const QString &answer
 
 void WindowTest::watch()
 {
-    if (m_inSteps)
-        return;
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
+    const bool expected = !m_expected.isEmpty() && (modal->inherits(qPrintable(m_expected.first().name)) ||
+                                                    modal->objectName() == m_expected.first().name);
+    // Steps on a modal window may open another over it (a window's dialog): one
+    // expected is answered by its own steps; any other is left to those steps.
+    if (m_inSteps && (!expected || m_stepsOn.contains(modal)))
+        return;
     const QString cls = QString::fromLatin1(modal->metaObject()->className());
-    if (!m_expected.isEmpty() &&
-        (modal->inherits(qPrintable(m_expected.first().name)) || modal->objectName() == m_expected.first().name)) {
+    if (expected) {
         const Expected e = m_expected.takeFirst();
         QPointer<QWidget> w = modal;
         m_inSteps = true;
-        e.steps(modal);
-        m_inSteps = false;
-        if (w && w->isVisible())
-            w->close();
+        m_stepsOn.append(w);
+        // From a timer of their own: a timer is not fired again while its own
+        // handler runs, and this watch must go on over a window the steps open.
+        QTimer::singleShot(0, this, [this, e, w] {
+            if (w)
+                e.steps(w);
+            m_stepsOn.removeOne(w);
+            m_inSteps = !m_stepsOn.isEmpty();
+            if (w && w->isVisible())
+                w->close();
+        });
         return;
     }
     // What the window says names its cause in the failure, not only its kind.

@@ -60,17 +60,7 @@ private:
     // A one-take test window on the quiz, on its begin screen once its checks are done.
     testScrn *openTake(const QString &name, const QList<Ques> &questions, bool review = false)
     {
-        QuizFiles::writeQuiz(name, questions, [review](vdrQuiz &q) {
-            q.setBooleanParams(1, false);
-            q.setBooleanParams(2, review);
-        });
-        gCurTester = std::make_shared<tester>(m_ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
-                                              QStringLiteral("A-7"), name);
-        QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
-        if (!w || !QTest::qWaitForWindowExposed(w.data()))
-            return nullptr;
-        QTest::qWait(300); // the opening timer's checks
-        return w.data();
+        return QuizFiles::openTakeFor(m_ann, name, questions, false, review);
     }
     // The test window: resizable with minimise and maximise; a one-take test has no close box.
     static WindowAudit::Expect take() { return {{false, true, true}}; }
@@ -175,7 +165,12 @@ void tst_takingAudit::rows()
         gCurQuiz->myParams.seqHi = 1;
         countdownScrn *w = countdownScrn::play();
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("countdownScrn"));
+        // The points boxes stand on the control panel's picture; the current points'
+        // band colours and its dark figure are the game's own.
+        WindowAudit::Expect expect{{true, true, true}};
+        expect.backdrops << QStringLiteral("ControlBkgCnv");
+        expect.fixedColours << QStringLiteral("PtsAvailCnv");
+        WindowAudit::verify(w, expect, QStringLiteral("countdownScrn"));
         w->close();
         CountdownClock::setTimeSource({});
     });

@@ -52,10 +52,11 @@ bool HttpClient::isOnServer(const QUrl &url, const QUrl &server)
     return effectivePort(url) == effectivePort(server);
 }
 
-HttpRequest *HttpClient::startRequest(const QUrl &url, const QString &path)
+HttpRequest *HttpClient::startRequest(const QUrl &url, const QString &path, QFileDevice::Permissions permissions)
 {
     const QUrl target = resolve(url);
     auto *request = new HttpRequest(target, m_server, path, m_limits, this);
+    request->m_permissions = permissions;
     if (!isOnServer(target, m_server))
         request->finishLater(HttpResult::Refused,
                              QStringLiteral("not a web address on the server: ") + target.toDisplayString());
@@ -66,12 +67,12 @@ HttpRequest *HttpClient::startRequest(const QUrl &url, const QString &path)
 
 HttpRequest *HttpClient::get(const QUrl &url)
 {
-    return startRequest(url, QString());
+    return startRequest(url, QString(), {});
 }
 
-HttpRequest *HttpClient::download(const QUrl &url, const QString &path)
+HttpRequest *HttpClient::download(const QUrl &url, const QString &path, QFileDevice::Permissions permissions)
 {
-    return startRequest(url, path);
+    return startRequest(url, path, permissions);
 }
 
 HttpResult HttpClient::wait(HttpRequest *request)

@@ -3,6 +3,7 @@
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResult.h"
 
+#include <QFileDevice>
 #include <QObject>
 #include <QUrl>
 
@@ -57,8 +58,10 @@ public:
     HttpRequest *get(const QUrl &url);
     // Starts a download of url into the file at path: written to a temporary
     // file beside it and put in its place only when complete; on any failure or
-    // cancel the old file (if any) stays as it was.
-    HttpRequest *download(const QUrl &url, const QString &path);
+    // cancel the old file (if any) stays as it was. With permissions, the file has
+    // them from its creation on (FileModes::kPrivate for the data folder's files);
+    // without, the process's default.
+    HttpRequest *download(const QUrl &url, const QString &path, QFileDevice::Permissions permissions = {});
 
     // get, waiting for the outcome.
     HttpResult getSync(const QUrl &url);
@@ -66,7 +69,7 @@ public:
     HttpResult downloadSync(const QUrl &url, const QString &path);
 
 private:
-    HttpRequest *startRequest(const QUrl &url, const QString &path);
+    HttpRequest *startRequest(const QUrl &url, const QString &path, QFileDevice::Permissions permissions);
     static HttpResult wait(HttpRequest *request);
 
     QUrl m_server;

@@ -1,4 +1,5 @@
 #include "platform/http/HttpRequest.h"
+#include "platform/FileModes.h"
 #include "platform/http/HttpClient.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,9 @@ void HttpRequest::start(NetworkKit::Access *access)
     }
     if (!m_savePath.isEmpty()) {
         m_file = std::make_unique<QSaveFile>(m_savePath);
-        if (!m_file->open(QIODevice::WriteOnly)) {
+        const bool open = m_permissions.toInt() != 0 ? FileModes::openSaveFile(*m_file, m_permissions)
+                                                     : m_file->open(QIODevice::WriteOnly);
+        if (!open) {
             finishLater(HttpResult::FileError, m_file->errorString());
             return;
         }
@@ -42,6 +45,11 @@ void HttpRequest::start(NetworkKit::Access *access)
     m_reply = access->get({m_url, m_limits.maxRedirects,
                            version.isEmpty() ? QStringLiteral("Vendrel") : QStringLiteral("Vendrel/") + version},
                           *this);
+    // Qt's network thread reads the connection as fast as it comes and, by default, keeps
+    // everything this thread has not read yet: on a fast connection, or behind a slow disk
+    // or a busy window, that is most of the reply. A bounded buffer makes the network thread
+    // wait for us instead, and the server for it.
+    m_reply->setReadBufferSize(kReadBufferBytes);
     m_timer.start(m_limits.connectMs);
     if (!m_file)
         m_total.start(m_limits.totalTextMs);
@@ -160,20 +168,27 @@ void HttpRequest::onReadyRead()
     if (m_done || !m_reply)
         return;
     if (m_file) {
-        const QByteArray data = m_reply->readAll();
-        m_received += data.size();
-        // A body that grows past the ceiling is stopped (its file is thrown away).
-        if (m_received > m_limits.maxFileBytes) {
-            finishWith(HttpResult::TooLarge);
-            return;
+        // Through one buffer of our own, taken once: a fresh block for each piece would
+        // have the allocator map and unmap memory for every megabyte of the file.
+        if (m_chunk.isEmpty())
+            m_chunk.resize(kChunkBytes);
+        qint64 got = 0;
+        bool any = false;
+        while ((got = m_reply->read(m_chunk.data(), m_chunk.size())) > 0) {
+            any = true;
+            m_received += got;
+            // A body that grows past the ceiling is stopped (its file is thrown away).
+            if (m_received > m_limits.maxFileBytes) {
+                finishWith(HttpResult::TooLarge);
+                return;
+            }
+            if (m_file->write(m_chunk.constData(), got) != got) {
+                finishWith(HttpResult::FileError, m_file->errorString());
+                return;
+            }
         }
-        if (m_file->write(data) != data.size()) {
-            finishWith(HttpResult::FileError, m_file->errorString());
-            return;
-        }
-        if (!data.isEmpty()) {
+        if (any)
             Q_EMIT progress(m_received, m_reply->contentLength().value_or(-1));
-        }
         return;
     }
     // A text reply is read straight into its body, without a copy of each piece.

@@ -4,6 +4,7 @@
 #include "platform/http/NetworkKit.h"
 
 #include <QElapsedTimer>
+#include <QFileDevice>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -26,6 +27,8 @@ public:
     static constexpr qint64 kMediaCeiling = qint64(2) << 30;
     // The ceiling for quizzes and category sets.
     static constexpr qint64 kQuizCeiling = qint64(64) << 20;
+    // The most of a reply held in memory at once, not yet read or written.
+    static constexpr qint64 kReadBufferBytes = qint64(1) << 20;
 
     // What a request may take: time-outs, reply size, redirects.
     struct Limits
@@ -74,17 +77,21 @@ private:
     void onMetaData() override;
     // A download's pace: fewer than minWindowBytes in the last transferMs ends it.
     void checkPace();
+    // The most a download reads from the reply at once.
+    static constexpr qint64 kChunkBytes = 256 * 1024;
     qint64 ceiling() const { return m_savePath.isEmpty() ? m_limits.maxTextBytes : m_limits.maxFileBytes; }
 
     QUrl m_url;
     QUrl m_server;
-    QString m_savePath; // empty: a text request
+    QString m_savePath;                     // empty: a text request
+    QFileDevice::Permissions m_permissions; // a download's, from its creation; none: the process's default
     Limits m_limits;
     std::unique_ptr<NetworkKit::Reply> m_reply;
     std::unique_ptr<QSaveFile> m_file;
     QTimer m_timer;
-    QTimer m_total; // a text reply's whole transfer
-    QTimer m_pace;  // a download's pace check
+    QTimer m_total;     // a text reply's whole transfer
+    QTimer m_pace;      // a download's pace check
+    QByteArray m_chunk; // a download's pieces, on their way from the reply to the file
     QElapsedTimer m_clock;
     QList<QPair<qint64, qint64>> m_samples; // (ms on m_clock, bytes received then), oldest first
     qint64 m_received = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QString>
 #include <QUrl>
 
@@ -9,13 +8,12 @@
 #include <optional>
 
 // Qt Network, with the Kerberos and proxy libraries under it, is in a module of its
-// own loaded when the first HTTP client is made or the first password is hashed, not
-// at start-up. The program talks to it only through the plain classes here;
-// QNetworkReply's error numbers (header constants, no code) still name its failures.
+// own loaded when the first HTTP client is made, not at start-up. The program talks to it only through the plain
+// classes here; QNetworkReply's error numbers (header constants, no code) still name its failures.
 namespace NetworkKit {
 
 // Raised whenever a class below changes, so an old module is never used by a new program.
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 
 // What a reply reports, as QNetworkReply's signals of the same names.
 class ReplyEvents
@@ -39,6 +37,9 @@ public:
     virtual qint64 bytesAvailable() const = 0;
     virtual qint64 read(char *data, qint64 maxSize) = 0;
     virtual QByteArray readAll() = 0;
+    // Bounds what the reply holds unread (0: no bound), as QNetworkReply::setReadBufferSize:
+    // past it, the transfer waits for the caller to read.
+    virtual void setReadBufferSize(qint64 bytes) = 0;
     // The length the headers announce, when they do.
     virtual std::optional<qint64> contentLength() const = 0;
     // The HTTP status, 0 when no reply came.
@@ -70,9 +71,6 @@ class Kit
 public:
     virtual ~Kit() = default;
     virtual std::unique_ptr<Access> makeAccess() = 0;
-    // QPasswordDigestor::deriveKeyPbkdf2 (Qt Network holds it).
-    virtual QByteArray deriveKeyPbkdf2(QCryptographicHash::Algorithm algorithm, const QByteArray &password,
-                                       const QByteArray &salt, int iterations, quint64 length) = 0;
 };
 
 // The kit, the module loaded on the first call; null when the module cannot be loaded.

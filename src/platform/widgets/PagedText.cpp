@@ -261,6 +261,8 @@ bool PagedText::setInhibitUpdates(bool inhibit)
         m_doc->endBatch();
         viewport()->setUpdatesEnabled(true);
         updateScrollBars();
+        // The text at the insertion point is new, wherever the point stands: reported again.
+        m_lastPosition = m_lastAnchor = -1;
         cursorChanged();
     }
     return was;

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -26,6 +27,13 @@ constexpr double kPointsPerInch = 72;
 // that keepGroupsOnPages set carries the second property, so that it can be taken out.
 constexpr int kKeptGroupProperty = QTextFormat::UserProperty + 0x152;
 constexpr int kKeptBreakProperty = QTextFormat::UserProperty + 0x153;
+// A picture that fits to the text carries its own size in inches, from which pagination
+// sizes it again for the page and its question's text.
+constexpr int kFitWidthProperty = QTextFormat::UserProperty + 0x154;
+constexpr int kFitHeightProperty = QTextFormat::UserProperty + 0x155;
+// A picture is made no shorter than this (inches) to stand beside its text: a question whose
+// text leaves less room than that on a page runs on with its picture at the page's height.
+constexpr double kSmallestFitHeight = 1.0;
 
 // Frame margins and picture sizes are lengths at the screen's logical
 // resolution, which the layout scales to its device's: found once by laying
@@ -80,6 +88,16 @@ void copyImageResources(const QTextDocument &from, QTextDocument &to)
     }
 }
 
+// Appends the runs of b, text and pictures in their formats, at c.
+void appendRuns(QTextCursor &c, const QTextBlock &b)
+{
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment run = it.fragment();
+        if (run.isValid())
+            c.insertText(run.text(), run.charFormat());
+    }
+}
+
 int keptGroupOf(const QTextBlock &b)
 {
     return b.blockFormat().intProperty(kKeptGroupProperty);
@@ -111,6 +129,163 @@ bool startsPage(const QTextBlock &b, int page, double pageHeight)
             return false;
     }
     return true;
+}
+
+// True when the paragraphs first to last stand on one page: Qt moves a line that would
+// reach into the bottom margin to the next page, so one ending on the first's page fits it.
+bool standsOnOnePage(const QTextBlock &first, const QTextBlock &last, double pageHeight)
+{
+    const QTextLayout *layout = last.layout();
+    if (!layout || layout->lineCount() == 0)
+        return false;
+    const QTextLine line = layout->lineAt(layout->lineCount() - 1);
+    const double bottom = layout->position().y() + line.y() + line.height();
+    return pageAt(bottom - 0.01, pageHeight) == pageAt(lineTop(first, false), pageHeight);
+}
+
+// A picture of a kept group that fits to the text: where it stands, its own size in inches
+// and the size it is shown at (format units).
+struct FitPicture
+{
+    int position;
+    QSizeF own;
+    QSizeF shown;
+};
+
+QList<FitPicture> fitPicturesOf(const QTextBlock &first, const QTextBlock &last)
+{
+    QList<FitPicture> pictures;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment run = it.fragment();
+            const QTextCharFormat f = run.charFormat();
+            if (!f.isImageFormat() || !f.hasProperty(kFitWidthProperty))
+                continue;
+            // The same picture twice in a row is one run.
+            for (int i = 0; i < run.length(); ++i)
+                pictures.append({run.position() + i,
+                                 QSizeF(f.doubleProperty(kFitWidthProperty), f.doubleProperty(kFitHeightProperty)),
+                                 QSizeF(f.toImageFormat().width(), f.toImageFormat().height())});
+        }
+        if (b == last)
+            break;
+    }
+    return pictures;
+}
+
+// A kept group laid out alone on a sheet as wide as the page and of no end: the height it
+// needs of a page, for sizes of its pictures tried in turn.
+class GroupSheet
+{
+public:
+    GroupSheet(const QTextDocument &doc, const QTextBlock &first, const QTextBlock &last) : m_offset(first.position())
+    {
+        m_sheet.documentLayout()->setPaintDevice(PgDocument::layoutDevice());
+        m_sheet.setUseDesignMetrics(true);
+        m_sheet.setDefaultFont(doc.defaultFont());
+        m_sheet.setDefaultTextOption(doc.defaultTextOption());
+        QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+        frame.setTopMargin(0);
+        frame.setBottomMargin(0);
+        m_sheet.rootFrame()->setFrameFormat(frame);
+        m_sheet.setPageSize(QSizeF(doc.pageSize().width(), -1));
+        QTextCursor c(&m_sheet);
+        for (QTextBlock b = first; b.isValid(); b = b.next()) {
+            QTextBlockFormat f = b.blockFormat();
+            f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            if (b == first) {
+                c.setBlockFormat(f);
+                c.setBlockCharFormat(b.charFormat());
+            } else {
+                c.insertBlock(f, b.charFormat());
+            }
+            appendRuns(c, b);
+            if (b == last)
+                break;
+        }
+    }
+
+    // The group's height in points with the pictures at sizes (format units), in the order given.
+    double heightWith(const QList<FitPicture> &pictures, const QList<QSizeF> &sizes)
+    {
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            QTextCursor c(&m_sheet);
+            c.setPosition(pictures.at(i).position - m_offset);
+            c.setPosition(pictures.at(i).position - m_offset + 1, QTextCursor::KeepAnchor);
+            QTextImageFormat f;
+            f.setWidth(sizes.at(i).width());
+            f.setHeight(sizes.at(i).height());
+            c.mergeCharFormat(f);
+        }
+        return m_sheet.documentLayout()->blockBoundingRect(m_sheet.lastBlock()).bottom();
+    }
+
+private:
+    QTextDocument m_sheet;
+    int m_offset;
+};
+
+// Sizes the fitting pictures of the kept group first to last for the page: as large as the
+// text area allows, and where the group would then be taller than room (points), no taller
+// than the room its text leaves (but never under kSmallestFitHeight). resize sets a picture's size.
+// fitsAsShown tells that the group as laid out now stands within room: shown at their largest,
+// its pictures then stay as they are, without the group being laid out again on its own.
+void fitGroupPictures(const QTextDocument &doc, const QTextBlock &first, const QTextBlock &last, double room,
+                      bool fitsAsShown, const std::function<void(int position, const QSizeF &size)> &resize)
+{
+    const QList<FitPicture> pictures = fitPicturesOf(first, last);
+    if (pictures.isEmpty())
+        return;
+    const double units = formatUnitsPerInch();
+    const QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+    const double textWidth =
+        doc.pageSize().width() / kPointsPerInch - (frame.leftMargin() + frame.rightMargin()) / units;
+    const double textHeight =
+        doc.pageSize().height() / kPointsPerInch - (frame.topMargin() + frame.bottomMargin()) / units;
+    const auto sizesFor = [&](double tallest) {
+        QList<QSizeF> sizes;
+        for (const FitPicture &p : pictures)
+            sizes << PgPicture::fitted(p.own, textWidth, std::min(textHeight, tallest)) * units;
+        return sizes;
+    };
+    QList<QSizeF> best = sizesFor(textHeight);
+    const auto shownAt = [&pictures](qsizetype i, const QSizeF &size) {
+        const QSizeF now = pictures.at(i).shown;
+        return qAbs(now.width() - size.width()) <= 0.01 && qAbs(now.height() - size.height()) <= 0.01;
+    };
+    if (fitsAsShown) {
+        qsizetype i = 0;
+        while (i < pictures.size() && shownAt(i, best.at(i)))
+            ++i;
+        if (i == pictures.size())
+            return;
+    }
+    GroupSheet sheet(doc, first, last);
+    double tallest = 0;
+    for (const QSizeF &size : std::as_const(best))
+        tallest = std::max(tallest, size.height() / units);
+    if (sheet.heightWith(pictures, best) > room && tallest > kSmallestFitHeight) {
+        // The tallest picture height that leaves the group on one page, found to a point.
+        double low = kSmallestFitHeight;
+        double high = tallest;
+        const QList<QSizeF> smallest = sizesFor(low);
+        if (sheet.heightWith(pictures, smallest) <= room) {
+            best = smallest;
+            while (high - low > 1 / kPointsPerInch) {
+                const double middle = (low + high) / 2;
+                const QList<QSizeF> sizes = sizesFor(middle);
+                if (sheet.heightWith(pictures, sizes) <= room) {
+                    low = middle;
+                    best = sizes;
+                } else {
+                    high = middle;
+                }
+            }
+        }
+    }
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        if (!shownAt(i, best.at(i)))
+            resize(pictures.at(i).position, best.at(i));
 }
 
 } // namespace
@@ -316,11 +491,7 @@ void PgDocument::insertFragmentOf(const QString &rtf)
         if (!firstBlock)
             m_cursor.insertBlock(b.blockFormat(), b.charFormat());
         firstBlock = false;
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment run = it.fragment();
-            if (run.isValid())
-                m_cursor.insertText(run.text(), run.charFormat());
-        }
+        appendRuns(m_cursor, b);
     }
     if (begins) {
         QTextBlockFormat bf = first.blockFormat();
@@ -362,6 +533,10 @@ void PgDocument::insertPicture(const PgPicture &picture, bool recorded)
     f.setHeight(shown.height() * formatUnitsPerInch());
     if (!picture.sourceBytes().isEmpty())
         f.setProperty(Rtf::pictureBytesProperty, picture.sourceBytes());
+    if (const QSizeF own = picture.fitSize(); !own.isEmpty()) {
+        f.setProperty(kFitWidthProperty, own.width());
+        f.setProperty(kFitHeightProperty, own.height());
+    }
     m_cursor.insertImage(f);
     Q_EMIT cursorMoved();
 }
@@ -461,7 +636,7 @@ bool PgDocument::writeRTF(QIODevice &out) const
 void PgDocument::keepTogether(int from, int to)
 {
     QTextBlock first = m_doc->findBlock(from);
-    const QTextBlock last = m_doc->findBlock(to);
+    QTextBlock last = m_doc->findBlock(to);
     if (!first.isValid() || !last.isValid())
         return;
     // The paragraph from begins in the middle of belongs to what came before.
@@ -469,6 +644,9 @@ void PgDocument::keepTogether(int from, int to)
         first = first.next();
     while (first.isValid() && first.blockNumber() < last.blockNumber() && first.text().isEmpty())
         first = first.next();
+    // Empty lines after the last one with text need no page of their own.
+    while (first.isValid() && last.blockNumber() > first.blockNumber() && last.text().isEmpty())
+        last = last.previous();
     if (!first.isValid() || first.blockNumber() > last.blockNumber() || first.text().isEmpty())
         return;
     Unrecorded u(m_doc);
@@ -502,6 +680,10 @@ void PgDocument::keepGroupsOnPages(QTextDocument &doc, bool joinUndoStep)
     const double pageHeight = doc.pageSize().height();
     if (pageHeight <= 0)
         return;
+    // Qt lays a long document out lazily, a piece at a time; a paragraph changed while
+    // that is under way leaves the paragraphs not yet laid out without lines for good
+    // (they would print as nothing). The whole layout first, so every change relays it all.
+    doc.documentLayout()->documentSize();
     // Each change is laid out before the next group is measured, so none may wait
     // for an edit block's end; joined, each becomes part of the step before it.
     const auto set = [joinUndoStep](const QTextBlock &b, const QTextBlockFormat &f) {
@@ -520,6 +702,25 @@ void PgDocument::keepGroupsOnPages(QTextDocument &doc, bool joinUndoStep)
         f.clearProperty(kKeptBreakProperty);
         set(b, f);
     }
+    const auto resize = [&doc, joinUndoStep](int position, const QSizeF &size) {
+        QTextCursor c(&doc);
+        c.setPosition(position);
+        c.setPosition(position + 1, QTextCursor::KeepAnchor);
+        if (joinUndoStep)
+            c.joinPreviousEditBlock();
+        QTextImageFormat f;
+        f.setWidth(size.width());
+        f.setHeight(size.height());
+        c.mergeCharFormat(f);
+        if (joinUndoStep)
+            c.endEditBlock();
+    };
+    // The height of a page's text area in points; the page's lines are placed in
+    // fractions of a point, so a group is sized with a little to spare.
+    const QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+    const double bottomMargin = frame.bottomMargin() * kPointsPerInch / formatUnitsPerInch();
+    const double pageRoom = pageHeight - frame.topMargin() * kPointsPerInch / formatUnitsPerInch() - bottomMargin;
+    constexpr double kSpare = 2;
     // In document order, each group laid out after the breaks set before it.
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     for (QTextBlock first = doc.begin(); first.isValid();) {
@@ -532,12 +733,22 @@ void PgDocument::keepGroupsOnPages(QTextDocument &doc, bool joinUndoStep)
         while (last.next().isValid() && keptGroupOf(last.next()) == group)
             last = last.next();
         layout->blockBoundingRect(last); // lays the text out up to the group's end
-        const int page = pageAt(lineTop(first, false), pageHeight);
-        if (pageAt(lineTop(last, true), pageHeight) > page && !startsPage(first, page, pageHeight)) {
-            QTextBlockFormat f = first.blockFormat();
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            f.setProperty(kKeptBreakProperty, true);
-            set(first, f);
+        fitGroupPictures(doc, first, last, pageRoom - kSpare, standsOnOnePage(first, last, pageHeight), resize);
+        const double top = lineTop(first, false);
+        const int page = pageAt(top, pageHeight);
+        if (pageAt(lineTop(last, true), pageHeight) > page) {
+            if (!startsPage(first, page, pageHeight)) {
+                QTextBlockFormat f = first.blockFormat();
+                f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                f.setProperty(kKeptBreakProperty, true);
+                set(first, f);
+            } else {
+                // Empty lines (what the question before leaves to write in) stand above it at
+                // the page's top, and are kept: its pictures leave room for them too.
+                const double below = (page + 1) * pageHeight - bottomMargin - top;
+                if (below < pageRoom)
+                    fitGroupPictures(doc, first, last, below - kSpare, false, resize);
+            }
         }
         first = last.next();
     }

@@ -100,12 +100,15 @@ public:
     // Inserts RTF or plain text at the insertion point as an edit of its own (the user's paste).
     void insertStyled(const QString &rtf);
     // Marks the paragraphs from the first one with text that starts at or after from, through
-    // the one holding to, as one group that pagination keeps on one page (keepGroupsOnPages);
-    // not an undo step. Nothing when no paragraph with text lies between them.
+    // the last one with text up to the one holding to, as one group that pagination keeps on
+    // one page (keepGroupsOnPages); not an undo step. Nothing when no paragraph with text lies
+    // between them.
     void keepTogether(int from, int to);
     // Lays out the document and starts each kept group that would run onto a later page
-    // at the top of the next one; a group taller than a page then runs on. Not an undo step;
-    // within a batch, done at its end.
+    // at the top of the next one; a group taller than a page then runs on. A group's pictures
+    // inserted to fit the text are first sized again: as large as the text area allows, and
+    // no taller than the room the group's text leaves on a page when together they would not
+    // fit (down to an inch). Not an undo step; within a batch, done at its end.
     void keepGroupsOnPages();
     // The same on any document laid out in pages (a copy laid out for printing): first the
     // breaks it set before are taken out. joinUndoStep: each change joins the undo step before it.
