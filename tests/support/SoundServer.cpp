@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -27,7 +28,27 @@ SoundServer::SoundServer()
 
 SoundServer::~SoundServer()
 {
-    // Last started, first stopped: the recorder, speech-dispatcher, the sound server.
+    if (m_recorder) {
+        QMetaObject::invokeMethod(
+            m_recorder,
+            [this] {
+                m_recorder->terminate();
+                m_recorder->waitForFinished(5000);
+                delete m_recorder;
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    m_recorderThread.quit();
+    m_recorderThread.wait();
+    // Then speech-dispatcher. The sound server
+    // stays until the process ends, as a desktop's does: the process's own connections
+    // to it (Qt's list of audio devices, a cue's or a player's stream) close only at its
+    // exit, and a server gone before them leaves libpulse's requests under way unfreed.
+    if (!m_daemons.isEmpty()) {
+        // Stopped by the signal set when it started; kept where the leak check finds it.
+        static auto *lingering = new QList<QProcess *>;
+        *lingering << m_daemons.takeFirst();
+    }
     for (auto it = m_daemons.rbegin(); it != m_daemons.rend(); ++it) {
         QProcess *p = *it;
         if (p->state() != QProcess::NotRunning) {
@@ -54,17 +75,25 @@ bool SoundServer::waitFor(const std::function<bool()> &ready, int ms)
     return true;
 }
 
-QProcess *SoundServer::startDaemon(const QString &program, const QStringList &args, bool quiet)
+QProcess *SoundServer::newDaemon(const QString &program, const QStringList &args, bool quiet)
 {
     auto *p = new QProcess;
+    p->setProgram(program);
+    p->setArguments(args);
     p->setProcessEnvironment(m_env);
     p->setProcessChannelMode(quiet ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     if (quiet)
         p->setStandardErrorFile(QProcess::nullDevice());
     // A test that dies never leaves its daemons behind (they would keep CTest waiting on
-    // the output they share).
+    // the output they share). The signal comes when the thread that started it ends.
     p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    p->start(program, args);
+    return p;
+}
+
+QProcess *SoundServer::startDaemon(const QString &program, const QStringList &args, bool quiet)
+{
+    QProcess *p = newDaemon(program, args, quiet);
+    p->start();
     m_daemons << p;
     return p;
 }
@@ -130,12 +159,25 @@ bool SoundServer::start(bool withSpeech)
     if (withSpeech && !startSpeech())
         return false;
 
-    m_recorder = startDaemon(QStringLiteral("parec"),
-                             {QStringLiteral("--device=vendrel_test.monitor"), QStringLiteral("--format=s16le"),
-                              QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"), QStringLiteral("--raw"),
-                              QStringLiteral("--latency-msec=20")});
-    connect(m_recorder, &QProcess::readyReadStandardOutput, this, &SoundServer::readSound);
-    if (!m_recorder->waitForStarted(5000) || !waitFor([&] { return m_received > 0; }, 10000)) {
+    // The recorder reads on a thread of its own, so that a sound is dated when it came
+    // even while this thread is busy (the program under test blocks it now and then).
+    m_recorderThread.setObjectName(QStringLiteral("recorder"));
+    m_recorderThread.start();
+    bool started = false;
+    m_recorder = newDaemon(QStringLiteral("parec"),
+                           {QStringLiteral("--device=vendrel_test.monitor"), QStringLiteral("--format=s16le"),
+                            QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"), QStringLiteral("--raw"),
+                            QStringLiteral("--latency-msec=20")});
+    m_recorder->moveToThread(&m_recorderThread);
+    QMetaObject::invokeMethod(
+        m_recorder,
+        [&] {
+            connect(m_recorder, &QProcess::readyReadStandardOutput, m_recorder, [this] { readSound(); });
+            m_recorder->start();
+            started = m_recorder->waitForStarted(5000);
+        },
+        Qt::BlockingQueuedConnection);
+    if (!started || !waitFor([&] { return m_received > 0; }, 10000)) {
         m_error = QStringLiteral("the recorder heard nothing");
         return false;
     }
@@ -184,9 +226,10 @@ bool SoundServer::startSpeech()
 void SoundServer::readSound()
 {
     const QByteArray got = m_recorder->readAllStandardOutput();
+    const qint64 arrived = now();
+    QMutexLocker lock(&m_mutex);
     m_received += got.size();
     m_pending += got;
-    const qint64 arrived = now();
     const int bytes = kWindow * 2;
     int at = 0;
     for (; at + bytes <= m_pending.size(); at += bytes) {
@@ -208,7 +251,7 @@ void SoundServer::readSound()
 
 qint64 SoundServer::waitForSound(qint64 from, int ms)
 {
-    return waitFor([&] { return m_lastLoud > from; }, ms) ? m_lastLoud : -1;
+    return waitFor([&] { return m_lastLoud > from; }, ms) ? m_lastLoud.load() : -1;
 }
 
 qint64 SoundServer::waitForSilence(int quietMs, int ms)
@@ -219,6 +262,7 @@ qint64 SoundServer::waitForSilence(int quietMs, int ms)
 
 QList<SoundServer::Run> SoundServer::runs(qint64 from, int gapMs) const
 {
+    QMutexLocker lock(&m_mutex);
     QList<Run> found;
     int quiet = 0; // windows without sound since the last loud one
     bool inRun = false;
@@ -232,8 +276,9 @@ QList<SoundServer::Run> SoundServer::runs(qint64 from, int gapMs) const
         // Silence is measured on the recording's own clock, 20 ms a window.
         if (inRun && quiet * kWindowMs < gapMs) {
             found.last().end = m_arrived[i];
+            found.last().lengthMs += (quiet + 1) * kWindowMs;
         } else {
-            found.append({m_arrived[i], m_arrived[i], inRun ? quiet * kWindowMs : -1});
+            found.append({m_arrived[i], m_arrived[i], inRun ? quiet * kWindowMs : -1, kWindowMs});
             inRun = true;
         }
         quiet = 0;

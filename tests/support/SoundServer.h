@@ -2,11 +2,14 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <functional>
 
 class QProcess;
@@ -20,13 +23,16 @@ class QProcess;
 class SoundServer : public QObject
 {
 public:
-    // One run of sound, in milliseconds on now()'s clock, and the silence before it.
+    // One run of sound: when it arrived, in milliseconds on now()'s clock, the silence
+    // before it and its length. The recorder hands over sound in bursts, so the lengths
+    // are counted on the recording's own clock, not from the arrivals.
     struct Run
     {
         qint64 start = 0;
         qint64 end = 0;
         int silenceBeforeMs = 0;
-        qint64 length() const { return end - start; }
+        int lengthMs = 0;
+        qint64 length() const { return lengthMs; }
     };
 
     SoundServer();
@@ -47,6 +53,7 @@ public:
     static bool waitFor(const std::function<bool()> &ready, int ms);
 
 private:
+    QProcess *newDaemon(const QString &program, const QStringList &args, bool quiet = false);
     QProcess *startDaemon(const QString &program, const QStringList &args, bool quiet = false);
     bool startSpeech();
     void readSound();
@@ -54,12 +61,15 @@ private:
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;
     QList<QProcess *> m_daemons;
-    QProcess *m_recorder = nullptr;
+    QThread m_recorderThread;
+    QProcess *m_recorder = nullptr; // lives on m_recorderThread
     QElapsedTimer m_clock;
     QString m_error;
+    // What the recorder's thread writes and this one reads.
+    mutable QMutex m_mutex;
     QByteArray m_pending;
-    qint64 m_received = 0;
-    qint64 m_lastLoud = -1;
+    std::atomic<qint64> m_received = 0;
+    std::atomic<qint64> m_lastLoud = -1;
     // Each 20 ms of recorded sound: when it arrived and whether it was loud.
     QList<qint64> m_arrived;
     QList<bool> m_loud;
