@@ -352,8 +352,10 @@ void printerRTFScrn::initTest(bool keepHeading, const std::optional<QList<qint64
     inclExpl = includeChecks(2)->isChecked();
     ansKey.clear();
     ta->getUndoManager()->clear();
-    showQuizLoop(ta->getDoc(), keepHeading, list);
+    // Asked before the questions are written, each question finds its page as it is written,
+    // and the document is laid out once.
     ta->getDoc()->keepGroupsOnPages();
+    showQuizLoop(ta->getDoc(), keepHeading, list);
     ta->setInhibitUpdates(was);
     ta->updateFull();
     setRangeLabel(list);

@@ -63,8 +63,11 @@ PagedText::PagedText(QWidget *parent)
     viewport()->setAcceptDrops(true);
     QTextDocument *doc = m_doc->textDocument();
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, viewport(), [this] { viewport()->update(); });
-    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateScrollBars(); });
+    // While updates are inhibited the document grows unseen: the scroll bars follow at the end.
+    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+        if (!m_inhibit)
+            updateScrollBars();
+    });
     connect(m_doc, &PgDocument::cursorMoved, this, &PagedText::cursorChanged);
 }
 
