@@ -1,5 +1,6 @@
 #include "support/FrameAudit.h"
 #include "support/WindowAudit.h"
+#include "support/WindowDesigns.h"
 #include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
@@ -77,8 +78,9 @@ using FrameAudit::Close;
 using QuizFiles::kEveryKind;
 
 namespace {
-constexpr WindowAudit::TitleButtons all{true, true, true}, closeOnly{true, false, false}, none{false, false, false};
-}
+using Buttons = WindowAudit::TitleButtons;
+constexpr Buttons all{true, true, true}, closeOnly{true, false, false}, none{false, false, false};
+} // namespace
 
 // Every window of the audit's list as the window manager (openbox, started by this
 // program on its own X server) frames it: the title bar shows the window's own
@@ -112,12 +114,18 @@ private:
     // The whole audit of window, then its frame. Where the window stands is the frame
     // part's to judge here: a window manager places a window the program does not
     // place, and moves what it frames by the frame's width.
+    // What the window's design excuses comes with expect, as its own folder's audit has it.
+    static void check(QWidget *window, WindowAudit::Expect expect, const FrameAudit::Expect &frame, const QString &name)
+    {
+        expect.mayMove = true;
+        WindowAudit::verify(window, expect, name);
+        if (!QTest::currentTestFailed())
+            FrameAudit::verify(window, frame, expect.buttons, name);
+    }
     static void check(QWidget *window, const WindowAudit::TitleButtons &buttons, const FrameAudit::Expect &frame,
                       const QString &name)
     {
-        WindowAudit::verify(window, {buttons, true}, name);
-        if (!QTest::currentTestFailed())
-            FrameAudit::verify(window, frame, buttons, name);
+        check(window, WindowAudit::Expect{buttons}, frame, name);
     }
     // Runs steps on the window of that name once call has shown it, also while another
     // modal window's steps run (where the harness's watch of modal windows waits).
@@ -189,7 +197,7 @@ void tst_windowFrames::rows()
         QVERIFY(w);
         click(w->beginTestBtn());
         // No close box: a close from the frame is refused as Quit is, with its message.
-        check(w, {false, true, true}, {QStringLiteral("Every Kind")}, "testScrn_once");
+        check(w, Buttons{false, true, true}, {QStringLiteral("Every Kind")}, "testScrn_once");
         QVERIFY(w->testInProgress);
         if (WindowManager::running())
             QCOMPARE(env->prompter.messages(), QStringList{QStringLiteral("You must finish the test before quitting")});
@@ -246,7 +254,7 @@ void tst_windowFrames::rows()
         gCurQuiz->myParams.seqLo = gCurQuiz->myParams.seqHi = 0;
         countdownScrn *w = countdownScrn::play();
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        check(w, all, {QStringLiteral("Countdown Challenge")}, "countdownScrn");
+        check(w, WindowDesigns::countdownScrn(), {QStringLiteral("Countdown Challenge")}, "countdownScrn");
         // The instructions' one button is their only way out: a close from the frame
         // goes as it does, and takes the box's choice with it.
         onModal(
@@ -283,7 +291,10 @@ void tst_windowFrames::rows()
             [&](QWidget *w) {
                 QPointer<ParamsScrn2> p = qobject_cast<ParamsScrn2 *>(w);
                 QVERIFY(p);
-                // The counts by category: no title bar, Accept its one way out.
+                // Its sheets open from its buttons, once it stands where the window manager put it.
+                QVERIFY(QTest::qWaitFor([&] { return WindowManager::placeKnown(p); }, 3000));
+                // The counts by category: no title bar, Accept its one way out; it comes up
+                // over the middle of the parameters' content.
                 nested(
                     QStringLiteral("catsToGiveScrn"),
                     [&](QWidget *c) {
@@ -295,6 +306,7 @@ void tst_windowFrames::rows()
                 nested(
                     QStringLiteral("classesToAllowScrn"),
                     [&](QWidget *c) {
+                        QVERIFY(c->geometry().center() == p->geometry().center());
                         auto *list = qobject_cast<classesToAllowScrn *>(c)->catList();
                         for (int row = 0; row < list->topLevelItemCount(); ++row)
                             if (list->topLevelItem(row)->text(1) == QLatin1String("Art"))
@@ -394,7 +406,7 @@ void tst_windowFrames::rows()
         gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Fractions.vdr2"));
         importStartScrn *w = importStartScrn::openImport();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        check(w, {true, true, false}, {QStringLiteral("Import Screen")}, "importStartScrn");
+        check(w, Buttons{true, true, false}, {QStringLiteral("Import Screen")}, "importStartScrn");
     });
     QTest::newRow("catalogue entry") << AuditSteps([=] {
         gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Fractions.vdr2"));
@@ -438,7 +450,7 @@ void tst_windowFrames::rows()
                 p->PwordFld()->clear();
                 QTest::keyClicks(p->PwordFld(), QStringLiteral("closing"));
                 // It may be minimised, with the start window it belongs to; it closes by saving.
-                check(p, {false, true, false}, {QStringLiteral("Vendrel Preferences"), true, Close::Closes},
+                check(p, Buttons{false, true, false}, {QStringLiteral("Vendrel Preferences"), true, Close::Closes},
                       "PrefScrn");
             },
             [&] { PrefScrn::showMe(s); });
@@ -452,7 +464,7 @@ void tst_windowFrames::rows()
         onModal(
             QStringLiteral("emailInfoScrn"),
             [](QWidget *w) {
-                check(w, {true, true, false}, {QStringLiteral("My Email Settings")}, "emailInfoScrn");
+                check(w, Buttons{true, true, false}, {QStringLiteral("My Email Settings")}, "emailInfoScrn");
             },
             [] { emailInfoScrn::showMe(); });
     });
@@ -502,7 +514,7 @@ void tst_windowFrames::rows()
         });
         printerRTFScrn *w = printerRTFScrn::openOn(quiz);
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        check(w, {true, true, false}, {QStringLiteral("Vendrel Full View Screen")}, "printerRTFScrn");
+        check(w, Buttons{true, true, false}, {QStringLiteral("Vendrel Full View Screen")}, "printerRTFScrn");
         onModal(
             QStringLiteral("DocumentMarginsWindow"),
             [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Margins")}, "DocumentMarginsWindow"); },
@@ -533,7 +545,8 @@ void tst_windowFrames::rows()
         check(w, all, {QStringLiteral("Vendrel Scores")}, "scoresScrn2");
         classCompareScrn *c = classCompareScrn::open(QStringLiteral("Unit 3.vdr2"));
         QVERIFY(c && QTest::qWaitForWindowExposed(c));
-        check(c, closeOnly, {QStringLiteral("Compare Scores of All Classes")}, "classCompareScrn");
+        check(c, WindowDesigns::classCompareScrn(), {QStringLiteral("Compare Scores of All Classes")},
+              "classCompareScrn");
         onModal(
             QStringLiteral("exportInfoScrn"),
             [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Untitled")}, "exportInfoScrn"); },

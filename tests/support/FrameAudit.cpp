@@ -44,6 +44,15 @@ bool blocks(const QWidget *modal, const QWidget *other)
     return false;
 }
 
+// The modal windows still hidden once the program had its moment to answer the window
+// manager: it learns of a minimise only after the window manager has made it, and a
+// modal window that must come back comes back then.
+QStringList modalsLeftHidden()
+{
+    (void)QTest::qWaitFor([] { return hiddenModals().isEmpty(); }, 1000);
+    return hiddenModals();
+}
+
 void savePicture(QWidget *window, const QString &name)
 {
     QScreen *screen = window->screen();
@@ -121,13 +130,13 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
         WindowManager::settle(200);
         if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))
             out << name + QStringLiteral(": minimised from its frame and left so, where its layout gives no minimise");
-        out << hiddenModals();
+        out << modalsLeftHidden();
     } else if (w && modal) {
         // A modal window that may be minimised goes down with the window it blocks and
         // comes back with it.
         WindowManager::askMinimise(w);
         QTest::qWaitFor([&] { return !w || WindowManager::state(w) == WindowManager::State::Minimised; }, 1000);
-        out << hiddenModals();
+        out << modalsLeftHidden();
         if (w)
             WindowManager::askActivate(w);
         if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))

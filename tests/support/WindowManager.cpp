@@ -146,6 +146,20 @@ QMargins frameExtents(QWidget *w)
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
+bool placeKnown(QWidget *w)
+{
+    xcb_connection_t *c = connection();
+    if (!running() || !c || !w)
+        return true;
+    xcb_translate_coordinates_reply_t *r = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(w->winId()), root(c), 0, 0), nullptr);
+    if (!r)
+        return false;
+    const QPoint onServer(r->dst_x, r->dst_y);
+    free(r);
+    return onServer == w->geometry().topLeft();
+}
+
 State state(QWidget *w)
 {
     const QList<quint32> v = cardinals(w, "WM_STATE", atom("WM_STATE"));

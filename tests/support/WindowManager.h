@@ -23,6 +23,11 @@ QString title(QWidget *w);
 // each side while it has not framed w yet.
 QMargins frameExtents(QWidget *w);
 
+// Whether the program knows where w stands: its geometry is where the X server has
+// w's inside. It lags a moment behind a move the window manager made (as it frames
+// a window); true without a window manager.
+bool placeKnown(QWidget *w);
+
 enum class State { Withdrawn, Normal, Minimised };
 // w's state as the window manager keeps it (WM_STATE).
 State state(QWidget *w);

@@ -243,13 +243,16 @@ void WindowTest::watch()
         m_stepsOn.append(w);
         // From a timer of their own: a timer is not fired again while its own
         // handler runs, and this watch must go on over a window the steps open.
+        // The window stays the steps' own while it is closed after them: a close that
+        // waits (the keyring storing what the window saves) is no new window.
         QTimer::singleShot(0, this, [this, e, w] {
             if (w)
                 e.steps(w);
-            m_stepsOn.removeOne(w);
-            m_inSteps = !m_stepsOn.isEmpty();
             if (w && w->isVisible())
                 w->close();
+            // Steps nest, the latest innermost: this window's entry is the last (null when the close deleted it).
+            m_stepsOn.removeLast();
+            m_inSteps = !m_stepsOn.isEmpty();
         });
         return;
     }
