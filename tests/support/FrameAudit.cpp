@@ -15,7 +15,7 @@ namespace {
 
 QString nameOf(const QWidget *w)
 {
-    return QStringLiteral("window ") + w->objectName();
+    return QStringLiteral("window ") + WindowAudit::windowName(w);
 }
 
 bool isModal(const QWidget *w)
@@ -102,7 +102,10 @@ QStringList faults(QWidget *window, const Expect &expect)
             out << name + QStringLiteral(": has a frame where its layout gives no title bar");
         shown = window->windowHandle() ? window->windowHandle()->title() : window->windowTitle();
     }
-    if (expect.titleBar && shown != expect.title)
+    // A window with no title text may stand on a blank: its title bar shows nothing either way.
+    if (expect.titleBar && expect.title.isEmpty() && !shown.trimmed().isEmpty())
+        out << name + QStringLiteral(": the title bar shows \"%1\", where the window has no title text").arg(shown);
+    else if (expect.titleBar && !expect.title.isEmpty() && shown != expect.title)
         out << name +
                    QStringLiteral(": the title bar shows \"%1\", where its title is \"%2\"").arg(shown, expect.title);
     return out;
