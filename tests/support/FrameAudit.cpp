@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -53,6 +54,27 @@ QStringList modalsLeftHidden()
     return hiddenModals();
 }
 
+// Notes when a close request reaches a window (the program's own or the window manager's).
+class CloseWatch : public QObject
+{
+public:
+    explicit CloseWatch(QWidget *w) : m_window(w) { qApp->installEventFilter(this); }
+    ~CloseWatch() override { qApp->removeEventFilter(this); }
+    bool arrived() const { return m_arrived; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close && m_window && (o == m_window || o == m_window->windowHandle()))
+            m_arrived = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_arrived = false;
+};
+
 void savePicture(QWidget *window, const QString &name)
 {
     QScreen *screen = window->screen();
@@ -77,7 +99,7 @@ QStringList faults(QWidget *window, const Expect &expect)
     QString shown;
     if (WindowManager::running()) {
         QMargins frame;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 frame = WindowManager::frameExtents(window);
                 return frame.top() >= 0;
@@ -122,15 +144,21 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
     // Where the window manager put it (its frame's corner, where the program asks for a
     // window's place): a button that does nothing leaves it there.
     const QRect placed(window->pos(), window->size());
+    // Each press is judged once the window manager has carried it out (or refused it) and
+    // the program has had its moment to answer what was done.
+    const auto carriedOut = [&] {
+        if (!WindowManager::sync())
+            out << name + QStringLiteral(": the window manager did not answer a press on its frame");
+    };
     if (!buttons.maximise) {
         WindowManager::askMaximise(w);
-        WindowManager::settle(300);
-        if (w && (WindowManager::maximised(w) || w->isMaximized()))
+        carriedOut();
+        if (!QTest::qWaitFor([&] { return !w || !(WindowManager::maximised(w) || w->isMaximized()); }, 2000))
             out << name + QStringLiteral(": maximised from its frame, where its layout gives no maximise");
     }
     if (w && !buttons.minimise) {
         WindowManager::askMinimise(w);
-        WindowManager::settle(200);
+        carriedOut();
         if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))
             out << name + QStringLiteral(": minimised from its frame and left so, where its layout gives no minimise");
         out << modalsLeftHidden();
@@ -138,13 +166,15 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
         // A modal window that may be minimised goes down with the window it blocks and
         // comes back with it.
         WindowManager::askMinimise(w);
-        QTest::qWaitFor([&] { return !w || WindowManager::state(w) == WindowManager::State::Minimised; }, 1000);
+        carriedOut();
         out << modalsLeftHidden();
         if (w)
             WindowManager::askActivate(w);
         if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))
             out << name + QStringLiteral(": does not come back after a minimise");
     }
+    // The program learns where the window manager put the window back a moment after it did.
+    (void)QTest::qWaitFor([&] { return !w || QRect(w->pos(), w->size()) == placed; }, 1000);
     if (w && QRect(w->pos(), w->size()) != placed)
         out << name + QStringLiteral(": stood at (%1, %2) %3 x %4 before its frame's buttons were pressed, now at "
                                      "(%5, %6) %7 x %8")
@@ -157,13 +187,19 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
                           .arg(w->width())
                           .arg(w->height());
     if (w && !buttons.close) {
+        CloseWatch request(w);
         WindowManager::askClose(w);
         if (expect.close == Close::Closes) {
             if (!QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 2000))
                 out << name + QStringLiteral(": a close from its frame leaves it open, where it closes as its own "
                                              "way out does");
         } else {
-            WindowManager::settle(400);
+            // Refused: the request reached the window, and the window is still there once it
+            // has answered it (a close it leaves for the next turn of the event loop included).
+            carriedOut();
+            if (!QTest::qWaitFor([&] { return request.arrived(); }, 2000))
+                out << name + QStringLiteral(": the window manager's close request never reached it");
+            (void)QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 50);
             if (!w || !w->isVisible())
                 out << name + QStringLiteral(": closed from its frame, where its layout gives no way to close it so");
         }

@@ -42,8 +42,10 @@ void askMinimise(QWidget *w);
 void askMaximise(QWidget *w);
 void askActivate(QWidget *w);
 
-// Lets the window manager and the program answer: runs the event loop for ms.
-void settle(int ms = 250);
+// Returns once the window manager has done what it was asked before (it answers
+// requests in the order they come): a request of our own that it answers at once,
+// with the event loop running meanwhile. False when it did not answer in time.
+bool sync();
 
 } // namespace WindowManager
 
