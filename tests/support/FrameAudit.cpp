@@ -1,4 +1,5 @@
 #include "support/FrameAudit.h"
+#include "support/EventWatch.h"
 #include "support/WindowManager.h"
 
 #include <QApplication>
@@ -53,27 +54,6 @@ QStringList modalsLeftHidden()
     (void)QTest::qWaitFor([] { return hiddenModals().isEmpty(); }, 1000);
     return hiddenModals();
 }
-
-// Notes when a close request reaches a window (the program's own or the window manager's).
-class CloseWatch : public QObject
-{
-public:
-    explicit CloseWatch(QWidget *w) : m_window(w) { qApp->installEventFilter(this); }
-    ~CloseWatch() override { qApp->removeEventFilter(this); }
-    bool arrived() const { return m_arrived; }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Close && m_window && (o == m_window || o == m_window->windowHandle()))
-            m_arrived = true;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_window;
-    bool m_arrived = false;
-};
 
 void savePicture(QWidget *window, const QString &name)
 {
@@ -187,7 +167,9 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
                           .arg(w->width())
                           .arg(w->height());
     if (w && !buttons.close) {
-        CloseWatch request(w);
+        const QPointer<QWindow> handle = w->windowHandle();
+        EventWatch request(
+            [w, handle](QObject *o, QEvent *e) { return e->type() == QEvent::Close && o && (o == w || o == handle); });
         WindowManager::askClose(w);
         if (expect.close == Close::Closes) {
             if (!QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 2000))
@@ -197,7 +179,7 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
             // Refused: the request reached the window, and the window is still there once it
             // has answered it (a close it leaves for the next turn of the event loop included).
             carriedOut();
-            if (!QTest::qWaitFor([&] { return request.arrived(); }, 2000))
+            if (!QTest::qWaitFor([&] { return request.seen(); }, 2000))
                 out << name + QStringLiteral(": the window manager's close request never reached it");
             (void)QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 50);
             if (!w || !w->isVisible())
