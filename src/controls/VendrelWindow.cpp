@@ -113,9 +113,10 @@ void VendrelWindow::buildControls(std::initializer_list<ControlSpec> specs)
     resize(frame().size + QSize(0, m_bar ? m_bar->sizeHint().height() : 0));
     if (m_frame.centred) {
         QRect r(QPoint(), size());
-        // A sheet without a title bar cannot be moved: it comes up over the window it belongs to.
+        // A sheet without a title bar cannot be moved: it comes up within the window it
+        // belongs to, over the middle of that window's content (its title bar left out).
         if (!m_frame.titleBar && parentWidget()) {
-            r.moveCenter(parentWidget()->window()->frameGeometry().center());
+            r.moveCenter(parentWidget()->window()->geometry().center());
             move(r.topLeft());
         } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
             r.moveCenter(screen->availableGeometry().center());

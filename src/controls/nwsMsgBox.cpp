@@ -109,7 +109,8 @@ QPlainTextEdit *measuringField(QWidget *parent)
 nwsMsgBox::nwsMsgBox(bool isCaution, const QString &message, const QString &explanation, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setWindowTitle(QString());
+    // No title text: a blank, as an empty title is one the platform fills with the program's name.
+    setWindowTitle(QStringLiteral(" "));
     setModal(true);
     isCautionIcon = isCaution;
     const int h0 = 3 * kLine;

@@ -78,14 +78,20 @@ bool progressScrn::whileRunning(QFuture<void> work)
         QObject::connect(&watcher, &QFutureWatcherBase::progressValueChanged, bar, &QProgressBar::setValue);
         bar->setRange(work.progressMinimum(), work.progressMaximum());
         bar->setValue(work.progressValue());
+        // The window goes the moment the work ends, also where this wait runs beneath
+        // another (a modal window's own), which returns here only after it.
+        const auto goes = [w] {
+            if (g_busy == w) {
+                w->m_work = QFuture<void>();
+                closeBusy();
+            }
+        };
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, w, goes);
         w->showNow();
         w->activateWindow(); // Escape reaches it
         if (!work.isFinished())
             loop.exec();
-        if (g_busy == w) {
-            w->m_work = QFuture<void>();
-            closeBusy();
-        }
+        goes();
     }
     work.waitForFinished();
     return !work.isCanceled();
@@ -128,6 +134,7 @@ newCnvBtn *progressScrn::cancelBtn() const
 void progressScrn::followWork(const QFuture<void> &work, QWidget *parent)
 {
     m_work = work;
+    m_following = true;
     setFixedSize(kWorkSize);
     m_controls->setBuiltSize(kWorkSize);
     m_controls->place(StaticText1(), QRect(20, 16, 220, 20));
@@ -178,6 +185,12 @@ void progressScrn::closeEvent(QCloseEvent *e)
     // Closed while it follows work, the window cancels it and stays until the work has ended.
     if (!m_work.isFinished()) {
         cancelWork();
+        e->ignore();
+        return;
+    }
+    // Else only the code that showed it closes it: it has no close box, and the close a
+    // window manager offers anyway (a request from outside) leaves it where it is.
+    if (e->spontaneous() && !m_following) {
         e->ignore();
         return;
     }

@@ -66,6 +66,8 @@ private:
     ControlTable *m_controls;
     // The work whileRunning waits for; cancelled by the window, which stays open until it ends.
     QFuture<void> m_work;
+    // Made for work on other threads (whileRunning), whose close from the frame cancels it.
+    bool m_following = false;
     bool m_painted = false;
     bool m_closed = false;
 };

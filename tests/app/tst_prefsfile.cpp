@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace PrefsFixture;
 
@@ -547,6 +550,38 @@ private Q_SLOTS:
         QVERIFY(back.prMacroSet == macros);
         QVERIFY(!QFileInfo::exists(vdrPrefs::settingsFilePath() + ".damaged"));
         QVERIFY(env.prompter.shown().isEmpty());
+    }
+
+    // The settings file holds the administrator password's hash: it is the user's alone from
+    // the moment it exists, the first time and when it is written again, whatever the umask
+    // leaves to others (a file narrowed only after it is made could be opened meanwhile).
+    void privateFromItsCreation()
+    {
+        if (!qEnvironmentVariableIsSet("VENDREL_NOTES_CREATION"))
+            QSKIP("runs as app/tst_prefsfile_creation, which notes the mode each file is made with");
+        QTemporaryDir logs;
+        const QString log = logs.filePath(QStringLiteral("made.txt"));
+        const mode_t kept = ::umask(022);
+        QDir().mkpath(configDir());
+        qputenv("VENDREL_CREATION_FOLDER", QFile::encodeName(configDir()));
+        qputenv("VENDREL_CREATION_LOG", QFile::encodeName(log));
+        {
+            TestEnvironment env;
+            vdrPrefs p{vdrPrefs::NoLoad{}};
+            p.initPrefs();
+            p.saveLocalSettingsFile();
+            p.saveLocalSettingsFile();
+        }
+        qunsetenv("VENDREL_CREATION_LOG");
+        qunsetenv("VENDREL_CREATION_FOLDER");
+        ::umask(kept);
+        QFile made(log);
+        QVERIFY(made.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(made.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        for (const QString &line : lines)
+            QVERIFY2(line.startsWith(QLatin1String("0600 ")), qPrintable(line));
+        QCOMPARE(QFileInfo(vdrPrefs::settingsFilePath()).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
     }
 
     void writeFailureIsReported()

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -107,6 +108,8 @@ public:
     FrameAudit::Expect frame{QStringLiteral("Audit")};
     // The fault shows only under a window manager (the X run of this test).
     bool needsWindowManager = false;
+    // The frame's buttons the layout lacks are pressed too, through the window manager.
+    bool pressFrame = false;
 
 protected:
     void paintContent(QPainter &g) override { g.fillRect(content()->rect(), QColor(40, 120, 60)); }
@@ -264,6 +267,17 @@ void tst_auditSelfTest::findsTheFault_data()
         w->setWindowTitle(QString());
         w->setWindowTitle(QStringLiteral("Audit"));
     }) << QStringLiteral("window AuditFixture: the title bar shows \"Audit — Vendrel\"");
+    QTest::newRow("no title text, the title bar showing the program's name") << Fault([](AuditFixture *w) {
+        // An empty title is one the X platform fills with the application's name.
+        w->needsWindowManager = true;
+        w->frame.title.clear();
+        w->setWindowTitle(QString());
+    }) << QStringLiteral("window AuditFixture: the title bar shows \"");
+    QTest::newRow("closed from a frame whose layout gives no close box") << Fault([](AuditFixture *w) {
+        w->needsWindowManager = w->pressFrame = true;
+        w->setFrameButton(Qt::WindowCloseButtonHint, false);
+        w->expect.buttons.close = false;
+    }) << QStringLiteral("window AuditFixture: closed from its frame");
     QTest::newRow("a frame where the layout gives no title bar")
         << Fault([](AuditFixture *w) { w->frame.titleBar = false; })
         << QStringLiteral("window AuditFixture: has a frame");
@@ -273,7 +287,7 @@ void tst_auditSelfTest::findsTheFault()
 {
     QFETCH(Fault, fault);
     QFETCH(QString, found);
-    auto *w = new AuditFixture;
+    QPointer<AuditFixture> w = new AuditFixture;
     w->control<QLabel>(QStringLiteral("titleLbl"))->setStyleSheet(QStringLiteral("color: white"));
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -282,7 +296,9 @@ void tst_auditSelfTest::findsTheFault()
         w->close();
         QSKIP("a fault only a window manager shows (the X run of this test shows it)");
     }
-    const QStringList faults = WindowAudit::faults(w, w->expect) + FrameAudit::faults(w, w->frame);
+    QStringList faults = WindowAudit::faults(w, w->expect) + FrameAudit::faults(w, w->frame);
+    if (w->pressFrame)
+        faults << FrameAudit::pressMissingButtons(w, w->frame, w->expect.buttons);
     // What the window manager shows of the application is the whole program's: put back.
     QGuiApplication::setApplicationDisplayName(QString());
     if (found.isEmpty()) {
@@ -296,7 +312,8 @@ void tst_auditSelfTest::findsTheFault()
             !faults.isEmpty() && faults.first().startsWith(found) && onlyIt,
             qPrintable(QStringLiteral("wanted only \"") + found + QStringLiteral("\", found:\n") + faults.join(u'\n')));
     }
-    w->close();
+    if (w)
+        w->close();
 }
 
 VENDREL_WINDOW_MANAGER_TEST_MAIN(tst_auditSelfTest)

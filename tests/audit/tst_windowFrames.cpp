@@ -1,5 +1,6 @@
 #include "support/FrameAudit.h"
 #include "support/WindowAudit.h"
+#include "support/WindowDesigns.h"
 #include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
@@ -7,8 +8,14 @@
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
+#include "controls/PlusMinusContainer.h"
+#include "controls/getCountScrn.h"
+#include "controls/getInputScrn.h"
+#include "controls/getStrInput.h"
 #include "controls/newCnvBtn.h"
+#include "controls/nwsMsgBox.h"
 #include "controls/printingLB.h"
+#include "controls/progressScrn.h"
 #include "countdown/CDCResultsScrn.h"
 #include "countdown/CountdownClock.h"
 #include "countdown/countdownScrn.h"
@@ -50,6 +57,7 @@
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
 #include "roster/classCompareScrn.h"
+#include "roster/nameListCtr.h"
 #include "scores/SetScaleScrn.h"
 #include "scores/StScoresScrn.h"
 #include "scores/exportInfoScrn.h"
@@ -57,6 +65,8 @@
 #include "scores/scoresScrn2.h"
 #include "start/StartScrn.h"
 #include "start/testSelectionScrn.h"
+#include "styles/setStyleScrn.h"
+#include "styles/specCharPallet.h"
 #include "taking/QuizFiles.h"
 #include "taking/preGradeRevScrn.h"
 #include "taking/resultsScrn.h"
@@ -67,6 +77,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -77,8 +88,9 @@ using FrameAudit::Close;
 using QuizFiles::kEveryKind;
 
 namespace {
-constexpr WindowAudit::TitleButtons all{true, true, true}, closeOnly{true, false, false}, none{false, false, false};
-}
+using Buttons = WindowAudit::TitleButtons;
+constexpr Buttons all{true, true, true}, closeOnly{true, false, false}, none{false, false, false};
+} // namespace
 
 // Every window of the audit's list as the window manager (openbox, started by this
 // program on its own X server) frames it: the title bar shows the window's own
@@ -112,12 +124,18 @@ private:
     // The whole audit of window, then its frame. Where the window stands is the frame
     // part's to judge here: a window manager places a window the program does not
     // place, and moves what it frames by the frame's width.
+    // What the window's design excuses comes with expect, as its own folder's audit has it.
+    static void check(QWidget *window, WindowAudit::Expect expect, const FrameAudit::Expect &frame, const QString &name)
+    {
+        expect.mayMove = true;
+        WindowAudit::verify(window, expect, name);
+        if (!QTest::currentTestFailed())
+            FrameAudit::verify(window, frame, expect.buttons, name);
+    }
     static void check(QWidget *window, const WindowAudit::TitleButtons &buttons, const FrameAudit::Expect &frame,
                       const QString &name)
     {
-        WindowAudit::verify(window, {buttons, true}, name);
-        if (!QTest::currentTestFailed())
-            FrameAudit::verify(window, frame, buttons, name);
+        check(window, WindowAudit::Expect{buttons}, frame, name);
     }
     // Runs steps on the window of that name once call has shown it, also while another
     // modal window's steps run (where the harness's watch of modal windows waits).
@@ -127,8 +145,11 @@ private:
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *w = topWindow(name);
-            if (!w || !w->isVisible() || seen)
+            QWidget *w = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && WindowAudit::windowName(top) == name)
+                    w = top;
+            if (!w || seen)
                 return;
             seen = true;
             poll.stop();
@@ -177,6 +198,17 @@ void tst_windowFrames::rows()
         QVERIFY(QTest::qWaitForWindowExposed(s));
         const int version = App::instance().curAppVersion;
         check(s, all, {QStringLiteral("Vendrel v. %1.%2").arg(version / 10).arg(version % 10)}, "StartScrn");
+        // The password prompt, over the window it guards: a close box and a minimise box.
+        onModal(
+            QStringLiteral("getInputScrn"),
+            [](QWidget *d) {
+                check(d, Buttons{true, true, false}, {QStringLiteral("Information")}, "getInputScrn");
+            },
+            [] {
+                getInputScrn::instance()->showMessage(QStringLiteral("Please enter the administrative password."),
+                                                      QStringLiteral("secret"), QString(), QStringLiteral("Accept"),
+                                                      QStringLiteral("Cancel"), true);
+            });
     });
     QTest::newRow("test selection") << AuditSteps([=] {
         auto *w = new testSelectionScrn;
@@ -189,7 +221,7 @@ void tst_windowFrames::rows()
         QVERIFY(w);
         click(w->beginTestBtn());
         // No close box: a close from the frame is refused as Quit is, with its message.
-        check(w, {false, true, true}, {QStringLiteral("Every Kind")}, "testScrn_once");
+        check(w, Buttons{false, true, true}, {QStringLiteral("Every Kind")}, "testScrn_once");
         QVERIFY(w->testInProgress);
         if (WindowManager::running())
             QCOMPARE(env->prompter.messages(), QStringList{QStringLiteral("You must finish the test before quitting")});
@@ -246,7 +278,7 @@ void tst_windowFrames::rows()
         gCurQuiz->myParams.seqLo = gCurQuiz->myParams.seqHi = 0;
         countdownScrn *w = countdownScrn::play();
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        check(w, all, {QStringLiteral("Countdown Challenge")}, "countdownScrn");
+        check(w, WindowDesigns::countdownScrn(), {QStringLiteral("Countdown Challenge")}, "countdownScrn");
         // The instructions' one button is their only way out: a close from the frame
         // goes as it does, and takes the box's choice with it.
         onModal(
@@ -271,9 +303,22 @@ void tst_windowFrames::rows()
 
     // ---- The quiz editor and its windows ------------------------------------------------------
     QTest::newRow("editor") << AuditSteps([=] {
-        create2 *e = openEditor(quizOf({0}));
+        create2 *e = openEditor(quizOf({0, 0}));
         QVERIFY(e);
         check(e, all, {QStringLiteral("Create Quiz: Untitled")}, "create2");
+        // The question-number prompt, from the next button with Option held.
+        bool asked = false;
+        expectModal(QStringLiteral("getCountScrn"), [&](QWidget *d) {
+            asked = true;
+            check(d, Buttons{true, true, false}, {QStringLiteral("Go to question")}, "getCountScrn");
+        });
+        click(e->nextBtn(), Qt::AltModifier);
+        QTRY_VERIFY(asked);
+        // The special-character palette floats over the editor.
+        chooseMenu(e, QStringLiteral("ControlShowSpecial")); // "Show Special Chars"
+        auto *palette = qobject_cast<specCharPallet *>(e->specWin.data());
+        QVERIFY(palette && QTest::qWaitForWindowExposed(palette));
+        check(palette, Buttons{true, true, false}, {QStringLiteral("Special Characters")}, "specCharPallet");
     });
     QTest::newRow("quiz parameters and their two sheets") << AuditSteps([=, this] {
         create2 *e = openEditor(layoutQuiz(QStringLiteral("00[=]0570")));
@@ -283,7 +328,10 @@ void tst_windowFrames::rows()
             [&](QWidget *w) {
                 QPointer<ParamsScrn2> p = qobject_cast<ParamsScrn2 *>(w);
                 QVERIFY(p);
-                // The counts by category: no title bar, Accept its one way out.
+                // Its sheets open from its buttons, once it stands where the window manager put it.
+                QVERIFY(QTest::qWaitFor([&] { return WindowManager::placeKnown(p); }, 3000));
+                // The counts by category: no title bar, Accept its one way out; it comes up
+                // over the middle of the parameters' content.
                 nested(
                     QStringLiteral("catsToGiveScrn"),
                     [&](QWidget *c) {
@@ -295,6 +343,7 @@ void tst_windowFrames::rows()
                 nested(
                     QStringLiteral("classesToAllowScrn"),
                     [&](QWidget *c) {
+                        QVERIFY(c->geometry().center() == p->geometry().center());
                         auto *list = qobject_cast<classesToAllowScrn *>(c)->catList();
                         for (int row = 0; row < list->topLevelItemCount(); ++row)
                             if (list->topLevelItem(row)->text(1) == QLatin1String("Art"))
@@ -394,7 +443,7 @@ void tst_windowFrames::rows()
         gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Fractions.vdr2"));
         importStartScrn *w = importStartScrn::openImport();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        check(w, {true, true, false}, {QStringLiteral("Import Screen")}, "importStartScrn");
+        check(w, Buttons{true, true, false}, {QStringLiteral("Import Screen")}, "importStartScrn");
     });
     QTest::newRow("catalogue entry") << AuditSteps([=] {
         gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Fractions.vdr2"));
@@ -434,11 +483,19 @@ void tst_windowFrames::rows()
                     QStringLiteral("BUSettingsScrn"),
                     [](QWidget *b) { check(b, closeOnly, {QStringLiteral("Backup Settings")}, "BUSettingsScrn"); },
                     [&] { BUSettingsScrn::showMe(p); });
+                // The default text style: a close box and a minimise box.
+                nested(
+                    QStringLiteral("setStyleScrn"),
+                    [](QWidget *st) {
+                        QTRY_VERIFY(!qobject_cast<setStyleScrn *>(st)->openTimer()->isActive());
+                        check(st, Buttons{true, true, false}, {QStringLiteral("Set Default Style")}, "setStyleScrn");
+                    },
+                    [&] { press(p->setStylBtn()); });
                 p->reqPWforPractice()->setChecked(false);
                 p->PwordFld()->clear();
                 QTest::keyClicks(p->PwordFld(), QStringLiteral("closing"));
                 // It may be minimised, with the start window it belongs to; it closes by saving.
-                check(p, {false, true, false}, {QStringLiteral("Vendrel Preferences"), true, Close::Closes},
+                check(p, Buttons{false, true, false}, {QStringLiteral("Vendrel Preferences"), true, Close::Closes},
                       "PrefScrn");
             },
             [&] { PrefScrn::showMe(s); });
@@ -452,7 +509,7 @@ void tst_windowFrames::rows()
         onModal(
             QStringLiteral("emailInfoScrn"),
             [](QWidget *w) {
-                check(w, {true, true, false}, {QStringLiteral("My Email Settings")}, "emailInfoScrn");
+                check(w, Buttons{true, true, false}, {QStringLiteral("My Email Settings")}, "emailInfoScrn");
             },
             [] { emailInfoScrn::showMe(); });
     });
@@ -486,6 +543,64 @@ void tst_windowFrames::rows()
             [] { expReporterScrn::showReport(QStringLiteral("Error: std::runtime_error")); });
     });
 
+    // ---- The message box, the busy window ----------------------------------------------------------
+    QTest::newRow("message box in its looks") << AuditSteps([=, this] {
+        // A movable box with no title text and no title-bar buttons; a close from the
+        // frame closes it as Close does.
+        const QString file = QStringLiteral("Class_list_for_the_spring_term_").repeated(4) + QStringLiteral(".rtf");
+        const struct
+        {
+            bool caution;
+            QString message, explanation, name;
+        } looks[] = {
+            {false, QStringLiteral("Incorrect input"), QStringLiteral("See 'Help' for further details."),
+             QStringLiteral("nwsMsgBox")},
+            {true, QStringLiteral("The file ") + file + QStringLiteral(" is not a text file."),
+             QStringLiteral("No names were imported from ") + file + u'.', QStringLiteral("nwsMsgBox_caution")},
+        };
+        for (const auto &look : looks)
+            onModal(
+                QStringLiteral("nwsMsgBox"),
+                [&](QWidget *box) {
+                    check(box, none, {QString(), true, Close::Closes}, look.name);
+                },
+                [&] {
+                    nwsMsgBox box(look.caution, look.message, look.explanation);
+                    box.exec();
+                });
+    });
+    QTest::newRow("busy window, alone and following work") << AuditSteps([=, this] {
+        // It floats with its title and no title-bar buttons; the work that opened it closes it.
+        progressScrn *busy = progressScrn::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(busy));
+        check(busy, none, {QStringLiteral("Please Wait...")}, "progressScrn");
+        progressScrn::closeBusy();
+        // Following work on other threads it has a bar and Cancel, and a close from the
+        // frame cancels the work as Cancel does, the window going when the work has ended.
+        QPromise<void> work;
+        work.setProgressRange(0, 1000);
+        work.start();
+        work.setProgressValue(400);
+        QTimer stopsWhenCancelled;
+        connect(&stopsWhenCancelled, &QTimer::timeout, this, [&] {
+            if (work.isCanceled()) {
+                stopsWhenCancelled.stop();
+                work.finish();
+            }
+        });
+        stopsWhenCancelled.start(10);
+        onModal(
+            QStringLiteral("progressScrn"),
+            [&](QWidget *d) {
+                check(d, none, {QStringLiteral("Please Wait..."), true, Close::Closes}, "progressScrn_work");
+                if (!work.future().isFinished())
+                    work.finish();
+            },
+            [&] { progressScrn::whileRunning(work.future()); });
+        if (WindowManager::running())
+            QVERIFY(work.future().isCanceled());
+    });
+
     // ---- The printed document and its dialogs ----------------------------------------------------
     QTest::newRow("printed document, question headings, margins, find") << AuditSteps([=, this] {
         auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Birds.vdr2"));
@@ -502,7 +617,7 @@ void tst_windowFrames::rows()
         });
         printerRTFScrn *w = printerRTFScrn::openOn(quiz);
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        check(w, {true, true, false}, {QStringLiteral("Vendrel Full View Screen")}, "printerRTFScrn");
+        check(w, Buttons{true, true, false}, {QStringLiteral("Vendrel Full View Screen")}, "printerRTFScrn");
         onModal(
             QStringLiteral("DocumentMarginsWindow"),
             [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Margins")}, "DocumentMarginsWindow"); },
@@ -518,6 +633,15 @@ void tst_windowFrames::rows()
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         check(w, all, {QStringLiteral("Names and Classes Editor")}, "NameScrn2");
+        // The one-line text prompt, from the class list's plus.
+        nameListCtr *pane = w->myNameListCtr();
+        QTRY_VERIFY(pane->ClassAddDelete()->isLive());
+        onModal(
+            QStringLiteral("getStrInput"),
+            [](QWidget *d) {
+                check(d, Buttons{true, true, false}, {QStringLiteral("Information")}, "getStrInput");
+            },
+            [&] { clickAt(pane->ClassAddDelete(), QPoint(11, 11)); });
         w->close();
         StartScrn *s = StartScrn::instance();
         s->show();
@@ -533,7 +657,8 @@ void tst_windowFrames::rows()
         check(w, all, {QStringLiteral("Vendrel Scores")}, "scoresScrn2");
         classCompareScrn *c = classCompareScrn::open(QStringLiteral("Unit 3.vdr2"));
         QVERIFY(c && QTest::qWaitForWindowExposed(c));
-        check(c, closeOnly, {QStringLiteral("Compare Scores of All Classes")}, "classCompareScrn");
+        check(c, WindowDesigns::classCompareScrn(), {QStringLiteral("Compare Scores of All Classes")},
+              "classCompareScrn");
         onModal(
             QStringLiteral("exportInfoScrn"),
             [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Untitled")}, "exportInfoScrn"); },

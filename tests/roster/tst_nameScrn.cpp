@@ -583,7 +583,9 @@ void TestNameScrn::largeRosterImportsWhileTheWindowAnswers()
             QCOMPARE(p->StaticText1()->text(), QStringLiteral("One moment ..."));
             QCOMPARE(p->progressBar()->maximum(), kStudents);
             steps(p);
-            QTRY_VERIFY_WITH_TIMEOUT(!p->working(), 60000);
+            // The window goes as soon as the work has ended.
+            const QPointer<progressScrn> busy = p;
+            QTRY_VERIFY_WITH_TIMEOUT(!busy || !busy->working(), 60000);
             hashed = clock.elapsed();
         });
         env->prompter.queuePath(path);

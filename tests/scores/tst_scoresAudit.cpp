@@ -1,4 +1,5 @@
 #include "support/WindowAudit.h"
+#include "support/WindowDesigns.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -130,10 +131,7 @@ void tst_scoresAudit::rows()
         auto *c = qobject_cast<classCompareScrn *>(topWindow(QStringLiteral("classCompareScrn")));
         QVERIFY(c);
         QVERIFY(QTest::qWaitForWindowExposed(c));
-        // The averages' bars and the black figure over them are the report's own colours.
-        WindowAudit::Expect expect{{true, false, false}};
-        expect.fixedColours << QStringLiteral("dataBox");
-        WindowAudit::verify(c, expect, QStringLiteral("classCompareScrn"));
+        WindowAudit::verify(c, WindowDesigns::classCompareScrn(), QStringLiteral("classCompareScrn"));
     });
     QTest::newRow("scores by student") << AuditSteps([=] {
         makeScores();

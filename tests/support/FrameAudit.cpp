@@ -1,8 +1,10 @@
 #include "support/FrameAudit.h"
+#include "support/EventWatch.h"
 #include "support/WindowManager.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -15,7 +17,7 @@ namespace {
 
 QString nameOf(const QWidget *w)
 {
-    return QStringLiteral("window ") + w->objectName();
+    return QStringLiteral("window ") + WindowAudit::windowName(w);
 }
 
 bool isModal(const QWidget *w)
@@ -44,6 +46,15 @@ bool blocks(const QWidget *modal, const QWidget *other)
     return false;
 }
 
+// The modal windows still hidden once the program had its moment to answer the window
+// manager: it learns of a minimise only after the window manager has made it, and a
+// modal window that must come back comes back then.
+QStringList modalsLeftHidden()
+{
+    (void)QTest::qWaitFor([] { return hiddenModals().isEmpty(); }, 1000);
+    return hiddenModals();
+}
+
 void savePicture(QWidget *window, const QString &name)
 {
     QScreen *screen = window->screen();
@@ -68,7 +79,7 @@ QStringList faults(QWidget *window, const Expect &expect)
     QString shown;
     if (WindowManager::running()) {
         QMargins frame;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 frame = WindowManager::frameExtents(window);
                 return frame.top() >= 0;
@@ -93,7 +104,10 @@ QStringList faults(QWidget *window, const Expect &expect)
             out << name + QStringLiteral(": has a frame where its layout gives no title bar");
         shown = window->windowHandle() ? window->windowHandle()->title() : window->windowTitle();
     }
-    if (expect.titleBar && shown != expect.title)
+    // A window with no title text may stand on a blank: its title bar shows nothing either way.
+    if (expect.titleBar && expect.title.isEmpty() && !shown.trimmed().isEmpty())
+        out << name + QStringLiteral(": the title bar shows \"%1\", where the window has no title text").arg(shown);
+    else if (expect.titleBar && !expect.title.isEmpty() && shown != expect.title)
         out << name +
                    QStringLiteral(": the title bar shows \"%1\", where its title is \"%2\"").arg(shown, expect.title);
     return out;
@@ -110,29 +124,37 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
     // Where the window manager put it (its frame's corner, where the program asks for a
     // window's place): a button that does nothing leaves it there.
     const QRect placed(window->pos(), window->size());
+    // Each press is judged once the window manager has carried it out (or refused it) and
+    // the program has had its moment to answer what was done.
+    const auto carriedOut = [&] {
+        if (!WindowManager::sync())
+            out << name + QStringLiteral(": the window manager did not answer a press on its frame");
+    };
     if (!buttons.maximise) {
         WindowManager::askMaximise(w);
-        WindowManager::settle(300);
-        if (w && (WindowManager::maximised(w) || w->isMaximized()))
+        carriedOut();
+        if (!QTest::qWaitFor([&] { return !w || !(WindowManager::maximised(w) || w->isMaximized()); }, 2000))
             out << name + QStringLiteral(": maximised from its frame, where its layout gives no maximise");
     }
     if (w && !buttons.minimise) {
         WindowManager::askMinimise(w);
-        WindowManager::settle(200);
+        carriedOut();
         if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))
             out << name + QStringLiteral(": minimised from its frame and left so, where its layout gives no minimise");
-        out << hiddenModals();
+        out << modalsLeftHidden();
     } else if (w && modal) {
         // A modal window that may be minimised goes down with the window it blocks and
         // comes back with it.
         WindowManager::askMinimise(w);
-        QTest::qWaitFor([&] { return !w || WindowManager::state(w) == WindowManager::State::Minimised; }, 1000);
-        out << hiddenModals();
+        carriedOut();
+        out << modalsLeftHidden();
         if (w)
             WindowManager::askActivate(w);
         if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))
             out << name + QStringLiteral(": does not come back after a minimise");
     }
+    // The program learns where the window manager put the window back a moment after it did.
+    (void)QTest::qWaitFor([&] { return !w || QRect(w->pos(), w->size()) == placed; }, 1000);
     if (w && QRect(w->pos(), w->size()) != placed)
         out << name + QStringLiteral(": stood at (%1, %2) %3 x %4 before its frame's buttons were pressed, now at "
                                      "(%5, %6) %7 x %8")
@@ -145,13 +167,21 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
                           .arg(w->width())
                           .arg(w->height());
     if (w && !buttons.close) {
+        const QPointer<QWindow> handle = w->windowHandle();
+        EventWatch request(
+            [w, handle](QObject *o, QEvent *e) { return e->type() == QEvent::Close && o && (o == w || o == handle); });
         WindowManager::askClose(w);
         if (expect.close == Close::Closes) {
             if (!QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 2000))
                 out << name + QStringLiteral(": a close from its frame leaves it open, where it closes as its own "
                                              "way out does");
         } else {
-            WindowManager::settle(400);
+            // Refused: the request reached the window, and the window is still there once it
+            // has answered it (a close it leaves for the next turn of the event loop included).
+            carriedOut();
+            if (!QTest::qWaitFor([&] { return request.seen(); }, 2000))
+                out << name + QStringLiteral(": the window manager's close request never reached it");
+            (void)QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 50);
             if (!w || !w->isVisible())
                 out << name + QStringLiteral(": closed from its frame, where its layout gives no way to close it so");
         }

@@ -28,7 +28,7 @@ enum class Close {
 
 struct Expect
 {
-    QString title;        // what the title bar shows, exactly
+    QString title;        // what the title bar shows, exactly (empty: no text at all)
     bool titleBar = true; // false: the layout gives the window no title bar
     Close close = Close::Refused;
 };

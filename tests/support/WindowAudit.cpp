@@ -713,7 +713,7 @@ void checkFrame(QWidget *window, const Expect &expect, QStringList &out)
     auto one = [&](const char *what, bool has, bool wanted) {
         if (has != wanted)
             out << QStringLiteral("window %1: %2 %3 button")
-                       .arg(window->objectName(), has ? "has a" : "lacks the", QLatin1String(what));
+                       .arg(windowName(window), has ? "has a" : "lacks the", QLatin1String(what));
     };
     one("close", close, expect.buttons.close);
     one("minimise", min, expect.buttons.minimise);
@@ -721,6 +721,12 @@ void checkFrame(QWidget *window, const Expect &expect, QStringList &out)
 }
 
 } // namespace
+
+QString windowName(const QWidget *window)
+{
+    return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                          : window->objectName();
+}
 
 double contrast(const QColor &a, const QColor &b)
 {
@@ -746,7 +752,7 @@ QStringList faults(QWidget *window, const Expect &expect)
         auto it = g_watch->shownAt.constFind(window);
         if (it != g_watch->shownAt.constEnd() && *it != window->pos())
             out << QStringLiteral("window %1: shown at (%2, %3), now at (%4, %5)")
-                       .arg(window->objectName())
+                       .arg(windowName(window))
                        .arg(it->x())
                        .arg(it->y())
                        .arg(window->x())

@@ -65,6 +65,9 @@ QStringList faults(QWidget *window, const Expect &expect);
 // fails the running test with every fault found.
 void verify(QWidget *window, const Expect &expect, const QString &name);
 
+// The window's object name, or its class's where it has none (a dialog of Qt's own kind).
+QString windowName(const QWidget *window);
+
 // The contrast ratio of two colours (1 .. 21).
 double contrast(const QColor &a, const QColor &b);
 

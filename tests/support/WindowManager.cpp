@@ -99,24 +99,42 @@ constexpr quint32 kFromPager = 2;
 
 bool start()
 {
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
     char program[] = "openbox";
     char option[] = "--sm-disable";
     char *args[] = {program, option, nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, args, environ) != 0)
+    if (posix_spawnp(&pid, program, nullptr, nullptr, args, environ) != 0) {
+        xcb_disconnect(c);
         return false;
-    for (int i = 0; i < 100; ++i) {
-        if (std::system("xdotool search --class Openbox >/dev/null 2>&1") == 0) {
-            g_pid = pid;
-            // Its list of what it supports is set right after its window.
-            usleep(300 * 1000);
-            return true;
-        }
-        usleep(100 * 1000);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return false;
+    // It has taken the screen once it has listed on the root window what it supports,
+    // which it does after it has made its own window there.
+    xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(std::strlen("_NET_SUPPORTED")), "_NET_SUPPORTED"), nullptr);
+    const xcb_atom_t supported = a ? a->atom : XCB_ATOM_NONE;
+    free(a);
+    bool up = false;
+    for (int i = 0; i < 500 && !up && waitpid(pid, nullptr, WNOHANG) == 0; ++i) {
+        xcb_get_property_reply_t *r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, root(c), supported, XCB_ATOM_ATOM, 0, 1), nullptr);
+        up = r && xcb_get_property_value_length(r) > 0;
+        free(r);
+        if (!up)
+            usleep(20 * 1000);
+    }
+    xcb_disconnect(c);
+    if (!up) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return false;
+    }
+    g_pid = pid;
+    return true;
 }
 
 void stop()
@@ -144,6 +162,20 @@ QMargins frameExtents(QWidget *w)
     if (v.size() < 4)
         return QMargins(-1, -1, -1, -1);
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+bool placeKnown(QWidget *w)
+{
+    xcb_connection_t *c = connection();
+    if (!running() || !c || !w)
+        return true;
+    xcb_translate_coordinates_reply_t *r = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(w->winId()), root(c), 0, 0), nullptr);
+    if (!r)
+        return false;
+    const QPoint onServer(r->dst_x, r->dst_y);
+    free(r);
+    return onServer == w->geometry().topLeft();
 }
 
 State state(QWidget *w)
@@ -183,9 +215,39 @@ void askActivate(QWidget *w)
     ask(w, "_NET_ACTIVE_WINDOW", {kFromPager, XCB_CURRENT_TIME, 0});
 }
 
-void settle(int ms)
+bool sync()
 {
-    QTest::qWait(ms);
+    xcb_connection_t *c = connection();
+    if (!running() || !c)
+        return true;
+    // A window of ours that is never shown: asked for the frame it would get, the window
+    // manager answers by setting that window's frame extents, after every earlier request.
+    static xcb_window_t probe = XCB_WINDOW_NONE;
+    if (probe == XCB_WINDOW_NONE) {
+        probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root(c), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    xcb_delete_property(c, probe, extents);
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = probe;
+    e.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&e));
+    xcb_flush(c);
+    return QTest::qWaitFor(
+        [&] {
+            xcb_get_property_reply_t *r =
+                xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+            const bool answered = r && r->type != XCB_ATOM_NONE;
+            free(r);
+            return answered;
+        },
+        2000);
 }
 
 } // namespace WindowManager

@@ -23,6 +23,11 @@ QString title(QWidget *w);
 // each side while it has not framed w yet.
 QMargins frameExtents(QWidget *w);
 
+// Whether the program knows where w stands: its geometry is where the X server has
+// w's inside. It lags a moment behind a move the window manager made (as it frames
+// a window); true without a window manager.
+bool placeKnown(QWidget *w);
+
 enum class State { Withdrawn, Normal, Minimised };
 // w's state as the window manager keeps it (WM_STATE).
 State state(QWidget *w);
@@ -37,8 +42,10 @@ void askMinimise(QWidget *w);
 void askMaximise(QWidget *w);
 void askActivate(QWidget *w);
 
-// Lets the window manager and the program answer: runs the event loop for ms.
-void settle(int ms = 250);
+// Returns once the window manager has done what it was asked before (it answers
+// requests in the order they come): a request of our own that it answers at once,
+// with the event loop running meanwhile. False when it did not answer in time.
+bool sync();
 
 } // namespace WindowManager
 

@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "support/EventWatch.h"
 #include "support/Screenshot.h"
 
 #include "app/App.h"
@@ -248,13 +249,16 @@ void WindowTest::watch()
         m_stepsOn.append(w);
         // From a timer of their own: a timer is not fired again while its own
         // handler runs, and this watch must go on over a window the steps open.
+        // The window stays the steps' own while it is closed after them: a close that
+        // waits (the keyring storing what the window saves) is no new window.
         QTimer::singleShot(0, this, [this, e, w] {
             if (w)
                 e.steps(w);
-            m_stepsOn.removeOne(w);
-            m_inSteps = !m_stepsOn.isEmpty();
             if (w && w->isVisible())
                 w->close();
+            // Steps nest, the latest innermost: this window's entry is the last (null when the close deleted it).
+            m_stepsOn.removeLast();
+            m_inSteps = !m_stepsOn.isEmpty();
         });
         return;
     }
@@ -356,28 +360,6 @@ QString WindowTest::whyNotReachable(QWidget *w, QPoint pos)
 }
 
 namespace {
-// Notes whether a mouse press reached w or one of its children.
-class PressWatch : public QObject
-{
-public:
-    explicit PressWatch(QWidget *w) : m_target(w) { qApp->installEventFilter(this); }
-    ~PressWatch() override { qApp->removeEventFilter(this); }
-    bool reached() const { return m_reached; }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
-            if (auto *w = qobject_cast<QWidget *>(o); w && m_target && (w == m_target || m_target->isAncestorOf(w)))
-                m_reached = true;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_target;
-    bool m_reached = false;
-};
-
 enum class Mouse { Click, DoubleClick, Press, Release };
 
 // One mouse event handed to the window as the platform hands it a real one. Unlike
@@ -420,7 +402,14 @@ void mouseThroughWindow(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers,
     }
     const QPoint at = w->mapTo(w->window(), pos);
     const QString name = WindowTest::describe(w);
-    PressWatch watch(w);
+    // Whether a mouse press reached w or one of its children.
+    const QPointer<QWidget> target = w;
+    EventWatch watch([target](QObject *o, QEvent *e) {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto *reached = qobject_cast<QWidget *>(o);
+        return reached && target && (reached == target || target->isAncestorOf(reached));
+    });
     const auto send = [&](QEvent::Type type, bool space = true) {
         if (window)
             sendToWindow(window, at, button, type, modifiers, space);
@@ -438,7 +427,7 @@ void mouseThroughWindow(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers,
     send(QEvent::MouseButtonPress);
     if (what != Mouse::Press)
         send(QEvent::MouseButtonRelease);
-    if (!watch.reached())
+    if (!watch.seen())
         QTest::qFail(qPrintable(QStringLiteral("the press never reached ") + name +
                                 QStringLiteral(" (is a modal window in the way?)")),
                      file, line);

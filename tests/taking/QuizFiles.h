@@ -92,7 +92,9 @@ inline testScrn *openTakeFor(qint64 student, const QString &name, const QList<Qu
     QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
     if (!w || !QTest::qWaitForWindowExposed(w.data()))
         return nullptr;
-    QTest::qWait(300); // the opening timer's checks
+    // The opening timer's checks, done once it has fired (the window may close on them).
+    if (!QTest::qWaitFor([&] { return !w || !w->openTimer()->isActive(); }, 5000) || !w)
+        return nullptr;
     return w.data();
 }
 

@@ -1,4 +1,5 @@
 #include "support/WindowAudit.h"
+#include "support/WindowDesigns.h"
 #include "support/WindowTest.h"
 
 #include "QuizFiles.h"
@@ -165,12 +166,7 @@ void tst_takingAudit::rows()
         gCurQuiz->myParams.seqHi = 1;
         countdownScrn *w = countdownScrn::play();
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        // The points boxes stand on the control panel's picture; the current points'
-        // band colours and its dark figure are the game's own.
-        WindowAudit::Expect expect{{true, true, true}};
-        expect.backdrops << QStringLiteral("ControlBkgCnv");
-        expect.fixedColours << QStringLiteral("PtsAvailCnv");
-        WindowAudit::verify(w, expect, QStringLiteral("countdownScrn"));
+        WindowAudit::verify(w, WindowDesigns::countdownScrn(), QStringLiteral("countdownScrn"));
         w->close();
         CountdownClock::setTimeSource({});
     });
