@@ -2,10 +2,10 @@
 #include "app/App.h"
 #include "app/widgets/FrameRules.h"
 #include "platform/Contrast.h"
+#include "platform/Resources.h"
 
 #include <QFileOpenEvent>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 #include <QProxyStyle>
 
@@ -13,8 +13,8 @@ namespace {
 
 // The platform's style, but for the icon of a menu bar's extension button: every
 // window's menu bar asks for it when it is made, and the style reads it from a
-// PNG file through format detection, which loads every image plugin installed
-// (a tenth of the start-up). The same picture is read here as PNG alone.
+// PNG file through Qt's image readers, which first scan every image plugin
+// installed. The same picture is read here by libpng alone.
 // And the selection's colour (a selected row, selected text) is darkened, its
 // hue kept, where the style's or the desktop's own leaves its text hard to read:
 // Qt's own mid blue gives white text 3.5 : 1.
@@ -37,10 +37,8 @@ public:
                            : icon == SP_ToolBarVerticalExtensionButton ? "toolbar-ext-v-16.png"
                                                                        : nullptr;
         if (file) {
-            QImageReader reader(
-                QStringLiteral(":/qt-project.org/styles/commonstyle/images/") + QString::fromLatin1(file), "png");
-            reader.setAutoDetectImageFormat(false);
-            const QImage image = reader.read();
+            const QImage image = Resources::png(QStringLiteral(":/qt-project.org/styles/commonstyle/images/") +
+                                                QString::fromLatin1(file));
             if (!image.isNull())
                 return QIcon(QPixmap::fromImage(image));
         }
