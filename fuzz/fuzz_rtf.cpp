@@ -1,7 +1,9 @@
 // Arbitrary bytes through the styled-text reader: the plain-text path and the
-// document reader must neither crash nor hang, and what the writer makes of a
-// document must read back to the same RTF.
+// document reader must neither crash nor hang, what the writer makes of a
+// document must read back to the same RTF, and the runs read without a document
+// must write, and replace, exactly as the document does.
 #include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfRuns.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -37,5 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QTextDocument again;
     if (!Rtf::toDocument(written, again) || Rtf::fromDocument(again) != written)
         abort(); // reading our own output and writing it again must change nothing
+
+    std::optional<RtfRuns> runs = RtfRuns::read(text);
+    if (!runs)
+        return 0; // a text only a document can hold
+    if (runs->toRtf() != written)
+        abort();
+    const QString find = QStringLiteral("e"), replace = QStringLiteral("E\u00e9{");
+    Rtf::replaceInDocument(doc, find, replace);
+    if (!runs->replaceAll(find, replace) || runs->toRtf() != Rtf::fromDocument(doc))
+        abort();
     return 0;
 }

@@ -49,6 +49,32 @@ def icon(x, y):
     return (*c, 255 * a)
 
 
+def triangle_distance(px, py, pts):
+    """Signed distance from a pixel centre to a triangle: negative inside."""
+    d = min(seg_dist(px, py, *pts[i], *pts[(i + 1) % 3]) for i in range(3))
+    def side(a, b):
+        return (b[0] - a[0]) * (py - a[1]) - (b[1] - a[1]) * (px - a[0])
+    s = [side(pts[i], pts[(i + 1) % 3]) for i in range(3)]
+    inside = all(v >= 0 for v in s) or all(v <= 0 for v in s)
+    return -d if inside else d
+
+
+def caution_icon(x, y):
+    # an amber warning sign with a dark exclamation mark: something went wrong
+    px, py = x + 0.5, y + 0.5
+    r = 12
+    sd = triangle_distance(px, py, [(64, 20), (112, 104), (16, 104)])
+    a = max(0.0, min(1.0, r - sd + 0.5))
+    c = mix((255, 208, 64), (236, 150, 24), y / 127)
+    rim = max(0.0, min(1.0, sd - (r - 3.5) + 0.5))
+    c = mix(c, (168, 96, 12), rim)
+    ink = (48, 32, 8)
+    stem = seg_dist(px, py, 64, 48, 64, 80) - 6.5
+    dot = math.hypot(px - 64, py - 96) - 7.5
+    c = mix(c, ink, max(0.0, min(1.0, 0.5 - min(stem, dot))))
+    return (*c, 255 * a)
+
+
 def background(h):
     def px(x, y):
         t = y / (h - 1)
@@ -148,6 +174,7 @@ def main():
     os.makedirs(pics, exist_ok=True)
     os.makedirs(snds, exist_ok=True)
     png(os.path.join(pics, "icon_128.png"), 128, 128, icon)
+    png(os.path.join(pics, "caution_128.png"), 128, 128, caution_icon)
     png(os.path.join(pics, "cautionBkg4.png"), 62, 20, background(20))
     png(os.path.join(pics, "cautionBkg5.png"), 62, 40, background(40))
     png(os.path.join(pics, "newActBtn.png"), 120, 29, button((96, 160, 236), (40, 100, 200), (20, 60, 140)))

@@ -8,7 +8,8 @@ heading gives that heading's section (down to the next heading of the same or
 a higher level) to the page B_02.html; several sections marked with one page
 go onto it in the guide's order. Each page is titled as its row of the help
 index, in the small HTML subset the help window draws: headings, paragraphs,
-bullet lists, bold and italic, links to other help pages, and pictures, which
+bullet and numbered lists, bold and italic, commands (fenced blocks, shown
+line by line in a fixed font), links to other help pages, and pictures, which
 are copied from IMAGES beside the pages. HAND_PAGES holds the pages written by
 hand (the FAQ); they are copied first. Everything goes into OUT, which is
 emptied first.
@@ -56,6 +57,8 @@ MARKER = re.compile(r"^<!--\s*help:\s*(\S+)\s*-->\s*$")
 HEADING = re.compile(r"^(#{1,6})\s+(.*?)\s*$")
 IMAGE = re.compile(r"!\[([^\]]*)\]\(([^)\s]+)\)")
 LINK = re.compile(r"\[([^\]]+)\]\(([^)\s]+)\)")
+FENCE = re.compile(r"^(\s*)```")
+NUMBERED = re.compile(r"^\d+\.\s")
 
 
 def fail(message):
@@ -75,7 +78,7 @@ def parse(lines):
     pending = []
     fence = False
     for n, line in enumerate(lines):
-        if line.startswith("```"):
+        if FENCE.match(line):
             fence = not fence
             continue
         if fence:
@@ -116,8 +119,7 @@ class Writer:
                 self.page_of[slug(h[1])] = holding[-1][2]
 
     def inline(self, text, page):
-        if "<" in text:
-            fail("a "<" would read as a tag in the help window: %r" % text)
+        # A "<" of the text is escaped, and the help window shows "&lt;" as "<".
         parts = []
         pos = 0
         for m in LINK.finditer(text):
@@ -180,6 +182,19 @@ class Writer:
                     out.append(picture)
                 i += 1
                 continue
+            fence = FENCE.match(line)
+            if fence:
+                # A command block keeps its lines, each on a line of its own.
+                indent = len(fence.group(1))
+                code = []
+                i += 1
+                while i < len(lines) and not FENCE.match(lines[i]):
+                    code.append(lines[i][indent:] if not lines[i][:indent].strip() else lines[i].strip())
+                    i += 1
+                i += 1
+                shown = "<br>".join(html.escape(c, quote=False) for c in code)
+                out.append('<p><font face="monospace">%s</font></p>' % shown)
+                continue
             if line.startswith("- "):
                 items = []
                 while i < len(lines) and (lines[i].startswith("- ") or lines[i].startswith("  ")) and lines[i].strip():
@@ -192,9 +207,11 @@ class Writer:
                 out.extend("<li>%s" % self.inline(item, page) for item in items)
                 out.append("</ul>")
                 continue
+            # A paragraph, or one step of a numbered list, with its number first.
             para = []
             while i < len(lines) and lines[i].strip() and not HEADING.match(lines[i]) \
-                    and not lines[i].startswith("- ") and not MARKER.match(lines[i]):
+                    and not lines[i].startswith("- ") and not MARKER.match(lines[i]) \
+                    and not FENCE.match(lines[i]) and not (para and NUMBERED.match(lines[i])):
                 para.append(lines[i].strip())
                 i += 1
             out.append("<p>%s</p>" % self.inline(" ".join(para), page))

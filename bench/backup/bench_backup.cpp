@@ -22,6 +22,7 @@ namespace {
 constexpr int kSmallFiles = 10000;
 constexpr qint64 kBigFileMB = 500;
 constexpr qint64 kDatabaseMB = 1024;
+constexpr int kDatabaseRounds = 5;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -124,8 +125,10 @@ bool benchDatabaseCopy(const QTemporaryDir &work)
         QFile::remove(copy);
         Bench::runTool(QStringLiteral("sync"), {});
     };
+    // Alternating runs, the best of each: the disk is shared, and a gigabyte meets its
+    // neighbours' writes in one run and not in the next.
     double plain = 1e30, online = 1e30;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < kDatabaseRounds; ++round) {
         plain = std::min(plain, seconds(clearCopy, [&] {
                              return Bench::runTool(QStringLiteral("cp"), {database, copy});
                          }));
@@ -136,8 +139,8 @@ bool benchDatabaseCopy(const QTemporaryDir &work)
     QFile::remove(database);
     std::printf("database copy (%.0f MB):\n", databaseMB);
     std::printf("  cp of the file       %7.3f s  %7.1f MB/s\n", plain, databaseMB / plain);
-    std::printf("  online backup        %7.3f s  %7.1f MB/s  = %.2f x the speed of cp\n", online, databaseMB / online,
-                plain / online);
+    std::printf("  online backup        %7.3f s  %7.1f MB/s  = %.2f x the speed of cp (goal >= 0.80: %s)\n", online,
+                databaseMB / online, plain / online, plain / online >= 0.8 ? "met" : "MISSED");
     return true;
 }
 

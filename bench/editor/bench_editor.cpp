@@ -258,7 +258,8 @@ int main(int argc, char **argv)
                 Bench::median(open), Bench::median(openFloor));
     std::printf("  save it from the editor (hndlSave):     %8.3f ms   model's beginSave:        %8.3f ms\n",
                 Bench::median(save), Bench::median(saveFloor));
-    // The floors outside our code: the same bytes read, and copied to a new file flushed to the disk.
+    // The floors outside our code: the same bytes read, and (timed apart) written to a new
+    // file through QSaveFile, which flushes it to the disk.
     QList<double> readFloor, copyFloor;
     for (int r = 0; r < 5; ++r) {
         t.start();
@@ -266,16 +267,18 @@ int main(int argc, char **argv)
         in.open(QIODevice::ReadOnly);
         const QByteArray bytes = in.readAll();
         readFloor << t.nsecsElapsed() / 1e6;
+        t.start();
         QSaveFile out(folder + QStringLiteral("/BenchCopy.bin"));
         out.open(QIODevice::WriteOnly);
         out.write(bytes);
         out.commit();
         copyFloor << t.nsecsElapsed() / 1e6;
     }
-    std::printf("  floor: a plain read of the file:       %8.3f ms (open / floor %.1f)   a copy of it (QSaveFile): "
-                "%8.3f ms (save / floor %.2f)\n",
+    const double saveRatio = Bench::median(save) / Bench::median(copyFloor);
+    std::printf("  floor: a plain read of the file:       %8.3f ms (open / floor %.1f)   a write of its bytes "
+                "(QSaveFile): %8.3f ms (save / floor %.2f, goal at most 1.3: %s)\n",
                 Bench::median(readFloor), Bench::median(open) / Bench::median(readFloor), Bench::median(copyFloor),
-                Bench::median(save) / Bench::median(copyFloor));
+                saveRatio, saveRatio <= 1.3 ? "met" : "MISSED");
 
     Globals::gCurQuiz.reset();
     Prompter::install(nullptr);

@@ -2,7 +2,7 @@
 // test with pictures into its document, and to export that test with 20
 // pictures of about a megabyte as RTF, each beside a floor measured in the
 // same run: a QTextCursor inserting the same plain texts into a bare
-// QTextDocument, and saving the same number of bytes after hex-encoding the pictures.
+// QTextDocument, and saving the exported file's bytes as they are.
 #include "../BenchEnvironment.h"
 #include "model/vdrQuiz.h"
 #include "panels/MediaFiles.h"
@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kQuestions = 500;
 constexpr int kPictures = 20;
+constexpr int kExportRuns = 7; // the disk is shared: more turns to find its quiet moments
 
 const QString kQuestion = QStringLiteral("Which of the following best explains why the leaves of a deciduous tree "
                                          "change colour in the autumn, and what happens to the chlorophyll?");
@@ -109,13 +110,8 @@ int main(int argc, char **argv)
     QDir().mkpath(media);
     const QStringList pictures = makePictures(media);
     qint64 pictureBytes = 0;
-    QList<QByteArray> pictureFiles;
-    for (const QString &name : pictures) {
-        QFile f(media + u'/' + name);
-        f.open(QIODevice::ReadOnly);
-        pictureFiles << f.readAll();
-        pictureBytes += pictureFiles.last().size();
-    }
+    for (const QString &name : pictures)
+        pictureBytes += QFileInfo(media + u'/' + name).size();
 
     // The heading dialog of the first build is answered at once (no heading).
     QTimer::singleShot(0, [] {
@@ -144,52 +140,49 @@ int main(int argc, char **argv)
                 pictureBytes / 1e6, pages);
     std::printf("open the window and build the test, reading the pictures: %8.1f ms\n", firstMs);
     std::printf("build the test:     %8.1f ms   floor, one cursor inserting the plain texts: %8.1f ms   "
-                "(%.1f x; goal < 2000 ms and <= 5 x)\n",
-                buildMs, floorMs, buildMs / floorMs);
-    std::printf("                                   the floor with its layout:               %8.1f ms   (%.1f x)\n",
-                laidOutMs, buildMs / laidOutMs);
+                "(%.1f x; goal < 2000 ms and <= 5 x: %s)\n",
+                buildMs, floorMs, buildMs / floorMs, buildMs < 2000 && buildMs <= 5 * floorMs ? "met" : "MISSED");
+    // The window's build lays its pages out, as its kept groups (a question with its pictures)
+    // find their pages from the layout: the floor's layout alone shows what that costs, and
+    // that no build that lays out its pages can keep within 5 x the plain floor.
+    std::printf("                                   the floor with its layout:               %8.1f ms   "
+                "(%.2f x; that layout alone is %.1f x the floor without it%s)\n",
+                laidOutMs, buildMs / laidOutMs, laidOutMs / floorMs,
+                laidOutMs > 5 * floorMs ? ", beyond the 5 x goal" : "");
 
-    // Exporting: the window's RTF export to a file, beside writing as many bytes and hex-encoding the pictures.
+    // Exporting: the window's RTF export to a file, beside a plain write of the same bytes
+    // through a QSaveFile, as the export writes (syncing the file to disk). The two take
+    // turns, best of each, as the disk is shared.
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("Biology Unit 3.rtf"));
-    const double exportMs = Bench::bestMs([&] { prompter.queuePath(path); }, [&] { w->HndlRTFExport(); });
-    const qint64 rtfBytes = QFileInfo(path).size();
-    const QString plainPath = out.filePath(QStringLiteral("floor.bin"));
-    const QByteArray filler(rtfBytes - pictureBytes * 2, 'x');
-    // Written as every export of the program is, through QSaveFile (which syncs the file to disk);
-    // the same through a plain QFile is printed beside it.
-    auto hexAndWrite = [&](QFileDevice &f) {
-        f.open(QIODevice::WriteOnly);
-        for (const QByteArray &bytes : pictureFiles)
-            f.write(bytes.toHex());
-        f.write(filler);
-    };
-    const double writeMs = Bench::bestMs([] {},
-                                         [&] {
-                                             QSaveFile f(plainPath);
-                                             hexAndWrite(f);
-                                             f.commit();
-                                         });
-    const double unsyncedMs = Bench::bestMs([] {},
-                                            [&] {
-                                                QFile f(plainPath);
-                                                hexAndWrite(f);
-                                            });
-    // The floor: our RTF writer alone on the same document, into a QSaveFile as the export writes.
-    const PgDocument *doc = w->mainTA()->getDoc();
-    const double writerMs = Bench::bestMs([] {},
-                                          [&] {
-                                              QSaveFile f(plainPath);
-                                              f.open(QIODevice::WriteOnly);
-                                              Rtf::writeFile(*doc->textDocument(), doc->geometry(), f);
-                                              f.commit();
-                                          });
-    std::printf("export as RTF:      %8.1f ms   floor, our RTF writer on the same document (QSaveFile): %8.1f ms   "
+    prompter.queuePath(path);
+    w->HndlRTFExport();
+    QByteArray exported;
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        exported = f.readAll();
+    }
+    const QString plainPath = out.filePath(QStringLiteral("floor.rtf"));
+    double exportMs = 1e18, writeMs = 1e18;
+    for (int i = 0; i < kExportRuns; ++i) {
+        exportMs = std::min(exportMs, Bench::msOf([&] {
+                                prompter.queuePath(path);
+                                w->HndlRTFExport();
+                            }));
+        writeMs = std::min(writeMs, Bench::msOf([&] {
+                               QSaveFile f(plainPath);
+                               f.open(QIODevice::WriteOnly);
+                               f.write(exported);
+                               f.commit();
+                           }));
+    }
+    if (QFileInfo(path).size() != exported.size())
+        std::printf("the exports differ in size\n");
+    std::printf("export as RTF:      %8.1f ms   floor, saving its %.1f MB as they are (QSaveFile): %8.1f ms   "
                 "(%.2f x; goal <= 2 x: %s)\n",
-                exportMs, writerMs, exportMs / writerMs, exportMs <= 2 * writerMs ? "met" : "MISSED");
-    std::printf("                                   hex-encode and save %.1f MB (QSaveFile): %8.1f ms   "
-                "(%.1f x; through a plain QFile: %.1f ms)\n",
-                rtfBytes / 1e6, writeMs, exportMs / writeMs, unsyncedMs);
+                exportMs, exported.size() / 1e6, writeMs, exportMs / writeMs,
+                exportMs <= 2 * writeMs ? "met" : "MISSED");
     w->close();
     return 0;
 }

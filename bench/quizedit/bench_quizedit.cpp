@@ -1,8 +1,8 @@
 // Replace-all and the whole-quiz find over a large quiz whose search word is
-// also a control word of every stored text, with the times beside their goals:
-// first in the quiz model alone, then through the quiz editor's find
-// window (its buttons pressed on a shown editor), which adds showing the
-// question found or shown again. The floors are QString's own search and replace
+// also a control word of every stored text: first in the quiz model alone, then
+// through the quiz editor's find window (its buttons pressed on a shown editor),
+// which adds showing the question found or shown again, beside the goals: Replace
+// All under 0.5 s, the find at most three times its floor. The floors are QString's own search and replace
 // over the fields' visible texts. The find also walks on a thread with a small
 // stack, which only a walk of constant depth survives.
 #include "../BenchEnvironment.h"
@@ -27,7 +27,8 @@
 
 namespace {
 constexpr int kQuestions = 5000;
-constexpr double kGoalMs = 1000;
+constexpr double kReplaceGoalMs = 500; // Replace All through the window
+constexpr double kFindGoalRatio = 3;   // the window's whole-quiz find beside its floor
 constexpr uint kSmallStack = 256 * 1024;
 
 // A styled field of a few paragraphs; "par" is shown only when shown is set.
@@ -67,7 +68,7 @@ std::shared_ptr<vdrQuiz> makeQuiz(bool everyQuestionShows)
 
 void report(const char *what, double ms)
 {
-    std::printf("%-52s %9.1f ms   goal < %.0f ms   %s\n", what, ms, kGoalMs, ms < kGoalMs ? "met" : "MISSED");
+    std::printf("%-52s %9.1f ms\n", what, ms);
 }
 
 // Makes quiz the editor's, showing its first question.
@@ -184,8 +185,9 @@ int main(int argc, char **argv)
                            editor->MultTab()->quizFld(0)->textCursor().selectedText() == QStringLiteral("par");
     report("find window: whole-quiz Find Next (the last shows it)", windowFindMs);
     std::printf("%-52s %9.1f ms   the model's walk\n", "", findMs);
-    std::printf("%-52s %9.1f ms   floor: QString::indexOf over every field's text (%.1f x)\n", "", plainFindMs,
-                windowFindMs / plainFindMs);
+    const double findRatio = windowFindMs / plainFindMs;
+    std::printf("%-52s %9.1f ms   floor: QString::indexOf over every field's text: %.1f x, goal at most %.0f x: %s\n",
+                "", plainFindMs, findRatio, kFindGoalRatio, findRatio <= kFindGoalRatio ? "met" : "MISSED");
 
     const double windowReplaceMs = Bench::bestMs(
         [&] {
@@ -198,7 +200,8 @@ int main(int argc, char **argv)
     for (qint64 q = 0; q < kQuestions; ++q)
         windowReplaced =
             windowReplaced && Globals::gCurQuiz->getQuizFldTextByIndex(q, 0, true).contains(QStringLiteral("PAR-Xrot"));
-    report("find window: Replace All (every question shows it)", windowReplaceMs);
+    std::printf("%-52s %9.1f ms   goal < %.0f ms   %s\n", "find window: Replace All (every question shows it)",
+                windowReplaceMs, kReplaceGoalMs, windowReplaceMs < kReplaceGoalMs ? "met" : "MISSED");
     std::printf("%-52s %9.1f ms   the model's replace-all\n", "", replaceMs);
     std::printf("%-52s %9.1f ms   floor: QString::replace in every field's text (%.1f x)\n", "", plainReplaceMs,
                 windowReplaceMs / plainReplaceMs);

@@ -1,6 +1,6 @@
 // Opens, saves and takes the plain text of a large quiz and prints the times
 // beside their goals and floors: a plain read of the same bytes for the open, a
-// copy of them flushed to the disk for the save.
+// write of them (read beforehand) flushed to the disk for the save.
 #include "../BenchCore.h"
 #include "model/vdrQuiz.h"
 
@@ -17,6 +17,7 @@
 namespace {
 constexpr int kQuestions = 2000;
 constexpr int kRuns = 5;
+constexpr int kSaveRuns = 9; // the disk is shared: more turns to find its quiet moments
 
 // About 1 KB of styled text: a font table, colours and a few styled runs.
 QString styledField(int q, int f)
@@ -58,12 +59,35 @@ int main(int argc, char **argv)
         quiz.getMyData().append(d);
     }
 
-    const double saveMs = Bench::bestMs(kRuns, [&] {
-        if (!quiz.beginSave(false))
-            std::printf("save failed\n");
-    });
+    if (!quiz.beginSave(false))
+        std::printf("save failed\n");
     const QString path = dir.filePath(QStringLiteral("Bench.vdr2"));
     const qint64 size = QFileInfo(path).size();
+
+    // The floor of the save: the same bytes, read beforehand, written to a file and
+    // flushed to the disk as a save is; only the write is timed. Each write replaces the
+    // file the one before it made, as each save replaces the quiz file, and the saves and
+    // the writes take turns, so that both meet the disk in the same state.
+    QByteArray bytes;
+    {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        bytes = in.readAll();
+    }
+    double saveMs = 1e18, copyMs = 1e18;
+    for (int i = 0; i < kSaveRuns; ++i) {
+        saveMs = std::min(saveMs, Bench::msOf([&] {
+                              if (!quiz.beginSave(false))
+                                  std::printf("save failed\n");
+                          }));
+        copyMs = std::min(copyMs, Bench::msOf([&] {
+                              QFile out(dir.filePath(QStringLiteral("copy")));
+                              out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                              out.write(bytes);
+                              out.flush();
+                              ::fsync(out.handle());
+                          }));
+    }
 
     // Opening into a new quiz; dropping it afterwards is not part of the open.
     double openMs = 1e18;
@@ -92,17 +116,6 @@ int main(int argc, char **argv)
         in.open(QIODevice::ReadOnly);
         readBytes = in.readAll().size();
     });
-    // The floor of the save: the same bytes read and written to a new file, flushed to the disk as a save is.
-    const double copyMs = Bench::bestMs(kRuns, [&] {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        const QByteArray bytes = in.readAll();
-        QFile out(dir.filePath(QStringLiteral("copy")));
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(bytes);
-        out.flush();
-        ::fsync(out.handle());
-    });
 
     std::printf("quiz file: %d questions, %d styled fields, %lld bytes (%.1f MB)\n", kQuestions,
                 kQuestions * qData::kFieldCount, size, size / 1e6);
@@ -111,8 +124,8 @@ int main(int argc, char **argv)
     report("plain text of every field", plainMs, 100);
     std::printf("%-34s %9.1f ms   (open / read %.2f)\n", "floor: plain read of the same bytes", readMs,
                 openMs / readMs);
-    std::printf("%-34s %9.1f ms   (save / copy %.2f, goal at most 1.3: %s)\n", "floor: copy of the same bytes", copyMs,
-                saveMs / copyMs, saveMs / copyMs <= 1.3 ? "met" : "MISSED");
+    std::printf("%-34s %9.1f ms   (save / write %.2f, goal at most 1.3: %s)\n", "floor: write of the same bytes",
+                copyMs, saveMs / copyMs, saveMs / copyMs <= 1.3 ? "met" : "MISSED");
     if (readBytes != size)
         std::printf("the plain read got %lld bytes\n", readBytes);
     std::printf("plain text characters: %lld\n", chars);

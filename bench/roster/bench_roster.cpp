@@ -1,7 +1,9 @@
 // Times the roster pane on a school of 500 classes and 20,000 students: filling
 // the class list, listing a class of 1,000 students, and importing a roster
 // file of 2,000 lines (and of a class of 30 whose lines carry passwords). Each figure is set beside the same work done
-// bare through the SQLite C API on the same file (the floor). Prints the figures; it checks nothing.
+// bare through the SQLite C API on the same file (the floor). Then a roster of 1,000 whose lines carry
+// passwords, beside the bare hashing of its passwords on as many threads (run it under taskset -c 0,1 for
+// the figure on two cores). Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
 #include "app/DBCtrl.h"
 #include "app/PictureData.h"
@@ -11,11 +13,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThread>
 #include <QTreeWidgetItem>
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -77,6 +83,24 @@ void bareImport(sqlite3 *db, const QString &cls, const QByteArray &picture)
     Bench::exec(db, "COMMIT");
 }
 
+// The hashing's floor: the same derivations (PBKDF2-HMAC-SHA256, 10,000 rounds, 16 bytes
+// of salt, 32 of key) straight through OpenSSL on as many threads as the program uses.
+void bareHashing(const QList<QByteArray> &passwords)
+{
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        unsigned char salt[16] = {}, key[32];
+        for (qsizetype i; (i = next++) < passwords.size();)
+            PKCS5_PBKDF2_HMAC(passwords.at(i).constData(), int(passwords.at(i).size()), salt, sizeof salt, 10000,
+                              EVP_sha256(), sizeof key, key);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < QThread::idealThreadCount(); ++t)
+        threads.emplace_back(work);
+    for (std::thread &t : threads)
+        t.join();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -129,34 +153,54 @@ int main(int argc, char **argv)
     f.open(QIODevice::WriteOnly);
     f.write(roster);
     f.close();
-    ours.clear();
-    floor.clear();
-    for (int i = 0; i < 5; ++i) {
-        const QString cls = QStringLiteral("Import %1").arg(i);
+    // The time the pane takes to import the file into a new class cls, which then lists lines students.
+    const auto importInto = [&](const QString &cls, int lines) {
         DBCtrl::insertClass(cls);
         pane.classList()->AddRow({cls});
         pane.classList()->setCurrentItem(pane.classList()->topLevelItem(pane.classList()->ListCount() - 1));
         prompter.queuePath(path);
-        ours.push_back(Bench::msOf([&] { pane.importNames(); }));
-        if (pane.nameList()->ListCount() != kImportLines)
+        const double ms = Bench::msOf([&] { pane.importNames(); });
+        if (pane.nameList()->ListCount() != lines)
             std::printf("the import listed %d students\n", pane.nameList()->ListCount());
+        return ms;
+    };
+    ours.clear();
+    floor.clear();
+    for (int i = 0; i < 5; ++i) {
+        ours.push_back(importInto(QStringLiteral("Import %1").arg(i), kImportLines));
         floor.push_back(Bench::msOf([&] { bareImport(db, QStringLiteral("Bare %1").arg(i), picture); }));
     }
     Bench::reportBesideFloor("import, 2,000 lines", Bench::median(ours), Bench::median(floor), 1000, 40);
 
-    // Passwords are hashed one by one, which dominates an import that carries them:
-    // a class of 30, each line with a password (no floor: the bare insert is the one above).
+    // Passwords dominate an import that carries them: a class of 30, each line with a
+    // password (no floor: the bare insert is the one above).
     QByteArray withPasswords;
     for (int i = 0; i < 30; ++i)
         withPasswords += "Pw" + QByteArray::number(i) + "\tPupil\t\tsecret" + QByteArray::number(i) + "\n";
     f.open(QIODevice::WriteOnly);
     f.write(withPasswords);
     f.close();
-    DBCtrl::insertClass(QStringLiteral("Passwords"));
-    pane.classList()->AddRow({QStringLiteral("Passwords")});
-    pane.classList()->setCurrentItem(pane.classList()->topLevelItem(pane.classList()->ListCount() - 1));
-    prompter.queuePath(path);
-    Bench::reportBesideFloor("import, 30 lines with passwords", Bench::msOf([&] { pane.importNames(); }),
+    Bench::reportBesideFloor("import, 30 lines with passwords", importInto(QStringLiteral("Passwords"), 30),
                              Bench::median(floor) * 30 / kImportLines, 1000, 40);
+
+    // A roster of 1,000 with passwords, hashed on the worker threads while the window answers.
+    constexpr int kWithPasswords = 1000;
+    withPasswords.clear();
+    QList<QByteArray> passwords;
+    for (int i = 0; i < kWithPasswords; ++i) {
+        passwords.append("secret" + QByteArray::number(i));
+        withPasswords += "Pw" + QByteArray::number(i) + "\tPupil\t\t" + passwords.last() + "\n";
+    }
+    f.open(QIODevice::WriteOnly);
+    f.write(withPasswords);
+    f.close();
+    std::printf("%d threads hash\n", QThread::idealThreadCount());
+    ours.clear();
+    floor.clear();
+    for (int i = 0; i < 5; ++i) {
+        ours.push_back(importInto(QStringLiteral("Passwords %1").arg(i), kWithPasswords));
+        floor.push_back(Bench::msOf([&] { bareHashing(passwords); }));
+    }
+    Bench::reportBesideFloor("import, 1,000 lines with passwords", Bench::median(ours), Bench::median(floor), 3000, 40);
     return 0;
 }

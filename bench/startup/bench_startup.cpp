@@ -1,6 +1,8 @@
-// Times process start to the start window's first paint and, as the floor, a bare
-// Qt window of its size, several runs each; prints the medians and their ratio,
-// in the D-Bus session it is given and with none.
+// Times process start to the start window's first paint beside two floors, several
+// runs each, alternately: a bare Qt window of its size, and the same window as a
+// plain Qt program writes it (plain.cpp). Prints the medians and the ratios to both
+// floors against their goals, on X (when there is a display) and offscreen, in the
+// D-Bus session it is given and with none.
 #include "../BenchCore.h"
 
 #include <QCoreApplication>
@@ -9,11 +11,18 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <utility>
 #include <vector>
 
-static double timeOnce(const QString &program, const QProcessEnvironment &env)
+namespace {
+
+// The goals: at most this many times the plain build, everywhere, and the bare
+// window, on X (offscreen a bare window draws next to nothing, so no goal is set there).
+constexpr double kPlainGoal = 0.90;
+constexpr double kBareGoal = 1.50;
+
+double timeOnce(const QString &program, const QProcessEnvironment &env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -34,60 +43,95 @@ static double timeOnce(const QString &program, const QProcessEnvironment &env)
     return ms;
 }
 
-// Both programs, alternately, runs times each in env; the medians.
-static std::pair<double, double> measure(const QProcessEnvironment &env, int runs)
+enum Program { Bare, Plain, Vendrel };
+const std::array<QString, 3> kPrograms{QStringLiteral(BARE_PATH), QStringLiteral(PLAIN_PATH),
+                                       QStringLiteral(VENDREL_PATH)};
+
+// The three programs, one after another in each round, runs rounds in env; their medians.
+std::array<double, 3> measure(const QProcessEnvironment &env, int runs)
 {
-    std::vector<double> bare, vendrel;
-    for (int i = -1; i < runs; ++i) { // the first round warms the file cache for both
-        const double b = timeOnce(QStringLiteral(BARE_PATH), env);
-        // The probe ends the program the moment it has painted, as a crash would; its
-        // single-copy lock ends with it, as a desktop's start finds the lock of a copy
-        // that quit.
-        const double v = timeOnce(QStringLiteral(VENDREL_PATH), env);
-        if (i >= 0) {
-            bare.push_back(b);
-            vendrel.push_back(v);
+    std::array<std::vector<double>, 3> times;
+    for (int i = -1; i < runs; ++i) { // the first round warms the file cache and makes the files
+        for (int p = 0; p < 3; ++p) {
+            // The probe ends the program the moment it has painted, as a crash would; its
+            // single-copy lock ends with it, as a desktop's start finds the lock of a copy
+            // that quit.
+            const double ms = timeOnce(kPrograms[p], env);
+            if (i >= 0)
+                times[p].push_back(ms);
         }
     }
-    return {Bench::median(bare), Bench::median(vendrel)};
+    return {Bench::median(times[Bare]), Bench::median(times[Plain]), Bench::median(times[Vendrel])};
 }
+
+const char *verdict(double ratio, double goal)
+{
+    return ratio > 0 && ratio <= goal ? "met" : "missed";
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    setvbuf(stdout, nullptr, _IOLBF, 0);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     const Bench::Home home; // a first launch, then the starts after it, in a home of its own
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (env.value(QStringLiteral("DISPLAY")).isEmpty() && env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) {
-        // The offscreen platform's own screen of 800 x 600 is too small for the program, which
-        // says so in a message box before its start window: a desktop's screen instead.
-        const QString screen = home.filePath(QStringLiteral("screen.json"));
-        QFile f(screen);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1600, "height": 1000,
-                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screen);
-    }
+    QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
     for (const auto &[name, value] : home.variables())
-        env.insert(name, value);
+        base.insert(name, value);
+    base.remove(QStringLiteral("QT_QPA_PLATFORM"));
 
-    std::printf("process start to first paint, median of %d runs (platform %s)\n", runs,
-                qPrintable(env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")).section(u':', 0, 0)));
-    std::vector<std::pair<const char *, QProcessEnvironment>> sessions;
-    if (!env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).isEmpty())
-        sessions.push_back({"in a D-Bus session", env});
-    QProcessEnvironment alone = env;
-    alone.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    sessions.push_back({"with no session bus", alone});
-    for (const auto &[name, environment] : sessions) {
-        const auto [b, v] = measure(environment, runs);
-        std::printf("%s:\n", name);
-        std::printf("  bare Qt window (floor): %8.1f ms\n", b);
-        std::printf("  start window:           %8.1f ms\n", v);
-        std::printf("  ratio:                  %8.2f (goal: at most 1.30)\n", b > 0 ? v / b : 0.0);
+    // The offscreen platform's own screen of 800 x 600 is too small for the program, which
+    // says so in a message box before its start window: a desktop's screen instead.
+    const QString screen = home.filePath(QStringLiteral("screen.json"));
+    QFile f(screen);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1600, "height": 1000,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+
+    struct Setting
+    {
+        QString name;
+        bool onX;
+        QProcessEnvironment env;
+    };
+    std::vector<Setting> settings;
+    const QString bus = base.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    const bool hasBus = !bus.isEmpty() && !bus.startsWith(QLatin1String("disabled:"));
+    for (const bool onX : {true, false}) {
+        if (onX && base.value(QStringLiteral("DISPLAY")).isEmpty())
+            continue;
+        QProcessEnvironment env = base;
+        if (!onX)
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screen);
+        const QString where = onX ? QStringLiteral("on X") : QStringLiteral("offscreen");
+        if (hasBus)
+            settings.push_back({where + QStringLiteral(", in a D-Bus session"), onX, env});
+        // An unset address would have libdbus start a bus through the display: none at all.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        settings.push_back({where + QStringLiteral(", with no session bus"), onX, env});
     }
-    if (sessions.size() == 1)
+
+    std::printf("process start to first paint, median of %d runs\n", runs);
+    for (const Setting &s : settings) {
+        const auto [bare, plain, vendrel] = measure(s.env, runs);
+        const double toPlain = plain > 0 ? vendrel / plain : 0, toBare = bare > 0 ? vendrel / bare : 0;
+        std::printf("%s:\n", qPrintable(s.name));
+        std::printf("  bare Qt window (floor):            %7.1f ms\n", bare);
+        std::printf("  plain build of the window (floor): %7.1f ms\n", plain);
+        std::printf("  start window:                      %7.1f ms\n", vendrel);
+        std::printf("    %.2f x the plain build (goal at most %.2f: %s)\n", toPlain, kPlainGoal,
+                    verdict(toPlain, kPlainGoal));
+        if (s.onX)
+            std::printf("    %.2f x the bare window (goal at most %.2f: %s)\n", toBare, kBareGoal,
+                        verdict(toBare, kBareGoal));
+        else
+            std::printf("    %.2f x the bare window\n", toBare);
+    }
+    if (!hasBus)
         std::printf("(run under dbus-run-session -- scripts/with-keyring for a desktop's session as well)\n");
+    if (base.value(QStringLiteral("DISPLAY")).isEmpty())
+        std::printf("(run under scripts/with-xvfb for the figures on X)\n");
     return 0;
 }

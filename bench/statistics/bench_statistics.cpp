@@ -54,7 +54,20 @@ void fillSurveys(sqlite3 *db, int rows)
                       });
 }
 
-void measure(sqlite3 *db, const int (&sizes)[3])
+// Where the memory of a run comes from: fresh from the system each time, as the window's
+// first reading in a new process has it (large blocks are then mapped for each run and given
+// back when freed), or kept by the allocator between runs, faulted in already, as in a
+// program that has run a while. Set before each pass and left alone within it.
+enum class Memory { Fresh, Kept };
+
+void useMemory(Memory memory)
+{
+    const int threshold = memory == Memory::Fresh ? 128 * 1024 : 1 << 30;
+    mallopt(M_MMAP_THRESHOLD, threshold);
+    mallopt(M_TRIM_THRESHOLD, threshold);
+}
+
+void measure(sqlite3 *db, const int (&sizes)[3], Memory memory)
 {
     std::printf("Score statistics of one test (last take of each student; load, median, deviation, grades, lines)\n");
     for (const int n : sizes) {
@@ -72,12 +85,8 @@ void measure(sqlite3 *db, const int (&sizes)[3])
                     n == kTakes ? (ms < kScoresGoalMs ? "goal met (< 100 ms)" : "GOAL MISSED (< 100 ms)") : "");
     }
 
-    // Every round meets fresh memory, as the window's first reading in a new process does:
-    // large blocks come from the system each time and go back to it when freed (by
-    // default the allocator would keep them after the first round, faulted in already).
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    std::printf("Survey totals (load all rows, the questions of one test, the totals of one question), fresh memory\n");
+    std::printf("Survey totals (load all rows, the questions of one test, the totals of one question), %s\n",
+                memory == Memory::Fresh ? "fresh memory" : "memory kept by the allocator");
     for (const int n : {kSurveyRows / 4, kSurveyRows / 2, kSurveyRows}) {
         fillSurveys(db, n);
         qsizetype loaded = 0;
@@ -123,10 +132,10 @@ int main(int argc, char **argv)
     // Fresh memory from the system costs a page fault per page, which on some machines
     // outweighs the work; the second pass keeps freed memory, as a program that has run a while does.
     std::printf("== memory fresh from the system for each run\n");
-    measure(db, sizes);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    useMemory(Memory::Fresh);
+    measure(db, sizes, Memory::Fresh);
     std::printf("== memory kept by the allocator between runs\n");
-    measure(db, sizes);
+    useMemory(Memory::Kept);
+    measure(db, sizes, Memory::Kept);
     return 0;
 }

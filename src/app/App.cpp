@@ -24,6 +24,13 @@ App::App()
 
 void App::Event_Open()
 {
+    openForFirstWindow();
+    finishOpening();
+}
+
+void App::openForFirstWindow()
+{
+    m_opened = false; // a start-up begins: its database step is still to come
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         gui->setQuitOnLastWindowClosed(true);
     isNewLaunch = true;
@@ -31,10 +38,17 @@ void App::Event_Open()
     renewToday();
     initPicts();
     gPrefs = std::make_shared<vdrPrefs>();
+    SetDefaultScrnSize();
+}
+
+void App::finishOpening()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
     DBCtrl::check4Database();
     // Also the files of earlier versions, and the database just made.
     gPrefs->protectDataFiles();
-    SetDefaultScrnSize();
 }
 
 void App::Event_Close()

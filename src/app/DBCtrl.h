@@ -130,9 +130,9 @@ std::optional<QStringList> sc_GetScoresByStID(qint64 studentNumber);
 QString sc_getScoresByTakeID(const QString &takeID);
 // Each take's quiz file name (with ".vdr2"), or nullopt for none.
 std::optional<QStringList> sc_getAllTests();
-// Each scored test's quiz file name (with ".vdr2") once, in the order its first take
-// was stored; names that differ in case stay apart. nullopt for none. One row a test,
-// read from the QName index, so the scores windows need not walk every score.
+// Each scored test's quiz file name (with ".vdr2") once: a take without a name first,
+// then in the order of the names' stored bytes; names that differ in case stay apart.
+// nullopt for none. One seek a test on the QName index, never a walk of every score.
 std::optional<QStringList> sc_getScoredTests();
 // True when the test (with or without its extension) has a stored take.
 bool sc_CheckForATest(const QString &testName);

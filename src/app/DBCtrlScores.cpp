@@ -226,7 +226,23 @@ std::optional<QStringList> sc_getAllTests()
 
 std::optional<QStringList> sc_getScoredTests()
 {
-    return quizFileNames("SELECT QName FROM ScoreData GROUP BY QName ORDER BY MIN(rowid)");
+    // One seek on the QName index a test, from each name to the next one above it,
+    // so the time grows with the tests and not with their takes. MIN skips a
+    // missing name, which is looked for apart; comparing the stored values as they
+    // are keeps names stored as bytes in the walk.
+    SqlStatement missing = VDRData().prepare("SELECT 1 FROM ScoreData WHERE QName IS NULL LIMIT 1");
+    SqlStatement named =
+        VDRData().prepare("WITH RECURSIVE names(n) AS (SELECT MIN(QName) FROM ScoreData UNION ALL "
+                          "SELECT (SELECT MIN(QName) FROM ScoreData WHERE QName > n) FROM names WHERE n IS NOT NULL) "
+                          "SELECT n FROM names WHERE n IS NOT NULL");
+    QStringList tests;
+    if (missing.next())
+        tests.append(gAddExt(QString(), QStringLiteral(".vdr2")));
+    while (named.next())
+        tests.append(gAddExt(named.text(0), QStringLiteral(".vdr2")));
+    if (tests.isEmpty())
+        return std::nullopt;
+    return tests;
 }
 
 bool sc_CheckForATest(const QString &testName)

@@ -1,6 +1,7 @@
 #include "app/FileTypes1.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace FileTypes1 {
@@ -119,15 +120,22 @@ const FileType *byName(const QString &name)
 
 QString typeNameOf(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.isEmpty())
+    // Each extension names the first type that declares it. Looked up in a table made
+    // once: the lists of the quizzes folder ask this of every file they meet.
+    static const QHash<QString, QString> byExtension = [] {
+        QHash<QString, QString> table;
+        for (const FileType &t : all())
+            for (const QString &e : t.extensionList())
+                if (!table.contains(e.toLower()))
+                    table.insert(e.toLower(), t.Name);
+        return table;
+    }();
+    QStringView name(path);
+    name = name.sliced(name.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0 || dot == name.size() - 1)
         return QString();
-    const QString ext = u'.' + suffix;
-    for (const FileType &t : all())
-        for (const QString &e : t.extensionList())
-            if (e.compare(ext, Qt::CaseInsensitive) == 0)
-                return t.Name;
-    return QString();
+    return byExtension.value(name.sliced(dot).toString().toLower());
 }
 
 bool isOfType(const QString &path, const QString &name)

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cmath>
 
@@ -232,6 +233,12 @@ QString gLookInSubFolders(const QString &folder, const QString &name)
                 return sd.filePath(e);
     }
     return QString();
+}
+
+QString gDocumentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 // ---- Page setup, windows, sound and pictures --------------------------------

@@ -100,6 +100,9 @@ bool gCreateNewFolder(const QString &path);
 void gDeleteAFile(const QString &path);
 // The path of name inside the first listed direct sub-folder of folder that holds it, or empty.
 QString gLookInSubFolders(const QString &folder, const QString &name);
+// The user's documents folder, or the home folder where the desktop has none (the folder
+// it names is missing): where a dialog for the user's own files starts.
+QString gDocumentsFolder();
 
 // ---- Page setup, windows, sound and pictures -----------------------------
 // Shows the page-setup dialog; keeps its text in gPrinterSettings (a cancel keeps the old one).

@@ -1,36 +1,80 @@
 #include "app/StudentPassword.h"
 #include "app/Globals.h"
+#include "platform/Errors.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QLibrary>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 namespace StudentPassword {
 
 namespace {
 
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
-// Enough to make guessing slow; QPasswordDigestor takes about 2 ms per 1,000, so a
-// class of 30 with passwords still imports in under a second.
+// Enough to make guessing slow; one hash takes a few milliseconds, so a roster of
+// 1,000 with passwords hashes in under three seconds on two cores.
 constexpr int kIterations = 10000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
+Q_GLOBAL_STATIC(QThreadPool, g_hashingThreads)
+
+// The parts of OpenSSL's libcrypto the hash needs, loaded with the first password hashed
+// or checked: linked, the library would be mapped and relocated at every start, for a
+// hash most starts never make.
+struct Crypto
+{
+    decltype(&::PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
+    decltype(&::EVP_sha256) sha256 = nullptr;
+    decltype(&::CRYPTO_memcmp) memcmp = nullptr;
+    bool ok = false;
+
+    Crypto()
+    {
+        // Never unloaded: OpenSSL keeps global state for the rest of the run.
+        static QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
+        if (!library.load())
+            return;
+        pbkdf2 = reinterpret_cast<decltype(pbkdf2)>(library.resolve("PKCS5_PBKDF2_HMAC"));
+        sha256 = reinterpret_cast<decltype(sha256)>(library.resolve("EVP_sha256"));
+        memcmp = reinterpret_cast<decltype(memcmp)>(library.resolve("CRYPTO_memcmp"));
+        ok = pbkdf2 && sha256 && memcmp;
+    }
+};
+
+// The library, loaded once whichever thread asks first; ok is false where it cannot be.
+const Crypto &crypto()
+{
+    static const Crypto loaded;
+    return loaded;
+}
+
+// PBKDF2-HMAC-SHA256 of the password's UTF-8 bytes; empty when the library fails
+// (it fails only when it cannot get memory, or cannot be loaded).
 QByteArray derive(const QString &plain, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, iterations, kKeyBytes);
+    const Crypto &c = crypto();
+    if (!c.ok)
+        return QByteArray();
+    const QByteArray password = plain.toUtf8();
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    if (c.pbkdf2(password.constData(), int(password.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+                 int(salt.size()), iterations, c.sha256(), kKeyBytes,
+                 reinterpret_cast<unsigned char *>(key.data())) != 1)
+        return QByteArray();
+    return key;
 }
 
 // Compares in time that does not depend on where the first difference lies.
 bool sameBytes(const QByteArray &a, const QByteArray &b)
 {
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
-    return diff == 0;
+    return a.size() == b.size() && crypto().ok && crypto().memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
 } // namespace
@@ -42,8 +86,22 @@ QString hash(const QString &plain)
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray key = derive(plain, salt, kIterations);
+    if (key.isEmpty())
+        throw OutOfMemoryException(QStringLiteral("The password could not be hashed."));
     return kScheme + QLatin1Char('$') + QString::number(kIterations) + QLatin1Char('$') +
            QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(key.toBase64());
+}
+
+QThreadPool *hashingThreads()
+{
+    return g_hashingThreads();
+}
+
+QFuture<QString> hashAll(const QStringList &plains)
+{
+    // Through a function pointer: hash is the one derivation, whichever thread runs it.
+    QString (*one)(const QString &) = &hash;
+    return QtConcurrent::mapped(hashingThreads(), plains, one);
 }
 
 bool isHash(const QString &stored)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
+#include <QStringList>
+
+class QThreadPool;
 
 // Student passwords as they are stored: a salted PBKDF2-SHA256 hash, written
 // "pbkdf2-sha256$<iterations>$<salt>$<key>" (salt and key in base64), never text
@@ -10,6 +14,14 @@ namespace StudentPassword {
 
 // The stored form of plain: a hash with a new salt; the empty text for an empty password.
 QString hash(const QString &plain);
+// The stored forms of plains, in their order, each made as hash makes it, on the
+// hashing threads. The future counts its progress in passwords; a cancelled one
+// stops early and its results are incomplete.
+QFuture<QString> hashAll(const QStringList &plains);
+// The threads hashAll runs on, as many as the cores. Not Qt's global pool: the
+// windows' painting hands work to that pool and waits for it, and would wait for
+// every hash queued before it.
+QThreadPool *hashingThreads();
 // True when stored is a hash in our form (not an older scrambled value, not empty).
 bool isHash(const QString &stored);
 // True when typed is the password that stored holds: a hash, an older scrambled

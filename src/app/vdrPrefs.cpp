@@ -6,6 +6,7 @@
 #include "app/QuizLockPassword.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
+#include "platform/FileModes.h"
 #include "platform/credentials/CredentialStore.h"
 
 #include <QDir>
@@ -527,9 +528,10 @@ void vdrPrefs::saveLocalSettingsFile()
     // Bytes too long for their count fail the writer rather than being stored cut: the file stays as it was.
     bool ok = !out.failed() && !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath());
     if (ok) {
+        // The user's alone from the moment it exists: it holds the administrator password's hash.
         QSaveFile file(path);
-        ok = file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
-             file.write(out.bytes()) == out.bytes().size() && file.commit();
+        ok = FileModes::openSaveFile(file, FileModes::kPrivate) && file.write(out.bytes()) == out.bytes().size() &&
+             file.commit();
     }
     if (!ok) {
         prefFileDirty = true;

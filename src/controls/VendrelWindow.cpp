@@ -41,6 +41,10 @@ Qt::WindowFlags flagsFor(const VendrelWindow::Frame &f)
     case VendrelWindow::Kind::Plain:
         return Qt::Window | Qt::FramelessWindowHint;
     }
+    // The one frame hint every window manager honours: no title bar, and so none
+    // of the buttons one would draw on it whatever the hints below ask.
+    if (!f.titleBar)
+        return flags | Qt::FramelessWindowHint;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (f.closeBox)
         flags |= Qt::WindowCloseButtonHint;
@@ -108,8 +112,13 @@ void VendrelWindow::buildControls(std::initializer_list<ControlSpec> specs)
     // The window is as large as its content at the built size, with the menu bar on top.
     resize(frame().size + QSize(0, m_bar ? m_bar->sizeHint().height() : 0));
     if (m_frame.centred) {
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect r(QPoint(), size());
+        QRect r(QPoint(), size());
+        // A sheet without a title bar cannot be moved: it comes up within the window it
+        // belongs to, over the middle of that window's content (its title bar left out).
+        if (!m_frame.titleBar && parentWidget()) {
+            r.moveCenter(parentWidget()->window()->geometry().center());
+            move(r.topLeft());
+        } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
             r.moveCenter(screen->availableGeometry().center());
             move(r.topLeft());
         }

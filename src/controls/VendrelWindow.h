@@ -38,8 +38,10 @@ public:
         bool closeBox = true;
         bool minimiseBox = true;
         bool maximiseBox = true;
-        bool centred = true;            // placed in the middle of the main screen when built
+        bool centred = true;            // placed in the middle of the main screen when built (a sheet
+                                        // without a title bar: over the middle of its parent's content)
         bool showsStartOnClose = false; // the start window comes back when this one closes
+        bool titleBar = true;           // false: no title bar nor frame at all (a sheet that shows none)
     };
 
     // The area below the menu bar in which the controls lie.

@@ -2,6 +2,7 @@
 #include "app/Globals.h"
 #include "controls/ControlMakers.h"
 #include "controls/newCnvBtn.h"
+#include "platform/Contrast.h"
 #include "platform/Keys.h"
 #include "platform/widgets/ControlTable.h"
 
@@ -36,6 +37,11 @@ getStrInput::getStrInput() : PromptWindow(QStringLiteral("Information"), QSize(4
     connect(cancelBtn(), &newCnvBtn::MouseUp, this, &getStrInput::cancelBtn_MouseUp);
     inputFld()->installEventFilter(this);
     inputFld()->setFocus();
+    // The prompt's blue, deepened as far as the desktop's window colour needs for it to read.
+    QPalette p = promptFld()->palette();
+    p.setColor(QPalette::WindowText,
+               Contrast::awayFrom(palette().color(QPalette::Window), p.color(QPalette::WindowText)));
+    promptFld()->setPalette(p);
 }
 
 QLabel *getStrInput::promptFld() const

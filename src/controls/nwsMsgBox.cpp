@@ -21,15 +21,70 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <cmath>
+
 #include "app/StyledTextUtils.h"
 
 namespace {
 constexpr int kWidth = 620;
 constexpr int kLine = 16;
 
+// A message label that wraps as the measuring field does: at the blanks, and
+// inside a word too long for a line (a file name), so no part of the text lies
+// past its right edge, however long it is.
+class MessageLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        QTextLayout layout;
+        return int(std::ceil(layOut(layout, width)));
+    }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter g(this);
+        g.setPen(palette().color(QPalette::WindowText));
+        QTextLayout layout;
+        layOut(layout, contentsRect().width());
+        layout.draw(&g, contentsRect().topLeft());
+    }
+
+private:
+    // Lays the text out in lines of width; returns the height they take.
+    qreal layOut(QTextLayout &layout, int width) const
+    {
+        QString shown = text();
+        shown.replace(u'\n', QChar::LineSeparator);
+        layout.setText(shown);
+        layout.setFont(font());
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        const qreal leading = QFontMetricsF(font()).leading();
+        qreal y = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (y > 0)
+                y += leading;
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return y;
+    }
+};
+
 QLabel *messageLabel(QWidget *parent)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new MessageLabel(parent);
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -54,7 +109,8 @@ QPlainTextEdit *measuringField(QWidget *parent)
 nwsMsgBox::nwsMsgBox(bool isCaution, const QString &message, const QString &explanation, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setWindowTitle(QString());
+    // No title text: a blank, as an empty title is one the platform fills with the program's name.
+    setWindowTitle(QStringLiteral(" "));
     setModal(true);
     isCautionIcon = isCaution;
     const int h0 = 3 * kLine;
@@ -74,15 +130,18 @@ nwsMsgBox::nwsMsgBox(bool isCaution, const QString &message, const QString &expl
     testFld()->installEventFilter(this);
 
     testFld()->setPlainText(message);
-    const int n = qMax(3, messageLineCount(message));
-    const int h = kLine * n;
-    setFixedSize(kWidth, h + 136);
-    m_controls->setBuiltSize(size());
-    m_controls->place(QStringLiteral("closeBtn"), QRect(476, h + 90, 120, 29));
-    m_controls->place(QStringLiteral("msgTxt"), QRect(108, h + 40, 488, kLine));
-    m_controls->place(QStringLiteral("alertFld"), QRect(108, 24, 488, h));
     alertFld()->setText(message);
     msgTxt()->setText(explanation);
+    // 16 points for each line the measuring field wraps the message to; and
+    // should the bold message need more, or the explanation more than its one
+    // line, the box grows by that much, so neither is ever cut.
+    const int h = qMax(kLine * qMax(3, messageLineCount(message)), alertFld()->heightForWidth(488));
+    const int e = qMax(kLine, msgTxt()->heightForWidth(488));
+    setFixedSize(kWidth, h + 136 + e - kLine);
+    m_controls->setBuiltSize(size());
+    m_controls->place(QStringLiteral("closeBtn"), QRect(476, h + 90 + e - kLine, 120, 29));
+    m_controls->place(QStringLiteral("msgTxt"), QRect(108, h + 40, 488, e));
+    m_controls->place(QStringLiteral("alertFld"), QRect(108, 24, 488, h));
 
     if (Globals::gSpeechOn)
         Speaker::instance().say(message + QStringLiteral(". ") + explanation);
@@ -121,6 +180,9 @@ int nwsMsgBox::messageLineCount(const QString &message) const
                       2 * int(f->document()->documentMargin());
     QTextDocument doc;
     doc.setDefaultFont(f->font());
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(f->wordWrapMode());
+    doc.setDefaultTextOption(option);
     doc.setDocumentMargin(0);
     doc.setPlainText(message);
     doc.setTextWidth(qMax(1, width));
@@ -174,7 +236,8 @@ void nwsMsgBox::closeBtn_MouseUp(int, int)
 
 void nwsMsgBox::Canvas1_Paint(QPainter &g)
 {
-    const QImage icon = Resources::picture(QStringLiteral("icon_128"));
+    // A failure is told apart from a notice at a glance.
+    const QImage icon = Resources::picture(isCautionIcon ? QStringLiteral("caution_128") : QStringLiteral("icon_128"));
     g.setRenderHint(QPainter::SmoothPixmapTransform);
     g.drawImage(QRect(0, 0, 72, 72), icon, icon.rect());
 }

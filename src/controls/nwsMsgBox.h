@@ -10,8 +10,10 @@ class Canvas;
 
 // The program's modal message box: an icon, the message in bold and an
 // explanation line. It grows 16 points for each line the message wraps to
-// (three lines at least), beeps when it opens, speaks when speech is on, and
-// closes with its Close button or with Return or Enter.
+// (three lines at least) and by the lines an explanation takes beyond its
+// first, beeps when it opens, speaks when speech is on, and closes with its
+// Close button or with Return or Enter. A message raised with the caution flag
+// (a failure) shows a caution sign in place of the program's icon.
 class nwsMsgBox : public QDialog
 {
     Q_OBJECT

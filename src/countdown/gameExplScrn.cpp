@@ -112,10 +112,15 @@ void gameExplScrn::ContBtn_Open()
 void gameExplScrn::ContBtn_MouseUp()
 {
     ContBtn()->hndlMouseUp();
+    close();
+}
+
+void gameExplScrn::closed()
+{
+    // The button is the one way out: a close from the window manager goes as it does.
     if (gPrefs) {
         gPrefs->prNoShowCDCInstr = NoShowCheck()->isChecked();
         // Marked changed even when the box was left as it was, so the settings are written at quit.
         gPrefs->prefFileDirty = true;
     }
-    close();
 }

@@ -9,7 +9,8 @@ class newCnvBtn;
 
 // The instructions of the countdown game, shown as a sheet over the game
 // window until its one button is pressed; its box "Do Not Show This Screen"
-// decides whether the game opens them by itself (prNoShowCDCInstr).
+// decides whether the game opens them by itself (prNoShowCDCInstr). However
+// the sheet closes, it closes as its button does.
 class gameExplScrn : public VendrelWindow
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
 
 protected:
     void paintContent(QPainter &g) override;
+    void closed() override;
 
 private Q_SLOTS:
     void ContBtn_Open();

@@ -69,6 +69,7 @@ catsToGiveScrn::catsToGiveScrn(QWidget *parent)
               Frame f;
               f.kind = Kind::Sheet;
               f.size = QSize(500, 590);
+              f.titleBar = false;
               f.closeBox = false;
               f.minimiseBox = f.maximiseBox = false;
               return f;

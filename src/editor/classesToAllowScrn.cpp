@@ -50,6 +50,7 @@ classesToAllowScrn::classesToAllowScrn(QWidget *parent)
               Frame f;
               f.kind = Kind::Sheet;
               f.size = QSize(380, 520);
+              f.titleBar = false;
               f.closeBox = false;
               f.minimiseBox = f.maximiseBox = false;
               return f;

@@ -239,7 +239,8 @@ void create2::buildColumn()
         {"StaticText4", label(Qt::AlignLeft), editorColumnPlace(795, 184, 150, 16), Lock::TopLeft,
          QStringLiteral("Question Category"), 10},
         {"QCatMenu", menu, editorColumnPlace(802, 202, 150, 22), Lock::TopLeft, none, 10},
-        {"titleCnv", editorInColumn<Canvas>(&column), editorColumnPlace(782, 6, 180, 36)},
+        // The column reaches 2 points past the window's right edge; the title stops at it, so none of it is cut.
+        {"titleCnv", editorInColumn<Canvas>(&column), editorColumnPlace(782, 6, 178, 36)},
         {"createPrevNext", editorInColumn<Prev_NextCtr>(&column), editorColumnPlace(796, 418, 148, 40)},
         {"urlBtn", editorInColumn<nwsCheckBox>(&column), editorColumnPlace(795, 278, 150, 24)},
         {"filtersBtn2", editorInColumn<QPushButton>(&column), editorColumnPlace(798, 620, 144, 32), Lock::TopLeft,

@@ -171,8 +171,9 @@ emailInfoScrn::emailInfoScrn()
         // The information button: a blue disc with an "i", drawn to the canvas's size.
         g.setRenderHint(QPainter::Antialiasing);
         const QRectF r(1, 1, notifyBtn()->width() - 2, notifyBtn()->height() - 2);
+        // A blue deep enough for the white "i" to read on it.
         g.setPen(QPen(QColor(0x1d, 0x4f, 0x9c), 1.5));
-        g.setBrush(QColor(0x3a, 0x7b, 0xd5));
+        g.setBrush(QColor(0x2f, 0x6a, 0xc0));
         g.drawEllipse(r);
         QFont f = g.font();
         f.setBold(true);

@@ -426,5 +426,6 @@ private:
     const qData &current() const;
     bool isTargetType() const;
     void writeRecords(BinaryWriter &out) const;
+    bool writeFileOverlapped(QIODevice &out) const;
     quint8 readFrom(BinaryReader &in, const QString &fileName, bool totalsOnly);
 };

@@ -16,6 +16,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +32,32 @@ constexpr qint64 kLargestFile = qint64(1) << 30;
 // A further record marks the file as damaged: a long run of zeros reads as
 // empty records, and would otherwise be read to its end.
 constexpr qsizetype kMostQuestions = 65535;
+
+// Sends what is written to a file on to the disk a megabyte at a time, without waiting
+// for it: while the next parts are made the disk is busy with the last ones, and the
+// sync that ends a save waits for little more than the final megabyte.
+class Writeback
+{
+public:
+    explicit Writeback(QIODevice &out) : m_file(qobject_cast<QFileDevice *>(&out)) {}
+
+    void wrote(qint64 bytes)
+    {
+        m_written += bytes;
+        if (!m_file || m_written - m_started < kStep || !m_file->flush())
+            return;
+#ifdef __linux__
+        ::sync_file_range(m_file->handle(), m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
+#endif
+        m_started = m_written;
+    }
+
+private:
+    static constexpr qint64 kStep = qint64(1) << 20;
+    QFileDevice *m_file;
+    qint64 m_written = 0;
+    qint64 m_started = 0;
+};
 } // namespace
 
 QString vdrQuiz::quizFileName(const QString &name)
@@ -73,6 +105,59 @@ bool vdrQuiz::writeFileData(QIODevice *out) const
     BinaryWriter writer(out);
     writeRecords(writer);
     return writer.finish();
+}
+
+// The file's bytes are made on a second thread while this one writes the parts made
+// before: for a large quiz the making takes about as long as the writing, and the two
+// then overlap. Only this thread touches out; the maker only reads the quiz.
+bool vdrQuiz::writeFileOverlapped(QIODevice &out) const
+{
+    constexpr std::size_t kPartsAhead = 4; // made and not yet written, at most
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<QByteArray> parts;
+    bool made = false, refused = false, madeWhole = false;
+    std::thread maker([&] {
+        BinaryWriter writer([&](QByteArray &&part) {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return refused || parts.size() < kPartsAhead; });
+            if (refused)
+                return false;
+            parts.push_back(std::move(part));
+            changed.notify_all();
+            return true;
+        });
+        writeRecords(writer);
+        const bool whole = writer.finish();
+        std::lock_guard<std::mutex> hold(lock);
+        madeWhole = whole;
+        made = true;
+        changed.notify_all();
+    });
+    bool written = true;
+    Writeback writeback(out);
+    for (;;) {
+        QByteArray part;
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            changed.wait(hold, [&] { return made || !parts.empty(); });
+            if (parts.empty())
+                break;
+            part = std::move(parts.front());
+            parts.pop_front();
+            changed.notify_all();
+        }
+        if (written && out.write(part) == part.size()) {
+            writeback.wrote(part.size());
+        } else if (written) {
+            written = false;
+            std::lock_guard<std::mutex> hold(lock);
+            refused = true;
+            changed.notify_all();
+        }
+    }
+    maker.join();
+    return written && madeWhole;
 }
 
 bool vdrQuiz::beginSave(bool saveAs)
@@ -141,7 +226,7 @@ bool vdrQuiz::saveFile(const QString &target)
     // An earlier file's locking password is kept as a hash from the first save on.
     myParams.testLockingPW = QuizLockPassword::upgraded(myParams.testLockingPW);
     // An uncommitted QSaveFile removes its temporary file: a failed save leaves nothing behind.
-    if (!writeFileData(&file) || !file.flush() || ::fsync(file.handle()) != 0)
+    if (!writeFileOverlapped(file) || !file.flush() || ::fsync(file.handle()) != 0)
         throw VendrelError(QStringLiteral("writing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));
     if (!file.commit())
         throw VendrelError(QStringLiteral("replacing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));

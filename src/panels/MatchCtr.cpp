@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QTimer>
 
 #include <algorithm>
@@ -627,7 +626,7 @@ QString MatchCtr::setTestQues(quint8 mode)
             result = mode > 10 ? QStringLiteral("The * indicates a correct answer to a missed question.")
                                : quiz->getQuizFldText(5, false);
     }
-    std::shuffle(m_tmpAnsArray.begin(), m_tmpAnsArray.end(), *QRandomGenerator::global());
+    gShuffle(m_tmpAnsArray);
     for (const QString &entry : std::as_const(m_tmpAnsArray)) {
         const QStringList parts = entry.split(u'\t');
         if (parts.size() < 2)

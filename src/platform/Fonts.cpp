@@ -1,16 +1,41 @@
 #include "platform/Fonts.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
 #include <fontconfig/fontconfig.h>
 
+#include <future>
 #include <thread>
 
 namespace Fonts {
 
 struct WarmUp::Thread
 {
+    struct Made
+    {
+        QFont font;
+        std::function<void()> then;
+    };
+    std::promise<Made> made;
+    std::promise<void> read;
+    std::future<void> readFuture = read.get_future();
     // fontconfig is safe to call from any thread: were Qt to ask first, both reads
-    // would run and one be kept, never a half-read configuration.
-    std::thread reader{[] { FcInit(); }};
+    // would run and one be kept, never a half-read configuration. Qt's font database
+    // is shared by all threads behind its own lock; the faces it opens here are this
+    // thread's, but the list of fonts and each family's fallbacks are read once for all.
+    std::thread reader{[this, future = made.get_future()]() mutable {
+        FcInit();
+        Made app = future.get();
+        if (!app.font.family().isEmpty()) {
+            QFontDatabase::families();
+            QFontMetricsF(app.font).horizontalAdvance(QStringLiteral("Vendrel"));
+        }
+        read.set_value();
+        if (app.then && !app.font.family().isEmpty())
+            app.then();
+    }};
+    bool told = false;
 };
 
 WarmUp::WarmUp() : m_thread(new Thread) {}
@@ -18,13 +43,23 @@ WarmUp::WarmUp() : m_thread(new Thread) {}
 WarmUp::~WarmUp()
 {
     wait();
+    m_thread->reader.join();
     delete m_thread;
+}
+
+void WarmUp::applicationMade(const QFont &font, std::function<void()> then)
+{
+    if (!m_thread->told) {
+        m_thread->told = true;
+        m_thread->made.set_value({font, std::move(then)});
+    }
 }
 
 void WarmUp::wait()
 {
-    if (m_thread->reader.joinable())
-        m_thread->reader.join();
+    applicationMade(QFont(QString()), {});
+    if (m_thread->readFuture.valid())
+        m_thread->readFuture.wait();
 }
 
 } // namespace Fonts

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <functional>
+
 // The windows' tables give font sizes in layout points, the same units as
 // their places and sizes. A layout point is one device-independent pixel, so
 // those sizes are set as pixel sizes: text then keeps its proportion to the
@@ -38,7 +40,8 @@ namespace Fonts {
 // Reads the system's font configuration on a thread of its own while the
 // program starts: Qt reads it at the first text measured, and that read is the
 // largest single step on the way to the start window's first picture. Qt then
-// finds it read. Made right after the application object; wait() before the first window.
+// finds it read. Made first thing, before the application object; wait() before the
+// first window.
 class WarmUp
 {
 public:
@@ -46,7 +49,12 @@ public:
     ~WarmUp();
     WarmUp(const WarmUp &) = delete;
     WarmUp &operator=(const WarmUp &) = delete;
-    // Returns once the configuration is read (at once the second time).
+    // The application object exists: Qt's font database is read on the thread too, font
+    // matched at its size, and then done there (drawing that needs fonts, for the first
+    // window). Without the call the thread reads fontconfig alone.
+    void applicationMade(const QFont &font, std::function<void()> then);
+    // Returns once the configuration and the font database are read (at once the second
+    // time); the work handed to applicationMade may still be running.
     void wait();
 
 private:

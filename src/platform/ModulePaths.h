@@ -6,3 +6,7 @@ const char *vendrelMediaModuleInstalled();
 const char *vendrelMediaModuleBuilt();
 const char *vendrelPrintModuleInstalled();
 const char *vendrelPrintModuleBuilt();
+const char *vendrelNetworkModuleInstalled();
+const char *vendrelNetworkModuleBuilt();
+const char *vendrelKeyringModuleInstalled();
+const char *vendrelKeyringModuleBuilt();

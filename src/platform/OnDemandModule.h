@@ -2,6 +2,10 @@
 
 #include <QFunctionPointer>
 #include <QString>
+#include <QtDebug>
+
+#include <atomic>
+#include <mutex>
 
 // A module of this program's own, loaded with QLibrary the first time what it
 // holds is wanted, so that the libraries it links are not loaded at start-up.
@@ -26,6 +30,40 @@ Kit *kit(const char *installedFromProgram, const char *built, const char *symbol
         why = QStringLiteral("made no kit");
     return made;
 }
+
+// One module's kit, loaded on the first get(): without the module, a warning says what
+// is off (without, then why) and get() stays null.
+template <class Kit> class Loader
+{
+public:
+    Loader(const char *(*installedFromProgram)(), const char *(*built)(), const char *symbol, int version,
+           const char *without)
+        : m_installed(installedFromProgram), m_built(built), m_symbol(symbol), m_version(version), m_without(without)
+    {
+    }
+
+    Kit *get()
+    {
+        std::call_once(m_once, [this] {
+            QString why;
+            m_kit = kit<Kit>(m_installed(), m_built(), m_symbol, m_version, why);
+            if (!m_kit)
+                qWarning().noquote() << m_without << why;
+        });
+        return m_kit;
+    }
+    // Whether the module has been loaded in this process.
+    bool isLoaded() const { return m_kit != nullptr; }
+
+private:
+    const char *(*m_installed)();
+    const char *(*m_built)();
+    const char *m_symbol;
+    int m_version;
+    const char *m_without;
+    std::once_flag m_once;
+    std::atomic<Kit *> m_kit = nullptr;
+};
 
 } // namespace OnDemandModule
 

@@ -8,6 +8,9 @@ namespace Resources {
 
 // Makes sure the compiled-in resources are registered (static builds drop them otherwise).
 void init();
+// The picture of the PNG file at path (a resource's too), read without Qt's image
+// plugins; a null image when there is none. Safe on any thread, as init() is.
+QImage png(const QString &path);
 // The named picture (":/pictures/<name>.png"); a null image when there is none.
 QImage picture(const QString &name);
 

@@ -1,7 +1,15 @@
 #include "platform/ScriptedPrompter.h"
 #include "platform/PdfPrintJob.h"
+#include "platform/SoundCues.h"
 
 ScriptedPrompter::ScriptedPrompter(Mode mode) : m_mode(mode) {}
+
+void ScriptedPrompter::beep()
+{
+    ++m_beeps;
+    if (m_beepsHeard)
+        SoundCues::play(QStringLiteral("beep"));
+}
 
 void ScriptedPrompter::queuePrint(const QString &pdfPath, int fromPage, int toPage)
 {

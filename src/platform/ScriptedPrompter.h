@@ -60,6 +60,8 @@ public:
     // The answers queued and not used, one line each (empty when all were used).
     QStringList leftOver() const;
     int beeps() const { return m_beeps; }
+    // Beeps play the beep cue, as the program's prompter does, besides being counted.
+    void setBeepsHeard(bool heard) { m_beepsHeard = heard; }
     // Runs check at every question, before it is answered (to look at the program's state then).
     void whenAsked(std::function<void(const Question &)> check) { m_whenAsked = std::move(check); }
     void clear();
@@ -76,7 +78,7 @@ public:
     std::optional<QColor> chooseColor(const QString &prompt, const QColor &start) override;
     std::unique_ptr<PrintJob> print(const QString &title, const QString &setupText, bool pageRange) override;
     bool pageSetup(QString &setupText) override;
-    void beep() override { ++m_beeps; }
+    void beep() override;
 
 private:
     QString nextPath(const QString &kind, const QString &title, const QString &detail = QString());
@@ -104,5 +106,6 @@ private:
     QList<Shown> m_shown;
     QStringList m_unexpected;
     int m_beeps = 0;
+    bool m_beepsHeard = false;
     std::function<void(const Question &)> m_whenAsked;
 };

@@ -4,10 +4,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHash>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
+// Past the time a click takes to play out once its stream runs (about 150 ms).
+constexpr qint64 kWaitLimitMs = 250;
 bool g_muted = false;
 bool g_recording = false;
 QStringList g_played;
@@ -60,11 +64,21 @@ void playAndWait(const QString &name, int volume)
     if (!MediaKit::kit().hasSoundOutput())
         return;
     MediaKit::SoundEffect *e = effect(name);
+    if (!e)
+        return;
     QElapsedTimer t;
     t.start();
-    // A missing device never starts playing; give up after a few seconds at most.
-    while (e && e->isBusy() && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QEventLoop wait;
+    QTimer poll;
+    // The cues waited for are short; an output that is slow to start (the sound
+    // server's first stream of the run) or never starts is not waited for longer.
+    QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+        if (!e->isBusy() || t.elapsed() >= kWaitLimitMs)
+            wait.quit();
+    });
+    poll.start(5);
+    if (e->isBusy())
+        wait.exec();
 }
 
 void setMuted(bool muted)

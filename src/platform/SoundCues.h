@@ -4,12 +4,14 @@
 #include <QStringList>
 
 // Named sound cues from the program's resources ("beep", "btnClick", "DoorSlam").
-// With no audio device, or when muted, a cue is silent; tests record cue names.
+// Each play of a cue is heard, whatever played before it. With no audio device, or
+// when muted, a cue is silent; tests record cue names.
 namespace SoundCues {
 
 // Plays the named cue at the given volume (0 to 100) and returns at once.
 void play(const QString &name, int volume = 70);
-// Plays the named cue and waits until it has finished, keeping events flowing.
+// Plays the named cue and waits until it has finished, keeping events flowing; never
+// longer than 250 ms.
 void playAndWait(const QString &name, int volume);
 void setMuted(bool muted);
 bool isMuted();

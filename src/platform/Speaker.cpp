@@ -2,14 +2,31 @@
 
 #include "platform/media/MediaKit.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 namespace {
 
-// Line breaks in a phrase are layout only; espeak-ng under speech-dispatcher,
-// handed a phrase with line breaks just after a cancel, goes on with the
-// cancelled phrase. So a phrase goes over as one line.
-QString oneLine(const QString &text)
+// How long the program, as it quits, waits for the synthesiser to be told to stop.
+constexpr std::chrono::milliseconds kQuitLimit{1000};
+
+// A line break in a phrase is a pause (the pause between the parts of a question ends
+// in one), heard as one however many breaks and blanks stand there; any other run of
+// white space is a blank. The engine gets one line a part, an empty last line for a
+// pause at the end, so the phrase said next comes after it.
+QString engineText(const QString &text)
 {
-    return text.simplified();
+    static const QRegularExpression lineBreak(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}]"));
+    const QStringList lines = text.split(lineBreak);
+    QStringList parts;
+    for (const QString &line : lines) {
+        const QString part = line.simplified();
+        if (!part.isEmpty())
+            parts << part;
+    }
+    if (!parts.isEmpty() && lines.size() > 1 && lines.last().simplified().isEmpty())
+        parts << QString();
+    return parts.join(u'\n');
 }
 
 } // namespace
@@ -25,6 +42,9 @@ Speaker::Speaker()
     m_stopGuard.setSingleShot(true);
     m_stopGuard.setInterval(1500);
     connect(&m_stopGuard, &QTimer::timeout, this, &Speaker::engineDone);
+    // The synthesiser runs apart from the program and would go on reading after it has ended.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &Speaker::stopForQuit);
 }
 
 Speaker::~Speaker() = default;
@@ -37,10 +57,19 @@ void Speaker::setRecording(bool on)
     m_stopGuard.stop();
 }
 
+void Speaker::reopenEngine()
+{
+    m_queue.clear();
+    m_busy = false;
+    m_stopGuard.stop();
+    m_engine.reset();
+    m_engineFailed = false;
+}
+
 bool Speaker::ensureEngine()
 {
     if (m_engine)
-        return true;
+        return !m_engineFailed;
     if (m_engineFailed)
         return false;
     m_engine = MediaKit::kit().openSpeechEngine(this);
@@ -49,6 +78,7 @@ bool Speaker::ensureEngine()
         return false;
     }
     m_engine->done = [this] { engineDone(); };
+    m_engine->lost = [this] { engineLost(); };
     return true;
 }
 
@@ -80,6 +110,16 @@ void Speaker::stop()
     cancelAll();
 }
 
+void Speaker::stopForQuit()
+{
+    m_queue.clear();
+    m_stopGuard.stop();
+    // Also when nothing is busy here: a phrase given up on may still be heard.
+    if (m_engine && !m_engineFailed)
+        m_engine->cancelAndWait(kQuitLimit);
+    m_busy = false;
+}
+
 void Speaker::cancelAll()
 {
     m_queue.clear();
@@ -103,10 +143,19 @@ void Speaker::engineDone()
     speakNext();
 }
 
+void Speaker::engineLost()
+{
+    // No synthesiser after all: silence from here on, never an error.
+    m_engineFailed = true;
+    m_stopGuard.stop();
+    m_queue.clear();
+    m_busy = false;
+}
+
 void Speaker::speakNext()
 {
-    while (m_engine && !m_queue.isEmpty()) {
-        const QString text = oneLine(m_queue.takeFirst());
+    while (m_engine && !m_engineFailed && !m_queue.isEmpty()) {
+        const QString text = engineText(m_queue.takeFirst());
         if (text.isEmpty())
             continue;
         m_busy = m_engine->speak(text);

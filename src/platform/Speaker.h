@@ -12,9 +12,12 @@ class SpeechEngine;
 
 // A queue of phrases over the system's speech synthesiser: speech-dispatcher
 // through its own library where a speech-dispatcher can be reached, otherwise
-// Qt's default synthesiser unless that is speech-dispatcher as well. The engine is made on first use, so start-up never
-// waits for it; with no engine the program is silent, never in error. Each
-// phrase goes to the engine once the one before it has ended or been stopped.
+// Qt's default synthesiser unless that is speech-dispatcher as well. The engine
+// is made on first use and reached without waiting, so neither start-up nor a
+// synthesiser that is slow or stuck holds the window; with no engine the program
+// is silent, never in error. Each phrase goes to the engine once the one before
+// it has ended or been stopped; a line break in a phrase is heard as a pause.
+// When the program quits, what is being spoken stops with it.
 // In recording mode (tests) phrases are only recorded.
 class Speaker : public QObject
 {
@@ -37,6 +40,8 @@ public:
     const QStringList &spoken() const { return m_spoken; }
     // How many times stop was called while recording (an interrupt is not counted).
     int stops() const { return m_stops; }
+    // Lets go of the engine, found or given up on: the next phrase opens a new one (tests).
+    void reopenEngine();
     void clearSpoken()
     {
         m_spoken.clear();
@@ -49,6 +54,9 @@ private:
     bool ensureEngine();
     void speakNext();
     void engineDone();
+    void engineLost();
+    // The program is quitting: stops speaking, waiting a little for the synthesiser to hear it.
+    void stopForQuit();
 
     std::unique_ptr<MediaKit::SpeechEngine> m_engine;
     bool m_engineFailed = false;

@@ -32,7 +32,6 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScreen>
-#include <QStandardPaths>
 
 using namespace Globals;
 
@@ -353,8 +352,10 @@ void printerRTFScrn::initTest(bool keepHeading, const std::optional<QList<qint64
     inclExpl = includeChecks(2)->isChecked();
     ansKey.clear();
     ta->getUndoManager()->clear();
-    showQuizLoop(ta->getDoc(), keepHeading, list);
+    // Asked before the questions are written, each question finds its page as it is written,
+    // and the document is laid out once.
     ta->getDoc()->keepGroupsOnPages();
+    showQuizLoop(ta->getDoc(), keepHeading, list);
     ta->setInhibitUpdates(was);
     ta->updateFull();
     setRangeLabel(list);
@@ -518,11 +519,10 @@ void printerRTFScrn::HndlPrint()
 
 void printerRTFScrn::HndlRTFExport()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path =
-        Prompter::instance().saveFile(QStringLiteral("Export As RTF"), QStringLiteral("Save RTF File As..."), folder,
-                                      gStripFileExt(m_quiz ? m_quiz->quizName : QString()) + QStringLiteral(".rtf"),
-                                      FileTypes1::dialogFilter(QStringLiteral("application/rtf")));
+    QString path = Prompter::instance().saveFile(
+        QStringLiteral("Export As RTF"), QStringLiteral("Save RTF File As..."), gDocumentsFolder(),
+        gStripFileExt(m_quiz ? m_quiz->quizName : QString()) + QStringLiteral(".rtf"),
+        FileTypes1::dialogFilter(QStringLiteral("application/rtf")));
     if (path.isEmpty())
         return;
     // The dialog gives ".rtf" only to a name typed with no extension at all ("Unit 3.5 key"

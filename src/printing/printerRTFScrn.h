@@ -107,8 +107,8 @@ private:
     // its pictures and explanation. A failure stops it with a message.
     void showQuizLoop(PgDocument *doc, bool keepHeading, const std::optional<QList<qint64>> &list);
     void writeHeader(PgDocument *doc);
-    // Writes the current question's pictures; true when at least one was written.
-    bool writePictures(PgDocument *doc);
+    // Writes the current question's pictures after one break (nothing for no media).
+    void writePictures(PgDocument *doc);
     // Writes the current question (a matching group whole) at the insertion point.
     void getCurrentQues(PgDocument *doc);
     void getCurrentExpl(PgDocument *doc);

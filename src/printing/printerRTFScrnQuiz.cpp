@@ -126,9 +126,11 @@ void printerRTFScrn::showQuizLoop(PgDocument *doc, bool keepHeading, const std::
             quiz.setTakeQues();
             const int start = doc->cursor().position();
             getCurrentQues(doc);
-            // A picture goes to the page of its question's text, and the text with it.
-            if (inclPics && writePictures(doc))
-                doc->keepTogether(start, doc->cursor().position());
+            if (inclPics)
+                writePictures(doc);
+            // A question stands on one page with its answers and pictures, unless it is
+            // taller than a page; the pictures are sized to leave room for its text.
+            doc->keepTogether(start, doc->cursor().position());
             if (inclExpl)
                 getCurrentExpl(doc);
             quiz.incTakeNum();
@@ -142,12 +144,11 @@ void printerRTFScrn::showQuizLoop(PgDocument *doc, bool keepHeading, const std::
     doc->moveInsertionPointToBeginning();
 }
 
-bool printerRTFScrn::writePictures(PgDocument *doc)
+void printerRTFScrn::writePictures(PgDocument *doc)
 {
     const QString names = m_quiz->getMediaNames();
     if (names.isEmpty())
-        return false;
-    bool written = false;
+        return;
     insertLIneEndings(doc, 1);
     const QString folder = MediaFiles::mediaFolder();
     for (const QString &stored : names.split(u'\t')) {
@@ -165,17 +166,14 @@ bool printerRTFScrn::writePictures(PgDocument *doc)
             QByteArray bytes;
             if (file.open(QIODevice::ReadOnly))
                 bytes = file.readAll();
-            // Shrunk to the text area when larger; the file itself goes into the RTF.
+            // Shrunk to the page with its question's text; the file itself goes into the RTF.
             picture = std::make_shared<PgPicture>(mainTA(), printedPicture(path, bytes), true, true);
             if (isPngOrJpegFile(bytes))
                 picture->setSourceBytes(bytes);
         }
-        if (!picture->image().isNull()) {
+        if (!picture->image().isNull())
             doc->insertPicture(*picture);
-            written = true;
-        }
     }
-    return written;
 }
 
 void printerRTFScrn::getCurrentExpl(PgDocument *doc)

@@ -377,7 +377,8 @@ void NameScrn2::photoCnv_Paint(QPainter &g)
     }
     g.setPen(Qt::black);
     g.drawRect(0, 0, W - 1, H - 1);
-    g.setPen(QColor(0xAA, 0xAA, 0xAA));
+    // A grey that still reads on the window's light background.
+    g.setPen(QColor(0x70, 0x70, 0x70));
     const QString hint = QStringLiteral("Drop image here.");
     // A wide system font would run past the frame: step it down until the hint fits.
     QFont f = g.font();

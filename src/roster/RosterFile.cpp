@@ -36,6 +36,36 @@ Student parseLine(const QString &line)
     return s;
 }
 
+std::optional<QString> decode(const QByteArray &bytes)
+{
+    // A binary file chosen by mistake would fill the class with garbage names.
+    if (bytes.contains('\0'))
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    // What Windows-1252 puts at 0x80 to 0x9F; the five codes it leaves open read
+    // as the Latin-1 characters of the same code, as every other byte does.
+    static constexpr char16_t k80to9F[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QString windows(bytes.size(), Qt::Uninitialized);
+    QChar *out = windows.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7F)
+            return std::nullopt;
+        *out++ = QChar(b >= 0x80 && b < 0xA0 ? k80to9F[b - 0x80] : char16_t(b));
+    }
+    return windows;
+}
+
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
@@ -81,15 +111,12 @@ Read readFile(const QString &path)
         r.tooLarge = true;
         return r;
     }
-    // A binary file chosen by mistake would fill the class with garbage names.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (bytes.contains('\0') || utf8.hasError()) {
+    std::optional<QString> decoded = decode(bytes);
+    if (!decoded) {
         r.notText = true;
         return r;
     }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QString text = *std::move(decoded);
     if (QFileInfo(path).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0 || Rtf::isRtf(text))
         text = Rtf::plainText(text);
     r.lines = splitLines(text);

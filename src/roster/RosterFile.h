@@ -7,7 +7,8 @@
 
 // The roster import text: one student a line, the fields first name, last
 // name, ID and password separated by tabs (a line without a tab is split at
-// its blanks). Plain text is read as UTF-8; an RTF file is read as its plain text.
+// its blanks). Plain text is read as UTF-8, or as Windows-1252 when it is not
+// UTF-8 (a spreadsheet's "Text" export); an RTF file is read as its plain text.
 namespace RosterFile {
 
 struct Student
@@ -26,10 +27,14 @@ inline constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
 Student parseLine(const QString &line);
 // The lines of a text, split at LF, CR or CR LF; empty lines are dropped.
 QStringList splitLines(const QString &text);
+// The text of a file's bytes: UTF-8 when they are UTF-8 (a byte-order mark
+// dropped), else Windows-1252; nullopt for bytes that are no text (a NUL
+// anywhere, or no UTF-8 and a control byte other than tab, CR and LF).
+std::optional<QString> decode(const QByteArray &bytes);
 
 // The outcome of reading a roster file: the lines, or the file error code that
 // respondToErrors shows (1 not found, 2 not readable), or the file was too large,
-// or it is no text (a NUL byte, or bytes that are not UTF-8).
+// or it is no text (see decode).
 struct Read
 {
     QStringList lines;

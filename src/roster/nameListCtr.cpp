@@ -6,6 +6,7 @@
 #include "controls/PlusMinusContainer.h"
 #include "controls/getStrInput.h"
 #include "controls/printingLB.h"
+#include "controls/progressScrn.h"
 #include "model/PrevVersData.h"
 #include "platform/Prompter.h"
 #include "platform/widgets/ControlTable.h"
@@ -410,10 +411,20 @@ void nameListCtr::importNames()
     }
     if (taken.isEmpty())
         return;
+    // The passwords are hashed on the worker threads (a roster of a thousand takes a
+    // while) with the busy window up and the names window painted; Cancel stores nothing.
+    QStringList passwords;
+    passwords.reserve(taken.size());
+    for (const RosterFile::Student &s : taken)
+        passwords.append(s.password);
+    const QFuture<QString> hashing = StudentPassword::hashAll(passwords);
+    if (!progressScrn::whileRunning(QFuture<void>(hashing)))
+        return;
+    const QList<QString> stored = hashing.results();
     QList<DBCtrl::NewStudent> rows;
     rows.reserve(taken.size());
-    for (const RosterFile::Student &s : taken)
-        rows.append({s.first, s.last, s.uniqueID, StudentPassword::hash(s.password)});
+    for (qsizetype i = 0; i < taken.size(); ++i)
+        rows.append({taken.at(i).first, taken.at(i).last, taken.at(i).uniqueID, stored.at(i)});
     // One short transaction for the whole file: a database failure keeps none of it.
     const std::optional<QList<qint64>> numbers = DBCtrl::insertNames(rows, className);
     if (!numbers)

@@ -188,6 +188,7 @@ void SetScaleScrn::keyPressEvent(QKeyEvent *e)
 {
     // Escape closes the window and keeps the stored scale.
     if (e->key() == Qt::Key_Escape) {
+        m_escaped = true;
         close();
         return;
     }
@@ -220,6 +221,13 @@ void SetScaleScrn::readFlds()
     gPrefs->prGrScale = bounds.join(u',');
     gPrefs->prefFileDirty = true;
     m_stored = true;
+}
+
+bool SetScaleScrn::canClose()
+{
+    if (!m_stored && !m_escaped)
+        readFlds();
+    return true;
 }
 
 void SetScaleScrn::closed()

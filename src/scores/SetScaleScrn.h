@@ -9,7 +9,8 @@ class newCnvBtn;
 // The grading scale: the lowest whole percentage of an A, a B, a C and a D,
 // each with the range the four bounds give it. A bound is corrected when its
 // field is left; "Set Scale" corrects all four from A down and stores them.
-// Closing the window any other way (Escape, the close box) stores nothing.
+// It is the one way out: a close from the window manager stores as it does;
+// only Escape leaves the stored scale as it was.
 class SetScaleScrn : public VendrelWindow
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ protected:
     void paintContent(QPainter &g) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *e) override;
+    bool canClose() override;
     void closed() override;
 
 private Q_SLOTS:
@@ -47,5 +49,6 @@ private:
     void readFlds();
 
     bool m_stored = false;
+    bool m_escaped = false;
     bool *m_storedOut = nullptr;
 };

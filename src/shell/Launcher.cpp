@@ -13,8 +13,12 @@
 #include "start/StartScrn.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -26,18 +30,89 @@ void handToTheRunningCopy(SingleInstance &instance, const QStringList &documents
                       QStringLiteral("Its window has been brought to the front."));
 }
 
+// Runs its work once, after the window's first picture is on screen: queued from the
+// window's first paint, so that the whole repaint is done and shown before it; or, should
+// no paint come (a desktop that keeps the window unmapped, a window closed at once), a
+// moment after the window was made. It lives with the application, not the window.
+class AfterFirstPaint : public QObject
+{
+public:
+    static constexpr int kLatestMs = 300;
+
+    AfterFirstPaint(QWidget *window, std::function<void()> work)
+        : QObject(QCoreApplication::instance()), m_window(window), m_work(std::move(work))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kLatestMs, this, [this] { run(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && m_work) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { run(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_work)
+            return;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        const std::function<void()> work = std::move(m_work);
+        m_work = nullptr;
+        work();
+    }
+
+    QPointer<QWidget> m_window;
+    std::function<void()> m_work;
+};
+
+// A Wayland compositor keeps a program from placing its windows, so every place the
+// program gives a window (centred on the screen, over another window, beside the
+// media viewer) would be lost there. Where the session offers X11 as well (through
+// XWayland) and the user chose no platform, the program runs on X11, where the
+// places hold; on Wayland alone it runs on Wayland. Returns the platform chosen, or
+// an empty text where the choice is Qt's or the user's.
+QByteArray choosePlatform(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return {};
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            return {};
+    return QByteArrayLiteral("xcb");
+}
+
 } // namespace
 
 int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)> &beforeRun)
 {
+    // The font configuration is read on a thread of its own from the first moment: it
+    // slows the application object's start (both fault in files at once) by less than
+    // the start window would wait for it otherwise. Once the application exists, the
+    // thread goes on to Qt's font database and the system font.
+    Fonts::WarmUp fonts;
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
-    Application application(argc, argv);
-    // Read beside the application's own start, fontconfig slowed it (the windowing
-    // plugin maps its libraries while the reader faults in its files) by more than
-    // it gained; started here it overlaps the single-copy claim and the database.
-    Fonts::WarmUp fonts;
+    // Given to Qt alone, as its -platform option: the programs this one starts (a browser,
+    // a mail client) choose their own platform, and the environment, which the font
+    // thread reads as it goes, is never changed under it.
+    QByteArray platform = choosePlatform(argc, argv);
+    char platformOption[] = "-platform";
+    std::vector<char *> qtArguments(argv, argv + argc);
+    if (!platform.isEmpty())
+        qtArguments.insert(qtArguments.begin() + qMin<qsizetype>(1, argc), {platformOption, platform.data()});
+    int qtArgumentCount = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    Application application(qtArgumentCount, qtArguments.data());
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
+    // The start buttons' captions are drawn there too, while the window is built.
+    fonts.applicationMade(QApplication::font(), StartScrn::looksMaker(QApplication::font()));
 
     MsgBoxPrompter prompter;
     Prompter *previous = Prompter::install(&prompter);
@@ -55,7 +130,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS/VDR_Data");
     SingleInstance instance(dataFolder);
     App &app = App::instance();
-    if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
+    if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
         handToTheRunningCopy(instance, documents);
         Prompter::install(previous);
         return 0;
@@ -77,9 +152,12 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     });
 
     QTimer::singleShot(0, &app, [&app, &instance, &documents, &fonts, dataFolder] {
-        app.Event_Open();
+        // The database is opened, and later copies are heard, once the start window shows
+        // (the database before its opening checks, should they come first): its window
+        // needs neither.
+        app.openForFirstWindow();
         // A data folder that could not be made leaves this copy to run alone, as before.
-        if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
+        if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
             // Two first launches at once: the other one got there first.
             Globals::gPrefs->prefFileDirty = false;
             handToTheRunningCopy(instance, documents);
@@ -89,7 +167,10 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         // Everything the start window uses is ready: it becomes the first window.
         fonts.wait();
         StartScrn::makeHub();
-        StartScrn::instance();
+        new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {
+            app.finishOpening();
+            instance.serve();
+        });
     });
     if (beforeRun)
         beforeRun(application);

@@ -25,9 +25,9 @@
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
 #include "scores/StScoresScrn.h"
+#include "scores/gradeEssayScrn.h"
 #include "scores/scoresScrn2.h"
 #include "start/StartButton.h"
-#include "scores/gradeEssayScrn.h"
 #include "start/testSelectionScrn.h"
 
 #include <QDirIterator>
@@ -36,9 +36,14 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 using namespace Globals;
 
@@ -263,16 +268,6 @@ bool StartScrn::event(QEvent *e)
     return VendrelWindow::event(e);
 }
 
-void StartScrn::paintContent(QPainter &g)
-{
-    const int W = content()->width(), H = content()->height();
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QImage &bkg = keptPicture("CustomGrayBkg");
-    g.drawImage(QRect(0, 0, W, H), bkg, bkg.rect());
-    const QImage &band = keptPicture("NameBtnBkg");
-    g.drawImage(QRect(0, 0, W, 4), band, QRect(0, 22, band.width(), 4));
-}
-
 // ---- Start buttons ---------------------------------------------------------------------
 
 std::function<void()> StartScrn::buttonTarget(int index) const
@@ -316,36 +311,191 @@ void StartScrn::startBtn_MouseExit(int index)
     startBtn(index)->update();
 }
 
+namespace {
+
+// A picture stretched over size.
+QImage stretched(const QImage &picture, QSize size)
+{
+    QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    QPainter g(&scaled);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(QRect(QPoint(), size), picture, picture.rect());
+    return scaled;
+}
+
+// Whether every row of picture is one colour, as in a top-to-bottom gradient.
+bool rowsArePlain(const QImage &picture)
+{
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        if (!std::all_of(row, row + pixels.width(), [row](QRgb p) { return p == row[0]; }))
+            return false;
+    }
+    return true;
+}
+
+// Draws picture stretched over area. A picture whose every row is one colour, such as
+// the window's gradient, is stretched as one column, kept for the height, and spread
+// across: the same pixels without sampling the window's whole area, and no picture of
+// the window's size to keep or first touch.
+void drawStretched(QPainter &g, const QRect &area, const QImage &picture)
+{
+    static struct
+    {
+        qint64 picture = 0;
+        bool plain = false;
+        QImage column;
+    } kept;
+    if (kept.picture != picture.cacheKey())
+        kept = {picture.cacheKey(), rowsArePlain(picture), QImage()};
+    g.save();
+    if (kept.plain && area.width() > 1) {
+        // One row of the column to each row of the device, so none is sampled twice.
+        const int rows = qRound(area.height() * g.device()->devicePixelRatioF());
+        if (kept.column.height() != rows)
+            kept.column = stretched(picture.copy(0, 0, 1, picture.height()), QSize(1, rows));
+        g.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        g.drawImage(area, kept.column, kept.column.rect());
+    } else {
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawImage(area, picture, picture.rect());
+    }
+    g.restore();
+}
+
+// A start button's look: its face (at the button's size) with its caption on it,
+// shadowed, at the caption's size for a large or small button, plain or lit, in font.
+// A look is drawn once and kept; a repaint only copies it. The caption is shaped once
+// and drawn twice.
+QImage drawLook(const QImage &face, const QString &caption, bool large, bool lit, const QFont &font)
+{
+    QImage look = face;
+    QPainter g(&look);
+    g.setRenderHint(QPainter::TextAntialiasing);
+    const int W = look.width(), H = look.height();
+    int pixels = lit ? (large ? 40 : 32) : (large ? 32 : 24);
+    QFont f = font;
+    f.setBold(false);
+    f.setItalic(false);
+    QTextLayout layout(caption);
+    const auto layOut = [&layout, &f, &pixels] {
+        Fonts::setSize(f, pixels);
+        layout.setFont(f);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return layout.lineAt(0).naturalTextWidth();
+    };
+    qreal advance = layOut();
+    // A wide system font may not fit the caption at the given size: step it down.
+    while (pixels > 10 && advance > W - 12) {
+        --pixels;
+        advance = layOut();
+    }
+    const int x = (W - int(std::trunc(advance))) / 2;
+    const double top = H - 0.4 * H + (lit ? 4 : 0) - layout.lineAt(0).ascent();
+    g.setPen(lit ? QColor(0x79, 0x79, 0x79) : QColor(0xFD, 0xF7, 0xEE));
+    layout.draw(&g, QPointF(x, top));
+    g.setPen(lit ? QColor(0xF3, 0xED, 0xE3) : QColor(0x8A, 0x23, 0x90));
+    layout.draw(&g, QPointF(x - 2, top - 2));
+    return look;
+}
+
+// The start buttons' looks, kept for the run: index, then plain (0) or lit (1). The plain
+// ones may be drawn ahead, on another thread, while the first start window is built.
+struct Kept
+{
+    struct Look
+    {
+        QImage image;
+        QString caption;
+        QFont font;
+    };
+    std::mutex mutex;
+    std::condition_variable drawn;
+    bool drawing = false; // the plain looks are being drawn on the other thread
+    std::array<std::array<Look, 2>, 8> looks;
+};
+
+Kept &kept()
+{
+    static Kept pictures;
+    return pictures;
+}
+
+} // namespace
+
+std::function<void()> StartScrn::looksMaker(const QFont &font)
+{
+    // Until the work has run, or is dropped unrun, a paint waits for the looks.
+    struct Drawing
+    {
+        Drawing()
+        {
+            const std::lock_guard<std::mutex> hold(kept().mutex);
+            kept().drawing = true;
+        }
+        ~Drawing()
+        {
+            const std::lock_guard<std::mutex> hold(kept().mutex);
+            kept().drawing = false;
+            kept().drawn.notify_all();
+        }
+    };
+    return [font, drawing = std::make_shared<Drawing>()] {
+        // The face read anew here: the pictures kept for the run belong to the interface thread.
+        const QImage face = Resources::png(QStringLiteral(":/pictures/StartBtn2.png"));
+        const QImage large = stretched(face, kStartBtnPlaces[0].size()),
+                     small = stretched(face, kStartBtnPlaces[5].size());
+        std::array<QImage, 8> looks;
+        for (int i = 0; i < 8; ++i) {
+            const QSize size = kStartBtnPlaces[i].size();
+            looks[size_t(i)] = drawLook(size == large.size()   ? large
+                                        : size == small.size() ? small
+                                                               : stretched(face, size),
+                                        QString::fromLatin1(kStartBtnCaptions[i]), i <= 4, false, font);
+        }
+        {
+            const std::lock_guard<std::mutex> hold(kept().mutex);
+            for (int i = 0; i < 8; ++i)
+                kept().looks[size_t(i)][0] = {looks[size_t(i)], QString::fromLatin1(kStartBtnCaptions[i]), font};
+            // Told here, not when the last copy of this work goes: that may be later.
+            kept().drawing = false;
+            kept().drawn.notify_all();
+        }
+    };
+}
+
+const QImage &StartScrn::lookOf(int index, bool lit)
+{
+    StartButton *b = startBtn(index);
+    const QString &caption = startBtnCaptions[size_t(index)];
+    std::unique_lock<std::mutex> hold(kept().mutex);
+    kept().drawn.wait(hold, [] { return !kept().drawing; });
+    Kept::Look &look = kept().looks[size_t(index)][lit ? 1 : 0];
+    if (look.image.size() != b->size() || look.caption != caption || look.font != b->font())
+        look = {drawLook(stretched(keptPicture("StartBtn2"), b->size()), caption, index <= 4, lit, b->font()), caption,
+                b->font()};
+    return look.image;
+}
+
+void StartScrn::paintContent(QPainter &g)
+{
+    const int W = content()->width(), H = content()->height();
+    drawStretched(g, QRect(0, 0, W, H), keptPicture("CustomGrayBkg"));
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage &band = keptPicture("NameBtnBkg");
+    g.drawImage(QRect(0, 0, W, 4), band, QRect(0, 22, band.width(), 4));
+}
+
 void StartScrn::startBtn_Paint(int index, QPainter &g)
 {
     StartButton *b = startBtn(index);
-    const int W = b->width(), H = b->height();
-    const QString caption = startBtnCaptions[index];
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.setRenderHint(QPainter::TextAntialiasing);
     if (!b->isEnabled())
         g.setOpacity(0.45);
-    const QImage &face = keptPicture("StartBtn2");
-    g.drawImage(QRect(0, 0, W, H), face, face.rect());
-
-    const bool large = index <= 4;
-    const bool lit = index == inWhichBtn && b->isEnabled();
-    int size = lit ? (large ? 40 : 32) : (large ? 32 : 24);
-    QFont f = b->font();
-    f.setBold(false);
-    f.setItalic(false);
-    Fonts::setSize(f, size);
-    // A wide system font may not fit the caption at the given size: step it down.
-    while (size > 10 && QFontMetricsF(f).horizontalAdvance(caption) > W - 12)
-        Fonts::setSize(f, --size);
-    g.setFont(f);
-    const int tw = int(std::trunc(QFontMetricsF(f).horizontalAdvance(caption)));
-    const int x = (W - tw) / 2;
-    const double y = H - 0.4 * H + (lit ? 4 : 0);
-    g.setPen(lit ? QColor(0x79, 0x79, 0x79) : QColor(0xFD, 0xF7, 0xEE));
-    g.drawText(QPointF(x, y), caption);
-    g.setPen(lit ? QColor(0xF3, 0xED, 0xE3) : QColor(0x8A, 0x23, 0x90));
-    g.drawText(QPointF(x - 2, y - 2), caption);
+    g.drawImage(0, 0, lookOf(index, index == inWhichBtn && b->isEnabled()));
 }
 
 void StartScrn::startBtn_MouseDown(int index)
@@ -449,6 +599,9 @@ void StartScrn::doSpeak()
 void StartScrn::startTimer_Action()
 {
     App &app = App::instance();
+    // The checks below find the start-up done, database included, even where the
+    // window came up more slowly than this timer.
+    app.finishOpening();
     if (app.isNewLaunch) {
         app.isNewLaunch = false;
         const QString msg = app.GetStartUpMsg();

@@ -3,6 +3,8 @@
 #include "controls/VendrelWindow.h"
 #include "platform/http/VersionCheck.h"
 
+#include <QFont>
+#include <QImage>
 #include <QStringList>
 
 #include <array>
@@ -56,6 +58,9 @@ public:
     static StartScrn *instance();
     // Makes the start window the one every main window shows again when it closes.
     static void makeHub();
+    // The work that draws the start buttons' plain looks in font, for a thread of its own
+    // while the first start window is built; that window's first paint waits for it.
+    static std::function<void()> looksMaker(const QFont &font);
 
     std::array<QString, 8> startBtnCaptions;
     int inWhichBtn = -1;
@@ -106,6 +111,8 @@ private Q_SLOTS:
 
 private:
     StartScrn();
+    // Start button index's look, plain or lit, as drawn for its caption, size and font.
+    const QImage &lookOf(int index, bool lit);
     void Event_Open();
     void Event_Activate();
     void SetScrnTitle();

@@ -18,9 +18,13 @@
 #include <QSignalBlocker>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 constexpr int kFieldCount = 6;
@@ -66,7 +70,7 @@ QWidget *sampleField(QWidget *parent)
     f->setLineWidth(1);
     f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     f->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    f->setLineWrapMode(QTextEdit::NoWrap);
+    f->setLineWrapMode(QTextEdit::WidgetWidth);
     f->setAcceptRichText(false);
     f->document()->setDocumentMargin(2);
     QPalette p = f->palette();
@@ -406,4 +410,21 @@ void setStyleScrn::styleSample(const std::function<void(QTextCharFormat &)> &cha
     all.select(QTextCursor::Document);
     all.mergeCharFormat(f);
     sampleFld()->mergeCurrentCharFormat(f);
+    fitSample();
+}
+
+void setStyleScrn::fitSample()
+{
+    // The sample shows its line whole at any size: wrapped at the field's width,
+    // the field grows to hold its lines, and the window with the buttons below it.
+    QTextEdit *field = sampleFld();
+    const QRect built(50, 177, 302, 22);
+    const int frame = 2 * field->frameWidth();
+    std::unique_ptr<QTextDocument> lines(field->document()->clone());
+    lines->setTextWidth(built.width() - frame);
+    const int grow = qMax(0, int(std::ceil(lines->size().height())) + frame - built.height());
+    m_controls->place(QStringLiteral("sampleFld"), built.adjusted(0, 0, 0, grow));
+    m_controls->place(QStringLiteral("defaultBtn"), QRect(50, 268 + grow, 120, 29));
+    m_controls->place(QStringLiteral("saveBtn"), QRect(340, 268 + grow, 120, 29));
+    setFixedSize(500, 323 + grow);
 }

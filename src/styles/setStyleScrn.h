@@ -79,6 +79,7 @@ private:
     void setSampleFont(const QString &family);
     void setSampleSize(int size);
     void styleSample(const std::function<void(QTextCharFormat &)> &change);
+    void fitSample();
 
     ControlTable *m_controls;
     QTimer *m_openTimer;

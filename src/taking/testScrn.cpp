@@ -18,6 +18,7 @@
 #include "platform/Keys.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
+#include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
 
 #include <QFrame>
@@ -487,6 +488,9 @@ bool testScrn::canClose()
 
 void testScrn::closed()
 {
+    // What the take was reading out, or the results after it, ends with the take,
+    // however it ended: no question goes on being read over the start window.
+    Speaker::instance().stop();
     m_openTimer->stop();
     m_perQuesTimer->stop();
     m_perQuizTimer->stop();

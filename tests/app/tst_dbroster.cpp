@@ -6,8 +6,10 @@
 #include "app/SqlStatement.h"
 #include "app/StudentPassword.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPasswordDigestor>
 
 using namespace DbFixture;
 
@@ -136,6 +138,50 @@ private Q_SLOTS:
         QCOMPARE(StudentPassword::matches(stored, typed), matches);
         // The same password hashes differently each time (a new salt).
         QVERIFY(StudentPassword::hash("s3cret") != StudentPassword::hash("s3cret"));
+    }
+
+    // Hashes stored before the derivation moved to OpenSSL were Qt's (QPasswordDigestor):
+    // both must give the same key, so every stored hash still verifies, whichever made it.
+    void hashesAgreeWithQtsDerivation_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("ascii") << "s3cret";
+        QTest::newRow("one character") << "x";
+        QTest::newRow("accents and symbols") << QStringLiteral("Se\u00e1n-\u00df\u20ac\U0001F600");
+        // Longer than SHA-256's block: HMAC hashes such a key first.
+        QTest::newRow("longer than a block") << QString(100, QLatin1Char('k'));
+    }
+    void hashesAgreeWithQtsDerivation()
+    {
+        QFETCH(QString, password);
+        const auto qtKey = [&](const QString &plain, const QByteArray &salt, int iterations) {
+            return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, iterations, 32);
+        };
+        const auto verifiedByQt = [&](const QString &stored) {
+            const QStringList parts = stored.split(QLatin1Char('$'));
+            return parts.size() == 4 && parts.at(0) == "pbkdf2-sha256" &&
+                   qtKey(password, QByteArray::fromBase64(parts.at(2).toLatin1()), parts.at(1).toInt()) ==
+                       QByteArray::fromBase64(parts.at(3).toLatin1());
+        };
+        QVERIFY(verifiedByQt(StudentPassword::hash(password)));
+        // A hash as Qt made it, with its own salt and count, still opens.
+        const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+        const QString old = QStringLiteral("pbkdf2-sha256$10000$") + QString::fromLatin1(salt.toBase64()) + u'$' +
+                            QString::fromLatin1(qtKey(password, salt, 10000).toBase64());
+        QVERIFY(StudentPassword::matches(old, password));
+        QVERIFY(!StudentPassword::matches(old, password + u'!'));
+        const QString fewer = QStringLiteral("pbkdf2-sha256$7$") + QString::fromLatin1(salt.toBase64()) + u'$' +
+                              QString::fromLatin1(qtKey(password, salt, 7).toBase64());
+        QVERIFY(StudentPassword::matches(fewer, password));
+
+        // Many at once: each in its place, an empty password left empty.
+        QFuture<QString> all = StudentPassword::hashAll({password, QString(), password});
+        const QStringList stored = all.results();
+        QCOMPARE(stored.size(), 3);
+        QVERIFY(verifiedByQt(stored.at(0)) && verifiedByQt(stored.at(2)));
+        QVERIFY(stored.at(0) != stored.at(2)); // each its own salt
+        QCOMPARE(stored.at(1), QString());
+        QCOMPARE(all.progressValue(), 3);
     }
 
     void olderScrambledPasswordIsReplacedWhenChecked()

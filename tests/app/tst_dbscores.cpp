@@ -95,11 +95,11 @@ private Q_SLOTS:
         QVERIFY(!DBCtrl::sc_CheckPrevTake("%", "Unit_1.vdr2"));
         QVERIFY(DBCtrl::sc_CheckPrevTake("10", "O'Neil's 100%"));
         QCOMPARE(DBCtrl::sc_getAllTests()->size(), 5);
-        // Each test once, in the order its first take came, names of other case apart.
+        // Each test once, in the order of the names' bytes, names of other case apart.
         DBCtrl::sc_InsertScore(taker(4, "UNIT_1.vdr2"), "");
         DBCtrl::sc_InsertScore(taker(5, "Unit11.vdr2"), "");
         QCOMPARE(*DBCtrl::sc_getScoredTests(),
-                 (QStringList{"Unit_1.vdr2", "Unit11.vdr2", "O'Neil's 100%.vdr2", "UNIT_1.vdr2"}));
+                 (QStringList{"O'Neil's 100%.vdr2", "UNIT_1.vdr2", "Unit11.vdr2", "Unit_1.vdr2"}));
         env.checkNoUnexpectedDialogs();
     }
 

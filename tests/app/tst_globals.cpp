@@ -241,6 +241,12 @@ void TestGlobals::fileTypes_data()
                               << "database" << 0;
     QTest::newRow("no extension") << "README"
                                   << "" << 0;
+    QTest::newRow("a dot only in the folder") << "Unit.vdr2 old/README"
+                                              << "" << 0;
+    QTest::newRow("a name ending in a dot") << "Unit 1."
+                                            << "" << 0;
+    QTest::newRow("extension in capitals, in a folder") << "/home/a/Quizzes/Unit 1.VDR2"
+                                                        << "QuizFile12" << 0;
 }
 
 void TestGlobals::fileTypes()

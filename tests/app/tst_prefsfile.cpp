@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace PrefsFixture;
 
@@ -468,6 +471,66 @@ private Q_SLOTS:
         QVERIFY(q.checkAdminPassword("anything"));
     }
 
+    // The reset the user guide gives for a forgotten administrator password, done as
+    // the guide says (secret-tool on the keyring, the settings file removed): the next
+    // start has no password, and the stored data is left alone. Either step alone
+    // leaves the password in force.
+    void forgottenPasswordReset()
+    {
+        if (!m_keyring)
+            QSKIP("no keyring answers on this session: run the tests through scripts/test");
+        TestEnvironment env;
+        const auto setPassword = [] {
+            vdrPrefs p;
+            p.setAdminPassword("Long-Forgotten");
+            p.saveLocalSettingsFile();
+            QVERIFY(QFileInfo::exists(vdrPrefs::settingsFilePath()));
+        };
+        const auto clearKeyring = [] {
+            QProcess tool;
+            tool.start(QStringLiteral("secret-tool"), {"clear", "server", CredentialStore::instance().serviceName(),
+                                                       "user", vdrPrefs::adminPasswordEntry()});
+            QVERIFY2(tool.waitForFinished(), "secret-tool (libsecret-tools) did not run");
+            QCOMPARE(tool.exitCode(), 0);
+            QString text;
+            QCOMPARE(CredentialStore::instance().fetch(vdrPrefs::adminPasswordEntry(), text),
+                     CredentialStore::Status::NotFound);
+        };
+        const QString quiz = storageRoot() + "/Quizzes/Kept.vdr2";
+        writeBytes(quiz, "a quiz of the teacher's");
+
+        // The settings file alone: the next start takes the password back from the keyring.
+        setPassword();
+        QVERIFY(QFile::remove(vdrPrefs::settingsFilePath()));
+        {
+            vdrPrefs p;
+            QVERIFY(p.hasAdminPassword());
+            QVERIFY(!p.checkAdminPassword("anything"));
+        }
+        // The keyring's entry alone: the file's hash still guards every gate.
+        setPassword();
+        clearKeyring();
+        {
+            vdrPrefs p;
+            QVERIFY(p.hasAdminPassword());
+            QVERIFY(!p.checkAdminPassword("anything") && p.checkAdminPassword("Long-Forgotten"));
+        }
+        // Both: a start with default preferences and no password, the quizzes and data untouched.
+        setPassword();
+        clearKeyring();
+        QVERIFY(QFile::remove(vdrPrefs::settingsFilePath()));
+        App::instance().SetStartUpMsg(QString(), true);
+        {
+            vdrPrefs p;
+            QVERIFY(!p.hasAdminPassword());
+            QVERIFY(p.checkAdminPassword("anything"));
+            QVERIFY(App::instance().GetStartUpMsg().contains("A new Preferences file was created."));
+        }
+        vdrPrefs again;
+        QVERIFY(!again.hasAdminPassword());
+        QCOMPARE(readBytes(quiz), QByteArray("a quiz of the teacher's"));
+    }
+
     // Whatever the writer writes reads back: a macro set of 17 MiB is not taken for damage.
     void largeFileReadsBack()
     {
@@ -487,6 +550,38 @@ private Q_SLOTS:
         QVERIFY(back.prMacroSet == macros);
         QVERIFY(!QFileInfo::exists(vdrPrefs::settingsFilePath() + ".damaged"));
         QVERIFY(env.prompter.shown().isEmpty());
+    }
+
+    // The settings file holds the administrator password's hash: it is the user's alone from
+    // the moment it exists, the first time and when it is written again, whatever the umask
+    // leaves to others (a file narrowed only after it is made could be opened meanwhile).
+    void privateFromItsCreation()
+    {
+        if (!qEnvironmentVariableIsSet("VENDREL_NOTES_CREATION"))
+            QSKIP("runs as app/tst_prefsfile_creation, which notes the mode each file is made with");
+        QTemporaryDir logs;
+        const QString log = logs.filePath(QStringLiteral("made.txt"));
+        const mode_t kept = ::umask(022);
+        QDir().mkpath(configDir());
+        qputenv("VENDREL_CREATION_FOLDER", QFile::encodeName(configDir()));
+        qputenv("VENDREL_CREATION_LOG", QFile::encodeName(log));
+        {
+            TestEnvironment env;
+            vdrPrefs p{vdrPrefs::NoLoad{}};
+            p.initPrefs();
+            p.saveLocalSettingsFile();
+            p.saveLocalSettingsFile();
+        }
+        qunsetenv("VENDREL_CREATION_LOG");
+        qunsetenv("VENDREL_CREATION_FOLDER");
+        ::umask(kept);
+        QFile made(log);
+        QVERIFY(made.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(made.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        for (const QString &line : lines)
+            QVERIFY2(line.startsWith(QLatin1String("0600 ")), qPrintable(line));
+        QCOMPARE(QFileInfo(vdrPrefs::settingsFilePath()).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
     }
 
     void writeFailureIsReported()

@@ -1,12 +1,22 @@
+#include "support/FrameAudit.h"
 #include "support/WindowAudit.h"
+#include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
 #include "controls/VendrelWindow.h"
 #include "controls/newCnvBtn.h"
+#include "controls/printingLB.h"
+#include "platform/widgets/Canvas.h"
 
+#include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 // The audit finds the faults a user meets: each row puts one fault into a small
@@ -27,9 +37,30 @@ protected:
     }
 };
 
+// A button that slides when a click on it is completed, and never comes back.
+class SlidingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (rect().contains(e->position().toPoint()))
+            move(x() + 4, y() + 4);
+        QPushButton::mouseReleaseEvent(e);
+    }
+};
+
 class AuditFixture : public VendrelWindow
 {
 public:
+    // What the audit is told of the window; a row may change it.
+    WindowAudit::Expect expect{{true, false, false}};
+    // The painted button's caption and its colour, on a dark blue face.
+    QString caption = QStringLiteral("Begin");
+    QColor ink = Qt::white;
+
     AuditFixture() : VendrelWindow("AuditFixture", fixtureFrame())
     {
         buildControls({
@@ -37,6 +68,13 @@ public:
             {"saveBtn", make<QPushButton>(), QRect(20, 60, 100, 30), Lock::TopLeft, QStringLiteral("Save")},
             {"driftBtn", make<QPushButton>(), QRect(140, 60, 100, 30), Lock::TopLeft, QStringLiteral("Next")},
             {"list", make<QTreeWidget>(), QRect(20, 110, 260, 120)},
+            {"paintedBtn", make<Canvas>(), QRect(20, 245, 100, 30)},
+        });
+        connect(control<Canvas>(QStringLiteral("paintedBtn")), &Canvas::Paint, this, [this](QPainter &g) {
+            g.fillRect(QRect(0, 0, 100, 30), QColor(30, 60, 140));
+            g.setFont(captionFont());
+            g.setPen(ink);
+            g.drawText(QPointF(kCaptionLeft, 20), caption);
         });
         auto *list = control<QTreeWidget>(QStringLiteral("list"));
         list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Score")});
@@ -44,11 +82,19 @@ public:
         list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Ann"), QStringLiteral("90")}));
     }
 
+    static constexpr int kCaptionLeft = 6;
+    static QFont captionFont()
+    {
+        QFont f;
+        f.setPixelSize(16);
+        return f;
+    }
+
     static Frame fixtureFrame()
     {
         Frame f;
         f.title = QStringLiteral("Audit");
-        f.size = QSize(300, 250);
+        f.size = QSize(300, 290);
         f.resizable = false;
         f.minimiseBox = false;
         f.maximiseBox = false;
@@ -57,6 +103,13 @@ public:
 
     using VendrelWindow::control;
     using VendrelWindow::place;
+
+    // What the frame part of the audit expects of the window: its title, in a title bar.
+    FrameAudit::Expect frame{QStringLiteral("Audit")};
+    // The fault shows only under a window manager (the X run of this test).
+    bool needsWindowManager = false;
+    // The frame's buttons the layout lacks are pressed too, through the window manager.
+    bool pressFrame = false;
 
 protected:
     void paintContent(QPainter &g) override { g.fillRect(content()->rect(), QColor(40, 120, 60)); }
@@ -121,6 +174,70 @@ void tst_auditSelfTest::findsTheFault_data()
         old->hide();
         WindowTest::click(b);
     }) << QStringLiteral("drifter: pressed at (140, 60), now at (144, 64)");
+    QTest::newRow("a check box laid over a painted button")
+        << Fault([](AuditFixture *w) {
+               auto *cover = new QCheckBox(QStringLiteral("Practice"), w->content());
+               cover->setObjectName(QStringLiteral("practiceBox"));
+               cover->setStyleSheet(QStringLiteral("color: white"));
+               cover->setGeometry(10, 240, 140, 40);
+               cover->show();
+           })
+        << QStringLiteral("paintedBtn: not on top at the centre of its visible part: Canvas paintedBtn lies under "
+                          "QCheckBox practiceBox");
+    QTest::newRow("a button moved by a completed click") << Fault([](AuditFixture *w) {
+        auto *old = w->control<QPushButton>(QStringLiteral("driftBtn"));
+        auto *b = new SlidingButton(QStringLiteral("Next"), w->content());
+        b->setGeometry(old->geometry());
+        b->setObjectName(QStringLiteral("slider"));
+        b->show();
+        old->hide();
+    }) << QStringLiteral("slider: clicked at (140, 60), now at (144, 64)");
+    QTest::newRow("a painted caption one character too long") << Fault([](AuditFixture *w) {
+        // The button gets exactly the room its caption's glyphs take, then one more letter.
+        QPainterPath outline;
+        outline.addText(QPointF(), AuditFixture::captionFont(), w->caption);
+        const QRectF ink = outline.boundingRect();
+        w->place(QStringLiteral("paintedBtn"),
+                 QRect(20, 245, AuditFixture::kCaptionLeft + int(std::ceil(ink.right())) + 1, 30));
+        w->caption += u'W';
+    }) << QStringLiteral("paintedBtn: text \"BeginW\" is cut");
+    QTest::newRow("faint painted text") << Fault([](AuditFixture *w) { w->ink = QColor(60, 90, 170); })
+                                        << QStringLiteral("paintedBtn: text \"Begin\" contrast");
+    QTest::newRow("faint painted text in fixed colours is recorded") << Fault([](AuditFixture *w) {
+        w->ink = QColor(60, 90, 170);
+        w->expect.fixedColours << QStringLiteral("paintedBtn");
+    }) << QString();
+    QTest::newRow("a list row's painted text cut") << Fault([](AuditFixture *w) {
+        auto *old = w->control<QTreeWidget>(QStringLiteral("list"));
+        auto *list = new printingLB(w->content());
+        list->setObjectName(QStringLiteral("scoresList"));
+        list->setGeometry(old->geometry());
+        list->setColumnCount(2);
+        list->setHeading(0, QStringLiteral("Name"));
+        list->setHeading(1, QStringLiteral("Score"));
+        list->AddRow({QStringLiteral("Ann"), QString()});
+        // A bar's figure drawn beside the bar, past the cell's end.
+        list->setCellPainter([](QPainter &g, const QRect &cell, int, int column) {
+            if (column == 1)
+                g.drawText(cell.width() - 10, 14, QStringLiteral("90%"));
+        });
+        list->show();
+        old->hide();
+    }) << QStringLiteral("scoresList: text \"90%\" is cut");
+    QTest::newRow("a wrapped label's word too long for its line") << Fault([](AuditFixture *w) {
+        auto *t = w->control<QLabel>(QStringLiteral("titleLbl"));
+        t->setWordWrap(true);
+        w->place(QStringLiteral("titleLbl"), QRect(20, 20, 260, 36));
+        t->setText(QStringLiteral("Saved as ") + QStringLiteral("Class_list_").repeated(4));
+    }) << QStringLiteral("titleLbl: text \"Class_list_Class_list_Class_list_Class_list_\" is cut");
+    QTest::newRow("a text area that cannot scroll, its last line cut") << Fault([](AuditFixture *w) {
+        auto *area = new QTextEdit(w->content());
+        area->setObjectName(QStringLiteral("sampleArea"));
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setPlainText(QStringLiteral("First line\nSecond line"));
+        area->setGeometry(140, 245, 140, 30);
+        area->show();
+    }) << QStringLiteral("sampleArea: text \"First line\\nSecond line\" needs");
     QTest::newRow("a clipped heading") << Fault([](AuditFixture *w) {
         w->control<QTreeWidget>(QStringLiteral("list"))
             ->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Percent who missed this question")});
@@ -134,25 +251,56 @@ void tst_auditSelfTest::findsTheFault_data()
     QTest::newRow("outside the window") << Fault([](AuditFixture *w) {
         w->place(QStringLiteral("driftBtn"), QRect(240, 60, 100, 30));
     }) << QStringLiteral("driftBtn: reaches outside its window");
-    QTest::newRow("a minimise button too many") << Fault([](AuditFixture *w) {
-        w->setWindowFlags(w->windowFlags() | Qt::WindowMinimizeButtonHint);
-        w->show();
-    }) << QStringLiteral("window AuditFixture: has a minimise button");
+    QTest::newRow("a minimise button too many")
+        << Fault([](AuditFixture *w) { w->setFrameButton(Qt::WindowMinimizeButtonHint, true); })
+        << QStringLiteral("window AuditFixture: has a minimise button");
     QTest::newRow("a window that moved after it was shown")
         << Fault([](AuditFixture *w) { w->move(w->pos() + QPoint(0, -20)); })
         << QStringLiteral("window AuditFixture: shown at");
+    QTest::newRow("a title with text added")
+        << Fault([](AuditFixture *w) { w->setWindowTitle(QStringLiteral("Audit — Vendrel")); })
+        << QStringLiteral("window AuditFixture: the title bar shows \"Audit — Vendrel\", where its title is \"Audit\"");
+    QTest::newRow("a title the platform adds to") << Fault([](AuditFixture *w) {
+        // The X platform appends an application display name to every title it shows.
+        w->needsWindowManager = true;
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Vendrel"));
+        w->setWindowTitle(QString());
+        w->setWindowTitle(QStringLiteral("Audit"));
+    }) << QStringLiteral("window AuditFixture: the title bar shows \"Audit — Vendrel\"");
+    QTest::newRow("no title text, the title bar showing the program's name") << Fault([](AuditFixture *w) {
+        // An empty title is one the X platform fills with the application's name.
+        w->needsWindowManager = true;
+        w->frame.title.clear();
+        w->setWindowTitle(QString());
+    }) << QStringLiteral("window AuditFixture: the title bar shows \"");
+    QTest::newRow("closed from a frame whose layout gives no close box") << Fault([](AuditFixture *w) {
+        w->needsWindowManager = w->pressFrame = true;
+        w->setFrameButton(Qt::WindowCloseButtonHint, false);
+        w->expect.buttons.close = false;
+    }) << QStringLiteral("window AuditFixture: closed from its frame");
+    QTest::newRow("a frame where the layout gives no title bar")
+        << Fault([](AuditFixture *w) { w->frame.titleBar = false; })
+        << QStringLiteral("window AuditFixture: has a frame");
 }
 
 void tst_auditSelfTest::findsTheFault()
 {
     QFETCH(Fault, fault);
     QFETCH(QString, found);
-    auto *w = new AuditFixture;
+    QPointer<AuditFixture> w = new AuditFixture;
     w->control<QLabel>(QStringLiteral("titleLbl"))->setStyleSheet(QStringLiteral("color: white"));
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     fault(w);
-    const QStringList faults = WindowAudit::faults(w, {{true, false, false}});
+    if (w->needsWindowManager && !WindowManager::running()) {
+        w->close();
+        QSKIP("a fault only a window manager shows (the X run of this test shows it)");
+    }
+    QStringList faults = WindowAudit::faults(w, w->expect) + FrameAudit::faults(w, w->frame);
+    if (w->pressFrame)
+        faults << FrameAudit::pressMissingButtons(w, w->frame, w->expect.buttons);
+    // What the window manager shows of the application is the whole program's: put back.
+    QGuiApplication::setApplicationDisplayName(QString());
     if (found.isEmpty()) {
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     } else {
@@ -164,8 +312,9 @@ void tst_auditSelfTest::findsTheFault()
             !faults.isEmpty() && faults.first().startsWith(found) && onlyIt,
             qPrintable(QStringLiteral("wanted only \"") + found + QStringLiteral("\", found:\n") + faults.join(u'\n')));
     }
-    w->close();
+    if (w)
+        w->close();
 }
 
-VENDREL_WINDOW_TEST_MAIN(tst_auditSelfTest)
+VENDREL_WINDOW_MANAGER_TEST_MAIN(tst_auditSelfTest)
 #include "tst_auditSelfTest.moc"

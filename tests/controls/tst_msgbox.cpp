@@ -3,6 +3,7 @@
 #include "controls/newCnvBtn.h"
 #include "controls/nwsMsgBox.h"
 #include "platform/Speaker.h"
+#include "platform/widgets/Canvas.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
 
@@ -25,6 +26,9 @@ private Q_SLOTS:
     }
     void heightFollowsTheWrappedLines_data();
     void heightFollowsTheWrappedLines();
+    void explanationIsShownWhole_data();
+    void explanationIsShownWhole();
+    void cautionShowsACautionIcon();
     void closesOnReturnAndEnterOnly_data();
     void closesOnReturnAndEnterOnly();
     void closeButtonClosesAndBeepsOnOpen();
@@ -70,6 +74,83 @@ void TestMsgBox::heightFollowsTheWrappedLines()
     QCOMPARE(box.closeBtn()->geometry(), QRect(476, h + 90, 120, 29));
     QCOMPARE(box.testFld()->geometry(), QRect(676, 12, 288, 119));
     QCOMPARE(box.alertFld()->text(), message);
+}
+
+void TestMsgBox::explanationIsShownWhole_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("explanation");
+    QTest::addColumn<int>("atLeastLines"); // lines the explanation takes at the least
+    QTest::newRow("one line keeps its 16 points") << QStringLiteral("Saved") << QStringLiteral("All is well.") << 1;
+    QTest::newRow("the keyring's")
+        << QStringLiteral("The desktop's keyring did not answer.")
+        << QStringLiteral("The passwords it keeps are held only until Vendrel quits; the administrator password still "
+                          "guards Vendrel.")
+        << 2;
+    QTest::newRow("line ends of its own")
+        << lines(2) << QStringLiteral("First line\nSecond line\nThird line\nFourth line") << 4;
+    QTest::newRow("a name with no blank, long as a line and more")
+        << QStringLiteral("The file is not a text file.") << QStringLiteral("Class_list_").repeated(12) << 2;
+    QTest::newRow("a long paragraph under forty lines")
+        << lines(40) << QStringLiteral("Every word counts. ").repeated(40) << 5;
+}
+
+void TestMsgBox::explanationIsShownWhole()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, explanation);
+    QFETCH(int, atLeastLines);
+    nwsMsgBox box(false, message, explanation);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QLabel *ex = box.msgTxt();
+    QCOMPARE(ex->text(), explanation);
+    const int lineSpacing = QFontMetrics(ex->font()).lineSpacing();
+    // The explanation's label holds every line it wraps to, and grows the box below it.
+    QVERIFY2(ex->height() >= ex->heightForWidth(ex->width()),
+             qPrintable(QStringLiteral("%1 high, needs %2").arg(ex->height()).arg(ex->heightForWidth(ex->width()))));
+    QVERIFY2(ex->heightForWidth(ex->width()) >= atLeastLines * lineSpacing - 2,
+             qPrintable(QStringLiteral("needs only %1 for %2 lines").arg(ex->heightForWidth(488)).arg(atLeastLines)));
+    const int h = box.alertFld()->height();
+    QVERIFY(h >= 16 * qMax(3, box.messageLineCount(message)));
+    const int extra = qMax(0, ex->height() - 16);
+    QCOMPARE(ex->geometry(), QRect(108, h + 40, 488, 16 + extra));
+    QCOMPARE(box.closeBtn()->geometry(), QRect(476, h + 90 + extra, 120, 29));
+    QCOMPARE(box.height(), h + 136 + extra);
+    // The message's label holds its lines too.
+    QVERIFY(box.alertFld()->height() >= box.alertFld()->heightForWidth(488));
+    if (atLeastLines == 1)
+        QCOMPARE(box.height(), 184);
+    if (QByteArray(QTest::currentDataTag()).startsWith("the keyring"))
+        VERIFY_SCREENSHOT(&box, QStringLiteral("msgbox_keyring"));
+}
+
+void TestMsgBox::cautionShowsACautionIcon()
+{
+    // The mean colour of the icon as the box draws it.
+    const auto iconColour = [](bool caution) {
+        nwsMsgBox box(caution, QStringLiteral("Database Error: 5"), QStringLiteral("database is locked"));
+        box.show();
+        if (!QTest::qWaitForWindowExposed(&box))
+            return QColor();
+        const QImage icon = box.Canvas1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        double r = 0, g = 0, b = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                r += c.red();
+                g += c.green();
+                b += c.blue();
+            }
+        const double n = double(icon.width()) * icon.height();
+        if (caution)
+            saveScreenshot(&box, QStringLiteral("msgbox_caution"));
+        return QColor(int(r / n), int(g / n), int(b / n));
+    };
+    const QColor plain = iconColour(false), caution = iconColour(true);
+    // The program's blue check mark for a message, an amber warning sign for a failure.
+    QVERIFY2(plain.blue() > plain.red() + 60, qPrintable(plain.name()));
+    QVERIFY2(caution.red() > caution.blue() + 60 && caution.green() > caution.blue() + 30, qPrintable(caution.name()));
 }
 
 void TestMsgBox::closesOnReturnAndEnterOnly_data()

@@ -6,12 +6,15 @@
 #include "controls/getStrInput.h"
 #include "controls/newCnvBtn.h"
 #include "controls/progressScrn.h"
+#include "platform/Contrast.h"
 #include "platform/Speaker.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPromise>
 #include <QTimer>
 
 #include <stdexcept>
@@ -65,6 +68,8 @@ private Q_SLOTS:
 
     void busyWindow();
     void busyWindowClosesWhenWorkFails();
+    void busyWindowFollowsWork_data();
+    void busyWindowFollowsWork();
 
 private:
     TestEnvironment env;
@@ -393,7 +398,11 @@ void PromptsTest::textFreshAfterAccept()
         QCOMPARE(d->windowTitle(), QStringLiteral("Information"));
         QCOMPARE(d->promptFld()->text(), prompt);
         QVERIFY(d->promptFld()->wordWrap());
-        QCOMPARE(d->promptFld()->palette().color(QPalette::WindowText), QColor(65, 117, 189));
+        // The prompt's blue, deepened where the window's colour would leave it faint.
+        const QColor ink = d->promptFld()->palette().color(QPalette::WindowText);
+        QVERIFY(qAbs(ink.hsvHue() - QColor(65, 117, 189).hsvHue()) <= 2);
+        QVERIFY(ink.value() <= QColor(65, 117, 189).value());
+        QVERIFY(Contrast::ratio(ink, d->palette().color(QPalette::Window)) >= 4.5);
         QCOMPARE(d->acceptBtn()->geometry(), QRect(280, 220, 120, 29));
         QCOMPARE(d->cancelBtn()->geometry(), QRect(140, 220, 120, 29));
         QCOMPARE(d->acceptBtn()->myCaption, QStringLiteral("Accept"));
@@ -454,6 +463,65 @@ void PromptsTest::busyWindowClosesWhenWorkFails()
     }
     QVERIFY(thrown);
     QTRY_VERIFY(w.isNull());
+}
+
+void PromptsTest::busyWindowFollowsWork_data()
+{
+    QTest::addColumn<QString>("ending"); // "" the work runs to its end; "cancel", "escape" or "close"
+    QTest::newRow("to its end") << "";
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("closed") << "close";
+}
+
+void PromptsTest::busyWindowFollowsWork()
+{
+    QFETCH(QString, ending);
+    QPromise<void> promise;
+    promise.setProgressRange(0, 4);
+    promise.start();
+    promise.setProgressValue(1);
+    QFuture<void> work = promise.future();
+    bool followed = false;
+    QTimer look;
+    connect(&look, &QTimer::timeout, [&] {
+        auto *w = qobject_cast<progressScrn *>(QApplication::activeModalWidget());
+        if (!w || followed)
+            return;
+        followed = true;
+        QVERIFY(w->isVisible() && w->working());
+        QCOMPARE(w->size(), QSize(260, 124));
+        QCOMPARE(w->progressBar()->maximum(), 4);
+        QCOMPARE(w->progressBar()->value(), 1);
+        promise.setProgressValue(3);
+        QTRY_COMPARE(w->progressBar()->value(), 3);
+        if (ending == "cancel")
+            clickButton(w->cancelBtn());
+        else if (ending == "escape")
+            QTest::keyClick(w, Qt::Key_Escape);
+        else if (ending == "close")
+            QVERIFY(!w->close());
+        QCOMPARE(work.isCanceled(), !ending.isEmpty());
+        // The window stays until the work's running step has ended.
+        QVERIFY(w->isVisible());
+        promise.finish();
+    });
+    look.start(10);
+    QCOMPARE(progressScrn::whileRunning(work), ending.isEmpty());
+    look.stop();
+    QVERIFY(followed);
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+
+    // Work done within a moment shows no window.
+    QPromise<void> quick;
+    quick.start();
+    QTimer::singleShot(20, qApp, [&] { quick.finish(); });
+    bool seen = false;
+    QTimer glance;
+    connect(&glance, &QTimer::timeout, [&] { seen = seen || !QApplication::topLevelWidgets().isEmpty(); });
+    glance.start(5);
+    QVERIFY(progressScrn::whileRunning(quick.future()));
+    QVERIFY(!seen);
 }
 
 VENDREL_TEST_MAIN(PromptsTest, QApplication)

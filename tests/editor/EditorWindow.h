@@ -1,9 +1,14 @@
 #pragma once
 
 #include "app/Globals.h"
+#include "controls/newCnvBtn.h"
 #include "editor/create2.h"
+#include "editor/selectTestScrn.h"
 #include "model/vdrQuiz.h"
 #include "panels/MatchCtr.h"
+#include "start/StartButton.h"
+#include "start/StartScrn.h"
+#include "support/WindowTest.h"
 
 #include <QTest>
 #include <QTextCursor>
@@ -24,6 +29,26 @@ inline create2 *openEditorAtBuiltSize()
         return nullptr;
     e->resize(QSize(960, 800) + (e->size() - e->content()->size()));
     QTest::qWait(0);
+    return e;
+}
+
+// The editor as the start window's "Create/Edit A Test" opens it, with "Create A New
+// Quiz" chosen in the quiz chooser (its opening primes the button sound and speech's
+// pause); nullptr when it did not come up.
+inline create2 *openEditorFromTheStartWindow(WindowTest &test)
+{
+    test.expectModal(QStringLiteral("selectTestScrn"),
+                     [](QWidget *w) { WindowTest::click(static_cast<selectTestScrn *>(w)->actionBtn()); });
+    StartScrn *start = StartScrn::instance();
+    if (!QTest::qWaitForWindowExposed(start))
+        return nullptr;
+    WindowTest::click(start->startBtn(1));
+    if (!QTest::qWaitFor([] { return create2::openEditor() && create2::openEditor()->isVisible(); }))
+        return nullptr;
+    create2 *e = create2::openEditor();
+    if (!QTest::qWaitFor(
+            [e] { return !e->initTimer()->isActive() && !WindowTest::topWindow(QStringLiteral("selectTestScrn")); }))
+        return nullptr;
     return e;
 }
 

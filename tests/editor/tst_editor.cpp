@@ -282,7 +282,7 @@ void TestEditor::newQuizAsBuilt()
     QCOMPARE(e->backingCnv()->geometry(), QRect(782, 5, 180, 720));
     QCOMPARE(inContent(e->PtsFld(), e), QRect(887, 527, 26, 22));
     QCOMPARE(inContent(e->closeBtn(), e), QRect(810, 664, 120, 29));
-    QCOMPARE(inContent(e->titleCnv(), e), QRect(782, 6, 180, 36));
+    QCOMPARE(inContent(e->titleCnv(), e), QRect(782, 6, 178, 36)); // inside the window the column overhangs
     QCOMPARE(e->StaticText1()->text(), QStringLiteral("Question #"));
     QCOMPARE(e->ptsPrompt()->text(), QStringLiteral("Points"));
     QCOMPARE(e->closeBtn()->myCaption, QStringLiteral("Close"));

@@ -1,6 +1,7 @@
 #include "support/WindowAudit.h"
 #include "support/WindowTest.h"
 
+#include "CloseParams.h"
 #include "EditorWindow.h"
 #include "LayoutQuiz.h"
 #include "app/Globals.h"
@@ -20,13 +21,17 @@
 #include "editor/selectTestScrn.h"
 #include "editor/viewFiltersScrn.h"
 #include "model/viewFilter.h"
+#include "styles/setStyleScrn.h"
+#include "styles/specCharPallet.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -65,14 +70,7 @@ void tst_editorAudit::paramsPage(int page)
             p->TabPanel1()->setCurrentIndex(page);
             // No title-bar buttons: the parameters close only by saving.
             WindowAudit::verify(p, {{false, false, false}}, QStringLiteral("ParamsScrn2_%1").arg(page));
-            if (p && p->isVisible()) {
-                p->titleTxt()->setText(QStringLiteral("Closing"));
-                for (QCheckBox *b : {p->quesTimeBtn(), p->TotTimeBtn(), p->AllowNotBtn(), p->emailBtn()})
-                    b->setChecked(false);
-                p->giveTypeBtnAt(3)->setChecked(true);
-                gCurQuiz->myParams.customOrder = QStringLiteral("0");
-                p->saveAndClose();
-            }
+            closeParams(p);
         },
         [] { ParamsScrn2::showMe(nullptr); });
 }
@@ -103,6 +101,56 @@ void tst_editorAudit::rows()
     });
     QTest::newRow("quiz parameters, first page") << AuditSteps([this] { paramsPage(0); });
     QTest::newRow("quiz parameters, second page") << AuditSteps([this] { paramsPage(1); });
+    QTest::newRow("default text style") << AuditSteps([this] {
+        makeLayoutQuiz(QStringLiteral("Audit.vdr2"), QStringLiteral("000"));
+        onModal(
+            QStringLiteral("ParamsScrn2"),
+            [this](QWidget *w) {
+                QPointer<ParamsScrn2> p = qobject_cast<ParamsScrn2 *>(w);
+                QVERIFY(p);
+                QApplication::setActiveWindow(p);
+                // "Change Default Style" on the first page opens the style window over the parameters.
+                onModal(
+                    QStringLiteral("setStyleScrn"),
+                    [](QWidget *st) {
+                        auto *style = qobject_cast<setStyleScrn *>(st);
+                        QVERIFY(style);
+                        QTRY_VERIFY(!style->openTimer()->isActive());
+                        // A close box and a minimise box; it is not resized.
+                        WindowAudit::verify(style, {{true, true, false}}, QStringLiteral("setStyleScrn"));
+                        // The largest size, chosen from its menu by keys, as a user does.
+                        style->sizeMenu()->setFocus();
+                        QTest::keyClick(style->sizeMenu(), Qt::Key_End);
+                        QCOMPARE(style->sizeMenu()->currentText(), QStringLiteral("36"));
+                        WindowAudit::verify(style, {{true, true, false}}, QStringLiteral("setStyleScrn_36"));
+                        click(style->saveBtn());
+                    },
+                    [p] { click(p->chgStyleBtn()); });
+                closeParams(p);
+            },
+            [] { ParamsScrn2::showMe(nullptr); });
+    });
+    for (const char *block : {"Basic Latin", "Mathematical Operators", "Dingbats"}) {
+        QTest::newRow(qPrintable(QStringLiteral("special characters, ") + QLatin1String(block))) << AuditSteps([block] {
+            create2 *e = openEditor();
+            QVERIFY(e);
+            showInEditor(e, quizOf({0}), 0);
+            chooseMenu(e, QStringLiteral("ControlShowSpecial")); // "Show Special Chars"
+            auto *palette = qobject_cast<specCharPallet *>(e->specWin.data());
+            QVERIFY(palette);
+            QVERIFY(QTest::qWaitForWindowExposed(palette));
+            // The block is chosen from the menu by its name, as a user types it.
+            QComboBox *menu = palette->whichSetMenu();
+            const int row = menu->findText(QLatin1String(block));
+            QVERIFY(row >= 0);
+            menu->setFocus();
+            while (menu->currentIndex() != row)
+                QTest::keyClick(menu, menu->currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+            QCOMPARE(palette->setNum, row + 1);
+            WindowAudit::verify(palette, {{true, true, false}}, QStringLiteral("specCharPallet_%1").arg(row));
+            palette->close();
+        });
+    }
     QTest::newRow("categories to give") << AuditSteps([this] {
         makeLayoutQuiz(QStringLiteral("Audit.vdr2"), QStringLiteral("000"));
         onModal(

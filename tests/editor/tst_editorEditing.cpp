@@ -88,24 +88,7 @@ class TestEditorEditing : public WindowTest
 
 private:
     static create2 *openEditor() { return openEditorAtBuiltSize(); }
-    // The editor as the start window's "Create/Edit A Test" opens it, with "Create A New
-    // Quiz" chosen in the quiz chooser; nullptr when it did not come up.
-    create2 *openEditorFromTheStartWindow()
-    {
-        expectModal(QStringLiteral("selectTestScrn"),
-                    [](QWidget *w) { click(static_cast<selectTestScrn *>(w)->actionBtn()); });
-        StartScrn *start = StartScrn::instance();
-        if (!QTest::qWaitForWindowExposed(start))
-            return nullptr;
-        click(start->startBtn(1));
-        if (!QTest::qWaitFor([] { return create2::openEditor() && create2::openEditor()->isVisible(); }))
-            return nullptr;
-        create2 *e = create2::openEditor();
-        if (!QTest::qWaitFor(
-                [e] { return !e->initTimer()->isActive() && !topWindow(QStringLiteral("selectTestScrn")); }))
-            return nullptr;
-        return e;
-    }
+    create2 *openEditorFromTheStartWindow() { return ::openEditorFromTheStartWindow(*this); }
     // Puts quiz into the editor and shows its question at index.
     static void show(create2 *e, std::shared_ptr<vdrQuiz> quiz, qint64 index)
     {

@@ -1,5 +1,6 @@
 #include "support/WindowTest.h"
 
+#include "CloseParams.h"
 #include "LayoutQuiz.h"
 
 #include "app/Globals.h"
@@ -84,14 +85,7 @@ class TestParamsScrn : public WindowTest
             QApplication::setActiveWindow(p);
             QVERIFY(QTest::qWaitForWindowActive(p));
             steps(p);
-            if (p && p->isVisible()) {
-                p->titleTxt()->setText(QStringLiteral("Closing"));
-                for (QCheckBox *b : {p->quesTimeBtn(), p->TotTimeBtn(), p->AllowNotBtn(), p->emailBtn()})
-                    b->setChecked(false);
-                p->giveTypeBtnAt(3)->setChecked(true);
-                gCurQuiz->myParams.customOrder = QStringLiteral("0");
-                p->saveAndClose();
-            }
+            closeParams(p);
         });
         int told = 0;
         const bool saved = ParamsScrn2::showMe(nullptr, [&told, onSaved] {

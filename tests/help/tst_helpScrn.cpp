@@ -28,6 +28,9 @@
 #include "start/StartScrn.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QRegularExpression>
+
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QImage>
@@ -39,6 +42,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Globals;
 using PrintChecks::letterSetup;
@@ -93,6 +97,7 @@ private Q_SLOTS:
     void pageWithoutALocalCopy();
     void linksInAPage();
     void picturesOfAPage();
+    void commandsAndStepsOfTheGuide();
     void printTheLocalCopy();
     void printWithoutALocalCopy();
     void openInDefaultBrowser();
@@ -252,11 +257,14 @@ void TestHelpScrn::everyTopicHasALocalPage()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QString title;
         connect(&field, &HTMLField::GotTitle, &field, [&title](const QString &t) { title = t; });
-        field.Render(QString::fromUtf8(f.readAll()));
+        const QString source = QString::fromUtf8(f.readAll());
+        field.Render(source);
         QVERIFY2(!title.isEmpty(), qPrintable(page));
         if (page != u"vdrFAQ.html" && page != u"A_01.html" && page != u"B_01.html")
             QCOMPARE(title, entry.section(u',', 0, 0));
-        QVERIFY2(!field.toPlainText().contains(u'<'), qPrintable(page));
+        // No markup shows as text: every "<" on the page is one the page wrote as "&lt;"
+        // (a command or a settings file quoted in the guide).
+        QVERIFY2(field.toPlainText().count(u'<') == source.count(QLatin1String("&lt;")), qPrintable(page));
         for (const QString &link : field.links())
             QVERIFY2(!HelpPages::localPage(link.section(u'\t', 2)).isEmpty(), qPrintable(page + ": " + link));
     }
@@ -432,6 +440,34 @@ void TestHelpScrn::picturesOfAPage()
     follow(QStringLiteral("parameters window"));
     QTRY_COMPARE(w->curDocName, QStringLiteral("A_03.html"));
     QVERIFY(v->toPlainText().contains(QLatin1String("[IMAGE: The quiz parameters window]")));
+}
+
+void TestHelpScrn::commandsAndStepsOfTheGuide()
+{
+    // The guide's commands reach the help as typed: each on a line of its own in
+    // a fixed font, angle brackets included, and each numbered step on its own line.
+    helpScrn2 *w = open(HelpTopic::Index);
+    clickRow(w, 25); // "Required Folders"
+    QTRY_COMPARE(w->curDocName, QStringLiteral("E_03.html"));
+    HelpViewer *v = w->myHTML();
+    static const QRegularExpression lineEnd(QStringLiteral("[\\n\\x{2028}\\x{2029}]"));
+    const QStringList lines = v->toPlainText().split(lineEnd);
+    const QString clear = QStringLiteral("secret-tool clear server Vendrel user \"administrator password\"");
+    QVERIFY2(lines.contains(clear), qPrintable(lines.join(u'\n')));
+    QVERIFY(lines.contains(QStringLiteral("mv VDR_Data VDR_Data.before-restore")));
+    QTextCursor at(v->document());
+    at.setPosition(int(v->toPlainText().indexOf(clear)) + 1);
+    QVERIFY(QFontInfo(at.charFormat().font()).fixedPitch());
+    const auto startsALine = [&lines](const QString &start) {
+        return std::any_of(lines.cbegin(), lines.cend(), [&start](const QString &l) { return l.startsWith(start); });
+    };
+    QVERIFY(startsALine(QStringLiteral("1. The keyring's entry.")));
+    QVERIFY(startsALine(QStringLiteral("2. The settings file:")));
+    screenshot(w, QStringLiteral("helpScrn-commands"));
+
+    clickRow(w, 24); // "System Requirements"
+    QTRY_COMPARE(w->curDocName, QStringLiteral("E_02.html"));
+    QVERIFY(v->toPlainText().contains(QLatin1String("in the section <context name=\"Frame\">, change")));
 }
 
 void TestHelpScrn::printTheLocalCopy()

@@ -399,7 +399,8 @@ private Q_SLOTS:
 
         vdrQuiz big(QStringLiteral("Big.vdr2"));
         big.curFileLocation = m_dir.path();
-        for (int i = 0; i < 40; ++i)
+        // Large enough to be written in several parts, the disk refusing the first.
+        for (int i = 0; i < 200; ++i)
             big.getMyData().append(question(0, QString(4000, QLatin1Char('a' + i % 26))));
 
         std::signal(SIGXFSZ, SIG_IGN);

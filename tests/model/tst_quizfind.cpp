@@ -9,10 +9,12 @@
 #include "model/vdrQuiz.h"
 #include "platform/rtf/Rtf.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -140,6 +142,88 @@ private Q_SLOTS:
         QCOMPARE(stylesOf(result), stylesOf(stored));
         QCOMPARE(stylesOf(result).mid(0, 4), (QStringList{"b", "b", "b", "b"}));
         QCOMPARE(stylesOf(result).mid(9, 3), (QStringList{"i", "i", "i"}));
+    }
+
+    // Replacing works on the text's runs without a document; what it writes must be
+    // exactly what the document's road writes, for every kind of content a field holds.
+    void replaceAsTheDocumentDoes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const QString pict = "{\\pict\\pngblip\\picw4\\pich3\\picwgoal90 " + QString::fromLatin1(png.toHex()) + "}";
+        const QString head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}{\\f1\\fcharset0 Times;}{\\f2 ;}}"
+                             "{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue90;}";
+        const struct
+        {
+            const char *name;
+            QString body;
+        } texts[] = {
+            {"styled runs across the word", "\\f0\\fs24 a c{\\b a}{\\i t}s and \\ul Cat\\ulnone  cat\\par }"},
+            {"fonts, sizes and colours", "\\f1\\fs40\\cf2 cat \\f2\\fs0\\cf9 cat \\f7\\cf1 CAT\\plain  cat}"},
+            {"paragraphs, alignment, empty ones", "\\qc cat\\par\\par\\pard\\qr c\\par at\\par\\qj cat}"},
+            {"no final paragraph mark, aligned", "\\qc one cat}"},
+            {"line breaks, tabs, no-break spaces", "cat\\line cat\\tab c\\~at a\\~cat, a cat}"},
+            {"pictures around and inside", "cat" + pict + pict + "cat c" + pict + "at}"},
+            {"escapes and code pages", "\\{cat\\} \\\\cat caf\\'e9 \\u8364?cat \\u-10179?\\u-8704?cat}"},
+            {"a paragraph break written as a character", "cat\\u8233?cat}"},
+            {"no text at all", "}"},
+        };
+        const struct
+        {
+            const char *name;
+            QString find, replace;
+        } edits[] = {
+            {"longer", "cat", "tiger"},
+            {"shorter, in capitals", "CAT", "ox"},
+            {"by nothing", "cat", ""},
+            {"by itself twice", "cat", "catcat"},
+            {"a blank matches a no-break space", "a cat", "a dog"},
+            {"across a paragraph: nothing", "cat\ncat", "dog"},
+            {"by a paragraph break", "cat", "do\ng"},
+            {"by escapes and wide characters", "cat", "{\\}\u00e9\U0001F600"},
+        };
+        for (const auto &t : texts)
+            for (const auto &e : edits)
+                QTest::addRow("%s, %s", t.name, e.name) << head + t.body << e.find << e.replace;
+    }
+
+    void replaceAsTheDocumentDoes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QTextDocument doc;
+        QVERIFY(Rtf::toDocument(stored, doc));
+        Rtf::replaceInDocument(doc, find, replace);
+        const QString throughDocument = StyledFind::contains(stored, find) ? Rtf::fromDocument(doc) : stored;
+        QCOMPARE(StyledFind::replaceAll(stored, find, replace), throughDocument);
+    }
+
+    void containsAsQtDoes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        const QString texts[] = {
+            "A Parrot in part", "\u212Aelvin and \u017Fun", "\u0130stanbul ii", "caf\u00C9 \U0001F600x", "ab", ""};
+        const QString needles[] = {"par",         "PART", "kelvin", "SUN", "istanbul", "i", "ii", "\u00e9 ",
+                                   "\U0001F600X", "x",    "ab",     "abc", "",         "b", " p"};
+        for (const QString &text : texts)
+            for (const QString &needle : needles)
+                QTest::addRow("%s | %s", qPrintable(text), qPrintable(needle)) << text << needle;
+    }
+
+    void containsAsQtDoes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QCOMPARE(StyledFind::containsIgnoringCase(text, needle), text.contains(needle, Qt::CaseInsensitive));
     }
 
     void replaceAllOverEveryFieldKind()

@@ -18,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace Globals;
@@ -330,6 +333,30 @@ private Q_SLOTS:
         QCOMPARE(ques()->cellText(1, 0), QString());
         QCOMPARE(ques()->cellText(2, 0), shownLabelOf("A"));
         QCOMPARE(gCurQuiz->takeCurNum, 1);
+    }
+
+    // The answers' order comes from the program's one random source: a take seeded
+    // alike is offered its answers alike, and other seeds give other orders.
+    void seededTakeRepeatsItsAnswerOrder()
+    {
+        gIsTesting = true;
+        const auto restore = qScopeGuard([kept = Globals::r] { Globals::r = kept; });
+        const auto offered = [this](quint32 seed) {
+            Globals::r = std::make_shared<QRandomGenerator>(seed);
+            panel->setTestQues(0);
+            QStringList texts;
+            for (int k = 0; k < ans()->rowCount(); ++k)
+                texts << ans()->cellText(k, 1);
+            return texts;
+        };
+        QSet<QStringList> orders;
+        for (quint32 seed = 1; seed <= 8; ++seed) {
+            const QStringList first = offered(seed);
+            QCOMPARE(first.size(), 5);
+            QCOMPARE(offered(seed), first);
+            orders.insert(first);
+        }
+        QVERIFY2(orders.size() > 1, "every seed gave the same order");
     }
 
     // A group whose first two items share an answer, stored by the editor and taken:

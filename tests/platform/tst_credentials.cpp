@@ -66,6 +66,26 @@ private Q_SLOTS:
         store.setServiceName(QStringLiteral("vendrel-test-credentials"));
         store.remove(QStringLiteral("two"));
     }
+
+    // A fetch the keyring answers only after its time ran out counts as unavailable, and
+    // the late answer touches nothing of that call (run with the sanitizer's check of
+    // stacks used after return, as platform/tst_credentials_lateAnswer).
+    void lateAnswerIsDropped()
+    {
+        // The whole test and platform/tst_credentials_lateAnswer may run side by side
+        // on one keyring: each process keeps its own entry.
+        const QString entry = QStringLiteral("late-%1").arg(QCoreApplication::applicationPid());
+        QCOMPARE(store.store(entry, QStringLiteral("kept")), Status::Ok);
+        QString text;
+        store.setTimeout(0);
+        QCOMPARE(store.fetch(entry, text), Status::Unavailable);
+        QCOMPARE(text, QString());
+        QTest::qWait(300); // the answer comes now, with nobody waiting for it
+        store.setTimeout(15000);
+        QCOMPARE(store.fetch(entry, text), Status::Ok);
+        QCOMPARE(text, QStringLiteral("kept"));
+        store.remove(entry);
+    }
 };
 
 VENDREL_TEST_MAIN(TestCredentials, QCoreApplication)

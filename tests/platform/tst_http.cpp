@@ -223,7 +223,9 @@ private Q_SLOTS:
         QVERIFY2(!heldAtStop, qPrintable(QString::number(heldAtStop >> 20) + " MB held: stopped"));
         const HttpResult r = done.first().first().value<HttpResult>();
         QCOMPARE(int(r.error), error);
-        QVERIFY2(grown < 200 * 1024 * 1024, qPrintable(QString::number(grown >> 20) + " MB"));
+        // A few megabytes: the reply's bounded buffer and the request's own. Unbounded (a
+        // bound that does not reach the reply), the network thread holds tens to hundreds.
+        QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QString::number(grown >> 20) + " MB"));
         if (r.ok())
             QCOMPARE(QFileInfo(path).size(), qint64(1500000000));
         else

@@ -120,7 +120,87 @@ private:
     QMetaObject::Connection m_connection;
 };
 
+// How a document stands on its pages: each paragraph's start with the top of each of its lines,
+// and the size of each picture in it.
+QStringList pagesOf(const QTextDocument &doc)
+{
+    QStringList pages;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QString line = b.text().left(24);
+        const QTextLayout *layout = b.layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            line += QStringLiteral(" %1").arg(layout->position().y() + layout->lineAt(i).y());
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat(); f.isImageFormat())
+                line += QStringLiteral(" [%1 x %2]").arg(f.toImageFormat().width()).arg(f.toImageFormat().height());
+        pages << line;
+    }
+    return pages;
+}
+
+// What a test of kept questions is written with, and what happens while it is written.
+struct KeptWriting
+{
+    bool pictures = false;  // every fourth question shows a picture, of heights 1 to 10 inches
+    bool joined = false;    // text written after each question continues its last paragraph
+    int editAboveAt = 0;    // before this question, lines are added at the top of the document
+    int restyleAboveAt = 0; // before this question, the first third of the text is set larger
+    int newMarginsAt = 0;   // before this question, the margins change
+};
+
+// Writes 30 questions, each kept on one page, on half-letter pages in one batch; askedFirst: the
+// pages are asked for before the questions are written, else after.
+void writeKeptQuestions(PagedText &ta, const KeptWriting &w, bool askedFirst)
+{
+    PgDocument *doc = ta.getDoc();
+    ta.setPageSize(5.5, 8.5);
+    doc->beginBatch();
+    if (askedFirst)
+        doc->keepGroupsOnPages();
+    doc->setText(QStringLiteral("Unit 3   (Version A)\nStudent Name: ______"));
+    doc->moveInsertionPointToEnd();
+    for (int q = 1; q <= 30; ++q) {
+        if (q == w.editAboveAt) {
+            doc->moveInsertionPointToBeginning();
+            doc->insertPlain(QStringLiteral("Read every question twice.\n").repeated(8));
+            doc->moveInsertionPointToEnd();
+        }
+        if (q == w.restyleAboveAt) {
+            const QTextDocument *text = doc->textDocument();
+            ta.selectSegment(PgInsertionOffset::fromPosition(text, 0),
+                             PgInsertionOffset::fromPosition(text, text->characterCount() / 3));
+            ta.changeSize(15);
+            doc->moveInsertionPointToEnd();
+        }
+        if (q == w.newMarginsAt)
+            ta.setMargins(0.75, 0.75, 1.25, 1);
+        const int start = doc->cursor().position();
+        QString text = QStringLiteral("\n\nQuestion %1: which of these holds for the figure or the passage?").arg(q);
+        // From one answer to forty: one question is taller than a page.
+        const int answers = q == 17 ? 40 : 1 + (q * 7) % 9;
+        for (int a = 1; a <= answers; ++a)
+            text += QStringLiteral("\n%1) answer %2 of question %3").arg(QChar(u'A' + (a - 1) % 26)).arg(a).arg(q);
+        doc->insertPlain(text);
+        if (w.pictures && q % 4 == 0) {
+            QImage picture(96, 96 * (1 + (q * 7) % 10), QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv((q * 6) % 360, 200, 200));
+            doc->insertPlain(QStringLiteral("\n"));
+            doc->insertPicture(PgPicture(&ta, picture, true, true));
+        }
+        doc->keepTogether(start, doc->cursor().position());
+        if (w.joined)
+            doc->insertPlain(
+                QStringLiteral(" Explanation %1:").arg(q) +
+                QStringLiteral(" the figure shows it, as the passage says in its second line.").repeated(5));
+    }
+    if (!askedFirst)
+        doc->keepGroupsOnPages();
+    doc->endBatch();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(KeptWriting)
 
 class TestPagedText : public VendrelTest
 {
@@ -183,6 +263,8 @@ private Q_SLOTS:
     void unchangedGeometryIsNoUndoStep();
     void replacementsUndoAsOneStep();
     void inhibitedUpdatesLayOutOnceAndRecordNothing();
+    void keptGroupsPlacedAsWrittenStandAsPaginatedWhole_data();
+    void keptGroupsPlacedAsWrittenStandAsPaginatedWhole();
     void clicksPlaceTheCaretOnEveryPage();
     void keysMoveSelectTypeAndUndo();
     void mouseDragSelects();
@@ -344,6 +426,40 @@ void TestPagedText::inhibitedUpdatesLayOutOnceAndRecordNothing()
     QCOMPARE(doc->textDocument()->blockCount(), 201);
     QVERIFY(ta->pageCount() >= 4);
     QTRY_VERIFY(!drawn.drawn.isEmpty());
+}
+
+// Kept groups asked for before they are written are placed on their pages as they are written;
+// the pages are those the whole document gets when it is paginated after it was written,
+// whatever was written after a group or before one already placed.
+void TestPagedText::keptGroupsPlacedAsWrittenStandAsPaginatedWhole_data()
+{
+    QTest::addColumn<KeptWriting>("writing");
+    QTest::newRow("questions of every height") << KeptWriting{};
+    QTest::newRow("pictures fitted beside their questions") << KeptWriting{true};
+    QTest::newRow("text continuing a question's last line") << KeptWriting{true, true};
+    QTest::newRow("lines added above questions placed") << KeptWriting{true, false, 22};
+    QTest::newRow("questions placed set larger") << KeptWriting{true, false, 0, 22};
+    QTest::newRow("margins changed while writing") << KeptWriting{true, false, 0, 0, 15};
+}
+
+void TestPagedText::keptGroupsPlacedAsWrittenStandAsPaginatedWhole()
+{
+    QFETCH(KeptWriting, writing);
+    PagedText asWritten;
+    writeKeptQuestions(asWritten, writing, true);
+    PagedText afterwards;
+    writeKeptQuestions(afterwards, writing, false);
+    const QTextDocument *doc = asWritten.getDoc()->textDocument();
+    bool moved = false;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        moved |= (b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+    QVERIFY(moved);
+    const QStringList placed = pagesOf(*doc);
+    const QStringList whole = pagesOf(*afterwards.getDoc()->textDocument());
+    QCOMPARE(placed.size(), whole.size());
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        QCOMPARE(placed.at(i), whole.at(i));
+    QCOMPARE(asWritten.pageCount(), afterwards.pageCount());
 }
 
 void TestPagedText::clicksPlaceTheCaretOnEveryPage()

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMap>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -65,7 +66,7 @@ private Q_SLOTS:
     void escapeAnswer();
     void colourAndFolderRequestsAreRecorded();
     void scriptedPrintWritesThePdf();
-    void folderDialogShowsTheActionCaption();
+    void folderDialogShowsItsPromptAndActionCaption();
     void openDialogShowsItsPromptAndActionCaption();
     void saveDialogAddsTheExtensionBeforeAskingToReplace();
     void printDialogYieldsThePrinterAsSetUp();
@@ -201,25 +202,73 @@ void TestPrompters::scriptedPrintWritesThePdf()
     QCOMPARE(pages.at(1).trimmed(), QStringLiteral("Second sheet"));
 }
 
-void TestPrompters::folderDialogShowsTheActionCaption()
+// The widths of a file dialog's shown controls, by name, and the text of its prompt line
+// with whether that line is whole (empty when it has none).
+struct DialogLook
+{
+    QMap<QString, int> widths;
+    QString prompt;
+    bool promptWhole = false;
+    QString title;
+    QString caption;
+    bool captionWhole = false;
+};
+
+static DialogLook lookAt(QFileDialog *d)
+{
+    DialogLook look;
+    look.title = d->windowTitle();
+    look.caption = d->labelText(QFileDialog::Accept);
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->isVisible() && b->text() == look.caption)
+            look.captionWhole = b->width() >= b->sizeHint().width();
+    for (QWidget *c : d->findChildren<QWidget *>())
+        if (c->isVisible() && !c->objectName().isEmpty() && c->objectName() != u"promptLine")
+            look.widths.insert(c->objectName(), c->width());
+    if (auto *line = d->findChild<QLabel *>(QStringLiteral("promptLine")); line && line->isVisible()) {
+        look.prompt = line->text();
+        look.promptWhole = line->height() >= line->heightForWidth(line->width()) &&
+                           line->width() >= line->fontMetrics().horizontalAdvance(line->text().section(u' ', 0, 0));
+    }
+    return look;
+}
+
+// The folder chooser says what to choose above its controls, which keep the room they have
+// without a prompt, and names its button as the caller asks, the caption whole.
+void TestPrompters::folderDialogShowsItsPromptAndActionCaption()
 {
     TestEnvironment env;
     QDir(env.home()).mkpath(QStringLiteral("Backups"));
     const QString folder = env.home() + QStringLiteral("/Backups");
+    const QString prompt = QStringLiteral("Select the directory where the backed up folders should be stored.");
     WidgetPrompter real;
-    QString caption, title;
+    DialogLook plain, prompted;
+    QString picture;
     onNextDialog<QFileDialog>([&](QFileDialog *d) {
-        caption = d->labelText(QFileDialog::Accept);
-        title = d->windowTitle();
-        static_cast<QDialog *>(d)->accept(); // QFileDialog's own accept, as its button does
+        plain = lookAt(d);
+        d->reject();
     });
     QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), QString(), folder, QStringLiteral("Back Up Here")),
+             QString());
+    // Looked at while open, judged once closed: a failing check never leaves the dialog open.
+    onNextDialog<QFileDialog>([&](QFileDialog *d) {
+        prompted = lookAt(d);
+        picture = saveScreenshot(d, QStringLiteral("folder-dialog-with-prompt"));
+        static_cast<QDialog *>(d)->accept(); // QFileDialog's own accept, as its button does
+    });
+    QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), prompt, folder, QStringLiteral("Back Up Here")),
              folder);
-    QCOMPARE(caption, QStringLiteral("Back Up Here"));
-    QCOMPARE(title, QStringLiteral("Backup Location"));
-
-    onNextDialog<QFileDialog>([](QFileDialog *d) { d->reject(); });
-    QCOMPARE(real.chooseFolder(QStringLiteral("Backup Location"), QString(), folder), QString());
+    QCOMPARE(prompted.caption, QStringLiteral("Back Up Here"));
+    QVERIFY(plain.captionWhole && prompted.captionWhole);
+    QCOMPARE(prompted.title, QStringLiteral("Backup Location"));
+    QCOMPARE(prompted.prompt, prompt);
+    QVERIFY(prompted.promptWhole);
+    QVERIFY(plain.prompt.isEmpty());
+    for (auto it = plain.widths.cbegin(); it != plain.widths.cend(); ++it)
+        QVERIFY2(
+            prompted.widths.value(it.key()) >= it.value(),
+            qPrintable(it.key() + QStringLiteral(" %1 < %2").arg(prompted.widths.value(it.key())).arg(it.value())));
+    QVERIFY2(picture.isEmpty(), qPrintable(picture));
 }
 
 // The open dialog says what to choose and names its button as the caller asks.

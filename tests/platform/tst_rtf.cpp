@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QTextBlock>
@@ -178,6 +179,10 @@ void TestRtf::plainTextOfForeignRtf_data()
     QTest::newRow("control word delimiter space is eaten")
         << hdr + "\\b bold\\b0  plain}" << QStringLiteral("bold plain");
     QTest::newRow("dash after word is text") << hdr + "a\\b- b}" << QStringLiteral("a- b");
+    QTest::newRow("words of more than eight letters")
+        << hdr + "{\\listoverridetable{x}}a\\ldblquote{\\ulthdashdd b}\\rdblquote}" << QStringLiteral("a\u201Cb\u201D");
+    QTest::newRow("words that only begin as known ones do")
+        << hdr + "a\\pa\\parx\\PAR\\ulnonex b\\pardx\\ucx c}" << QStringLiteral("abc");
 }
 
 void TestRtf::plainTextOfForeignRtf()
@@ -438,6 +443,43 @@ void TestRtf::picturesAreKeptByteForByte()
     QTextDocument back;
     QVERIFY(Rtf::toDocument(written, back));
     QCOMPARE(Rtf::fromDocument(back), written);
+
+    // The same picture twice side by side is two pictures, written and read back.
+    const QString pict = QStringLiteral("{\\pict\\pngblip\\picw4\\pich3 ") + QString::fromLatin1(png.toHex()) + u'}';
+    QTextDocument twice;
+    QVERIFY(Rtf::toDocument(QStringLiteral("{\\rtf1\\ansi a") + pict + pict + QStringLiteral("b}"), twice));
+    QTextDocument twiceBack;
+    QVERIFY(Rtf::toDocument(Rtf::fromDocument(twice), twiceBack));
+    QCOMPARE(twiceBack.toRawText(), QStringLiteral("a\uFFFC\uFFFCb"));
+
+    // A picture of many runs of hex is written in lines of 64 bytes throughout, the
+    // same by every road: whole, as a file's bytes and piece by piece to a device.
+    QImage noise(300, 300, QImage::Format_RGB32);
+    QRandomGenerator noiseFrom(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, 0xff000000u | noiseFrom.generate());
+    QByteArray big;
+    QBuffer bigBuffer(&big);
+    bigBuffer.open(QIODevice::WriteOnly);
+    noise.save(&bigBuffer, "PNG");
+    QVERIFY2(big.size() > 3 * 64 * 1024 && big.size() % 64 != 0, QByteArray::number(big.size()));
+    QTextDocument bigDoc;
+    QVERIFY(Rtf::toDocument(QStringLiteral("{\\rtf1\\ansi x{\\pict\\pngblip ") + QString::fromLatin1(big.toHex()) +
+                                QStringLiteral("}y}"),
+                            bigDoc));
+    QByteArray lines;
+    for (qsizetype i = 0; i < big.size(); i += 64)
+        lines += '\n' + big.mid(i, 64).toHex();
+    const Rtf::PageGeometry page;
+    const QByteArray whole = Rtf::fileBytes(bigDoc, page);
+    QVERIFY(whole.contains(lines + "\n}"));
+    QCOMPARE(Rtf::fromDocument(bigDoc, page), QString::fromLatin1(whole));
+    QByteArray pieces;
+    QBuffer piecesBuffer(&pieces);
+    piecesBuffer.open(QIODevice::WriteOnly);
+    QVERIFY(Rtf::writeFile(bigDoc, page, piecesBuffer));
+    QCOMPARE(pieces, whole);
 
     // A picture the document holds as an image (not as bytes) is written as PNG.
     QTextDocument made;

@@ -16,9 +16,16 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
+#include <future>
+#include <optional>
 
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class TestSingleInstance : public QObject
 {
@@ -48,6 +55,55 @@ class TestSingleInstance : public QObject
     }
 
     QString dataFolder() const { return m_home.filePath(QStringLiteral("data/NWS/VDR_Data")); }
+
+    // While it lives, this process has no runtime folder (Qt's own fallback in the temporary
+    // folder made unusable: a file in its place), and its temporary folder is temp.
+    struct NoRuntimeFolder
+    {
+        QTemporaryDir temp;
+        QString fallback;
+        const QByteArray keptRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray keptTemp = qgetenv("TMPDIR");
+        NoRuntimeFolder()
+        {
+            qputenv("TMPDIR", QFile::encodeName(temp.path()));
+            qunsetenv("XDG_RUNTIME_DIR");
+            fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+            QDir(fallback).removeRecursively();
+            QFile blocker(fallback);
+            if (blocker.open(QIODevice::WriteOnly))
+                blocker.close();
+        }
+        ~NoRuntimeFolder()
+        {
+            qputenv("XDG_RUNTIME_DIR", keptRuntime);
+            if (keptTemp.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", keptTemp);
+        }
+    };
+
+    // What the server at path says to a connection that sends nothing; empty when none answers.
+    static QByteArray answerAt(const QString &path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(path);
+        std::memcpy(address.sun_path, bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), 107)));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QByteArray answer;
+        if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+            ::shutdown(fd, SHUT_WR);
+            pollfd p{fd, POLLIN, 0};
+            char buffer[64];
+            ssize_t n;
+            while (::poll(&p, 1, 2000) > 0 && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+                answer.append(buffer, n);
+        }
+        ::close(fd);
+        return answer;
+    }
 
     // A later copy on the folder finds that first holds it and hands it quiz.
     void laterCopyDefers(SingleInstance &first, const QString &quiz)
@@ -163,6 +219,72 @@ private Q_SLOTS:
         QVERIFY(elsewhere.claim());
     }
 
+    // A copy may hold the folder before it listens (it serves once its window shows): a
+    // later copy that finds the folder held waits for the server, and its documents arrive.
+    void laterCopyWaitsForTheServer()
+    {
+        SingleInstance first(dataFolder());
+        QVERIFY(first.claim(SingleInstance::Serve::Later));
+        QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
+        SingleInstance second(dataFolder());
+        QVERIFY(!second.claim());
+        std::future<bool> took = std::async(
+            std::launch::async, [&second] { return second.handOver({QStringLiteral("/quizzes/Late.vdr2")}); });
+        QTest::qWait(200);
+        QCOMPARE(took.wait_for(std::chrono::seconds(0)), std::future_status::timeout); // still waiting
+        first.serve();
+        QVERIFY(handed.wait(5000));
+        QVERIFY(took.get());
+        QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{QStringLiteral("/quizzes/Late.vdr2")});
+    }
+
+    // A server another copy listens on is never taken: not when this copy comes to listen
+    // after its window shows, nor when it ends, in the runtime folder (bound in place) or in
+    // the temporary folder (linked into place). This copy then runs without a server.
+    void liveServerIsKept_data()
+    {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("runtime folder") << true;
+        QTest::newRow("temporary folder") << false;
+    }
+
+    void liveServerIsKept()
+    {
+        QFETCH(bool, runtimeFolder);
+        std::optional<NoRuntimeFolder> none;
+        if (!runtimeFolder)
+            none.emplace();
+        QString socket;
+        {
+            SingleInstance probe(dataFolder());
+            QVERIFY(probe.claim());
+            socket = socketIn(runtimeFolder ? m_home.filePath(QStringLiteral("run")) : none->temp.path());
+        }
+        QVERIFY(!socket.isEmpty());
+        auto first = std::make_unique<SingleInstance>(dataFolder());
+        QVERIFY(first->claim(SingleInstance::Serve::Later));
+        // Another copy, one that holds no lock, comes to listen there meanwhile.
+        QProcess other;
+        other.start(
+            QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import socket, sys\ns = socket.socket(socket.AF_UNIX)\ns.bind(sys.argv[1])\n"
+                            "s.listen(4)\nprint('ready', flush=True)\nwhile True:\n"
+                            "    c, _ = s.accept()\n    try:\n        c.sendall(b'other copy')\n    except OSError:\n"
+                            "        pass\n    c.close()"),
+             socket});
+        QVERIFY(other.waitForReadyRead(30000));
+        QCOMPARE(answerAt(socket), QByteArray("other copy"));
+        first->serve();
+        QCOMPARE(answerAt(socket), QByteArray("other copy"));
+        QVERIFY(first->claimed());
+        first.reset();
+        QCOMPARE(answerAt(socket), QByteArray("other copy"));
+        other.kill();
+        other.waitForFinished(10000);
+        QFile::remove(socket);
+    }
+
     void releasedAndMissingFolders()
     {
         {
@@ -239,31 +361,15 @@ private Q_SLOTS:
     {
         if (!qEnvironmentVariableIsSet("VENDREL_NO_FILE_LOCKS"))
             QSKIP("runs as platform/tst_singleInstance_nolocks, where no file can be locked");
-        QTemporaryDir temp;
-        const QByteArray keptRuntime = qgetenv("XDG_RUNTIME_DIR");
-        const QByteArray keptTemp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
-        qunsetenv("XDG_RUNTIME_DIR");
-        // Qt's own fallback in the temporary folder, made unusable: a file in its place.
-        const QString fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        QVERIFY(fallback.startsWith(temp.path()));
-        QVERIFY(QDir(fallback).removeRecursively());
-        QFile blocker(fallback);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        const NoRuntimeFolder none;
+        QVERIFY(none.fallback.startsWith(none.temp.path()));
+        QVERIFY(QFileInfo(none.fallback).isFile());
         QVERIFY(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty());
-        {
-            SingleInstance first(dataFolder());
-            QVERIFY(first.claim());
-            laterCopyDefers(first, QStringLiteral("/quizzes/Unit 5.vdr2"));
-            QCOMPARE(QDir(temp.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
-                     (QStringList{QFileInfo(fallback).fileName(), QFileInfo(socketIn(temp.path())).fileName()}));
-        }
-        qputenv("XDG_RUNTIME_DIR", keptRuntime);
-        if (keptTemp.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", keptTemp);
+        SingleInstance first(dataFolder());
+        QVERIFY(first.claim());
+        laterCopyDefers(first, QStringLiteral("/quizzes/Unit 5.vdr2"));
+        QCOMPARE(QDir(none.temp.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                 (QStringList{QFileInfo(none.fallback).fileName(), QFileInfo(socketIn(none.temp.path())).fileName()}));
     }
 
     // No lock can be had anywhere (run as platform/tst_singleInstance_nolocksatall): the copy

@@ -1,10 +1,14 @@
 #include "platform/Speaker.h"
+#include "support/SoundServer.h"
 #include "support/TestBase.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -14,48 +18,167 @@
 #include <mutex>
 #include <thread>
 
-// A speech-dispatcher that takes the connection and never answers (one stuck
-// shutting down does so): the speaker gives up on it within seconds and stays
-// silent, the window never frozen.
+namespace {
+
+// A speech-dispatcher that falls silent: it takes connections and, from the given
+// command on, answers nothing more (one stuck shutting down does so). Before that it
+// answers as speech-dispatcher would, enough for a client to connect and set itself up.
+class SilentDispatcher : public QObject
+{
+public:
+    SilentDispatcher(const QString &socket, const QByteArray &silentFrom) : m_silentFrom(silentFrom)
+    {
+        QLocalServer::removeServer(socket);
+        QVERIFY(m_server.listen(socket));
+        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket *client = m_server.nextPendingConnection())
+                connect(client, &QLocalSocket::readyRead, this, [this, client] { answer(client); });
+        });
+    }
+    // The commands the client sent, up to the one that went unanswered.
+    QList<QByteArray> heard;
+
+private:
+    void answer(QLocalSocket *client)
+    {
+        while (client->canReadLine()) {
+            const QByteArray line = client->readLine().trimmed();
+            if (m_silent)
+                continue;
+            if (m_receiving) {
+                if (line == ".") {
+                    m_receiving = false;
+                    client->write("225-1\r\n225 OK MESSAGE QUEUED\r\n");
+                }
+                continue;
+            }
+            // Commands are words in any case.
+            heard << line.toUpper();
+            if (!m_silentFrom.isEmpty() && heard.last().startsWith(m_silentFrom)) {
+                m_silent = true;
+                continue;
+            }
+            if (heard.last().startsWith("SPEAK")) {
+                m_receiving = true;
+                client->write("230 OK RECEIVING DATA\r\n");
+            } else {
+                client->write("200 OK\r\n");
+            }
+        }
+    }
+
+    QLocalServer m_server;
+    QByteArray m_silentFrom;
+    bool m_silent = false;
+    bool m_receiving = false;
+};
+
+// The longest time the event loop went without running while watch ran.
+qint64 longestHold(const std::function<void()> &watch)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer ticks;
+    ticks.setInterval(20);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = qMax(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    ticks.start();
+    watch();
+    QCoreApplication::processEvents();
+    return qMax(longest, clock.elapsed() - last);
+}
+
+} // namespace
+
+// A speech-dispatcher that stops answering holds neither the window nor the quit: the
+// speaker hands its phrases over without waiting, gives up on a connection that never
+// comes, and the program's quit waits at most a second for the synthesiser.
 class TestSpeechUnanswered : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void speakerGivesUpOnASilentDispatcher()
+    void initTestCase()
     {
-        QTemporaryDir dir;
-        QLocalServer dispatcher;
-        const QString socket = dir.filePath(QStringLiteral("speechd.sock"));
-        QVERIFY(dispatcher.listen(socket));
-        qputenv("SPEECHD_ADDRESS", (QStringLiteral("unix_socket:") + socket).toUtf8());
-
-        // Should the speaker wait for good, the test says so instead of hanging.
-        std::mutex m;
-        std::condition_variable finished;
-        bool done = false;
-        std::thread watchdog([&] {
-            std::unique_lock lock(m);
-            if (!finished.wait_for(lock, std::chrono::seconds(30), [&] { return done; })) {
-                std::fprintf(stderr, "FAIL: the speaker still waits for speech-dispatcher after 30 s\n");
+        QVERIFY(m_dir.isValid());
+        m_socket = m_dir.filePath(QStringLiteral("speechd.sock"));
+        qputenv("SPEECHD_ADDRESS", (QStringLiteral("unix_socket:") + m_socket).toUtf8());
+        Speaker::instance().setRecording(false);
+        // Should anything wait for good, the test says so instead of hanging.
+        m_watchdog = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            if (!m_finished.wait_for(lock, std::chrono::seconds(60), [this] { return m_done; })) {
+                std::fprintf(stderr, "FAIL: still waiting for speech-dispatcher after 60 s\n");
                 std::abort();
             }
         });
-        Speaker &speaker = Speaker::instance();
-        speaker.setRecording(false);
-        QElapsedTimer t;
-        t.start();
-        speaker.say(QStringLiteral("Nobody answers."));
-        speaker.say(QStringLiteral("Still nobody."));
-        const qint64 took = t.elapsed();
+    }
+    void cleanupTestCase()
+    {
         {
-            std::lock_guard lock(m);
-            done = true;
+            std::lock_guard lock(m_mutex);
+            m_done = true;
         }
-        finished.notify_all();
-        watchdog.join();
-        QVERIFY2(took < 10000, qPrintable(QString::number(took)));
+        m_finished.notify_all();
+        m_watchdog.join();
+    }
+    void init() { Speaker::instance().reopenEngine(); }
+
+    // Nothing answers the connection: the speaker is silent within its limit.
+    void connectionNeverAnswered()
+    {
+        SilentDispatcher dispatcher(m_socket, QByteArray("SET"));
+        Speaker &speaker = Speaker::instance();
+        const qint64 held = longestHold([&] {
+            speaker.say(QStringLiteral("Nobody answers."));
+            speaker.say(QStringLiteral("Still nobody."));
+            QVERIFY(speaker.isSpeaking());
+            QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 8000));
+            // Given up on, it stays silent and waits for nothing.
+            speaker.say(QStringLiteral("Anyone?"));
+            QVERIFY(!speaker.isSpeaking());
+        });
+        QVERIFY2(held < 1000, qPrintable(QStringLiteral("the window was held %1 ms").arg(held)));
+        QVERIFY(dispatcher.heard.size() == 1 && dispatcher.heard.first().startsWith("SET SELF CLIENT_NAME"));
+    }
+
+    // Connected, speech-dispatcher falls silent at the first phrase: moving on, stopping
+    // and quitting go on as if it had answered.
+    void silentOnceAskedToSpeak()
+    {
+        SilentDispatcher dispatcher(m_socket, QByteArray("SPEAK"));
+        Speaker &speaker = Speaker::instance();
+        const qint64 held = longestHold([&] {
+            speaker.say(QStringLiteral("Question number 1"));
+            QVERIFY(SoundServer::waitFor([&] { return dispatcher.heard.contains("SPEAK"); }, 5000));
+            speaker.interrupt(QStringLiteral("Question number 2"));
+            speaker.stop();
+            // Its stop never reported, the speaker is free again after a moment.
+            QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 3000));
+            speaker.say(QStringLiteral("Question number 3"));
+            QVERIFY(speaker.isSpeaking());
+        });
+        QVERIFY2(held < 1000, qPrintable(QStringLiteral("the window was held %1 ms").arg(held)));
+        // The program quits while the phrase is out: it waits a second at most.
+        QElapsedTimer quitting;
+        QTimer::singleShot(0, QCoreApplication::instance(), [&] {
+            quitting.start();
+            QCoreApplication::quit();
+        });
+        QCoreApplication::exec();
+        QVERIFY2(quitting.elapsed() < 1500, qPrintable(QStringLiteral("the quit took %1 ms").arg(quitting.elapsed())));
         QVERIFY(!speaker.isSpeaking());
     }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_socket;
+    std::thread m_watchdog;
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
 };
 
 VENDREL_TEST_MAIN(TestSpeechUnanswered, QCoreApplication)

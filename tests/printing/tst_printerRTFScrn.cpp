@@ -14,10 +14,12 @@
 #include "printing/printerRTFScrn.h"
 #include "styles/StyleCtr.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void coordinates();
     void findAndReplace();
     void exportAndPrint();
+    void styleBarShowsTheTextAtThePoint();
 
 protected:
     void tearDownTest() override { QLocale::setDefault(QLocale::c()); }
@@ -446,6 +449,58 @@ void TestPrinterRTFScrn::exportAndPrint()
     QVERIFY2(m.hasMatch() && m.captured(1).toInt() > 1, qPrintable(info));
     const QString printed = PrintChecks::toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(printed.contains(QStringLiteral("Question 40")));
+    w->close();
+}
+
+// The style bar names the font drawn and the size of the text at the insertion point: when
+// the window opens, after a click into the text, and after a build puts the point back at
+// the start of a new document.
+void TestPrinterRTFScrn::styleBarShowsTheTextAtThePoint()
+{
+    continueHeading();
+    auto q = quiz(2);
+    // Stored as the editor stores it: RTF in a font this system lacks.
+    q->setQuizFlds(0, Rtf::fromPlainText(QStringLiteral("Which bird sings at dusk?")));
+    printerRTFScrn *w = printerRTFScrn::openOn(q);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    PagedText *ta = w->mainTA();
+    QComboBox *font = w->rtfStyleCtr()->fontMenu();
+    QComboBox *size = w->rtfStyleCtr()->sizeMenu();
+    const auto drawn = [](const char *family) { return QFontInfo(QFont(QString::fromLatin1(family))).family(); };
+    // The header, in the document's own style.
+    QCOMPARE(font->currentText(), drawn("Arial"));
+    QCOMPARE(size->currentText(), QStringLiteral("12"));
+    screenshot(w, QStringLiteral("printerRTFScrnStyleBar"));
+
+    // Clicked into the question's text: the family drawn for its stored font.
+    QTextCursor &point = ta->getDoc()->cursor();
+    point.setPosition(text(w).indexOf(QStringLiteral("sings at dusk")));
+    const QPoint inText = ta->caretRect().center() + QPoint(2, 0);
+    point.setPosition(0);
+    clickAt(ta, inText);
+    QVERIFY(ta->getDoc()->cursor().position() > text(w).indexOf(QStringLiteral("Which bird")));
+    QCOMPARE(font->currentText(), drawn("Lucida Grande"));
+    QCOMPARE(size->currentText(), QStringLiteral("12"));
+
+    // A size picked for what is typed next at the start, then a new version built: the bar
+    // shows the new document's text at the start again, not the size picked for the old one.
+    ta->getDoc()->moveInsertionPointToBeginning();
+    click(size);
+    QAbstractItemView *list = size->view();
+    QTRY_VERIFY(list->isVisible());
+    // The list opened by the click takes no click at once (Qt's guard against the opening
+    // click's release): chosen with the keys, from "12" two rows down.
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(size->currentText(), QStringLiteral("18"));
+    QCOMPARE(ta->selectionFontSize(), 18);
+    press(w->newVersBtn());
+    QCOMPARE(ta->getDoc()->cursor().position(), 0);
+    QCOMPARE(ta->selectionFontSize(), 12);
+    QCOMPARE(size->currentText(), QStringLiteral("12"));
+    QCOMPARE(font->currentText(), drawn("Arial"));
     w->close();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
+#include "platform/widgets/WidgetPrompter.h"
 #include "printing/getQuesHeaderScrn.h"
 #include "printing/printerRTFScrn.h"
 
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,8 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -48,11 +52,15 @@ private Q_SLOTS:
     void matchingColumnsAndKey();
     void picturesAndExplanations();
     void pictureStaysWithItsQuestion();
+    void questionStaysWhole();
+    void printsEveryLine();
     void printsPageNumbers();
     void exportsRtf();
     void allKindsPrintedAsTwoVersionsWithKeys();
     void exportedNameEndsInRtf_data();
     void exportedNameEndsInRtf();
+    void exportStartsInTheDocumentsFolder_data();
+    void exportStartsInTheDocumentsFolder();
 
 protected:
     void tearDownTest() override { Globals::r.reset(); }
@@ -65,6 +73,9 @@ private:
     static void add(vdrQuiz &q, quint8 kind, const QString &text, const QStringList &fields = {},
                     const QString &correct = QString());
     static void sequence(vdrQuiz &q);
+    // count choice questions given in sequence, question k with the answers "Answer k.a of the
+    // question." for a from 1 to answers, each showing picture when one is named.
+    static std::shared_ptr<vdrQuiz> choiceQuiz(int count, int answers, const QString &picture = QString());
     // Saves a picture of size filled with colour in the media folder under name.
     static bool savePicture(const QString &name, QSize size, const QColor &colour)
     {
@@ -119,6 +130,22 @@ void TestQuizDocument::sequence(vdrQuiz &q)
     q.myParams.giveMethod = 0;
     q.myParams.seqLo = 0;
     q.myParams.seqHi = quint16(q.getTotalQs());
+}
+
+std::shared_ptr<vdrQuiz> TestQuizDocument::choiceQuiz(int count, int answers, const QString &picture)
+{
+    auto q = newQuiz();
+    for (int k = 1; k <= count; ++k) {
+        QStringList fields;
+        for (int a = 1; a <= answers; ++a)
+            fields << QStringLiteral("Answer %1.%2 of the question.").arg(k).arg(a);
+        add(*q, 0, QStringLiteral("Which of these is true of the cell's membrane?"), fields,
+            QStringLiteral("1,0,0,0,0,0,0"));
+        if (!picture.isEmpty())
+            q->setMediaNames(picture);
+    }
+    sequence(*q);
+    return q;
 }
 
 printerRTFScrn *TestQuizDocument::open(std::shared_ptr<vdrQuiz> q, int option, const QString &other,
@@ -544,6 +571,26 @@ void TestQuizDocument::matchingColumnsAndKey()
     w->close();
 }
 
+// The page (from 0) on which the first paragraph holding text starts, and the page of the
+// first picture after it.
+static int pageOf(const QTextBlock &b)
+{
+    return int((b.layout()->position().y() + b.layout()->lineAt(0).y()) / b.document()->pageSize().height());
+}
+
+static std::pair<int, int> pagesOf(const QTextDocument *td, const QString &text)
+{
+    QTextBlock b = td->begin();
+    while (b.isValid() && !b.text().contains(text))
+        b = b.next();
+    if (!b.isValid())
+        return {-1, -1};
+    const int page = pageOf(b);
+    while (b.isValid() && !b.text().contains(QChar::ObjectReplacementCharacter))
+        b = b.next();
+    return {page, b.isValid() ? pageOf(b) : -1};
+}
+
 void TestQuizDocument::picturesAndExplanations()
 {
     const QString media = MediaFiles::mediaFolder();
@@ -587,43 +634,60 @@ void TestQuizDocument::picturesAndExplanations()
             if (it.fragment().charFormat().isImageFormat())
                 pictures << it.fragment().charFormat().toImageFormat();
     QCOMPARE(pictures.size(), 3);
-    // The large picture is shrunk to the text area's height (10 inches), keeping its shape;
-    // the small one (1 inch wide) and the PDF's page keep their sizes.
+    // The large picture is shrunk, keeping its shape, to leave room on the page's 10 inches for
+    // its question and the pictures on the line under it; the small one (1 inch wide) and the
+    // PDF's page keep their sizes, and the question stands with all three on the page after
+    // the header, which leaves them too little room.
     const double inch = pictures.at(1).width();
-    QVERIFY(qAbs(pictures.at(0).height() / inch - 10.0) < 0.01);
-    QVERIFY(qAbs(pictures.at(0).width() / inch - 10.0 * 2 / 3) < 0.01);
+    const double cellHeight = pictures.at(0).height() / inch;
+    QVERIFY2(cellHeight > 6 && cellHeight < 10 - 2 - 0.5, qPrintable(QString::number(cellHeight)));
+    QVERIFY(qAbs(pictures.at(0).width() / pictures.at(0).height() - 2.0 / 3) < 0.01);
+    QCOMPARE(pagesOf(td, QStringLiteral("Label the cell.")), std::make_pair(1, 1));
+    QTextBlock pictureLine = td->findBlock(doc.indexOf(object));
+    QCOMPARE(pageOf(pictureLine), 1);
+    QCOMPARE(pictureLine.layout()->lineCount(), 2);
+    QCOMPARE(
+        int((pictureLine.layout()->position().y() + pictureLine.layout()->lineAt(1).y()) / td->pageSize().height()), 1);
     QVERIFY2(
         qAbs(pictures.at(2).width() / inch - 3.0) < 0.02 && qAbs(pictures.at(2).height() / inch - 2.0) < 0.02,
         qPrintable(QStringLiteral("%1 x %2").arg(pictures.at(2).width() / inch).arg(pictures.at(2).height() / inch)));
     w->close();
 }
 
-// The page (from 0) on which the first paragraph holding text starts, and the page of the
-// first picture after it.
-static int pageOf(const QTextBlock &b)
+// The text of page n (from 1) of a printed PDF.
+static QString pdfPage(const QString &pdf, int page)
 {
-    return int((b.layout()->position().y() + b.layout()->lineAt(0).y()) / b.document()->pageSize().height());
+    return PrintChecks::toolOutput(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                    QString::number(page), pdf, QStringLiteral("-")});
 }
 
-static std::pair<int, int> pagesOf(const QTextDocument *td, const QString &text)
+// Each picture of a printed PDF as "page:width x height" in its own pixels, with the height it
+// is drawn at in inches.
+static QList<std::pair<QString, double>> pdfPictures(const QString &pdf)
 {
-    QTextBlock b = td->begin();
-    while (b.isValid() && !b.text().contains(text))
-        b = b.next();
-    if (!b.isValid())
-        return {-1, -1};
-    const int page = pageOf(b);
-    while (b.isValid() && !b.text().contains(QChar::ObjectReplacementCharacter))
-        b = b.next();
-    return {page, b.isValid() ? pageOf(b) : -1};
+    QList<std::pair<QString, double>> pictures;
+    const QStringList rows = PrintChecks::toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                 .split(u'\n', Qt::SkipEmptyParts)
+                                 .mid(2);
+    for (const QString &row : rows) {
+        const QStringList cells = row.simplified().split(u' ');
+        if (cells.size() > 13 && cells.at(2) == u"image")
+            pictures.append({cells.at(0) + u':' + cells.at(3) + u'x' + cells.at(4),
+                             cells.at(4).toDouble() / cells.at(13).toDouble()});
+    }
+    return pictures;
 }
 
-// A question whose picture does not fit on what is left of its page moves to the next
-// page with it; one taller than a page starts at the top of a page and runs on.
+// A question stands on one page with its pictures. One that does not fit on what is left of
+// its page moves to the next with them; a picture that fits a page alone but not with its
+// question's text is drawn smaller, leaving the text its room; a question whose text leaves
+// less than an inch of a page starts at the top of one and its picture runs on.
 void TestQuizDocument::pictureStaysWithItsQuestion()
 {
     QVERIFY(savePicture(QStringLiteral("heart.png"), QSize(480, 672), Qt::darkBlue)); // 5 x 7 inches at 96 dpi
-    QVERIFY(savePicture(QStringLiteral("lung.png"), QSize(480, 912), Qt::darkRed));   // 9.5 inches high
+    QVERIFY(savePicture(QStringLiteral("spine.png"), QSize(300, 1100), Qt::darkRed)); // 11.5 inches high
+    QVERIFY(savePicture(QStringLiteral("lung.png"), QSize(480, 480), Qt::darkGreen)); // 5 x 5 inches
 
     auto q = newQuiz();
     for (int i = 1; i <= 3; ++i)
@@ -633,8 +697,12 @@ void TestQuizDocument::pictureStaysWithItsQuestion()
                        "every valve and the vessels that carry the blood in and out of it, in full sentences."));
     q->setMediaNames(QStringLiteral("heart.png"));
     add(*q, 5, QStringLiteral("Right after the heart."));
+    add(*q, 0, QStringLiteral("Spine question: which part of the spine drawn below carries the most weight?"),
+        {QStringLiteral("Cervical"), QStringLiteral("Thoracic"), QStringLiteral("Lumbar"), QStringLiteral("Sacral")},
+        QStringLiteral("0,0,1,0,x,x,x"));
+    q->setMediaNames(QStringLiteral("spine.png"));
     QStringList lines;
-    for (int i = 1; i <= 12; ++i)
+    for (int i = 1; i <= 44; ++i)
         lines << QStringLiteral("Line %1 of the lung question.").arg(i);
     add(*q, 5, QStringLiteral("Lung question.\n") + lines.join(u'\n'));
     q->setMediaNames(QStringLiteral("lung.png"));
@@ -646,8 +714,11 @@ void TestQuizDocument::pictureStaysWithItsQuestion()
     QCOMPARE(pagesOf(td, QStringLiteral("Filler question 3.")).first, 0);
     const auto heart = pagesOf(td, QStringLiteral("Long question with a picture"));
     QCOMPARE(heart, std::make_pair(1, 1));
-    // The lung question is taller than a page: it starts at the top of one (nothing but empty
-    // lines above it there) and its picture runs on to the next.
+    // The spine fits the page's 10 inches alone but not with its question: it is drawn shorter.
+    const auto spine = pagesOf(td, QStringLiteral("Spine question"));
+    QCOMPARE(spine.second, spine.first);
+    // The lung question's text fills nearly a page: it starts at the top of one (nothing but
+    // empty lines above it there) and its picture, at its own size, runs on to the next.
     const auto lung = pagesOf(td, QStringLiteral("Lung question."));
     QCOMPARE(lung.second, lung.first + 1);
     for (QTextBlock b = td->begin(); !b.text().contains(QStringLiteral("Lung question.")); b = b.next())
@@ -658,33 +729,118 @@ void TestQuizDocument::pictureStaysWithItsQuestion()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("pictures.pdf"));
     printToPdf(w, pdf);
-    auto pageText = [&](int page) {
-        return PrintChecks::toolOutput(QStringLiteral("pdftotext"),
-                                       {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                        QString::number(page), pdf, QStringLiteral("-")});
-    };
-    QVERIFY(pageText(1).contains(QStringLiteral("Filler question 3.")));
-    QVERIFY2(!pageText(1).contains(QStringLiteral("Long question")), qPrintable(pageText(1)));
-    QVERIFY(pageText(2).trimmed().startsWith(QStringLiteral("Question #4: Long question with a picture")));
-    QVERIFY(pageText(lung.first + 1).trimmed().startsWith(QStringLiteral("Question #6: Lung question.")));
-    // pdfimages lists each picture with its page: the heart on page 2, the lung on the page after its text.
-    const QStringList images = PrintChecks::toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                                   .split(u'\n', Qt::SkipEmptyParts)
-                                   .mid(2);
-    QStringList pictures;
-    for (const QString &row : images) {
-        const QStringList cells = row.simplified().split(u' ');
-        if (cells.size() > 4 && cells.at(2) == u"image")
-            pictures << cells.at(0) + u':' + cells.at(3) + u'x' + cells.at(4);
-    }
-    QCOMPARE(pictures, (QStringList{QStringLiteral("2:480x672"), QStringLiteral("%1:480x912").arg(lung.first + 2)}));
+    QVERIFY(pdfPage(pdf, 1).contains(QStringLiteral("Filler question 3.")));
+    QVERIFY2(!pdfPage(pdf, 1).contains(QStringLiteral("Long question")), qPrintable(pdfPage(pdf, 1)));
+    QVERIFY(pdfPage(pdf, 2).trimmed().startsWith(QStringLiteral("Question #4: Long question with a picture")));
+    const QString spinePage = pdfPage(pdf, spine.first + 1);
+    QVERIFY2(spinePage.contains(QStringLiteral("Question #6: Spine question")) &&
+                 spinePage.contains(QStringLiteral("D) Sacral")),
+             qPrintable(spinePage));
+    QVERIFY(pdfPage(pdf, lung.first + 1).trimmed().startsWith(QStringLiteral("Question #7: Lung question.")));
+    // pdfimages lists each picture with its page and the height it is drawn at.
+    const auto pictures = pdfPictures(pdf);
+    QStringList placed;
+    for (const auto &p : pictures)
+        placed << p.first;
+    QCOMPARE(placed, (QStringList{QStringLiteral("2:480x672"), QStringLiteral("%1:300x1100").arg(spine.first + 1),
+                                  QStringLiteral("%1:480x480").arg(lung.first + 2)}));
+    QVERIFY2(qAbs(pictures.at(0).second - 7) < 0.05, qPrintable(QString::number(pictures.at(0).second)));
+    QVERIFY2(pictures.at(1).second > 8 && pictures.at(1).second < 9.6,
+             qPrintable(QString::number(pictures.at(1).second)));
+    QVERIFY2(qAbs(pictures.at(2).second - 5) < 0.05, qPrintable(QString::number(pictures.at(2).second)));
+    // Drawn, the spine's page shows the question at the top and the whole picture under it,
+    // above the bottom margin and the page number.
+    const QString folder = QFileInfo(screenshot(w, QStringLiteral("quizDocumentPictureMoves"))).absolutePath();
+    const QString drawn = folder + QStringLiteral("/spinePage");
+    PrintChecks::toolOutput(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), QStringLiteral("-f"),
+                             QString::number(spine.first + 1), QStringLiteral("-l"), QString::number(spine.first + 1),
+                             QStringLiteral("-singlefile"), pdf, drawn});
+    const QImage page(drawn + QStringLiteral(".png"));
+    QCOMPARE(page.size(), QSize(340, 440)); // 8.5 x 11 inches at 40 dpi
+    QRect red;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 100 && c.green() < 40 && c.blue() < 40)
+                red |= QRect(x, y, 1, 1);
+        }
+    QVERIFY2(red.top() > 20 + 4 * 6 && red.bottom() <= 420 && red.height() > 8 * 40,
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(red.x()).arg(red.y()).arg(red.width()).arg(red.height())));
 
-    // New margins lay the pages out again, the pictures still beside their questions; undone, as before.
+    // New margins lay the pages out again, each picture sized anew for them; undone, as before.
     w->mainTA()->setMargins(0.5, 0.5, 1.5, 0.5);
     QCOMPARE(pagesOf(td, QStringLiteral("Long question with a picture")), std::make_pair(1, 1));
+    const auto narrower = pagesOf(td, QStringLiteral("Spine question"));
+    QCOMPARE(narrower.second, narrower.first);
     w->mainTA()->undo();
     QCOMPARE(pagesOf(td, QStringLiteral("Long question with a picture")), heart);
+    QCOMPARE(pagesOf(td, QStringLiteral("Spine question")), spine);
     QCOMPARE(pagesOf(td, QStringLiteral("Lung question.")), lung);
+    w->close();
+}
+
+// A question without pictures stands on one page too: its heading and every answer on the
+// page where it starts, or all of them on the next one, never the page's foot between them.
+void TestQuizDocument::questionStaysWhole()
+{
+    const int count = 15;
+    auto q = choiceQuiz(count, 7);
+    printerRTFScrn *w = open(q, 1);
+    screenshot(w, QStringLiteral("quizDocumentWholeQuestions"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("whole.pdf"));
+    printToPdf(w, pdf);
+    const QRegularExpression pagesLine(QStringLiteral("Pages:\\s+(\\d+)"));
+    const int pages = pagesLine.match(PrintChecks::toolOutput(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
+    QVERIFY(pages >= 3);
+    QStringList printed;
+    for (int page = 1; page <= pages; ++page)
+        printed << pdfPage(pdf, page);
+    const auto pageWith = [&](const QString &text) {
+        QList<int> found;
+        for (int page = 0; page < pages; ++page)
+            if (printed.at(page).contains(text))
+                found << page + 1;
+        return found;
+    };
+    for (int k = 1; k <= count; ++k) {
+        const QList<int> heading = pageWith(QStringLiteral("Question #%1: ").arg(k));
+        QCOMPARE(heading.size(), 1);
+        for (int a = 1; a <= 7; ++a)
+            QVERIFY2(
+                pageWith(QStringLiteral("Answer %1.%2 ").arg(k).arg(a)) == heading,
+                qPrintable(
+                    QStringLiteral("question %1, answer %2, heading on page %3").arg(k).arg(a).arg(heading.value(0))));
+    }
+    // Each page but the last is filled to within one question of its foot.
+    for (int page = 1; page < pages; ++page)
+        QVERIFY2(printed.at(page - 1).count(QStringLiteral("Question #")) >= 4, qPrintable(printed.at(page - 1)));
+    PrintChecks::toolOutput(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf,
+                             QFileInfo(screenshot(w, QStringLiteral("quizDocumentWholeQuestions"))).absolutePath() +
+                                 QStringLiteral("/wholeQuestions")});
+    w->close();
+}
+
+// A long test whose questions move to later pages is shown and printed whole: no line after
+// the first question moved is left out.
+void TestQuizDocument::printsEveryLine()
+{
+    QVERIFY(savePicture(QStringLiteral("dot.png"), QSize(96, 96), Qt::darkBlue));
+    const int count = 40;
+    auto q = choiceQuiz(count, 5, QStringLiteral("dot.png"));
+    printerRTFScrn *w = open(q, 1);
+    const QTextDocument *td = w->mainTA()->getDoc()->textDocument();
+    for (QTextBlock b = td->begin(); b.isValid(); b = b.next())
+        QVERIFY2(b.text().isEmpty() || b.layout()->lineCount() > 0, qPrintable(b.text()));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("every line.pdf"));
+    printToPdf(w, pdf);
+    const QString printed = PrintChecks::toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (int k = 1; k <= count; ++k)
+        QVERIFY2(printed.contains(QStringLiteral("Answer %1.5 ").arg(k)), qPrintable(QString::number(k)));
+    QCOMPARE(pdfPictures(pdf).size(), count);
     w->close();
 }
 
@@ -719,9 +875,12 @@ void TestQuizDocument::printsPageNumbers()
 
 void TestQuizDocument::exportsRtf()
 {
+    // The same picture twice: the two print side by side, and the file holds both.
+    QVERIFY(savePicture(QStringLiteral("whale.png"), QSize(96, 48), Qt::blue));
     auto q = newQuiz();
     add(*q, 0, QStringLiteral("Which is a mammal?"), {QStringLiteral("Shark"), QStringLiteral("Whale")},
         QStringLiteral("0,1,x,x,x,x,x"));
+    q->setMediaNames(QStringLiteral("whale.png\twhale.png"));
     add(*q, 7, QStringLiteral("Rate the unit."), {QStringLiteral("Great"), QStringLiteral("Fine")});
     sequence(*q);
     printerRTFScrn *w = open(q, 1);
@@ -734,7 +893,9 @@ void TestQuizDocument::exportsRtf()
     QCOMPARE(env->prompter.shown().last().detail, QStringLiteral("Biology Unit 3.rtf"));
     QFile raw(test);
     QVERIFY(raw.open(QIODevice::ReadOnly));
-    QVERIFY(raw.readAll().contains("Biology Unit 3   (Version A)"));
+    const QByteArray rtf = raw.readAll();
+    QVERIFY(rtf.contains("Biology Unit 3   (Version A)"));
+    QCOMPARE(rtf.count("{\\pict\\pngblip"), 2);
     // unrtf writes each run of blanks as one.
     const QString back = PrintChecks::toolOutput(QStringLiteral("unrtf"), {QStringLiteral("--text"), test});
     for (const char *line : {"Biology Unit 3 (Version A)", "Student Name: _________________________________ Date: ",
@@ -934,6 +1095,79 @@ void TestQuizDocument::exportedNameEndsInRtf()
         QCOMPARE(shown.last().text, question);
         QVERIFY(shown.last().caution);
     }
+    w->close();
+}
+
+// The export's save dialog, the real one, starts in the documents folder, or in the home
+// folder where the desktop names a documents folder that is not there, and says what to do.
+void TestQuizDocument::exportStartsInTheDocumentsFolder_data()
+{
+    QTest::addColumn<QString>("userDirs"); // the desktop's user-dirs.dirs, empty for none
+    QTest::addColumn<QString>("made");     // the folder that exists, under the home folder
+    QTest::addColumn<QString>("starts");   // where the dialog starts, under the home folder
+    QTest::newRow("documents folder") << QString() << QStringLiteral("/Documents") << QStringLiteral("/Documents");
+    QTest::newRow("named, and there") << QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/Papers/Teaching\"\n")
+                                      << QStringLiteral("/Papers/Teaching") << QStringLiteral("/Papers/Teaching");
+    QTest::newRow("named, not there") << QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/Papers/Teaching\"\n")
+                                      << QStringLiteral("/Papers") << QString();
+    QTest::newRow("none at all") << QString() << QString() << QString();
+}
+
+void TestQuizDocument::exportStartsInTheDocumentsFolder()
+{
+    QFETCH(QString, userDirs);
+    QFETCH(QString, made);
+    QFETCH(QString, starts);
+    const QString home = QDir::homePath();
+    const QString dirsFile = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs");
+    const auto cleanHome = [&] {
+        QStandardPaths::setTestModeEnabled(true);
+        QFile::remove(dirsFile);
+        for (const char *folder : {"/Documents", "/Papers"})
+            QDir(home + QString::fromLatin1(folder)).removeRecursively();
+    };
+    cleanHome();
+    const auto cleanUp = qScopeGuard(cleanHome);
+    if (!userDirs.isEmpty()) {
+        QDir().mkpath(QFileInfo(dirsFile).absolutePath());
+        QFile dirs(dirsFile);
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(userDirs.toUtf8());
+        // Qt reads the desktop's folder names only outside its test mode; the home folder
+        // is still this test's own.
+        QStandardPaths::setTestModeEnabled(false);
+    }
+    if (!made.isEmpty())
+        QVERIFY(QDir().mkpath(home + made));
+    auto q = newQuiz();
+    add(*q, 5, QStringLiteral("Describe a cell."));
+    sequence(*q);
+    printerRTFScrn *w = open(q, 1);
+    WidgetPrompter real;
+    Prompter *scripted = Prompter::install(&real);
+    QString folder, title, name;
+    QStringList labels;
+    expectModal(QStringLiteral("QFileDialog"), [&](QWidget *d) {
+        auto *dialog = qobject_cast<QFileDialog *>(d);
+        QVERIFY(dialog);
+        folder = dialog->directory().absolutePath();
+        title = dialog->windowTitle();
+        for (QLabel *l : dialog->findChildren<QLabel *>())
+            if (l->isVisible())
+                labels << l->text();
+        name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        if (QTest::currentDataTag() == QByteArrayLiteral("documents folder"))
+            screenshot(dialog, QStringLiteral("exportRtfDialog"));
+        dialog->reject();
+    });
+    press(w->findChild<newCnvBtn *>(QStringLiteral("exportRTFBtn")));
+    Prompter::install(scripted);
+    QCOMPARE(folder, home + starts);
+    QCOMPARE(title, QStringLiteral("Export As RTF"));
+    QVERIFY2(labels.contains(QStringLiteral("Save RTF File As...")), qPrintable(labels.join(u'|')));
+    QCOMPARE(name, QStringLiteral("Biology Unit 3.rtf"));
+    // Cancelled: nothing written anywhere under the home folder.
+    QCOMPARE(QDir(home).entryList({QStringLiteral("*.rtf")}, QDir::Files), QStringList());
     w->close();
 }
 

@@ -10,6 +10,7 @@
 #include "controls/menus/NamedMenuBar.h"
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
+#include "controls/progressScrn.h"
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
 #include "roster/PhotoCanvas.h"
@@ -21,11 +22,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPasswordDigestor>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QThreadPool>
 #include <QUrl>
 
 using namespace Globals;
@@ -48,6 +54,9 @@ private Q_SLOTS:
     void photosAreFittedAndNonPicturesRefused();
     void importRoster_data();
     void importRoster();
+    void importEncodings_data();
+    void importEncodings();
+    void largeRosterImportsWhileTheWindowAnswers();
     void importReadErrorIsShown();
     void importRefusesBinaryAndCanBeStopped();
     void exportAndPrintTheClassList();
@@ -505,6 +514,140 @@ void TestNameScrn::importRoster()
         sqlite(QStringLiteral("SELECT PW FROM StudentData WHERE StID = %1").arg(bob)).value(0)));
 }
 
+void TestNameScrn::importEncodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("stored"); // empty: the file is refused
+    const QStringList accented = {QStringLiteral("Period 1|Jos\u00e9|Mu\u00f1oz|\u20ac12"),
+                                  QStringLiteral("Period 1|Ann|O\u2019Neil|")};
+    const QByteArray utf8 = "Jos\xc3\xa9\tMu\xc3\xb1oz\t\xe2\x82\xac"
+                            "12\r\nAnn\tO\xe2\x80\x99Neil\r\n";
+    QTest::newRow("UTF-8") << utf8 << accented;
+    QTest::newRow("UTF-8 with its mark") << QByteArray("\xef\xbb\xbf") + utf8 << accented;
+    // A spreadsheet's "Text" export.
+    QTest::newRow("Windows-1252") << QByteArray("Jos\xe9\tMu\xf1oz\t\x80"
+                                                "12\r\nAnn\tO\x92Neil\r\n")
+                                  << accented;
+    QTest::newRow("a NUL byte") << QByteArray("Jos\xe9\tMu\xf1oz\r\n") + '\0' + "Bob\tLee\r\n" << QStringList();
+}
+
+void TestNameScrn::importEncodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, stored);
+    NameScrn2 *w = openNames({QStringLiteral("Period 1")});
+    QVERIFY(w);
+    const QString path = env->home() + QStringLiteral("/roster.txt");
+    RosterTest::writeFile(path, bytes);
+    env->prompter.queuePath(path);
+    chooseMenu(w, QStringLiteral("FileImportNames"));
+    QCOMPARE(students(), stored);
+    QCOMPARE(env->prompter.messages(),
+             stored.isEmpty() ? QStringList{QStringLiteral("The file roster.txt is not a text file.")} : QStringList());
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), stored.size());
+}
+
+void TestNameScrn::largeRosterImportsWhileTheWindowAnswers()
+{
+    // As on two cores, so that the work lasts long enough to be cancelled on any machine.
+    QThreadPool *pool = StudentPassword::hashingThreads();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    const auto restore = qScopeGuard([&] { pool->setMaxThreadCount(threads); });
+    NameScrn2 *w = openNames({QStringLiteral("Period 1"), QStringLiteral("Period 2")});
+    QVERIFY(w);
+    constexpr int kStudents = 1000;
+    QByteArray roster;
+    for (int i = 1; i <= kStudents; ++i)
+        roster += "First" + QByteArray::number(i) + "\tLast\t" + QByteArray::number(i) + "\tpw" +
+                  QByteArray::number(i) + "\r\n";
+    const QString path = env->home() + QStringLiteral("/school.txt");
+    RosterTest::writeFile(path, roster);
+
+    // A beat every 100 ms while the passwords are hashed: the window's event loop goes on.
+    QElapsedTimer clock;
+    QList<qint64> beats;
+    QTimer beat;
+    beat.setInterval(100);
+    connect(&beat, &QTimer::timeout, this, [&] { beats.append(clock.elapsed()); });
+    // Imports the file, running steps on the busy window once it is up; the longest pause
+    // between beats from the choice of the file to the end of the hashing.
+    qint64 pause = 0;
+    const auto import = [&](const std::function<void(progressScrn *)> &steps) {
+        bool shown = false;
+        qint64 hashed = -1;
+        expectModal(QStringLiteral("progressScrn"), [&](QWidget *d) {
+            auto *p = qobject_cast<progressScrn *>(d);
+            QVERIFY(p && p->working());
+            shown = true;
+            QCOMPARE(p->StaticText1()->text(), QStringLiteral("One moment ..."));
+            QCOMPARE(p->progressBar()->maximum(), kStudents);
+            steps(p);
+            // The window goes as soon as the work has ended.
+            const QPointer<progressScrn> busy = p;
+            QTRY_VERIFY_WITH_TIMEOUT(!busy || !busy->working(), 60000);
+            hashed = clock.elapsed();
+        });
+        env->prompter.queuePath(path);
+        beats = {0};
+        clock.start();
+        beat.start();
+        chooseMenu(w, QStringLiteral("FileImportNames"));
+        beat.stop();
+        if (hashed < 0) // no busy window: the whole import counts
+            hashed = clock.elapsed();
+        pause = 0;
+        qint64 last = 0;
+        for (const qint64 b : beats + QList<qint64>{hashed})
+            if (b <= hashed) {
+                pause = std::max(pause, b - last);
+                last = b;
+            }
+        QVERIFY(shown);
+        QVERIFY(!DBCtrl::VDRData().inTransaction());
+    };
+    const auto watchIt = [&](progressScrn *p) { QTRY_VERIFY(p->progressBar()->value() > 0); };
+    // The pictures are taken in the second import, whose pauses are not measured: taking
+    // them holds the event loop.
+    const auto cancelIt = [&](progressScrn *p) {
+        QTRY_VERIFY(p->progressBar()->value() > 0);
+        screenshot(p, QStringLiteral("roster-import-progress"));
+        screenshot(w, QStringLiteral("roster-import-names-behind"));
+        QVERIFY(p->progressBar()->value() < kStudents);
+        click(p->cancelBtn());
+        QVERIFY(!p->cancelBtn()->isEnabled());
+    };
+
+    import(watchIt);
+    // Reading the 1,000 lines holds the loop a moment (0.2 s under the sanitizer); hashing them
+    // on this thread held it for seconds.
+    QVERIFY2(pause < 500, qPrintable(QStringLiteral("the window stood still for %1 ms").arg(pause)));
+    QCOMPARE(students().size(), kStudents);
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), kStudents);
+    QCOMPARE(students().last(), QStringLiteral("Period 1|First1000|Last|1000"));
+    // Every password stored as the earlier derivation (Qt's) would have made it.
+    const QStringList stored = sqlite(QStringLiteral("SELECT PW FROM StudentData ORDER BY StID"));
+    QCOMPARE(stored.size(), kStudents);
+    for (int i : {1, 2, 500, kStudents}) {
+        const QStringList parts = stored.at(i - 1).split(QLatin1Char('$'));
+        QCOMPARE(parts.size(), 4);
+        const QByteArray salt = QByteArray::fromBase64(parts.at(2).toLatin1());
+        QCOMPARE(QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "pw" + QByteArray::number(i), salt,
+                                                    parts.at(1).toInt(), 32),
+                 QByteArray::fromBase64(parts.at(3).toLatin1()));
+    }
+    QVERIFY(DBCtrl::checkStudentPassword(w->myNameListCtr()->studentNumber(999), QStringLiteral("pw1000")));
+
+    // Cancel, pressed while the passwords are hashed, stores nothing.
+    clickRow(w->myNameListCtr()->classList(), 1);
+    QCOMPARE(w->myNameListCtr()->getCurClass(), QStringLiteral("Period 2"));
+    import(cancelIt);
+    QCOMPARE(students().size(), kStudents);
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 0);
+    QVERIFY(!topWindow(QStringLiteral("progressScrn")));
+    QVERIFY(env->prompter.messages().isEmpty());
+}
+
 void TestNameScrn::importReadErrorIsShown()
 {
     NameScrn2 *w = openNames();
@@ -527,9 +670,9 @@ void TestNameScrn::importRefusesBinaryAndCanBeStopped()
     QVERIFY(w);
     QVERIFY(DBCtrl::insertName("Ann", "Smith", "", "", "Period 1", QImage()) > 0);
     const QString path = env->home() + QStringLiteral("/roster.txt");
-    // A binary file (a NUL byte, or bytes that are no UTF-8) is refused whole.
+    // A binary file (a NUL byte, or control bytes in bytes that are no UTF-8) is refused whole.
     for (const QByteArray &bytes :
-         {QByteArray("Bob Jones\nCy\0Lee\n", 17), QByteArray("Bob Jones\nCy \xff\xfeLee\n")}) {
+         {QByteArray("Bob Jones\nCy\0Lee\n", 17), QByteArray("Bob Jones\nCy \x1b\xff\xfeLee\n")}) {
         RosterTest::writeFile(path, bytes);
         env->prompter.queuePath(path);
         chooseMenu(w, QStringLiteral("FileImportNames"));

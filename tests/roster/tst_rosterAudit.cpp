@@ -2,12 +2,14 @@
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
+#include "controls/progressScrn.h"
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
 
 #include <QImage>
+#include <QPromise>
 
-// The names window and the add-one-student dialog pass the window audit.
+// The names window, its import's busy window and the add-one-student dialog pass the window audit.
 class tst_rosterAudit : public AuditTable
 {
     Q_OBJECT
@@ -28,6 +30,20 @@ void tst_rosterAudit::rows()
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("NameScrn2"));
+    });
+    // The busy window as a large roster's passwords are hashed: its bar and Cancel.
+    QTest::newRow("import progress") << AuditSteps([this] {
+        QPromise<void> hashing;
+        hashing.setProgressRange(0, 1000);
+        hashing.start();
+        hashing.setProgressValue(400);
+        onModal(
+            QStringLiteral("progressScrn"),
+            [&](QWidget *d) {
+                WindowAudit::verify(d, {{false, false, false}}, QStringLiteral("progressScrn"));
+                hashing.finish();
+            },
+            [&] { progressScrn::whileRunning(hashing.future()); });
     });
     QTest::newRow("add one student") << AuditSteps([this] {
         onModal(

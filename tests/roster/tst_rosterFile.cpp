@@ -3,6 +3,7 @@
 #include "roster/RosterFile.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 
 // How a roster line becomes a student, and a text its lines.
 class TestRosterFile : public QObject
@@ -30,6 +31,45 @@ private Q_SLOTS:
         QFETCH(QStringList, fields);
         const RosterFile::Student s = RosterFile::parseLine(line);
         QCOMPARE((QStringList{s.first, s.last, s.uniqueID, s.password}), fields);
+    }
+
+    // A file that is no UTF-8 reads as Windows-1252, character for character as iconv
+    // reads it; the five bytes that code leaves open read as Latin-1.
+    void windows1252AsIconvReadsIt()
+    {
+        const QByteArray open = QByteArray::fromHex("818d8f909d");
+        QByteArray bytes = "\t\r\n";
+        for (int b = 0x20; b <= 0xFF; ++b)
+            if (b != 0x7F && !open.contains(char(b)))
+                bytes += char(b);
+        QProcess iconv;
+        iconv.start(QStringLiteral("iconv"), {"-f", "CP1252", "-t", "UTF-8"});
+        QVERIFY(iconv.waitForStarted());
+        iconv.write(bytes);
+        iconv.closeWriteChannel();
+        QVERIFY(iconv.waitForFinished() && iconv.exitCode() == 0);
+        const std::optional<QString> text = RosterFile::decode(bytes);
+        QVERIFY(text);
+        QCOMPARE(*text, QString::fromUtf8(iconv.readAllStandardOutput()));
+        QCOMPARE(RosterFile::decode(open + "\xe9"), QStringLiteral("\u0081\u008d\u008f\u0090\u009d\u00e9"));
+    }
+
+    void notText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("NUL in UTF-8") << QByteArray("Ann\0Lee", 7) << false;
+        QTest::newRow("NUL in Windows-1252") << QByteArray("Jos\xe9\0", 5) << false;
+        QTest::newRow("control byte, no UTF-8") << QByteArray("Jos\xe9\x1b") << false;
+        QTest::newRow("DEL, no UTF-8") << QByteArray("Jos\xe9\x7f") << false;
+        // UTF-8 keeps its control characters here; the names lose them later.
+        QTest::newRow("control byte in UTF-8") << QByteArray("Ann\x1bLee") << true;
+    }
+    void notText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, text);
+        QCOMPARE(RosterFile::decode(bytes).has_value(), text);
     }
 
     void lineEnds()

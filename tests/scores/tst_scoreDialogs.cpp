@@ -67,8 +67,8 @@ private Q_SLOTS:
     void checkedBound();
     void gradingScale();
     void gradingScaleLimits();
-    void gradingScaleClosedWithoutStoring_data();
-    void gradingScaleClosedWithoutStoring();
+    void gradingScaleClosedOtherwise_data();
+    void gradingScaleClosedOtherwise();
     void gradingScaleFromScoresWindow();
     void exportOptions();
     void exportOptionsKeysAndClose();
@@ -170,29 +170,33 @@ void TestScoreDialogs::gradingScaleLimits()
     QCOMPARE(gPrefs->prGrScale, QStringLiteral("99,80,30,20"));
 }
 
-void TestScoreDialogs::gradingScaleClosedWithoutStoring_data()
+void TestScoreDialogs::gradingScaleClosedOtherwise_data()
 {
     QTest::addColumn<bool>("escape");
-    QTest::newRow("Escape") << true;
-    QTest::newRow("close box") << false;
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Escape keeps the stored scale") << true << QStringLiteral("90,80,70,60");
+    // "Set Scale" is the window's one way out, so the window manager's close (a close
+    // box drawn anyway, Alt+F4) stores the scale as it does.
+    QTest::newRow("the window manager's close sets the scale") << false << QStringLiteral("90,80,70,69");
 }
 
-void TestScoreDialogs::gradingScaleClosedWithoutStoring()
+void TestScoreDialogs::gradingScaleClosedOtherwise()
 {
     QFETCH(bool, escape);
+    QFETCH(QString, stored);
     gPrefs->prefFileDirty = false;
     expectModal(QStringLiteral("SetScaleScrn"), [escape](QWidget *w) {
         auto *s = qobject_cast<SetScaleScrn *>(w);
-        typeAndTab(s, 0, QStringLiteral("70"));
+        typeAndTab(s, 3, QStringLiteral("70"));
         if (escape)
-            QTest::keyClick(s->MyScaleFld(1), Qt::Key_Escape);
+            QTest::keyClick(s->MyScaleFld(0), Qt::Key_Escape);
         else
             s->close();
         QTRY_VERIFY(!s->isVisible());
     });
-    QVERIFY(!SetScaleScrn::edit());
-    QCOMPARE(gPrefs->prGrScale, QStringLiteral("90,80,70,60"));
-    QVERIFY(!gPrefs->prefFileDirty);
+    QCOMPARE(SetScaleScrn::edit(), !escape);
+    QCOMPARE(gPrefs->prGrScale, stored);
+    QCOMPARE(gPrefs->prefFileDirty, !escape);
 }
 
 void TestScoreDialogs::gradingScaleFromScoresWindow()

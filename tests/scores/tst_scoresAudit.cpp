@@ -1,4 +1,5 @@
 #include "support/WindowAudit.h"
+#include "support/WindowDesigns.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -130,7 +131,7 @@ void tst_scoresAudit::rows()
         auto *c = qobject_cast<classCompareScrn *>(topWindow(QStringLiteral("classCompareScrn")));
         QVERIFY(c);
         QVERIFY(QTest::qWaitForWindowExposed(c));
-        WindowAudit::verify(c, {{true, false, false}}, QStringLiteral("classCompareScrn"));
+        WindowAudit::verify(c, WindowDesigns::classCompareScrn(), QStringLiteral("classCompareScrn"));
     });
     QTest::newRow("scores by student") << AuditSteps([=] {
         makeScores();

@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
+#include "app/SqlDatabase.h"
+#include "app/SqlStatement.h"
 #include "app/TakerInfo.h"
 #include "app/vdrPrefs.h"
 #include "controls/menus/NamedMenuBar.h"
@@ -35,6 +37,14 @@ void storeScore(const QString &quiz)
     t.quizTotalQs = 9;
     t.rawScore = QStringLiteral("7 of 10");
     QVERIFY(DBCtrl::sc_InsertScore(t, QString()) > 0);
+}
+
+// A take whose test name is stored exactly as given: text, bytes or no value at all.
+void storeName(const QVariant &name)
+{
+    SqlStatement st = DBCtrl::VDRData().prepare("INSERT INTO ScoreData (TakeID, QName, StClass) VALUES (?, ?, 'P1')");
+    st.bind(1, qint64(1)).bind(2, name);
+    QVERIFY(st.exec());
 }
 
 void makeQuizFile(const QString &relative)
@@ -70,6 +80,8 @@ private Q_SLOTS:
     void testListWithoutScoresOrFolder();
     void listingRules_data();
     void listingRules();
+    void listedFromStoredNames_data();
+    void listedFromStoredNames();
     void selectionNamesTheTest_data();
     void selectionNamesTheTest();
     void tabs();
@@ -217,6 +229,36 @@ void TestScoresScrn::listingRules()
     QFETCH(bool, onlyCurrent);
     QFETCH(QStringList, rows);
     QCOMPARE(TestListing::rows(scores, files, onlyCurrent), rows);
+}
+
+void TestScoresScrn::listedFromStoredNames_data()
+{
+    QTest::addColumn<QVariantList>("stored");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("names alike but for case, capitals stored first")
+        << QVariantList{"ALGEBRA", "Biology", "algebra", "Algebra", "ALGEBRA"}
+        << QStringList{"algebra", "Algebra", "ALGEBRA", "Biology"};
+    QTest::newRow("names alike but for case, capitals stored last")
+        << QVariantList{"algebra", "Algebra", "Biology", "ALGEBRA"}
+        << QStringList{"algebra", "Algebra", "ALGEBRA", "Biology"};
+    QTest::newRow("no name, an empty one and Untitled are one test")
+        << QVariantList{"Zoology", QVariant(), "", "Untitled", QVariant()} << QStringList{"Untitled", "Zoology"};
+    QTest::newRow("a name with and without its extension")
+        << QVariantList{"Unit 1.vdr2", "Unit 1", "Unit 1.VDR2"} << QStringList{"Unit 1", "Unit 1"};
+    QTest::newRow("names stored as bytes")
+        << QVariantList{QByteArray("Zoology"), "Biology", QByteArray("Biology"), QByteArray("Algebra"), QVariant()}
+        << QStringList{"Algebra", "Biology", "Untitled", "Zoology"};
+}
+
+void TestScoresScrn::listedFromStoredNames()
+{
+    QFETCH(QVariantList, stored);
+    QFETCH(QStringList, rows);
+    for (const QVariant &name : stored)
+        storeName(name);
+    scoresScrn2 *w = openScores();
+    QVERIFY(w);
+    QCOMPARE(rowsOf(w->TestList()), rows);
 }
 
 void TestScoresScrn::selectionNamesTheTest_data()

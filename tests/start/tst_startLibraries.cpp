@@ -1,7 +1,11 @@
 #include "support/WindowTest.h"
 
+#include "LoadedLibraries.h"
 #include "app/App.h"
+#include "app/StudentPassword.h"
 #include "panels/mediaPicture.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/NetworkKit.h"
 #include "platform/media/MediaKit.h"
 #include "platform/spelling/SpellChecker.h"
 #include "platform/widgets/PrintKit.h"
@@ -12,39 +16,19 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <link.h>
-
 namespace {
-
-// The shared objects of this process whose file names hold one of names.
-QStringList loaded(const QStringList &names)
-{
-    struct Search
-    {
-        const QStringList &names;
-        QStringList found;
-    } search{names, {}};
-    dl_iterate_phdr(
-        [](dl_phdr_info *info, size_t, void *data) {
-            auto *s = static_cast<Search *>(data);
-            const QString file = QString::fromLocal8Bit(info->dlpi_name);
-            for (const QString &name : s->names)
-                if (file.contains(name))
-                    s->found << file;
-            return 0;
-        },
-        &search);
-    return search.found;
-}
 
 const QStringList kMediaLibraries{"libQt6Multimedia", "libQt6Pdf", "libQt6TextToSpeech", "libspeechd", "libpulse"};
 const QStringList kPrintLibraries{"libQt6PrintSupport"};
 const QStringList kSpellingLibraries{"libhunspell"};
+const QStringList kNetworkLibraries{"libQt6Network", "libgssapi_krb5", "libkrb5.so", "libproxy"};
 
 } // namespace
 
-// The libraries of sound, movies, PDF pages, speech, the print dialogs and
-// spelling are loaded when first wanted, not to show the start window.
+// The libraries of sound, movies, PDF pages, speech, the print dialogs, spelling
+// and the web (with Kerberos and libproxy) are loaded when first wanted, not to show
+// the start window. (The keyring, which this harness clears before every test, is
+// checked on the program's own start, in tst_programStart.)
 class TestStartLibraries : public WindowTest
 {
     Q_OBJECT
@@ -54,9 +38,19 @@ private Q_SLOTS:
         App::instance().isNewLaunch = false;
         StartScrn *s = StartScrn::instance();
         QVERIFY(QTest::qWaitForWindowExposed(s));
-        QCOMPARE(loaded(kMediaLibraries + kPrintLibraries + kSpellingLibraries), QStringList());
+        QCOMPARE(loadedLibraries(kMediaLibraries + kPrintLibraries + kSpellingLibraries + kNetworkLibraries),
+                 QStringList());
         QVERIFY(!MediaKit::isLoaded());
         QVERIFY(!PrintKit::isLoaded());
+        QVERIFY(!NetworkKit::isLoaded());
+
+        // A student's password is hashed without the web's libraries, and the hash still
+        // matches the password alone.
+        const QString stored = StudentPassword::hash(QStringLiteral("correct horse"));
+        QVERIFY(StudentPassword::matches(stored, QStringLiteral("correct horse")));
+        QVERIFY(!StudentPassword::matches(stored, QStringLiteral("correct hors")));
+        QVERIFY(!NetworkKit::isLoaded());
+        QCOMPARE(loadedLibraries(kNetworkLibraries), QStringList());
 
         // A question's PDF picture: the first use loads them, and the page reads as before.
         QTemporaryDir folder;
@@ -72,19 +66,25 @@ private Q_SLOTS:
         QCOMPARE(picture.size(), QPageSize(QPageSize::A5).sizePoints());
         QVERIFY(!picture.image(QSize(100, 142)).isNull());
         QVERIFY(MediaKit::isLoaded());
-        QVERIFY(!loaded({"libQt6Pdf"}).isEmpty());
+        QVERIFY(!loadedLibraries({"libQt6Pdf"}).isEmpty());
 
         // The print dialogs' module, found and loaded with Qt Print Support.
         QVERIFY(PrintKit::kit());
         QVERIFY(PrintKit::isLoaded());
-        QVERIFY(!loaded(kPrintLibraries).isEmpty());
+        QVERIFY(!loadedLibraries(kPrintLibraries).isEmpty());
 
         // The first spelling checked loads Hunspell, and it still marks a misspelling.
         SpellChecker checker;
         QVERIFY2(checker.hasDictionary(), "hunspell-en-us is not installed");
-        QVERIFY(!loaded(kSpellingLibraries).isEmpty());
+        QVERIFY(!loadedLibraries(kSpellingLibraries).isEmpty());
         QVERIFY(checker.isCorrect(QStringLiteral("teacher")));
         QVERIFY(!checker.isCorrect(QStringLiteral("teachr")));
+
+        // The first web request loads the network module: nothing listens on the port.
+        HttpClient web(QUrl(QStringLiteral("http://127.0.0.1:9")));
+        QCOMPARE(web.getSync(QUrl(QStringLiteral("/version.txt"))).error, HttpResult::ConnectionRefused);
+        QVERIFY(NetworkKit::isLoaded());
+        QVERIFY(!loadedLibraries(kNetworkLibraries.mid(0, 2)).isEmpty());
     }
 };
 

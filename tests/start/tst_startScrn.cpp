@@ -10,6 +10,7 @@
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "platform/Resources.h"
 #include "platform/Speaker.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 using namespace Globals;
 
@@ -59,6 +61,33 @@ StartScrn::Targets recordingTargets(Opened &o)
     t.olderEditionFound = [] { return true; };
     t.olderEditionTransfer = [&o] { o.record("transfer"); };
     return t;
+}
+
+// Whether the window's background in shot is its picture smoothly stretched over the
+// whole of it: the column at the right edge and the row along the bottom, both clear of
+// the controls, pixel for pixel.
+bool backgroundFillsTheWindow(const QImage &shot)
+{
+    const QImage picture = Resources::picture(QStringLiteral("CustomGrayBkg"));
+    QImage expected(shot.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QPainter g(&expected);
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawImage(expected.rect(), picture, picture.rect());
+    }
+    const int right = shot.width() - 3, bottom = shot.height() - 3;
+    for (int y = 4; y < shot.height(); ++y) // below the band
+        if (shot.pixel(right, y) != expected.pixel(right, y)) {
+            qWarning("background differs at (%d, %d)", right, y);
+            return false;
+        }
+    for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixel(x, bottom) != expected.pixel(x, bottom)) {
+            qWarning("background differs at (%d, %d)", x, bottom);
+            return false;
+        }
+    return true;
 }
 
 void makeFile(const QString &path)
@@ -218,6 +247,7 @@ void TestStartScrn::windowAsBuilt()
     const QImage shot = s->content()->grab().toImage();
     QVERIFY(QColor(shot.pixel(5, 300)).lightness() > 150);
     QVERIFY(shot.pixel(500, 1) != shot.pixel(500, 300));
+    QVERIFY(backgroundFillsTheWindow(shot));
     screenshot(s, QStringLiteral("StartScrn"));
 }
 
@@ -236,6 +266,7 @@ void TestStartScrn::resizingKeepsControlsInPlace()
     // The background stretches to the new size, the band to the new width.
     QVERIFY(QColor(shot.pixel(1490, shot.height() - 3)).lightness() > 150);
     QVERIFY(shot.pixel(1490, 1) != shot.pixel(1490, 300));
+    QVERIFY(backgroundFillsTheWindow(shot));
     screenshot(s, QStringLiteral("StartScrn-larger"));
 }
 

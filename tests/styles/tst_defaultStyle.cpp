@@ -54,6 +54,8 @@ private Q_SLOTS:
     void controlsWriteTheirFieldAtOnce();
     void colourChooserConfirmAndCancel();
     void useDefaultsThenSave();
+    void sampleIsWholeAtEverySize_data();
+    void sampleIsWholeAtEverySize();
     void shortRecordIsExtended();
     void closeBoxKeepsChangesForTheRunOnly();
     void looksLikeTheWindow();
@@ -251,7 +253,7 @@ void TestDefaultStyle::useDefaultsThenSave()
     QCOMPARE(int(f.fontPointSize()), 12);
     QVERIFY(f.fontWeight() == QFont::Normal && !f.fontItalic() && !f.fontUnderline());
     QCOMPARE(f.foreground().color(), QColor(Qt::black));
-    QCOMPARE(w.defaultBtn()->pos(), QPoint(50, 268)); // released look
+    QCOMPARE(w.defaultBtn()->pos(), QPoint(50, w.saveBtn()->y())); // released look, level with Save
 
     prefs.prefFileDirty = false;
     QTest::mouseClick(w.saveBtn(), Qt::LeftButton);
@@ -259,6 +261,38 @@ void TestDefaultStyle::useDefaultsThenSave()
     QVERIFY(prefs.prefFileDirty);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Accepted));
+}
+
+void TestDefaultStyle::sampleIsWholeAtEverySize_data()
+{
+    QTest::addColumn<QString>("size");
+    for (const char *size : {"9", "12", "24", "36"})
+        QTest::newRow(size) << QString::fromLatin1(size);
+}
+
+void TestDefaultStyle::sampleIsWholeAtEverySize()
+{
+    QFETCH(QString, size);
+    setStyleScrn w;
+    openAndSettle(w);
+    w.sizeMenu()->setCurrentIndex(w.sizeMenu()->findText(size));
+    QCOMPARE(Globals::gPrefs->getSettings().at(4), size);
+    // Every line of the sample lies inside the field, and the buttons below it inside the window.
+    QTextEdit *sample = w.sampleFld();
+    const QSizeF lines = sample->document()->size();
+    QVERIFY2(lines.height() <= sample->viewport()->height() && lines.width() <= sample->viewport()->width(),
+             qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                            .arg(lines.width())
+                            .arg(lines.height())
+                            .arg(sample->viewport()->width())
+                            .arg(sample->viewport()->height())));
+    QCOMPARE(sample->geometry().topLeft(), QPoint(50, 177));
+    for (newCnvBtn *b : {w.defaultBtn(), w.saveBtn()}) {
+        QVERIFY(b->y() >= sample->geometry().bottom() + 40);
+        QVERIFY(w.rect().contains(b->geometry()));
+    }
+    if (size == QLatin1String("36"))
+        VERIFY_SCREENSHOT(&w, QStringLiteral("setStyleScrn_36"));
 }
 
 void TestDefaultStyle::shortRecordIsExtended()

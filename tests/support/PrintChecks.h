@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace PrintChecks {
 
@@ -21,10 +22,13 @@ inline QString letterSetup()
     return PageSetup::toText(s);
 }
 
-// Runs a tool on a file; its standard output, or empty when it failed.
+// Runs a tool on a file; its standard output, or empty when it failed. It runs in a
+// folder of its own, as some leave files where they run (unrtf writes out the pictures).
 inline QString toolOutput(const QString &tool, const QStringList &args)
 {
+    QTemporaryDir scratch;
     QProcess p;
+    p.setWorkingDirectory(scratch.path());
     p.start(tool, args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};

@@ -10,8 +10,39 @@
 
 #include <cstdlib>
 
+#include <openssl/crypto.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VENDREL_ASAN 1
+#endif
+#endif
+
+#ifdef VENDREL_ASAN
+// The C library's own allocator, beneath the sanitizer's.
+extern "C" void *__libc_malloc(size_t size);
+extern "C" void *__libc_realloc(void *p, size_t size);
+extern "C" void __libc_free(void *p);
+
+namespace {
+// A password derivation makes and frees OpenSSL's digest states on each of its 10,000
+// rounds; under the sanitizer (which walks the stack at every allocation) that makes a
+// hash fifty times slower than the derivation itself. OpenSSL frees what it allocates,
+// so its allocations go to the C library directly and the tests hash at the program's pace.
+void hashAtFullSpeed()
+{
+    CRYPTO_set_mem_functions([](size_t n, const char *, int) { return __libc_malloc(n); },
+                             [](void *p, size_t n, const char *, int) { return __libc_realloc(p, n); },
+                             [](void *p, const char *, int) { __libc_free(p); });
+}
+} // namespace
+#endif
+
 void prepareTestProcess()
 {
+#ifdef VENDREL_ASAN
+    hashAtFullSpeed();
+#endif
     static QTemporaryDir home; // the whole process's home: nothing touches the real one
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());

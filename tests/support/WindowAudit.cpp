@@ -1,15 +1,18 @@
 #include "support/WindowAudit.h"
+#include "support/PaintedText.h"
 #include "support/Screenshot.h"
 #include "support/WindowTest.h"
 
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
 #include "controls/nwsLabel.h"
+#include "platform/Contrast.h"
 #include "platform/Fonts.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,18 +28,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace WindowAudit {
 namespace {
@@ -126,9 +133,31 @@ bool isInnerPart(const QWidget *w, const QWidget *window)
     return false;
 }
 
+// A control the program draws itself: a widget of the program's own class that
+// stands on QWidget alone (none of Qt's controls beneath it) and holds no shown
+// child but such controls (the plus and minus pair holds its canvas).
+bool isPainted(const QWidget *w)
+{
+    const QMetaObject *m = w->metaObject();
+    if (m == &QWidget::staticMetaObject)
+        return false;
+    for (; m && m != &QWidget::staticMetaObject; m = m->superClass())
+        if (m->className()[0] == 'Q')
+            return false;
+    if (!m)
+        return false;
+    for (const QObject *o : w->children())
+        if (o->isWidgetType()) {
+            const auto *c = static_cast<const QWidget *>(o);
+            if (!c->isWindow() && !c->isHidden() && !isPainted(c))
+                return false;
+        }
+    return true;
+}
+
 bool isControl(const QWidget *w)
 {
-    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+    return isPainted(w) || qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
            qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
            qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractScrollArea *>(w) ||
            qobject_cast<const QTabBar *>(w) || qobject_cast<const newCnvBtn *>(w) ||
@@ -373,6 +402,25 @@ void checkText(QWidget *w, const Expect &expect, QStringList &out)
             return;
         text = c->currentText();
         n = comboNeed(c);
+    } else if (auto *area = qobject_cast<QTextEdit *>(w)) {
+        // A text area that cannot scroll shows only what fits in it.
+        if (expect.userText.contains(area->objectName()) || area->document()->isEmpty())
+            return;
+        text = area->toPlainText();
+        const QSize view = area->viewport()->size();
+        if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && area->lineWrapMode() == QTextEdit::NoWrap) {
+            n.width = int(std::ceil(area->document()->idealWidth()));
+            n.room = view.width();
+        }
+        if (area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            // Down to the foot of its last line that holds text (a closing line end shows nothing).
+            QTextBlock last = area->document()->lastBlock();
+            while (last.isValid() && last.text().trimmed().isEmpty())
+                last = last.previous();
+            if (last.isValid())
+                n.height = int(std::ceil(area->document()->documentLayout()->blockBoundingRect(last).bottom()));
+            n.roomHeight = view.height();
+        }
     } else if (auto *v = qobject_cast<QAbstractItemView *>(w)) {
         checkHeadings(v, out);
         checkRows(v, out);
@@ -409,6 +457,9 @@ void checkText(QWidget *w, const Expect &expect, QStringList &out)
     } else {
         return;
     }
+    // Blanks and control characters (a palette cell's tab) show nothing that could be cut.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace() || !c.isPrint(); }))
+        return;
     const QString shown = text.left(60).replace(u'\n', QStringLiteral("\\n"));
     if (n.width > n.room)
         out << QStringLiteral("%1: text \"%2\" needs %3 px wide, has %4")
@@ -423,19 +474,57 @@ void checkText(QWidget *w, const Expect &expect, QStringList &out)
                    .arg(n.roomHeight);
 }
 
-double luminance(const QColor &c)
+// The median contrast over the glyphs' cores (their opaque pixels inside rect)
+// against the pixels of under beneath them; none when too few pixels to judge.
+std::optional<double> medianContrast(const QImage &glyphs, const QImage &under, const QRect &rect)
 {
-    auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    std::vector<double> ratios;
+    const QRect r = rect & glyphs.rect() & under.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor g = QColor::fromRgba(glyphs.pixel(x, y));
+            if (g.alpha() < 230)
+                continue;
+            ratios.push_back(contrast(g, QColor::fromRgb(under.pixel(x, y))));
+        }
+    if (ratios.size() < 8)
+        return std::nullopt;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+// What lies under w in its window, w taken away, as an image of w's size.
+QImage underneath(QWidget *w, QWidget *window, const QRect &part)
+{
+    QImage under(w->size(), QImage::Format_ARGB32_Premultiplied);
+    under.fill(Qt::white);
+    auto *hide = new QGraphicsOpacityEffect(w);
+    hide->setOpacity(0.0);
+    w->setGraphicsEffect(hide);
+    window->render(&under, part.topLeft(), QRegion(QRect(w->mapTo(window, part.topLeft()), part.size())),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    w->setGraphicsEffect(nullptr);
+    return under;
+}
+
+// A contrast below 4.5 : 1 is a fault, or a figure recorded where the colours are fixed.
+void judgeContrast(const QWidget *named, double ratio, const QString &what, const Expect &expect, QStringList &out)
+{
+    if (ratio >= Contrast::kReadable)
+        return;
+    const QString line = QStringLiteral("%1: %2contrast %3 : 1 against what lies under it")
+                             .arg(nameOf(named), what)
+                             .arg(ratio, 0, 'f', 2);
+    if (expect.fixedColours.contains(named->objectName()))
+        qInfo("recorded, the colours being fixed: %s", qPrintable(line));
+    else
+        out << line + QStringLiteral(", below 4.5");
 }
 
 // The text's contrast against what lies under it: the control drawn alone on
 // nothing gives the glyphs' pixels, the window drawn without the control gives
 // the background under them; the median over the glyphs' cores must reach 4.5.
-void checkContrast(QWidget *w, QWidget *window, QStringList &out)
+void checkContrast(QWidget *w, QWidget *window, const Expect &expect, QStringList &out)
 {
     QRect textRect;
     if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -460,56 +549,137 @@ void checkContrast(QWidget *w, QWidget *window, QStringList &out)
     QImage glyphs(w->size(), QImage::Format_ARGB32_Premultiplied);
     glyphs.fill(Qt::transparent);
     w->render(&glyphs, QPoint(), QRegion(textRect), QWidget::DrawChildren);
-
-    const QRect inWindow(w->mapTo(window, textRect.topLeft()), textRect.size());
-    QImage under(textRect.size(), QImage::Format_ARGB32_Premultiplied);
-    under.fill(Qt::white);
-    auto *hide = new QGraphicsOpacityEffect(w);
-    hide->setOpacity(0.0);
-    w->setGraphicsEffect(hide);
-    window->render(&under, QPoint(), QRegion(inWindow), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    w->setGraphicsEffect(nullptr);
-
-    std::vector<double> ratios;
-    for (int y = 0; y < textRect.height(); ++y)
-        for (int x = 0; x < textRect.width(); ++x) {
-            const QColor g = QColor::fromRgba(glyphs.pixel(textRect.left() + x, textRect.top() + y));
-            if (g.alpha() < 230)
-                continue;
-            ratios.push_back(contrast(g, QColor::fromRgb(under.pixel(x, y))));
-        }
-    if (ratios.size() < 8)
-        return;
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    const double median = ratios[ratios.size() / 2];
-    if (median < 4.5)
-        out << QStringLiteral("%1: text contrast %2 : 1 against what lies under it, below 4.5")
-                   .arg(nameOf(w))
-                   .arg(median, 0, 'f', 2);
+    const QImage under = underneath(w, window, textRect);
+    if (const std::optional<double> median = medianContrast(glyphs, under, textRect))
+        judgeContrast(w, *median, QStringLiteral("text "), expect, out);
 }
 
-// Presses each button and lets go away from it (so nothing is clicked): it must
-// be back where it was.
+// The text a painted control, or the rows of a list (painted on its viewport),
+// draw: each piece whole inside the control (its cell, for a row: a row the list
+// scrolls half out of sight is not judged), and readable against the background
+// drawn beneath it. A caption drawn twice, a few points apart (a shadow and the
+// caption over it), is read by the copy that stands out the more. (A label's
+// contrast has its own check: only its lines' places are judged here, so a word
+// too long for a wrapped line, which runs past the label's edge, is found.)
+enum class Judge { PlaceAndContrast, PlaceOnly };
+void checkPaintedText(QWidget *painted, QWidget *named, QWidget *window, const Expect &expect, QStringList &out,
+                      Judge judge = Judge::PlaceAndContrast)
+{
+    const bool rows = painted != named;
+    const QList<PaintedPiece> pieces = PaintedText::pieces(painted);
+    const QRectF shown = rows ? QRectF(painted->rect()) : QRectF(WindowTest::visiblePart(painted));
+    struct Read
+    {
+        QString text;
+        QPointF at;
+        double best;
+    };
+    QList<Read> reads;
+    QImage under;
+    int cuts = 0;
+    for (int k = 0; k < pieces.size(); ++k) {
+        const PaintedPiece &piece = pieces.at(k);
+        if (piece.text.trimmed().isEmpty() || piece.ink.isEmpty())
+            continue;
+        if (rows && (piece.ink.top() < 0 || piece.ink.bottom() > painted->height()))
+            continue;
+        QRectF room = piece.clip & QRectF(painted->rect());
+        if (!rows)
+            room &= shown;
+        // Glyphs may reach a pixel into an edge without losing anything a reader sees.
+        const QRectF slack = room.adjusted(-1, -1, 1, 1);
+        const bool cut =
+            rows ? piece.ink.left() < slack.left() || piece.ink.right() > slack.right() : !slack.contains(piece.ink);
+        const QString text = piece.text.left(60);
+        if (cut) {
+            if (cuts++ < 3) {
+                const QRect ink = piece.ink.toAlignedRect(), r = room.toAlignedRect();
+                out << QStringLiteral("%1: text \"%2\" is cut: drawn over (%3, %4) %5 x %6, shown in (%7, %8) %9 x %10")
+                           .arg(nameOf(named), text)
+                           .arg(ink.x())
+                           .arg(ink.y())
+                           .arg(ink.width())
+                           .arg(ink.height())
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height());
+            }
+            continue;
+        }
+        if (judge == Judge::PlaceOnly || !named->isEnabled() || painted->graphicsEffect())
+            continue;
+        if (under.isNull())
+            under = underneath(painted, window, painted->rect());
+        QImage beneath = under, glyph;
+        PaintedText::paintUpTo(painted, k, beneath, glyph);
+        const std::optional<double> ratio = medianContrast(glyph, beneath, piece.ink.toAlignedRect());
+        if (!ratio)
+            continue;
+        const auto same = std::find_if(reads.begin(), reads.end(), [&](const Read &r) {
+            const QPointF d = r.at - piece.ink.topLeft();
+            return r.text == piece.text && std::abs(d.x()) <= 4 && std::abs(d.y()) <= 4;
+        });
+        if (same != reads.end())
+            same->best = std::max(same->best, *ratio);
+        else
+            reads.append({piece.text, piece.ink.topLeft(), *ratio});
+    }
+    int faint = 0;
+    for (const Read &r : std::as_const(reads))
+        if (r.best < 4.5 && faint++ < 3)
+            judgeContrast(named, r.best, QStringLiteral("text \"%1\" ").arg(r.text.left(60)), expect, out);
+}
+
+void reportMoved(const QWidget *w, const char *how, QPoint before, QStringList &out)
+{
+    out << QStringLiteral("%1: %2 at (%3, %4), now at (%5, %6)")
+               .arg(nameOf(w), QLatin1String(how))
+               .arg(before.x())
+               .arg(before.y())
+               .arg(w->x())
+               .arg(w->y());
+}
+
+// Clicks each button as a user does, pressing and letting go over it, with what
+// it tells the program held back so the window does nothing; then presses it and
+// lets go away from it (so nothing is clicked). Either way it must be back where
+// it was. (A painted control tells the program of every press and release, so
+// the window's own handling of those is judged on the clicks the test made.)
 void checkPresses(const QList<QWidget *> &controls, QStringList &out)
 {
     for (QWidget *w : controls) {
         auto *push = qobject_cast<QPushButton *>(w);
-        if (!(push && !push->menu()) && !qobject_cast<newCnvBtn *>(w))
+        const bool painted = isPainted(w) && !qobject_cast<nwsCheckBox *>(w) && !qobject_cast<nwsLabel *>(w);
+        if (!(push && !push->menu()) && !painted)
             continue;
         if (!w->isEnabled())
             continue;
         QPointer<QWidget> guard = w;
         const QPoint before = w->pos();
-        QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+        const QPoint centre = w->rect().center();
+        const bool checked = push && push->isChecked();
+        {
+            const QSignalBlocker quiet(w);
+            QTest::mousePress(w, Qt::LeftButton, {}, centre);
+            if (guard)
+                QTest::mouseRelease(w, Qt::LeftButton, {}, centre);
+            if (guard && push)
+                push->setChecked(checked);
+        }
+        if (!guard)
+            continue;
+        if (w->pos() != before) {
+            reportMoved(w, "clicked", before, out);
+            continue;
+        }
+        if (painted && !qobject_cast<newCnvBtn *>(w))
+            continue;
+        QTest::mousePress(w, Qt::LeftButton, {}, centre);
         if (guard)
             QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(-40, -40));
         if (guard && w->pos() != before)
-            out << QStringLiteral("%1: pressed at (%2, %3), now at (%4, %5)")
-                       .arg(nameOf(w))
-                       .arg(before.x())
-                       .arg(before.y())
-                       .arg(w->x())
-                       .arg(w->y());
+            reportMoved(w, "pressed", before, out);
     }
 }
 
@@ -520,14 +690,8 @@ void checkPressed(QWidget *window, QStringList &out)
         return;
     for (const PlacementWatch::Press &p : std::as_const(g_watch->pressedAt)) {
         QWidget *w = p.control;
-        if (!w || w->window() != window || !w->isVisible() || w->pos() == p.at)
-            continue;
-        out << QStringLiteral("%1: pressed at (%2, %3), now at (%4, %5)")
-                   .arg(nameOf(w))
-                   .arg(p.at.x())
-                   .arg(p.at.y())
-                   .arg(w->x())
-                   .arg(w->y());
+        if (w && w->window() == window && w->isVisible() && w->pos() != p.at)
+            reportMoved(w, "pressed", p.at, out);
     }
 }
 
@@ -549,7 +713,7 @@ void checkFrame(QWidget *window, const Expect &expect, QStringList &out)
     auto one = [&](const char *what, bool has, bool wanted) {
         if (has != wanted)
             out << QStringLiteral("window %1: %2 %3 button")
-                       .arg(window->objectName(), has ? "has a" : "lacks the", QLatin1String(what));
+                       .arg(windowName(window), has ? "has a" : "lacks the", QLatin1String(what));
     };
     one("close", close, expect.buttons.close);
     one("minimise", min, expect.buttons.minimise);
@@ -558,10 +722,15 @@ void checkFrame(QWidget *window, const Expect &expect, QStringList &out)
 
 } // namespace
 
+QString windowName(const QWidget *window)
+{
+    return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                          : window->objectName();
+}
+
 double contrast(const QColor &a, const QColor &b)
 {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return Contrast::ratio(a, b);
 }
 
 void watchWindows()
@@ -583,7 +752,7 @@ QStringList faults(QWidget *window, const Expect &expect)
         auto it = g_watch->shownAt.constFind(window);
         if (it != g_watch->shownAt.constEnd() && *it != window->pos())
             out << QStringLiteral("window %1: shown at (%2, %3), now at (%4, %5)")
-                       .arg(window->objectName())
+                       .arg(windowName(window))
                        .arg(it->x())
                        .arg(it->y())
                        .arg(window->x())
@@ -617,14 +786,25 @@ QStringList faults(QWidget *window, const Expect &expect)
         const QPoint centre = WindowTest::visibleCentre(w);
         QWidget *top = WindowTest::onTopAt(window, w->mapTo(window, centre));
         const bool passedThrough = w->testAttribute(Qt::WA_TransparentForMouseEvents) && top && top->isAncestorOf(w);
-        const QString why = passedThrough ? QString() : WindowTest::whyNotReachable(w, centre);
+        const bool backdrop = expect.backdrops.contains(w->objectName());
+        const QString why = passedThrough || backdrop ? QString() : WindowTest::whyNotReachable(w, centre);
         if (!why.isEmpty())
             out << QStringLiteral("%1: not on top at the centre of its visible part: %2").arg(nameOf(w), why);
         checkText(w, expect, out);
-        checkContrast(w, window, out);
+        checkContrast(w, window, expect, out);
+        if (isPainted(w))
+            checkPaintedText(w, w, window, expect, out);
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->pixmap().isNull())
+            checkPaintedText(w, w, window, expect, out, Judge::PlaceOnly);
+        else if (auto *view = qobject_cast<QAbstractItemView *>(w))
+            checkPaintedText(view->viewport(), w, window, expect, out);
     }
     checkPressed(window, out);
     checkPresses(controls, out);
+    // The presses are judged: a control the window moves later (a layout that
+    // grows with its text) is not taken for one a press left out of place.
+    if (g_watch)
+        g_watch->pressedAt.removeIf([window](const auto &p) { return !p->control || p->control->window() == window; });
     return out;
 }
 

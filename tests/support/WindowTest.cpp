@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "support/EventWatch.h"
 #include "support/Screenshot.h"
 
 #include "app/App.h"
@@ -45,6 +46,11 @@ LinkRecorder::LinkRecorder()
 void prepareWindowTestProcess()
 {
     prepareTestProcess();
+    prepareOffscreenScreen();
+}
+
+void prepareOffscreenScreen()
+{
     // One screen of 1600 x 1000 at 96 dpi, with window frames that take no room.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
         static QTemporaryDir dir;
@@ -227,21 +233,34 @@ void WindowTest::answerTextPrompt(const QString &proposal, const QString &answer
 
 void WindowTest::watch()
 {
-    if (m_inSteps)
-        return;
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
+    const bool expected = !m_expected.isEmpty() && (modal->inherits(qPrintable(m_expected.first().name)) ||
+                                                    modal->objectName() == m_expected.first().name);
+    // Steps on a modal window may open another over it (a window's dialog): one
+    // expected is answered by its own steps; any other is left to those steps.
+    if (m_inSteps && (!expected || m_stepsOn.contains(modal)))
+        return;
     const QString cls = QString::fromLatin1(modal->metaObject()->className());
-    if (!m_expected.isEmpty() &&
-        (modal->inherits(qPrintable(m_expected.first().name)) || modal->objectName() == m_expected.first().name)) {
+    if (expected) {
         const Expected e = m_expected.takeFirst();
         QPointer<QWidget> w = modal;
         m_inSteps = true;
-        e.steps(modal);
-        m_inSteps = false;
-        if (w && w->isVisible())
-            w->close();
+        m_stepsOn.append(w);
+        // From a timer of their own: a timer is not fired again while its own
+        // handler runs, and this watch must go on over a window the steps open.
+        // The window stays the steps' own while it is closed after them: a close that
+        // waits (the keyring storing what the window saves) is no new window.
+        QTimer::singleShot(0, this, [this, e, w] {
+            if (w)
+                e.steps(w);
+            if (w && w->isVisible())
+                w->close();
+            // Steps nest, the latest innermost: this window's entry is the last (null when the close deleted it).
+            m_stepsOn.removeLast();
+            m_inSteps = !m_stepsOn.isEmpty();
+        });
         return;
     }
     // What the window says names its cause in the failure, not only its kind.
@@ -342,28 +361,6 @@ QString WindowTest::whyNotReachable(QWidget *w, QPoint pos)
 }
 
 namespace {
-// Notes whether a mouse press reached w or one of its children.
-class PressWatch : public QObject
-{
-public:
-    explicit PressWatch(QWidget *w) : m_target(w) { qApp->installEventFilter(this); }
-    ~PressWatch() override { qApp->removeEventFilter(this); }
-    bool reached() const { return m_reached; }
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
-            if (auto *w = qobject_cast<QWidget *>(o); w && m_target && (w == m_target || m_target->isAncestorOf(w)))
-                m_reached = true;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_target;
-    bool m_reached = false;
-};
-
 enum class Mouse { Click, DoubleClick, Press, Release };
 
 // One mouse event handed to the window as the platform hands it a real one. Unlike
@@ -406,7 +403,14 @@ void mouseThroughWindow(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers,
     }
     const QPoint at = w->mapTo(w->window(), pos);
     const QString name = WindowTest::describe(w);
-    PressWatch watch(w);
+    // Whether a mouse press reached w or one of its children.
+    const QPointer<QWidget> target = w;
+    EventWatch watch([target](QObject *o, QEvent *e) {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto *reached = qobject_cast<QWidget *>(o);
+        return reached && target && (reached == target || target->isAncestorOf(reached));
+    });
     const auto send = [&](QEvent::Type type, bool space = true) {
         if (window)
             sendToWindow(window, at, button, type, modifiers, space);
@@ -424,7 +428,7 @@ void mouseThroughWindow(QWidget *w, QPoint pos, Qt::KeyboardModifiers modifiers,
     send(QEvent::MouseButtonPress);
     if (what != Mouse::Press)
         send(QEvent::MouseButtonRelease);
-    if (!watch.reached())
+    if (!watch.seen())
         QTest::qFail(qPrintable(QStringLiteral("the press never reached ") + name +
                                 QStringLiteral(" (is a modal window in the way?)")),
                      file, line);

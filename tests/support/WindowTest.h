@@ -132,11 +132,15 @@ private:
     QStringList m_unexpected;
     QTimer m_watchdog;
     bool m_inSteps = false;
+    // The modal windows whose steps run now, the outermost first.
+    QList<QPointer<QWidget>> m_stepsOn;
     int m_reportsExpected = 0;
 };
 
 // Call first in main: the test environment and the 1600 x 1000 offscreen screen.
 void prepareWindowTestProcess();
+// The offscreen platform's one screen of 1600 x 1000 (nothing on another platform).
+void prepareOffscreenScreen();
 
 #define VENDREL_WINDOW_TEST_MAIN(TestClass)                                                                            \
     int main(int argc, char **argv)                                                                                    \

@@ -2,11 +2,15 @@
 
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
+#include "model/QuizFolderTag.h"
 #include "model/qData.h"
+#include "model/tester.h"
 #include "model/vdrQuiz.h"
+#include "taking/testScrn.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -71,6 +75,27 @@ inline void writeQuiz(const QString &name, const QList<Ques> &questions,
     QFile f(folder + QLatin1Char('/') + name);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(quiz.fileData());
+}
+
+// Writes the quiz (taken once, or again and again) and opens its test window for
+// the student of that number as the test selection does: on its begin screen, once
+// its opening checks are done; nullptr when it never showed.
+inline testScrn *openTakeFor(qint64 student, const QString &name, const QList<Ques> &questions, bool again,
+                             bool review = false)
+{
+    writeQuiz(name, questions, [again, review](vdrQuiz &q) {
+        q.setBooleanParams(1, again);
+        q.setBooleanParams(2, review);
+    });
+    Globals::gCurTester = std::make_shared<tester>(student, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
+                                                   QStringLiteral("A-7"), name);
+    QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
+    if (!w || !QTest::qWaitForWindowExposed(w.data()))
+        return nullptr;
+    // The opening timer's checks, done once it has fired (the window may close on them).
+    if (!QTest::qWaitFor([&] { return !w || !w->openTimer()->isActive(); }, 5000) || !w)
+        return nullptr;
+    return w.data();
 }
 
 } // namespace QuizFiles

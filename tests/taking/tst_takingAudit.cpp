@@ -1,4 +1,5 @@
 #include "support/WindowAudit.h"
+#include "support/WindowDesigns.h"
 #include "support/WindowTest.h"
 
 #include "QuizFiles.h"
@@ -60,19 +61,7 @@ private:
     // A one-take test window on the quiz, on its begin screen once its checks are done.
     testScrn *openTake(const QString &name, const QList<Ques> &questions, bool review = false)
     {
-        QuizFiles::writeQuiz(name, questions, [review](vdrQuiz &q) {
-            q.setBooleanParams(1, false);
-            q.setBooleanParams(2, review);
-        });
-        gCurTester = std::make_shared<tester>(m_ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
-                                              QStringLiteral("A-7"), name);
-        QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
-        if (!w || !QTest::qWaitForWindowExposed(w.data()))
-            return nullptr;
-        // The opening timer's checks, run at once, and what they leave to the event loop.
-        fireTimer(w.data(), QStringLiteral("openTimer"));
-        QTest::qWait(0);
-        return w.data();
+        return QuizFiles::openTakeFor(m_ann, name, questions, false, review);
     }
     // The test window: resizable with minimise and maximise; a one-take test has no close box.
     static WindowAudit::Expect take() { return {{false, true, true}}; }
@@ -184,7 +173,7 @@ void tst_takingAudit::rows()
         gCurQuiz->myParams.seqHi = 1;
         countdownScrn *w = countdownScrn::play();
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("countdownScrn"));
+        WindowAudit::verify(w, WindowDesigns::countdownScrn(), QStringLiteral("countdownScrn"));
         w->close();
         CountdownClock::setTimeSource({});
     });

@@ -1,3 +1,4 @@
+#include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -18,53 +19,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <csignal>
-#include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace Globals;
 using QuizFiles::kCapital;
 using QuizFiles::writeQuiz;
-
-extern char **environ;
-
-namespace {
-pid_t g_windowManager = 0;
-
-// Starts openbox on the display of DISPLAY and waits until it has taken the screen
-// (its own window is there); g_windowManager stays 0 when it does not come up.
-void startWindowManager()
-{
-    char program[] = "openbox";
-    char option[] = "--sm-disable";
-    char *args[] = {program, option, nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, args, environ) != 0)
-        return;
-    for (int i = 0; i < 100; ++i) {
-        if (std::system("xdotool search --class Openbox >/dev/null 2>&1") == 0) {
-            g_windowManager = pid;
-            // Its list of what it supports is set right after its window.
-            usleep(300 * 1000);
-            return;
-        }
-        usleep(100 * 1000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-void stopWindowManager()
-{
-    if (g_windowManager <= 0)
-        return;
-    kill(g_windowManager, SIGTERM);
-    waitpid(g_windowManager, nullptr, 0);
-    g_windowManager = 0;
-}
-} // namespace
 
 // Where the test window stands on a real X server under a real window manager
 // (openbox, started and stopped here): a student's click must land where the
@@ -159,7 +116,7 @@ void TestTestScrnPlacement::initTestCase()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("needs an X server (the X11 run of this test starts one)");
-    QVERIFY2(g_windowManager > 0, "openbox did not start (scripts/setup installs it, xdotool and xwininfo)");
+    QVERIFY2(WindowManager::running(), "openbox did not start (scripts/setup installs it, xdotool and xwininfo)");
     // The window manager frames what it manages.
     QWidget probe;
     probe.resize(200, 100);
@@ -222,22 +179,5 @@ void TestTestScrnPlacement::resumedTakeOpensWhereAFreshOneOpens()
     QCOMPARE(show(settled(resumed)), show(freshPlace));
 }
 
-int main(int argc, char **argv)
-{
-    prepareWindowTestProcess();
-    // The window manager runs before the program connects to the X server, as in a desktop session.
-    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
-        startWindowManager();
-    int result = 0;
-    {
-        Application app(argc, argv);
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        prepareTestApplication();
-        TestTestScrnPlacement tc;
-        QTEST_SET_MAIN_SOURCE_PATH
-        result = QTest::qExec(&tc, argc, argv);
-    }
-    stopWindowManager();
-    return result;
-}
+VENDREL_WINDOW_MANAGER_TEST_MAIN(TestTestScrnPlacement)
 #include "tst_testScrnPlacement.moc"

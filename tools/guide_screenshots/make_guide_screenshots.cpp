@@ -1,10 +1,13 @@
-// The user guide's pictures: the program's real windows, offscreen, on a quiz
-// and a class made here through the program's own model and database code.
-// Built on request (the target make_guide_screenshots) and run by
-// tools/make_guide_screenshots, which copies the pictures into docs/images/. It
-// stands on the window tests' harness, so each picture starts from a fresh
-// home, preferences and database, and a window that asks something unexpected
-// fails its picture rather than hanging. It is no test: CTest never runs it.
+// The user guide's pictures: the program's real windows, offscreen, in a clean
+// home that tools/make_guide_screenshots makes (/home/teacher, seen by this
+// process alone), on a class, a quiz and a few takes written here through the
+// program's own model and database code. It stands on the window tests'
+// harness, so each picture starts from fresh preferences, folders and database,
+// and a window that asks something unexpected fails its picture rather than
+// hanging. Before a picture is saved, every text its window shows is read: a
+// picture that shows a temporary folder or a build folder is refused. It is no
+// test: CTest never runs it, and it refuses to run in any home but the one the
+// script made, whose folders it empties.
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -13,45 +16,55 @@
 #include "app/vdrPrefs.h"
 #include "controls/ExpandingLabel.h"
 #include "controls/newCnvBtn.h"
+#include "controls/nwsCheckBox.h"
+#include "controls/nwsLabel.h"
 #include "controls/printingLB.h"
 #include "editor/EditorWindow.h"
 #include "editor/ParamsScrn2.h"
 #include "exchange/importStartScrn.h"
-#include "help/HelpTopics.h"
 #include "help/helpScrn2.h"
+#include "help/indexCtnr.h"
+#include "help/indexLB.h"
 #include "maintenance/PrefScrn.h"
 #include "maintenance/backUpDlog.h"
 #include "model/tester.h"
 #include "panels/MultCtr.h"
+#include "platform/widgets/Canvas.h"
 #include "printing/printerRTFScrn.h"
 #include "roster/NameScrn2.h"
 #include "roster/nameListCtr.h"
 #include "scores/gradeEssayScrn.h"
 #include "scores/scoresScrn2.h"
 #include "start/SelectionSteps.h"
-#include "start/StartButton.h"
-#include "start/StartScrn.h"
-#include "start/testSelectionScrn.h"
-#include "start/tsClass.h"
-#include "start/tsName.h"
-#include "start/tsTest.h"
 #include "taking/QuizFiles.h"
 #include "taking/resultsScrn.h"
 #include "taking/testScrn.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <cstdio>
 
 using namespace Globals;
 
 namespace {
 const QString kQuiz = QStringLiteral("Planets.vdr2");
 const QString kClass = QStringLiteral("Room 4");
+// The file the script puts into the home it made; nowhere else does this program run.
+const QString kHomeMark = QStringLiteral(".vendrel-guide-home");
 
 const QList<QuizFiles::Ques> kQuestions = {
     {0, {"Which planet is the largest?", "Jupiter", "Mars", "Venus", "Mercury"}, "1,0,0,0,x,x,x"},
@@ -60,6 +73,11 @@ const QList<QuizFiles::Ques> kQuestions = {
     {3, {"Which planet do we live on?", "Earth"}, "x"},
     {5, {"Describe what you would pack for a trip to the Moon."}, ""},
 };
+
+QString guideHome()
+{
+    return QDir::homePath();
+}
 
 // The class and its students, through the database code the names window uses.
 void makeClass()
@@ -80,7 +98,7 @@ void makeQuiz()
     });
 }
 
-// Takes the students' earlier takes, as the results window stores them.
+// The students' earlier takes, as the results window stores them.
 void storeTakes()
 {
     const QStringList ids = DBCtrl::getStudNames_IDByClassAsArray(kClass);
@@ -98,6 +116,18 @@ void storeTakes()
     }
 }
 
+// A weekly backup into a folder of the home, so the preferences show both places.
+void setBackupPlace()
+{
+    const QString location = guideHome() + QStringLiteral("/Backups");
+    QVERIFY(QDir().mkpath(location));
+    gPrefs->prBULocation = gPrefs->createGSI(location);
+    gPrefs->prBUFreq = 7 * 24 * 3600;
+    gPrefs->prBUItems = 111; // the data, quizzes and media folders
+    gPrefs->prBULast = double(gToday().toSecsSinceEpoch());
+    gPrefs->saveLocalSettingsFile();
+}
+
 // The quiz as the program reads it from its file.
 std::shared_ptr<vdrQuiz> loadQuiz()
 {
@@ -111,7 +141,97 @@ void clickRow(QTreeWidget *list, int row)
 {
     QTreeWidgetItem *item = list->topLevelItem(row);
     QVERIFY(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    WindowTest::clickAt(list->viewport(), list->visualItemRect(item).center());
+}
+
+void addModelTexts(const QAbstractItemModel *model, const QModelIndex &parent, QStringList &texts)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            texts << index.data(Qt::DisplayRole).toString() << index.data(Qt::ToolTipRole).toString();
+            if (column == 0)
+                addModelTexts(model, index, texts);
+        }
+}
+
+// Every text the window shows: its title, its menus, and the text of each shown
+// control, the program's own painted ones included.
+QStringList shownTexts(QWidget *window)
+{
+    QStringList texts{window->windowTitle()};
+    if (QMenuBar *bar = window->findChild<QMenuBar *>())
+        for (const QAction *a : bar->actions())
+            texts << a->text();
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            texts << l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            texts << b->text();
+        else if (auto *f = qobject_cast<QLineEdit *>(w))
+            texts << f->text() << f->placeholderText();
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            texts << p->toPlainText();
+        else if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                texts << c->itemText(i);
+        else if (auto *t = qobject_cast<QTabBar *>(w))
+            for (int i = 0; i < t->count(); ++i)
+                texts << t->tabText(i);
+        else if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model())
+            addModelTexts(v->model(), v->rootIndex(), texts);
+        else if (auto *n = qobject_cast<newCnvBtn *>(w))
+            texts << n->myCaption;
+        else if (auto *n = qobject_cast<nwsLabel *>(w))
+            texts << n->myTxt;
+        else if (auto *n = qobject_cast<nwsCheckBox *>(w))
+            texts << n->myText;
+    }
+    // Rich text fields, the help viewer and the paged document keep theirs in documents.
+    for (const QTextDocument *d : window->findChildren<QTextDocument *>())
+        texts << d->toPlainText();
+    texts.removeAll(QString());
+    return texts;
+}
+
+// What no picture of the guide may show: a folder that exists only while a test
+// or this program runs, or the build and source folders of this machine.
+QString forbiddenIn(const QString &text)
+{
+    const QStringList forbidden = {
+        QDir::tempPath() + u'/',
+        QStringLiteral("/tmp/"),
+        QStringLiteral(".qttest"),
+        QStringLiteral("qt_temp"),
+        QStringLiteral(VENDREL_BINARY_DIR),
+        QStringLiteral(VENDREL_SOURCE_DIR),
+    };
+    for (const QString &f : forbidden)
+        if (text.contains(f))
+            return f;
+    return QString();
+}
+
+// Saves the picture build/screenshots/guide-<name>.png, which the script copies
+// into docs/images: the whole window, or the part crop of it; refuses it when a
+// text of the window names a forbidden folder.
+void shoot(QWidget *w, const QString &name, const QRect &crop = QRect())
+{
+    QVERIFY(w);
+    for (const QString &text : shownTexts(w)) {
+        const QString bad = forbiddenIn(text);
+        QVERIFY2(bad.isEmpty(),
+                 qPrintable(QStringLiteral("the picture %1 would show \"%2\": %3").arg(name, bad, text)));
+    }
+    if (crop.isNull()) {
+        WindowTest::screenshot(w, QStringLiteral("guide-") + name);
+        return;
+    }
+    const QString path = QStringLiteral(VENDREL_BINARY_DIR "/screenshots/guide-") + name + QStringLiteral(".png");
+    QFile::remove(path);
+    QVERIFY(w->grab(crop & w->rect()).save(path, "PNG"));
 }
 
 } // namespace
@@ -135,20 +255,31 @@ private Q_SLOTS:
     void preferences();
 
 private:
-    // The pictures go where the driver collects them: guide-<name>.png.
-    static void shoot(QWidget *w, const QString &name) { screenshot(w, QStringLiteral("guide-") + name); }
+    // Every picture shows the same school: the class, the quiz, the earlier takes
+    // and a weekly backup.
+    void setUpTest() override
+    {
+        makeClass();
+        makeQuiz();
+        storeTakes();
+        setBackupPlace();
+    }
+    static StartScrn *startWindowShown()
+    {
+        StartScrn *start = StartScrn::instance();
+        return QTest::qWaitForWindowExposed(start) ? start : nullptr;
+    }
 };
 
 void GuideScreenshots::startWindow()
 {
-    StartScrn *start = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    StartScrn *start = startWindowShown();
+    QVERIFY(start);
     shoot(start, QStringLiteral("start"));
 }
 
 void GuideScreenshots::quizEditor()
 {
-    makeQuiz();
     create2 *editor = openEditorAtBuiltSize();
     QVERIFY(editor);
     std::shared_ptr<vdrQuiz> quiz = loadQuiz();
@@ -159,7 +290,6 @@ void GuideScreenshots::quizEditor()
 
 void GuideScreenshots::parameters()
 {
-    makeQuiz();
     std::shared_ptr<vdrQuiz> quiz = loadQuiz();
     QVERIFY(quiz);
     gCurQuiz = quiz;
@@ -176,9 +306,8 @@ void GuideScreenshots::parameters()
 
 void GuideScreenshots::namesWindow()
 {
-    makeClass();
-    StartScrn *start = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    StartScrn *start = startWindowShown();
+    QVERIFY(start);
     click(start->startBtn(2));
     QTRY_VERIFY(topWindow("NameScrn2"));
     auto *names = qobject_cast<NameScrn2 *>(topWindow("NameScrn2"));
@@ -189,8 +318,6 @@ void GuideScreenshots::namesWindow()
 
 void GuideScreenshots::testSelection()
 {
-    makeClass();
-    makeQuiz();
     testSelectionScrn *select = SelectionSteps::toTheTests();
     QVERIFY(select);
     clickRow(select->selCtr3()->testLB(), 0);
@@ -199,15 +326,15 @@ void GuideScreenshots::testSelection()
 
 void GuideScreenshots::testWindowAndResults()
 {
-    makeClass();
-    makeQuiz();
     testSelectionScrn *select = SelectionSteps::toTheTests();
     QVERIFY(select);
     SelectionSteps::doubleClickRow(select->selCtr3()->testLB(), 0);
     QTRY_VERIFY(topWindow("testScrn"));
     auto *w = qobject_cast<testScrn *>(topWindow("testScrn"));
     QTRY_VERIFY(w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden());
-    shoot(w, QStringLiteral("begin"));
+    // The begin screen is its side column: the rest of the window waits for the first question.
+    Canvas *column = w->backingCnv();
+    shoot(w, QStringLiteral("begin"), QRect(column->mapTo(w, QPoint()), column->size()).adjusted(-12, -12, 12, 12));
     click(w->beginTestBtn());
     MultCtr *mult = w->testMultCtr();
     QTRY_VERIFY(mult->isVisible());
@@ -218,9 +345,11 @@ void GuideScreenshots::testWindowAndResults()
     click(mult->enterBtn());
     click(mult->ansBtn(0)); // a miss
     click(mult->enterBtn());
+    click(mult->quizFld(1));
     QTest::keyClicks(mult->quizFld(1), QStringLiteral("Earth"));
     click(mult->enterBtn());
     QTRY_VERIFY(mult->essayFld()->isVisible());
+    click(mult->essayFld());
     QTest::keyClicks(mult->essayFld(), QStringLiteral("Water, food, a warm suit and a camera."));
     bool shown = false;
     expectModal(QStringLiteral("resultsScrn"), [&shown](QWidget *r) {
@@ -236,8 +365,6 @@ void GuideScreenshots::testWindowAndResults()
 
 void GuideScreenshots::essayGrader()
 {
-    makeClass();
-    makeQuiz();
     const QStringList ids = DBCtrl::getStudNames_IDByClassAsArray(kClass);
     QVERIFY(!ids.isEmpty());
     const qint64 student = ids.first().section(u'\t', -1).toLongLong();
@@ -258,11 +385,11 @@ void GuideScreenshots::essayGrader()
 
 void GuideScreenshots::scores()
 {
-    makeClass();
-    makeQuiz();
-    storeTakes();
-    scoresScrn2 *w = scoresScrn2::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    StartScrn *start = startWindowShown();
+    QVERIFY(start);
+    click(start->startBtn(3));
+    QTRY_VERIFY(topWindow("scoresScrn2"));
+    auto *w = qobject_cast<scoresScrn2 *>(topWindow("scoresScrn2"));
     printingLB *list = w->TestList();
     QTRY_VERIFY(list->ListCount() > 0);
     clickRow(list, 0);
@@ -272,7 +399,6 @@ void GuideScreenshots::scores()
 
 void GuideScreenshots::printedDocument()
 {
-    makeQuiz();
     std::shared_ptr<vdrQuiz> quiz = loadQuiz();
     QVERIFY(quiz);
     expectModal(QStringLiteral("getQuesHeaderScrn"),
@@ -297,29 +423,28 @@ void GuideScreenshots::help()
 {
     // The pages made from the guide, read from the build's help folder: no server.
     qputenv("VENDREL_SERVER_URL", "https://vendrel.invalid");
-    helpScrn2 *w = helpScrn2::showTopic(HelpTopic::Index);
+    StartScrn *start = startWindowShown();
+    QVERIFY(start);
+    click(start->startBtn(6));
+    QTRY_VERIFY(topWindow("helpScrn2"));
+    auto *w = qobject_cast<helpScrn2 *>(topWindow("helpScrn2"));
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    // The index's "Getting Started" of making quizzes, picked as a user picks it.
+    indexLB *index = w->myIndexCtnr()->myIndexLB();
+    QTreeWidgetItem *row = index->topLevelItem(1);
+    QVERIFY(row);
+    clickAt(index->viewport(), index->visualItemRect(row).center());
+    QTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    QTest::qWait(100);
     shoot(w, QStringLiteral("help"));
-    // Two pages with their pictures, for the report's look at the generated help.
-    for (const auto &[topic, name] :
-         {std::pair{HelpTopic::QuizEditor, "help-editor"}, std::pair{HelpTopic::Essays, "help-essays"}}) {
-        helpScrn2 *page = helpScrn2::showTopic(topic);
-        QVERIFY(QTest::qWaitForWindowExposed(page));
-        QTRY_VERIFY(!page->curDocName.isEmpty());
-        screenshot(page, QString::fromLatin1(name));
-        page->close();
-    }
 }
 
 void GuideScreenshots::backup()
 {
-    makeQuiz();
-    const QString location = env->home() + QStringLiteral("/Backups");
-    QVERIFY(QDir().mkpath(location));
-    gPrefs->prBULocation = gPrefs->createGSI(location);
-    gPrefs->prBUItems = 111; // the data, quizzes and media folders
-    gPrefs->prBULast = 0;
-    backUpDlog::showBackup();
+    StartScrn *start = startWindowShown();
+    QVERIFY(start);
+    chooseMenu(start, QStringLiteral("FileBackupNow"));
+    QTRY_VERIFY(topWindow("backUpDlog"));
     QPointer<backUpDlog> w = qobject_cast<backUpDlog *>(topWindow("backUpDlog"));
     QVERIFY(w);
     QTRY_VERIFY_WITH_TIMEOUT(w->CloseBtn()->isVisible(), 20000);
@@ -329,21 +454,60 @@ void GuideScreenshots::backup()
 
 void GuideScreenshots::preferences()
 {
+    StartScrn *start = startWindowShown();
+    QVERIFY(start);
     bool shown = false;
     expectModal(QStringLiteral("PrefScrn"), [&shown](QWidget *w) {
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *p = qobject_cast<PrefScrn *>(w);
+        // The data folder the preferences name is the clean home's.
+        const QString where = p->DataLocInfo()->text();
+        QVERIFY2(where.endsWith(guideHome() + QStringLiteral("/.local/share/NWS")), qPrintable(where));
         shoot(w, QStringLiteral("preferences"));
         shown = true;
         // An administrator password and no practice-mode check let it close without a question.
-        auto *p = qobject_cast<PrefScrn *>(w);
         p->reqPWforPractice()->setChecked(false);
         p->PwordFld()->clear();
         QTest::keyClicks(p->PwordFld(), QStringLiteral("closing"));
         p->hndlSaving();
     });
-    PrefScrn::showMe();
+    click(start->startBtn(5));
     QVERIFY(shown);
 }
 
-VENDREL_WINDOW_TEST_MAIN(GuideScreenshots)
+// Runs only in the home the script made and shows to this process alone: the
+// harness empties that home's settings and storage folders before each picture.
+static bool inTheGuideHome()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || qEnvironmentVariable("VENDREL_GUIDE_HOME") != home ||
+        !QFileInfo::exists(home + u'/' + kHomeMark)) {
+        std::fprintf(stderr, "make_guide_screenshots: run it through tools/make_guide_screenshots, which makes "
+                             "the clean home it works in\n");
+        return false;
+    }
+    if (const QString bad = forbiddenIn(home + u'/'); !bad.isEmpty()) {
+        std::fprintf(stderr, "make_guide_screenshots: the home %s would show in the pictures\n", qPrintable(home));
+        return false;
+    }
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}
+
+int main(int argc, char **argv)
+{
+    if (!inTheGuideHome())
+        return 2;
+    prepareOffscreenScreen();
+    Application app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    prepareTestApplication();
+    GuideScreenshots tc;
+    return QTest::qExec(&tc, argc, argv);
+}
+
 #include "make_guide_screenshots.moc"

@@ -1,48 +1,28 @@
 #include "platform/credentials/CredentialStore.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include "platform/credentials/KeyringKit.h"
 
-#include <qt6keychain/keychain.h>
+#include <QCoreApplication>
 
 namespace {
 
-enum class Outcome { Done, NotFound, Failed };
+using KeyringKit::Outcome;
 
-// Runs job to its end in a local event loop. A job that outlives the timeout
-// is left to finish (and delete itself) on its own.
-Outcome runJob(QKeychain::Job *job, int timeoutMs, QString &error)
+// Runs one job of the keyring module; Failed, with why in error, without an
+// application object or the module.
+Outcome runJob(KeyringKit::Job job, const QString &service, const QString &key, QString &text, int timeoutMs,
+               QString &error)
 {
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    bool finished = false;
-    QKeychain::Error code = QKeychain::NoError;
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job *j) {
-        finished = true;
-        code = j->error();
-        error = j->errorString();
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!finished) {
-        QObject::disconnect(job, nullptr, &loop, nullptr);
-        error = QStringLiteral("the keyring did not answer in time");
+    if (!QCoreApplication::instance()) {
+        error = QStringLiteral("no application object");
         return Outcome::Failed;
     }
-    switch (code) {
-    case QKeychain::NoError:
-        error.clear();
-        return Outcome::Done;
-    case QKeychain::EntryNotFound:
-        error.clear();
-        return Outcome::NotFound;
-    default:
+    KeyringKit::Kit *kit = KeyringKit::kit();
+    if (!kit) {
+        error = QStringLiteral("the keyring module could not be loaded");
         return Outcome::Failed;
     }
+    return kit->run(job, service, key, text, timeoutMs, error);
 }
 
 } // namespace
@@ -55,16 +35,10 @@ CredentialStore &CredentialStore::instance()
 
 CredentialStore::Status CredentialStore::store(const QString &entry, const QString &text)
 {
-    if (QCoreApplication::instance()) {
-        auto *job = new QKeychain::WritePasswordJob(m_service);
-        job->setKey(entry);
-        job->setTextData(text);
-        if (runJob(job, m_timeoutMs, m_lastError) == Outcome::Done) {
-            m_memory.remove(entry);
-            return Status::Ok;
-        }
-    } else {
-        m_lastError = QStringLiteral("no application object");
+    QString data = text;
+    if (runJob(KeyringKit::Job::Write, m_service, entry, data, m_timeoutMs, m_lastError) == Outcome::Done) {
+        m_memory.remove(entry);
+        return Status::Ok;
     }
     m_memory.insert(entry, text);
     return Status::Unavailable;
@@ -78,17 +52,8 @@ CredentialStore::Status CredentialStore::fetch(const QString &entry, QString &te
         text = kept->value_or(QString());
         return kept->has_value() ? Status::Ok : Status::NotFound;
     }
-    if (!QCoreApplication::instance()) {
-        m_lastError = QStringLiteral("no application object");
-        return Status::Unavailable;
-    }
-    auto *job = new QKeychain::ReadPasswordJob(m_service);
-    job->setKey(entry);
     QString secret;
-    QObject::connect(job, &QKeychain::Job::finished, job, [&secret](QKeychain::Job *j) {
-        secret = static_cast<QKeychain::ReadPasswordJob *>(j)->textData();
-    });
-    switch (runJob(job, m_timeoutMs, m_lastError)) {
+    switch (runJob(KeyringKit::Job::Read, m_service, entry, secret, m_timeoutMs, m_lastError)) {
     case Outcome::Done:
         text = secret;
         return Status::Ok;
@@ -102,16 +67,10 @@ CredentialStore::Status CredentialStore::fetch(const QString &entry, QString &te
 
 CredentialStore::Status CredentialStore::remove(const QString &entry)
 {
-    if (QCoreApplication::instance()) {
-        auto *job = new QKeychain::DeletePasswordJob(m_service);
-        job->setKey(entry);
-        const Outcome outcome = runJob(job, m_timeoutMs, m_lastError);
-        if (outcome != Outcome::Failed) {
-            m_memory.remove(entry);
-            return Status::Ok;
-        }
-    } else {
-        m_lastError = QStringLiteral("no application object");
+    QString none;
+    if (runJob(KeyringKit::Job::Delete, m_service, entry, none, m_timeoutMs, m_lastError) != Outcome::Failed) {
+        m_memory.remove(entry);
+        return Status::Ok;
     }
     m_memory.insert(entry, std::nullopt);
     return Status::Unavailable;

@@ -2,7 +2,6 @@
 #include "platform/http/ServerDefault.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QPointer>
 
 namespace {
@@ -16,8 +15,10 @@ int effectivePort(const QUrl &u)
 HttpClient::HttpClient(QObject *parent) : HttpClient(serverUrl(), parent) {}
 
 HttpClient::HttpClient(const QUrl &server, QObject *parent)
-    : QObject(parent), m_server(server), m_limits(defaultLimits()), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), m_server(server), m_limits(defaultLimits())
 {
+    if (NetworkKit::Kit *kit = NetworkKit::kit())
+        m_access = kit->makeAccess();
 }
 
 HttpRequest::Limits &HttpClient::defaultLimits()
@@ -60,7 +61,7 @@ HttpRequest *HttpClient::startRequest(const QUrl &url, const QString &path, QFil
         request->finishLater(HttpResult::Refused,
                              QStringLiteral("not a web address on the server: ") + target.toDisplayString());
     else
-        request->start(*m_manager);
+        request->start(m_access.get());
     return request;
 }
 

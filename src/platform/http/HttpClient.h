@@ -7,8 +7,6 @@
 #include <QObject>
 #include <QUrl>
 
-class QNetworkAccessManager;
-
 // The program's one way onto the web: requests over QNetworkAccessManager to
 // the configured server only (http or https, its host and port; anything else
 // is refused unsent), with connection and transfer time-outs, redirects kept on
@@ -76,5 +74,5 @@ private:
 
     QUrl m_server;
     HttpRequest::Limits m_limits;
-    QNetworkAccessManager *m_manager;
+    std::unique_ptr<NetworkKit::Access> m_access; // none without the network module
 };

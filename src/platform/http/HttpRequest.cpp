@@ -3,9 +3,7 @@
 #include "platform/http/HttpClient.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QNetworkReply> // its error numbers
 #include <QSaveFile>
 
 HttpRequest::HttpRequest(const QUrl &url, const QUrl &server, const QString &savePath, Limits limits, QObject *parent)
@@ -22,18 +20,18 @@ HttpRequest::HttpRequest(const QUrl &url, const QUrl &server, const QString &sav
 
 HttpRequest::~HttpRequest()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
+    m_reply.reset(); // stops the transfer
     // A download not committed is thrown away with its temporary file.
     if (m_file)
         m_file->cancelWriting();
 }
 
-void HttpRequest::start(QNetworkAccessManager &manager)
+void HttpRequest::start(NetworkKit::Access *access)
 {
+    if (!access) {
+        finishLater(HttpResult::NetworkError, QStringLiteral("the network module could not be loaded"));
+        return;
+    }
     if (!m_savePath.isEmpty()) {
         m_file = std::make_unique<QSaveFile>(m_savePath);
         const bool open = m_permissions.toInt() != 0 ? FileModes::openSaveFile(*m_file, m_permissions)
@@ -43,56 +41,49 @@ void HttpRequest::start(QNetworkAccessManager &manager)
             return;
         }
     }
-    QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
-    // Bytes as they are sent: the length the server gives is then the length that arrives.
-    request.setRawHeader("Accept-Encoding", "identity");
     const QString version = QCoreApplication::applicationVersion();
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      version.isEmpty() ? QStringLiteral("Vendrel") : QStringLiteral("Vendrel/") + version);
-    m_reply = manager.get(request);
+    m_reply = access->get({m_url, m_limits.maxRedirects,
+                           version.isEmpty() ? QStringLiteral("Vendrel") : QStringLiteral("Vendrel/") + version},
+                          *this);
     // Qt's network thread reads the connection as fast as it comes and, by default, keeps
     // everything this thread has not read yet: on a fast connection, or behind a slow disk
     // or a busy window, that is most of the reply. A bounded buffer makes the network thread
     // wait for us instead, and the server for it.
     m_reply->setReadBufferSize(kReadBufferBytes);
-    connect(m_reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
-    connect(m_reply, &QNetworkReply::redirected, this, &HttpRequest::onRedirected);
-    connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::onFinished);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaData);
-    connect(m_reply, &QNetworkReply::requestSent, this, [this] {
-        if (m_connected)
-            return;
-        m_connected = true;
-        if (m_file) {
-            // A download is judged by its pace, not by single bytes: a server
-            // dripping a byte now and then must not hold it open for ever.
-            m_timer.stop();
-            m_clock.start();
-            m_samples = {{0, m_received}};
-            m_pace.start(qMax(10, m_limits.transferMs / 10));
-        } else {
-            m_timer.start(m_limits.transferMs);
-        }
-    });
     m_timer.start(m_limits.connectMs);
     if (!m_file)
         m_total.start(m_limits.totalTextMs);
+}
+
+void HttpRequest::onRequestSent()
+{
+    if (m_connected)
+        return;
+    m_connected = true;
+    if (m_file) {
+        // A download is judged by its pace, not by single bytes: a server
+        // dripping a byte now and then must not hold it open for ever.
+        m_timer.stop();
+        m_clock.start();
+        m_samples = {{0, m_received}};
+        m_pace.start(qMax(10, m_limits.transferMs / 10));
+    } else {
+        m_timer.start(m_limits.transferMs);
+    }
 }
 
 void HttpRequest::onMetaData()
 {
     if (m_done || !m_reply)
         return;
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > ceiling()) {
+    const std::optional<qint64> length = m_reply->contentLength();
+    if (length && *length > ceiling()) {
         finishWith(HttpResult::TooLarge, QStringLiteral("the announced length is above the ceiling"));
         return;
     }
     // A text of known length gets its room at once, rather than growing piece by piece.
-    if (!m_file && length.isValid() && length.toLongLong() > 0)
-        m_result.body.reserve(length.toLongLong());
+    if (!m_file && length && *length > 0)
+        m_result.body.reserve(*length);
 }
 
 void HttpRequest::checkPace()
@@ -158,13 +149,7 @@ void HttpRequest::finishWith(HttpResult::Error error, const QString &text)
     }
     if (error != HttpResult::NoError)
         m_result.body.clear();
-    if (m_reply) {
-        m_reply->disconnect(this);
-        if (m_reply->isRunning())
-            m_reply->abort();
-        m_reply->deleteLater();
-        m_reply = nullptr;
-    }
+    m_reply.reset(); // stopped, when it still ran
     if (m_file) {
         if (error == HttpResult::NoError && !m_file->commit()) {
             m_result.error = HttpResult::FileError;
@@ -202,10 +187,8 @@ void HttpRequest::onReadyRead()
                 return;
             }
         }
-        if (any) {
-            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-            Q_EMIT progress(m_received, length.isValid() ? length.toLongLong() : -1);
-        }
+        if (any)
+            Q_EMIT progress(m_received, m_reply->contentLength().value_or(-1));
         return;
     }
     // A text reply is read straight into its body, without a copy of each piece.
@@ -234,7 +217,7 @@ void HttpRequest::onRedirected(const QUrl &to)
         finishWith(HttpResult::RedirectRefused, QStringLiteral("redirected off the server to ") + target.toString());
         return;
     }
-    Q_EMIT m_reply->redirectAllowed();
+    m_reply->allowRedirect();
 }
 
 void HttpRequest::onFinished()
@@ -244,9 +227,8 @@ void HttpRequest::onFinished()
     onReadyRead();
     if (m_done)
         return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    m_result.status = status.isValid() ? status.toInt() : 0;
-    const QNetworkReply::NetworkError error = m_reply->error();
+    m_result.status = m_reply->status();
+    const auto error = QNetworkReply::NetworkError(m_reply->error());
     if (error != QNetworkReply::NoError) {
         m_result.networkError = int(error);
         m_result.errorString = m_reply->errorString();
@@ -279,8 +261,8 @@ void HttpRequest::onFinished()
         return;
     }
     // A reply shorter than the length its headers announced was cut off.
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && m_received < length.toLongLong()) {
+    const std::optional<qint64> length = m_reply->contentLength();
+    if (length && m_received < *length) {
         finishWith(HttpResult::Incomplete, QStringLiteral("the reply ended early"));
         return;
     }

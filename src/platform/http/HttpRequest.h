@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/http/HttpResult.h"
+#include "platform/http/NetworkKit.h"
 
 #include <QElapsedTimer>
 #include <QFileDevice>
@@ -13,14 +14,12 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QSaveFile;
 
 // One request of the HttpClient, in flight: a text GET kept in memory, or a
 // download streamed into a QSaveFile that is committed only when the whole
 // reply arrived. It reports once, through finished, and deletes itself later.
-class HttpRequest : public QObject
+class HttpRequest : public QObject, private NetworkKit::ReplyEvents
 {
     Q_OBJECT
 public:
@@ -64,16 +63,18 @@ private:
     HttpRequest(const QUrl &url, const QUrl &server, const QString &savePath, Limits limits, QObject *parent);
     ~HttpRequest() override;
 
-    void start(QNetworkAccessManager &manager);
+    // Sends the request through access; with none (no network module) it fails at once.
+    void start(NetworkKit::Access *access);
     void finishWith(HttpResult::Error error, const QString &text = QString());
     // finishWith from the event loop, so a caller connects to finished first.
     void finishLater(HttpResult::Error error, const QString &text);
-    void onReadyRead();
-    void onRedirected(const QUrl &to);
-    void onFinished();
+    void onRequestSent() override;
+    void onReadyRead() override;
+    void onRedirected(const QUrl &to) override;
+    void onFinished() override;
     void onTimeout();
     // The reply's headers arrived: a length above the ceiling is refused unread.
-    void onMetaData();
+    void onMetaData() override;
     // A download's pace: fewer than minWindowBytes in the last transferMs ends it.
     void checkPace();
     // The most a download reads from the reply at once.
@@ -85,7 +86,7 @@ private:
     QString m_savePath;                     // empty: a text request
     QFileDevice::Permissions m_permissions; // a download's, from its creation; none: the process's default
     Limits m_limits;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<NetworkKit::Reply> m_reply;
     std::unique_ptr<QSaveFile> m_file;
     QTimer m_timer;
     QTimer m_total;     // a text reply's whole transfer

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -25,7 +26,7 @@ class QWidget;
 namespace MediaKit {
 
 // Raised whenever a class below changes, so an old module is never used by a new program.
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 
 // A player's state and errors, numbered as Qt Multimedia numbers them.
 enum class PlaybackState { Stopped, Playing, Paused };
@@ -86,18 +87,26 @@ public:
     virtual bool isBusy() const = 0;
 };
 
-// One synthesiser the speaker hands one phrase at a time.
+// One synthesiser the speaker hands one phrase at a time. No call waits for the
+// synthesiser, except cancelAndWait, and that one for a bounded time.
 class SpeechEngine
 {
 public:
     virtual ~SpeechEngine() = default;
-    // Starts speaking text; false when the engine cannot take it.
+    // Starts speaking text, one line a phrase part: each line break is a pause heard
+    // as one. False when the engine cannot take it.
     virtual bool speak(const QString &text) = 0;
     // Stops what is being spoken; done follows once the engine has stopped.
     virtual void cancel() = 0;
+    // Stops what is being spoken and returns once the synthesiser has been told, or
+    // after limit: the program is about to end, and the synthesiser would go on without it.
+    virtual void cancelAndWait(std::chrono::milliseconds limit) = 0;
 
     // Called in the GUI thread when the phrase last handed over has ended or was stopped.
     std::function<void()> done;
+    // Called in the GUI thread when no synthesiser could be reached after all: nothing
+    // handed over since is spoken, and no done follows for it.
+    std::function<void()> lost;
 };
 
 class Kit

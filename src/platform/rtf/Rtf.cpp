@@ -192,7 +192,10 @@ void writeBody(RtfWriter &w, const QTextDocument &doc, const Defaults &defaults)
                 continue;
             const QTextCharFormat f = frag.charFormat();
             if (f.isImageFormat()) {
-                writeImage(w, doc, f.toImageFormat());
+                // The document joins a picture placed twice side by side into one
+                // fragment: each of its characters is a picture of its own.
+                for (int i = 0; i < frag.length(); ++i)
+                    writeImage(w, doc, f.toImageFormat());
                 continue;
             }
             w.text(frag.text(), styleOf(f, defaults));
@@ -214,6 +217,29 @@ QString fromDocument(const QTextDocument &doc)
     RtfWriter w(defaults.family);
     writeBody(w, doc, defaults);
     return w.finish();
+}
+
+void replaceInDocument(QTextDocument &doc, const QString &find, const QString &replace)
+{
+    if (find.isEmpty())
+        return;
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    // One edit block: the cursors then never lay the document out.
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    QTextCursor at(&doc);
+    for (;;) {
+        QTextCursor hit = doc.find(find, at);
+        if (hit.isNull())
+            break;
+        QTextCursor first(&doc);
+        first.setPosition(hit.selectionStart() + 1);
+        hit.insertText(replace, first.charFormat());
+        at = hit;
+    }
+    edit.endEditBlock();
+    doc.setUndoRedoEnabled(undo);
 }
 
 QString fromDocument(const QTextDocument &doc, const PageGeometry &page)

@@ -27,6 +27,9 @@ bool isBlank(const QString &rtf);
 bool toDocument(const QString &rtf, QTextDocument &doc);
 // The document as RTF: stable output, 7-bit, other characters as \uN escapes.
 QString fromDocument(const QTextDocument &doc);
+// Replaces in doc every occurrence of find (ignoring case) by replace, each in the style of
+// the first character it replaces; the search resumes after the inserted text.
+void replaceInDocument(QTextDocument &doc, const QString &find, const QString &replace);
 
 // A property of a picture's QTextImageFormat: the picture's PNG or JPEG file bytes,
 // written as they are instead of encoding the document's image again.

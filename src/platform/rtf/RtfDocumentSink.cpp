@@ -92,20 +92,28 @@ void RtfDocumentSink::finish(const RtfState &st)
         applyAlignment(st);
 }
 
-void RtfDocumentSink::picture(const RtfPicture &pict, const RtfState &st)
+QSize RtfDocumentSink::pictureSize(const QByteArray &data, bool *png)
 {
     static const QByteArray kPng("\x89PNG\r\n\x1a\n", 8);
     static const QByteArray kJpeg("\xff\xd8\xff", 3);
-    const bool png = pict.data.startsWith(kPng);
-    if (!png && !pict.data.startsWith(kJpeg))
-        return;
-    QByteArray data = pict.data;
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, png ? "png" : "jpeg");
+    *png = data.startsWith(kPng);
+    if (!*png && !data.startsWith(kJpeg))
+        return QSize();
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, *png ? "png" : "jpeg");
     // The signature names the format: no other image plugin needs to be loaded to ask.
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
+        return QSize();
+    return size;
+}
+
+void RtfDocumentSink::picture(const RtfPicture &pict, const RtfState &st)
+{
+    bool png = false;
+    if (!pictureSize(pict.data, &png).isValid())
         return;
 
     beginContent(st);

@@ -19,6 +19,10 @@ public:
 
     RtfDocumentSink(QTextDocument &doc, const RtfTables &tables);
 
+    // The pixel size of data when it is a PNG or JPEG picture a document takes (*png
+    // tells which); an invalid size when it is not.
+    static QSize pictureSize(const QByteArray &data, bool *png);
+
     void text(QStringView t, const RtfState &st);
     void character(QChar c, const RtfState &st) { text(QStringView(&c, 1), st); }
     void paragraph(const RtfState &st);

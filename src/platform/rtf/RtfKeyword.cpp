@@ -1,6 +1,7 @@
 #include "platform/rtf/RtfKeyword.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -170,9 +171,7 @@ int compare(QStringView word, const char *name)
     return name[n] == 0 ? 0 : -1;
 }
 
-} // namespace
-
-RtfKeyword rtfKeyword(QStringView name)
+RtfKeyword searchByName(QStringView name)
 {
     const Entry *first = std::begin(kEntries);
     const Entry *last = std::end(kEntries);
@@ -187,4 +186,94 @@ RtfKeyword rtfKeyword(QStringView name)
             first = mid + 1;
     }
     return RtfKeyword::Unknown;
+}
+
+// Words of up to eight letters (nearly every word of a document) are looked up by their
+// letters packed into one number, in a table made when the program is built: a styled text
+// holds a control word every few characters, and the search by name was most of its reading.
+constexpr int kPackedLetters = kShortKeywordLetters;
+constexpr int kSlots = 512; // a power of two, over twice the words, so probes stay short
+
+constexpr quint64 pack(const char *name)
+{
+    quint64 key = 0;
+    for (int i = 0; name[i]; ++i)
+        key = key << 8 | quint8(name[i]);
+    return key;
+}
+
+constexpr int slotOf(quint64 key)
+{
+    return int((key * 0x9E3779B97F4A7C15ull) >> 55) & (kSlots - 1);
+}
+
+constexpr std::size_t length(const char *name)
+{
+    std::size_t n = 0;
+    while (name[n])
+        ++n;
+    return n;
+}
+
+struct Slot
+{
+    quint64 key = 0; // 0: empty
+    RtfKeyword keyword = RtfKeyword::Unknown;
+};
+
+constexpr std::array<Slot, kSlots> packedTable()
+{
+    std::array<Slot, kSlots> table{};
+    for (const Entry &e : kEntries) {
+        if (length(e.name) > kPackedLetters)
+            continue;
+        const quint64 key = pack(e.name);
+        int slot = slotOf(key);
+        while (table[slot].key != 0)
+            slot = (slot + 1) & (kSlots - 1);
+        table[slot] = {key, e.keyword};
+    }
+    return table;
+}
+
+constexpr std::array<Slot, kSlots> kPacked = packedTable();
+
+constexpr RtfKeyword findPacked(quint64 key)
+{
+    for (int slot = slotOf(key);; slot = (slot + 1) & (kSlots - 1)) {
+        if (kPacked[slot].key == key)
+            return kPacked[slot].keyword;
+        if (kPacked[slot].key == 0)
+            return RtfKeyword::Unknown;
+    }
+}
+
+constexpr bool everyShortWordFound()
+{
+    for (const Entry &e : kEntries)
+        if (length(e.name) <= kPackedLetters && findPacked(pack(e.name)) != e.keyword)
+            return false;
+    return true;
+}
+static_assert(everyShortWordFound());
+
+} // namespace
+
+RtfKeyword rtfKeyword(QStringView name)
+{
+    const qsizetype n = name.size();
+    if (n == 0 || n > kPackedLetters)
+        return searchByName(name);
+    quint64 key = 0;
+    for (const QChar c : name) {
+        if (c.unicode() == 0 || c.unicode() > 0x7F)
+            return RtfKeyword::Unknown; // no word has such a letter, and it would not pack apart
+        key = key << 8 | c.unicode();
+    }
+    return findPacked(key);
+}
+
+RtfKeyword rtfShortKeyword(quint64 packed)
+{
+    return packed == 0 ? RtfKeyword::Unknown : findPacked(packed);
 }

@@ -77,3 +77,8 @@ enum class RtfKeyword : quint8 {
 
 // The keyword a control word's letters name.
 RtfKeyword rtfKeyword(QStringView name);
+
+// The same for a word of one to kShortKeywordLetters ASCII letters given packed into one
+// number, each letter's code a byte, the first highest: the reader packs them as it reads.
+inline constexpr int kShortKeywordLetters = 8;
+RtfKeyword rtfShortKeyword(quint64 packed);

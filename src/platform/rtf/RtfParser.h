@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <array>
 #include <climits>
@@ -64,12 +65,8 @@ public:
                 ++m_pos; // line ends and other control characters in the source are not text
             } else {
                 const qsizetype start = m_pos;
-                while (m_pos < end) {
-                    const char16_t d = m_in[m_pos].unicode();
-                    if (d == '\\' || d == '{' || d == '}' || (d < 0x20 && d != '\t'))
-                        break;
+                while (m_pos < end && !endsText(m_in[m_pos].unicode()))
                     ++m_pos;
-                }
                 textRun(m_in.sliced(start, m_pos - start));
             }
         }
@@ -98,7 +95,8 @@ private:
                 ++m_pos;
             return;
         }
-        m_stack[m_depth++] = m_state;
+        m_stack.append(m_state);
+        ++m_depth;
         m_star = false;
     }
 
@@ -111,12 +109,13 @@ private:
             m_done = true; // a stray closing brace ends the document
             return;
         }
-        const RtfState &outer = m_stack[m_depth - 1];
+        const RtfState outer = m_stack.last();
         if (m_state.dest == RtfDestination::FontTable)
             commitFont();
         if (m_state.dest == RtfDestination::Picture && outer.dest != RtfDestination::Picture)
             finishPicture();
         m_state = outer;
+        m_stack.removeLast();
         --m_depth;
         if (m_depth == 0)
             m_done = true;
@@ -160,6 +159,21 @@ private:
                 ++m_pos;
             }
         }
+    }
+
+    // True for the characters that end a run of literal text: a brace, a backslash, or a
+    // control character other than the tab. One look-up in a table, as this runs on every
+    // character of the text.
+    static bool endsText(char16_t c)
+    {
+        static constexpr std::array<bool, 128> kEnds = [] {
+            std::array<bool, 128> ends{};
+            for (int i = 0; i < 0x20; ++i)
+                ends[i] = i != '\t';
+            ends['\\'] = ends['{'] = ends['}'] = true;
+            return ends;
+        }();
+        return c < 128 && kEnds[c];
     }
 
     // --- control words and symbols -------------------------------------------
@@ -218,12 +232,20 @@ private:
             return;
         const char16_t c = m_in[m_pos].unicode();
         if (isLetter(c)) {
-            const QStringView name = readName();
+            // The letters are packed as they are read: most words are looked up by that number alone.
+            const qsizetype start = m_pos;
+            quint64 packed = 0;
+            while (m_pos < end && isLetter(m_in[m_pos].unicode())) {
+                packed = packed << 8 | m_in[m_pos].unicode();
+                ++m_pos;
+            }
+            const qsizetype letters = m_pos - start;
             bool hasParam = false;
             const int param = readParam(&hasParam);
             const bool star = m_star;
             m_star = false;
-            const RtfKeyword kw = rtfKeyword(name);
+            const RtfKeyword kw =
+                letters <= kShortKeywordLetters ? rtfShortKeyword(packed) : rtfKeyword(m_in.sliced(start, letters));
             if (m_skip > 0 && kw != RtfKeyword::Bin) {
                 --m_skip; // a control word stands for one fallback character
                 return;
@@ -757,10 +779,15 @@ private:
         m_bytes.append(char(b));
     }
 
+    // Called before every other kind of content, so the common case (no bytes) stays inline.
     void flushBytes()
     {
-        if (m_bytes.isEmpty())
-            return;
+        if (!m_bytes.isEmpty())
+            decodeBytes();
+    }
+
+    void decodeBytes()
+    {
         QString decoded;
         currentCodePage().decode(m_bytes, decoded);
         decoded.removeIf([](QChar c) { return c.unicode() < 0x20 && c != u'\t'; });
@@ -781,7 +808,8 @@ private:
     int m_depth = 0;
     int m_codePage = RtfCodePage::Windows1252;
     RtfState m_state;
-    std::array<RtfState, kMaxDepth> m_stack;
+    // The states of the open groups; nothing is made for the depth a text never reaches.
+    QVarLengthArray<RtfState, 32> m_stack;
     RtfTables &m_tables;
     RtfFont m_font; // the font table entry being read
     bool m_fontCpg = false;

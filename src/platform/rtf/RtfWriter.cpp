@@ -1,10 +1,44 @@
 #include "platform/rtf/RtfWriter.h"
 
 #include <QIODevice>
-
 #include <QSizeF>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace {
+
+// A picture's bytes go out as hex in lines of 64 bytes, each line after a line end.
+constexpr qsizetype kHexLine = 64;
+
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+    constexpr char digits[] = "0123456789abcdef";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (int b = 0; b < 256; ++b)
+        pairs[b] = {digits[b >> 4], digits[b & 0xf]};
+    return pairs;
+}();
+
+qsizetype hexSize(qsizetype bytes)
+{
+    return 2 * bytes + (bytes + kHexLine - 1) / kHexLine;
+}
+
+// Writes the hex lines of data, which starts on a line's first byte, to out (hexSize bytes).
+void writeHex(QByteArrayView data, char *out)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(data.data());
+    const qsizetype n = data.size();
+    for (qsizetype line = 0; line < n; line += kHexLine) {
+        *out++ = '\n';
+        const qsizetype end = std::min(n, line + kHexLine);
+        for (qsizetype i = line; i < end; ++i) {
+            std::memcpy(out, kHexPairs[in[i]].data(), 2);
+            out += 2;
+        }
+    }
+}
 
 void appendWord(QString &out, QLatin1StringView word, int value)
 {
@@ -101,21 +135,8 @@ void RtfWriter::picture(const QByteArray &data, bool png, QSize pixels, QSizeF s
     appendWord(m_body, QLatin1StringView("\\pich"), pixels.height());
     appendWord(m_body, QLatin1StringView("\\picwgoal"), qRound(shown.width() * 15));
     appendWord(m_body, QLatin1StringView("\\pichgoal"), qRound(shown.height() * 15));
-    // Hex in lines of 64 bytes, kept as bytes and written straight into their lines: pictures of a
-    // megabyte are common.
-    static constexpr char kDigits[] = "0123456789abcdef";
-    const qsizetype n = data.size();
-    QByteArray lines(2 * n + (n + 63) / 64, Qt::Uninitialized);
-    char *out = lines.data();
-    const auto *in = reinterpret_cast<const unsigned char *>(data.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i % 64 == 0)
-            *out++ = '\n';
-        *out++ = kDigits[in[i] >> 4];
-        *out++ = kDigits[in[i] & 0xf];
-    }
     m_texts << m_body;
-    m_hex << lines;
+    m_pictures << data;
     m_body = QStringLiteral("\n}");
     m_wordOpen = false;
 }
@@ -205,9 +226,22 @@ bool RtfWriter::eachPiece(const std::function<bool(QByteArrayView)> &put) const
     // Every character written is 7-bit, so Latin-1 is the text's bytes unchanged.
     if (!put(header().toLatin1()))
         return false;
-    for (qsizetype i = 0; i < m_texts.size(); ++i)
-        if (!put(m_texts.at(i).toLatin1()) || !put(m_hex.at(i)))
+    // A picture's hex is made a run of lines at a time in one buffer, never whole: a
+    // document with pictures holds tens of megabytes of it.
+    constexpr qsizetype kRun = 1024 * kHexLine;
+    QByteArray hex;
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        if (!put(m_texts.at(i).toLatin1()))
             return false;
+        const QByteArrayView data(m_pictures.at(i));
+        for (qsizetype at = 0; at < data.size(); at += kRun) {
+            const QByteArrayView run = data.sliced(at, std::min(kRun, data.size() - at));
+            hex.resize(hexSize(run.size()));
+            writeHex(run, hex.data());
+            if (!put(hex))
+                return false;
+        }
+    }
     return put(m_body.toLatin1()) && put("}");
 }
 
@@ -215,7 +249,7 @@ QByteArray RtfWriter::finishBytes() const
 {
     qsizetype size = m_body.size() + 1 + 2048;
     for (qsizetype i = 0; i < m_texts.size(); ++i)
-        size += m_texts.at(i).size() + m_hex.at(i).size();
+        size += m_texts.at(i).size() + hexSize(m_pictures.at(i).size());
     QByteArray out;
     out.reserve(size);
     eachPiece([&out](QByteArrayView piece) {

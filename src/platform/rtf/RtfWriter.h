@@ -62,9 +62,9 @@ private:
     // Hands the finished bytes to put in order, stopping when it returns false.
     bool eachPiece(const std::function<bool(QByteArrayView)> &put) const;
 
-    // The body: text segments with a picture's hex after each, then m_body.
+    // The body: text segments with a picture after each (its bytes, written as hex), then m_body.
     QStringList m_texts;
-    QList<QByteArray> m_hex;
+    QList<QByteArray> m_pictures;
     QString m_body;
     QString m_page; // the paper and margin words, or empty
     RtfRunStyle m_current;

@@ -63,8 +63,11 @@ PagedText::PagedText(QWidget *parent)
     viewport()->setAcceptDrops(true);
     QTextDocument *doc = m_doc->textDocument();
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, viewport(), [this] { viewport()->update(); });
-    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this] { updateScrollBars(); });
+    // While updates are inhibited the document grows unseen: the scroll bars follow at the end.
+    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+        if (!m_inhibit)
+            updateScrollBars();
+    });
     connect(m_doc, &PgDocument::cursorMoved, this, &PagedText::cursorChanged);
 }
 
@@ -261,6 +264,8 @@ bool PagedText::setInhibitUpdates(bool inhibit)
         m_doc->endBatch();
         viewport()->setUpdatesEnabled(true);
         updateScrollBars();
+        // The text at the insertion point is new, wherever the point stands: reported again.
+        m_lastPosition = m_lastAnchor = -1;
         cursorChanged();
     }
     return was;

@@ -34,7 +34,8 @@ public:
     void setMargins(double left, double right, double top, double bottom);
     void setPageSize(double width, double height);
     // While set, nothing is redrawn and the document's changes are laid out once,
-    // when it is cleared; they are no undo steps. Returns the former setting.
+    // when it is cleared; they are no undo steps. Clearing it reports the selection
+    // (SelectionChanged) as the text under it is new. Returns the former setting.
     bool setInhibitUpdates(bool inhibit);
     bool inhibitsUpdates() const { return m_inhibit; }
     // Empties the document.
@@ -225,6 +226,7 @@ private:
     QColor m_background = QColor(0xA0, 0xAD, 0xCD);
     QColor m_guideColor = QColor(0xCA, 0xCA, 0xCA);
     QBasicTimer m_blink;
-    int m_lastPosition = 0;
-    int m_lastAnchor = 0;
+    // Where the selection was last reported; -1 before the first report.
+    int m_lastPosition = -1;
+    int m_lastAnchor = -1;
 };

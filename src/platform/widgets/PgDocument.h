@@ -4,7 +4,9 @@
 #include "platform/widgets/PgInsertionOffset.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
+#include <QSizeF>
 #include <QTextCursor>
 
 #include <optional>
@@ -94,18 +96,25 @@ public:
     // Paged: laid out in pages; otherwise in one sheet of the page's width.
     void setPaged(bool paged);
     bool isPaged() const { return m_paged; }
-    // One edit that is laid out once, at its end, and is not an undo step.
+    // One edit that is not an undo step, laid out at its end; kept groups marked in it after
+    // keepGroupsOnPages was asked find their pages as they are written (see there).
     void beginBatch();
     void endBatch();
     // Inserts RTF or plain text at the insertion point as an edit of its own (the user's paste).
     void insertStyled(const QString &rtf);
     // Marks the paragraphs from the first one with text that starts at or after from, through
-    // the one holding to, as one group that pagination keeps on one page (keepGroupsOnPages);
-    // not an undo step. Nothing when no paragraph with text lies between them.
+    // the last one with text up to the one holding to, as one group that pagination keeps on
+    // one page (keepGroupsOnPages); not an undo step. Nothing when no paragraph with text lies
+    // between them.
     void keepTogether(int from, int to);
     // Lays out the document and starts each kept group that would run onto a later page
-    // at the top of the next one; a group taller than a page then runs on. Not an undo step;
-    // within a batch, done at its end.
+    // at the top of the next one; a group taller than a page then runs on. A group's pictures
+    // inserted to fit the text are first sized again: as large as the text area allows, and
+    // no taller than the room the group's text leaves on a page when together they would not
+    // fit (down to an inch). Not an undo step. Within a batch, done by its end; asked before any
+    // group is marked, the groups are placed while the batch writes them, the text laid out a few
+    // groups at a time instead of again after each group moved, unless something is changed
+    // before a group already placed: the batch's end then paginates the whole document.
     void keepGroupsOnPages();
     // The same on any document laid out in pages (a copy laid out for printing): first the
     // breaks it set before are taken out. joinUndoStep: each change joins the undo step before it.
@@ -123,6 +132,7 @@ Q_SIGNALS:
 
 private:
     void syncPageSize();
+    void placeMarkedGroups(bool all);
     void replaceAll(const QString &text);
     void insertFragmentOf(const QString &rtf);
 
@@ -137,4 +147,24 @@ private:
     int m_keptGroups = 0;
     bool m_inBatch = false;
     bool m_keepPending = false;
+    // Kept groups placed on their pages as a batch writes them: those marked and not yet placed,
+    // and the page and default font they are placed for. The last one marked waits for the next, as
+    // what is written after it may still join its last paragraph. An edit before the end of a group
+    // placed, a new page or a new default font ends it: the batch's end then paginates the whole
+    // document.
+    struct MarkedGroup
+    {
+        int group;
+        int firstPosition; // where its first and last paragraphs start
+        int lastPosition;
+    };
+    struct PlacedAsWritten
+    {
+        QSizeF pageSize;
+        QFont font;
+        QList<MarkedGroup> marked;
+        int guard; // the end of the last group placed
+    };
+    std::optional<PlacedAsWritten> m_asWritten;
+    bool m_placing = false;
 };

@@ -27,20 +27,29 @@ double PgPicture::naturalHeight() const
     return m_image.height() / (m_ownSize ? dotsPerInch(m_image.dotsPerMeterY()) : 96.0);
 }
 
-QSizeF PgPicture::shownSize(double textWidth, double textHeight) const
+QSizeF PgPicture::fitted(const QSizeF &natural, double textWidth, double textHeight)
 {
-    const double w = naturalWidth();
-    const double h = naturalHeight();
+    const double w = natural.width();
+    const double h = natural.height();
     if (w <= 0 || h <= 0)
         return QSizeF(0, 0);
     double scale = 1;
-    if (m_fitToText) {
-        if (textWidth > 0 && w * scale > textWidth)
-            scale = textWidth / w;
-        if (textHeight > 0 && h * scale > textHeight)
-            scale = textHeight / h;
-    }
+    if (textWidth > 0 && w * scale > textWidth)
+        scale = textWidth / w;
+    if (textHeight > 0 && h * scale > textHeight)
+        scale = textHeight / h;
     return QSizeF(w * scale, h * scale);
+}
+
+QSizeF PgPicture::shownSize(double textWidth, double textHeight) const
+{
+    const QSizeF natural(naturalWidth(), naturalHeight());
+    return m_fitToText ? fitted(natural, textWidth, textHeight) : fitted(natural, 0, 0);
+}
+
+QSizeF PgPicture::fitSize() const
+{
+    return m_fitToText ? QSizeF(naturalWidth(), naturalHeight()) : QSizeF();
 }
 
 double PgPicture::shownWidth(double textWidth) const

@@ -22,6 +22,12 @@ public:
     double shownHeight(double textWidth) const;
     // The size shown, in inches, for a text area in inches (a height of 0 or less: no bound).
     QSizeF shownSize(double textWidth, double textHeight) const;
+    // Shrunk to the text area: the picture's own size in inches, which pagination fits again to
+    // the page and to its question's text. Empty unless the picture fits to the text.
+    QSizeF fitSize() const;
+    // A picture of natural size (inches) shrunk, keeping its proportions, to fit inside a text
+    // area of textWidth by textHeight inches (0 or less: no bound that way).
+    static QSizeF fitted(const QSizeF &natural, double textWidth, double textHeight);
 
     // The PNG or JPEG file the picture was read from, kept so that the RTF of the
     // document carries the file as it is; empty when there is none.

@@ -2,35 +2,20 @@
 #include "platform/ModulePaths.h"
 #include "platform/OnDemandModule.h"
 
-#include <QtDebug>
-
 namespace PrintKit {
 namespace {
-
-bool g_loaded = false;
-
-Kit *load()
-{
-    QString why;
-    Kit *kit = OnDemandModule::kit<Kit>(vendrelPrintModuleInstalled(), vendrelPrintModuleBuilt(), "vendrelPrintKit",
-                                        kVersion, why);
-    if (!kit)
-        qWarning().noquote() << "Printing is off: the print module" << why;
-    g_loaded = kit != nullptr;
-    return kit;
-}
-
+OnDemandModule::Loader<Kit> g_module(vendrelPrintModuleInstalled, vendrelPrintModuleBuilt, "vendrelPrintKit", kVersion,
+                                     "Printing is off: the print module");
 } // namespace
 
 Kit *kit()
 {
-    static Kit *const loaded = load();
-    return loaded;
+    return g_module.get();
 }
 
 bool isLoaded()
 {
-    return g_loaded;
+    return g_module.isLoaded();
 }
 
 } // namespace PrintKit

@@ -15,6 +15,50 @@
 #include <tuple>
 
 namespace {
+// Shows what the dialog asks for: in Qt's own dialog a line above its controls, whose grid
+// moves down a row and so keeps every control's room (a long prompt beside the name field
+// would squeeze the others); a native dialog has no place for it but its title.
+void showPrompt(QFileDialog &dlg, const QString &title, const QString &prompt)
+{
+    if (prompt.isEmpty())
+        return;
+    auto *grid = qobject_cast<QGridLayout *>(dlg.layout());
+    if (!grid) {
+        dlg.setWindowTitle(title + QStringLiteral(" \u2014 ") + prompt);
+        return;
+    }
+    auto *line = new QLabel(prompt, &dlg);
+    line->setObjectName(QStringLiteral("promptLine"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    QList<std::tuple<QLayoutItem *, int, int, int, int>> items;
+    for (int i = grid->count() - 1; i >= 0; --i) {
+        int row, column, rowSpan, columnSpan;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        items.prepend({grid->takeAt(i), row + 1, column, rowSpan, columnSpan});
+    }
+    for (const auto &[item, row, column, rowSpan, columnSpan] : items)
+        grid->addItem(item, row, column, rowSpan, columnSpan);
+    grid->addWidget(line, 0, 0, 1, -1);
+}
+
+// Shows dlg, first grown to the room its controls ask for (Qt sizes it before its captions
+// and prompt are set), and returns the path chosen, or an empty text when cancelled.
+QString chosenPath(QFileDialog &dlg)
+{
+    if (dlg.layout()) {
+        // A caption set after the dialog was made reaches its layout only through posted
+        // requests: the inner layouts (the button box's) are brought up to date, then the dialog's.
+        for (QLayout *l : dlg.findChildren<QLayout *>())
+            l->activate();
+        dlg.layout()->activate();
+        dlg.resize(dlg.size().expandedTo(dlg.sizeHint()));
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return QString();
+    return dlg.selectedFiles().constFirst();
+}
+
 // The print module, or null after telling the user it is missing.
 PrintKit::Kit *printKit(WidgetPrompter &prompter)
 {
@@ -76,36 +120,19 @@ QString WidgetPrompter::openFile(const QString &title, const QString &prompt, co
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     if (!actionCaption.isEmpty())
         dlg.setLabelText(QFileDialog::Accept, actionCaption);
-    if (!prompt.isEmpty()) {
-        // The prompt says what to choose: a line above the dialog's own controls, which
-        // only Qt's own dialog can carry.
+    // The prompt says what to choose, which only Qt's own dialog can show beside its controls.
+    if (!prompt.isEmpty())
         dlg.setOption(QFileDialog::DontUseNativeDialog);
-        if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout())) {
-            auto *line = new QLabel(prompt, &dlg);
-            line->setTextFormat(Qt::PlainText);
-            line->setWordWrap(true);
-            // The dialog's grid moves down one row under the prompt.
-            QList<std::tuple<QLayoutItem *, int, int, int, int>> items;
-            for (int i = grid->count() - 1; i >= 0; --i) {
-                int row, column, rowSpan, columnSpan;
-                grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-                items.prepend({grid->takeAt(i), row + 1, column, rowSpan, columnSpan});
-            }
-            for (const auto &[item, row, column, rowSpan, columnSpan] : items)
-                grid->addItem(item, row, column, rowSpan, columnSpan);
-            grid->addWidget(line, 0, 0, 1, -1);
-        }
-    }
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
+    showPrompt(dlg, title, prompt);
+    return chosenPath(dlg);
 }
 
-QString WidgetPrompter::saveFile(const QString &title, const QString &, const QString &folder,
+QString WidgetPrompter::saveFile(const QString &title, const QString &prompt, const QString &folder,
                                  const QString &suggestedName, const QString &filter)
 {
     QFileDialog dlg(activeWindow(), title, folder, filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
+    showPrompt(dlg, title, prompt);
     dlg.selectFile(suggestedName);
     // A filter of one file type: a name typed without its extension gets it
     // before the dialog checks whether the file exists.
@@ -118,22 +145,19 @@ QString WidgetPrompter::saveFile(const QString &title, const QString &, const QS
     }
     if (suffixes.size() == 1)
         dlg.setDefaultSuffix(suffixes.constFirst());
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
+    return chosenPath(dlg);
 }
 
-QString WidgetPrompter::chooseFolder(const QString &title, const QString &, const QString &folder,
+QString WidgetPrompter::chooseFolder(const QString &title, const QString &prompt, const QString &folder,
                                      const QString &actionCaption)
 {
     QFileDialog dlg(activeWindow(), title, folder);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    showPrompt(dlg, title, prompt);
     if (!actionCaption.isEmpty())
         dlg.setLabelText(QFileDialog::Accept, actionCaption);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return QString();
-    return dlg.selectedFiles().constFirst();
+    return chosenPath(dlg);
 }
 
 std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const QColor &start)

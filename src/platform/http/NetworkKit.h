@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+// Qt Network, with the Kerberos and proxy libraries under it, is in a module of its
+// own loaded when the first HTTP client is made, not at start-up. The program talks to it only through the plain
+// classes here; QNetworkReply's error numbers (header constants, no code) still name its failures.
+namespace NetworkKit {
+
+// Raised whenever a class below changes, so an old module is never used by a new program.
+inline constexpr int kVersion = 2;
+
+// What a reply reports, as QNetworkReply's signals of the same names.
+class ReplyEvents
+{
+public:
+    virtual ~ReplyEvents() = default;
+    virtual void onRequestSent() = 0;
+    virtual void onMetaData() = 0;
+    virtual void onReadyRead() = 0;
+    // The server redirects to (relative to the reply's address); allowRedirect() lets it.
+    virtual void onRedirected(const QUrl &to) = 0;
+    virtual void onFinished() = 0;
+};
+
+// One GET in flight. Destroying it stops the transfer; no event comes after.
+class Reply
+{
+public:
+    virtual ~Reply() = default;
+    virtual QUrl url() const = 0;
+    virtual qint64 bytesAvailable() const = 0;
+    virtual qint64 read(char *data, qint64 maxSize) = 0;
+    virtual QByteArray readAll() = 0;
+    // Bounds what the reply holds unread (0: no bound), as QNetworkReply::setReadBufferSize:
+    // past it, the transfer waits for the caller to read.
+    virtual void setReadBufferSize(qint64 bytes) = 0;
+    // The length the headers announce, when they do.
+    virtual std::optional<qint64> contentLength() const = 0;
+    // The HTTP status, 0 when no reply came.
+    virtual int status() const = 0;
+    // QNetworkReply::NetworkError of the transfer, and its words.
+    virtual int error() const = 0;
+    virtual QString errorString() const = 0;
+    virtual bool isRunning() const = 0;
+    virtual void allowRedirect() = 0;
+};
+
+struct Request
+{
+    QUrl url;
+    int maxRedirects = 5;
+    QString userAgent;
+};
+
+// A QNetworkAccessManager: a GET of request reporting to events, which must outlive the reply.
+class Access
+{
+public:
+    virtual ~Access() = default;
+    virtual std::unique_ptr<Reply> get(const Request &request, ReplyEvents &events) = 0;
+};
+
+class Kit
+{
+public:
+    virtual ~Kit() = default;
+    virtual std::unique_ptr<Access> makeAccess() = 0;
+};
+
+// The kit, the module loaded on the first call; null when the module cannot be loaded.
+Kit *kit();
+// Whether the module has been loaded in this process.
+bool isLoaded();
+
+} // namespace NetworkKit
+
+// The module's entry points, vendrelNetworkKit and vendrelNetworkKitVersion, are made by
+// VENDREL_MODULE_ENTRIES (platform/OnDemandModule.h).

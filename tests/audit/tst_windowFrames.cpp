@@ -1,0 +1,689 @@
+#include "support/FrameAudit.h"
+#include "support/WindowAudit.h"
+#include "support/WindowDesigns.h"
+#include "support/WindowManager.h"
+#include "support/WindowTest.h"
+
+#include "app/App.h"
+#include "app/DBCtrl.h"
+#include "app/Globals.h"
+#include "app/vdrPrefs.h"
+#include "controls/PlusMinusContainer.h"
+#include "controls/getCountScrn.h"
+#include "controls/getInputScrn.h"
+#include "controls/getStrInput.h"
+#include "controls/newCnvBtn.h"
+#include "controls/nwsMsgBox.h"
+#include "controls/printingLB.h"
+#include "controls/progressScrn.h"
+#include "countdown/CDCResultsScrn.h"
+#include "countdown/CountdownClock.h"
+#include "countdown/countdownScrn.h"
+#include "countdown/gameExplScrn.h"
+#include "editor/EditorWindow.h"
+#include "editor/LayoutQuiz.h"
+#include "editor/ParamsScrn2.h"
+#include "editor/PictureScrn.h"
+#include "editor/SelectCopiedQScrn.h"
+#include "editor/catsToGiveScrn.h"
+#include "editor/classesToAllowScrn.h"
+#include "editor/create2.h"
+#include "editor/customOrderScrn.h"
+#include "editor/editCatsScrn.h"
+#include "editor/findScrn.h"
+#include "editor/giveTypeBtn.h"
+#include "editor/selectTestScrn.h"
+#include "editor/viewFiltersScrn.h"
+#include "exchange/CreateXMLScrn.h"
+#include "exchange/importStartScrn.h"
+#include "help/HelpTopics.h"
+#include "help/helpScrn2.h"
+#include "maintenance/BUSettingsScrn.h"
+#include "maintenance/PrefScrn.h"
+#include "maintenance/backUpDlog.h"
+#include "maintenance/emailInfoScrn.h"
+#include "maintenance/expReporterScrn.h"
+#include "maintenance/newAboutScrn.h"
+#include "maintenance/newUserWelcomeScrn.h"
+#include "model/QuizFolderTag.h"
+#include "model/tester.h"
+#include "model/vdrQuiz.h"
+#include "model/viewFilter.h"
+#include "panels/MultCtr.h"
+#include "platform/rtf/Rtf.h"
+#include "platform/widgets/Canvas.h"
+#include "printing/RTFScrnFind.h"
+#include "printing/printerRTFScrn.h"
+#include "roster/AddSingleNmScrn.h"
+#include "roster/NameScrn2.h"
+#include "roster/classCompareScrn.h"
+#include "roster/nameListCtr.h"
+#include "scores/SetScaleScrn.h"
+#include "scores/StScoresScrn.h"
+#include "scores/exportInfoScrn.h"
+#include "scores/gradeEssayScrn.h"
+#include "scores/scoresScrn2.h"
+#include "start/StartScrn.h"
+#include "start/testSelectionScrn.h"
+#include "styles/setStyleScrn.h"
+#include "styles/specCharPallet.h"
+#include "taking/QuizFiles.h"
+#include "taking/preGradeRevScrn.h"
+#include "taking/resultsScrn.h"
+#include "taking/testScrn.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPromise>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QTimer>
+
+using namespace Globals;
+using FrameAudit::Close;
+using QuizFiles::kEveryKind;
+
+namespace {
+using Buttons = WindowAudit::TitleButtons;
+constexpr Buttons all{true, true, true}, closeOnly{true, false, false}, none{false, false, false};
+} // namespace
+
+// Every window of the audit's list as the window manager (openbox, started by this
+// program on its own X server) frames it: the title bar shows the window's own
+// title and nothing more, a window without a title bar has no frame, and every
+// button openbox draws that the window's layout lacks leads where the layout
+// says. Each window passes the rest of the audit there too. Offscreen, with no
+// window manager, the rows read what Qt asks the platform for and press nothing.
+class tst_windowFrames : public AuditTable
+{
+    Q_OBJECT
+
+protected:
+    void rows() override;
+    void setUpTest() override
+    {
+        startWithOwnPasswords(QStringLiteral("vendrel-test-windowFrames"));
+        QVERIFY(DBCtrl::insertClass(QStringLiteral("Math")));
+        QVERIFY(DBCtrl::insertClass(QStringLiteral("Art")));
+        m_ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
+        testScrn::setTakeClock([] { return qint64(1'000'000); });
+    }
+    void tearDownTest() override
+    {
+        testScrn::setTakeClock({});
+        CountdownClock::setTimeSource({});
+    }
+
+private:
+    qint64 m_ann = 0;
+
+    // The whole audit of window, then its frame. Where the window stands is the frame
+    // part's to judge here: a window manager places a window the program does not
+    // place, and moves what it frames by the frame's width.
+    // What the window's design excuses comes with expect, as its own folder's audit has it.
+    static void check(QWidget *window, WindowAudit::Expect expect, const FrameAudit::Expect &frame, const QString &name)
+    {
+        expect.mayMove = true;
+        WindowAudit::verify(window, expect, name);
+        if (!QTest::currentTestFailed())
+            FrameAudit::verify(window, frame, expect.buttons, name);
+    }
+    static void check(QWidget *window, const WindowAudit::TitleButtons &buttons, const FrameAudit::Expect &frame,
+                      const QString &name)
+    {
+        check(window, WindowAudit::Expect{buttons}, frame, name);
+    }
+    // Runs steps on the window of that name once call has shown it, also while another
+    // modal window's steps run (where the harness's watch of modal windows waits).
+    static void nested(const QString &name, std::function<void(QWidget *)> steps, const std::function<void()> &call)
+    {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *w = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && WindowAudit::windowName(top) == name)
+                    w = top;
+            if (!w || seen)
+                return;
+            seen = true;
+            poll.stop();
+            QPointer<QWidget> guard = w;
+            steps(w);
+            if (guard && guard->isVisible())
+                guard->close();
+        });
+        poll.start();
+        call();
+        poll.stop();
+        if (!seen)
+            QTest::qFail(qPrintable(name + QStringLiteral(" never came")), __FILE__, __LINE__);
+    }
+    testScrn *openTake(const QString &name, const QList<QuizFiles::Ques> &questions, bool again, bool review = false)
+    {
+        return QuizFiles::openTakeFor(m_ann, name, questions, again, review);
+    }
+    // The editor as the quiz chooser's "new quiz" leaves it, then on quiz.
+    static create2 *openEditor(std::shared_ptr<vdrQuiz> quiz)
+    {
+        create2 *e = create2::instance();
+        e->initTimer()->stop();
+        e->show();
+        if (!QTest::qWaitForWindowExposed(e))
+            return nullptr;
+        e->initNewQuiz();
+        showInEditor(e, std::move(quiz), 0);
+        return e;
+    }
+    // A quiz of plain choice questions, match groups and a survey, as the layout string gives them.
+    static std::shared_ptr<vdrQuiz> layoutQuiz(const QString &layout)
+    {
+        makeLayoutQuiz(QStringLiteral("Audit.vdr2"), layout);
+        return gCurQuiz;
+    }
+    static void press(newCnvBtn *b) { WindowTest::click(b); }
+};
+
+void tst_windowFrames::rows()
+{
+    // ---- The start window, the test selection, the test and what follows it ----------------
+    QTest::newRow("start window") << AuditSteps([=] {
+        StartScrn *s = StartScrn::instance();
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        const int version = App::instance().curAppVersion;
+        check(s, all, {QStringLiteral("Vendrel v. %1.%2").arg(version / 10).arg(version % 10)}, "StartScrn");
+        // The password prompt, over the window it guards: a close box and a minimise box.
+        onModal(
+            QStringLiteral("getInputScrn"),
+            [](QWidget *d) {
+                check(d, Buttons{true, true, false}, {QStringLiteral("Information")}, "getInputScrn");
+            },
+            [] {
+                getInputScrn::instance()->showMessage(QStringLiteral("Please enter the administrative password."),
+                                                      QStringLiteral("secret"), QString(), QStringLiteral("Accept"),
+                                                      QStringLiteral("Cancel"), true);
+            });
+    });
+    QTest::newRow("test selection") << AuditSteps([=] {
+        auto *w = new testSelectionScrn;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, all, {QStringLiteral("Testing Start Screen")}, "testSelectionScrn");
+    });
+    QTest::newRow("test window, a test taken once") << AuditSteps([=, this] {
+        testScrn *w = openTake(QStringLiteral("Every Kind.vdr2"), kEveryKind, false);
+        QVERIFY(w);
+        click(w->beginTestBtn());
+        // No close box: a close from the frame is refused as Quit is, with its message.
+        check(w, Buttons{false, true, true}, {QStringLiteral("Every Kind")}, "testScrn_once");
+        QVERIFY(w->testInProgress);
+        if (WindowManager::running())
+            QCOMPARE(env->prompter.messages(), QStringList{QStringLiteral("You must finish the test before quitting")});
+    });
+    QTest::newRow("test window, a test taken again") << AuditSteps([=, this] {
+        testScrn *w = openTake(QStringLiteral("Again.vdr2"), {QuizFiles::kCapital}, true);
+        QVERIFY(w);
+        check(w, all, {QStringLiteral("Again")}, "testScrn_again");
+    });
+    QTest::newRow("pre-grading prompt and results") << AuditSteps([=, this] {
+        QPointer<testScrn> w = openTake(QStringLiteral("Check First.vdr2"), {QuizFiles::kCapital}, false, true);
+        QVERIFY(w);
+        click(w->beginTestBtn());
+        bool prompted = false, results = false;
+        expectModal(QStringLiteral("preGradeRevScrn"), [&](QWidget *p) {
+            prompted = true;
+            // Only its three choices end it: the frame's close is refused.
+            check(p, none, {QStringLiteral("Review/Grade Test")}, "preGradeRevScrn");
+            QTest::keyClick(p, Qt::Key_Return);
+        });
+        expectModal(QStringLiteral("resultsScrn"), [&](QWidget *r) {
+            results = true;
+            QCOMPARE(r->windowHandle()->transientParent(), w->windowHandle());
+            // However the results close, they close as "Close Results" does.
+            check(r, none, {QStringLiteral("Quiz Results"), true, Close::Closes}, "resultsScrn");
+        });
+        click(w->testMultCtr()->ansBtn(1));
+        click(w->testMultCtr()->enterBtn());
+        QVERIFY(QTest::qWaitFor([&] { return results; }, 5000));
+        QVERIFY(prompted);
+        QVERIFY(QTest::qWaitFor([&] { return !w || w->isClosing(); }, 5000));
+    });
+    QTest::newRow("essay grader") << AuditSteps([=] {
+        gradeEssayScrn *w = gradeEssayScrn::showNew();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, all, {QStringLiteral("Essay Grader")}, "gradeEssayScrn");
+    });
+    QTest::newRow("countdown game, instructions and result") << AuditSteps([=, this] {
+        qint64 now = 100000;
+        CountdownClock::setTimeSource([&now] { return now; });
+        r = std::make_shared<QRandomGenerator>(42u);
+        gPrefs->prNoShowCDCInstr = true;
+        gCurTester = std::make_shared<tester>(7, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
+                                              QStringLiteral("A-7"), QStringLiteral("Colours.vdr2"));
+        gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Colours.vdr2"));
+        gCurQuiz->setParamsDefault();
+        qData d(0);
+        const QStringList texts{QStringLiteral("Question?"), QStringLiteral("red"), QStringLiteral("green"),
+                                QStringLiteral("blue"), QStringLiteral("white")};
+        for (int i = 0; i < texts.size(); ++i)
+            d.setCurrentText(i, texts.at(i));
+        d.setCorAns(QStringLiteral("0,1,0,0,x,x,x"));
+        gCurQuiz->getMyData().append(d);
+        gCurQuiz->myParams.seqLo = gCurQuiz->myParams.seqHi = 0;
+        countdownScrn *w = countdownScrn::play();
+        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        check(w, WindowDesigns::countdownScrn(), {QStringLiteral("Countdown Challenge")}, "countdownScrn");
+        // The instructions' one button is their only way out: a close from the frame
+        // goes as it does, and takes the box's choice with it.
+        onModal(
+            QStringLiteral("gameExplScrn"),
+            [&](QWidget *sheet) {
+                find<QCheckBox>(sheet, QStringLiteral("NoShowCheck"))->setChecked(false);
+                check(sheet, none, {QStringLiteral("Instructions"), true, Close::Closes}, "gameExplScrn");
+            },
+            [&] { gameExplScrn::showInstructions(QStringLiteral("OK"), w); });
+        QVERIFY(!gPrefs->prNoShowCDCInstr);
+        // The result card has no title bar; Finish, Return and Enter close it, and so does a close request.
+        onModal(
+            QStringLiteral("CDCResultsScrn"),
+            [&](QWidget *card) {
+                check(card, none, {QString(), false, Close::Closes}, "CDCResultsScrn");
+            },
+            [&] {
+                CDCResultsScrn::showResult(w, QStringLiteral("Ann Lee"), QStringLiteral("800 OF 1000 POINTS"), 0.8);
+            });
+        w->close();
+    });
+
+    // ---- The quiz editor and its windows ------------------------------------------------------
+    QTest::newRow("editor") << AuditSteps([=] {
+        create2 *e = openEditor(quizOf({0, 0}));
+        QVERIFY(e);
+        check(e, all, {QStringLiteral("Create Quiz: Untitled")}, "create2");
+        // The question-number prompt, from the next button with Option held.
+        bool asked = false;
+        expectModal(QStringLiteral("getCountScrn"), [&](QWidget *d) {
+            asked = true;
+            check(d, Buttons{true, true, false}, {QStringLiteral("Go to question")}, "getCountScrn");
+        });
+        click(e->nextBtn(), Qt::AltModifier);
+        QTRY_VERIFY(asked);
+        // The special-character palette floats over the editor.
+        chooseMenu(e, QStringLiteral("ControlShowSpecial")); // "Show Special Chars"
+        auto *palette = qobject_cast<specCharPallet *>(e->specWin.data());
+        QVERIFY(palette && QTest::qWaitForWindowExposed(palette));
+        check(palette, Buttons{true, true, false}, {QStringLiteral("Special Characters")}, "specCharPallet");
+    });
+    QTest::newRow("quiz parameters and their two sheets") << AuditSteps([=, this] {
+        create2 *e = openEditor(layoutQuiz(QStringLiteral("00[=]0570")));
+        QVERIFY(e);
+        onModal(
+            QStringLiteral("ParamsScrn2"),
+            [&](QWidget *w) {
+                QPointer<ParamsScrn2> p = qobject_cast<ParamsScrn2 *>(w);
+                QVERIFY(p);
+                // Its sheets open from its buttons, once it stands where the window manager put it.
+                QVERIFY(QTest::qWaitFor([&] { return WindowManager::placeKnown(p); }, 3000));
+                // The counts by category: no title bar, Accept its one way out; it comes up
+                // over the middle of the parameters' content.
+                nested(
+                    QStringLiteral("catsToGiveScrn"),
+                    [&](QWidget *c) {
+                        QVERIFY(c->geometry().center() == p->geometry().center());
+                        check(c, none, {QString(), false, Close::Closes}, "catsToGiveScrn");
+                    },
+                    [&] { catsToGiveScrn::showMe(p); });
+                // The allowed classes: no title bar, and a close saves as "Save" does.
+                nested(
+                    QStringLiteral("classesToAllowScrn"),
+                    [&](QWidget *c) {
+                        QVERIFY(c->geometry().center() == p->geometry().center());
+                        auto *list = qobject_cast<classesToAllowScrn *>(c)->catList();
+                        for (int row = 0; row < list->topLevelItemCount(); ++row)
+                            if (list->topLevelItem(row)->text(1) == QLatin1String("Art"))
+                                list->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
+                        check(c, none, {QString(), false, Close::Closes}, "classesToAllowScrn");
+                    },
+                    [&] { classesToAllowScrn::showMe(p); });
+                QCOMPARE(gCurQuiz->getDisallowedClasses(), QStringList{QStringLiteral("Art")});
+                // Saving is the parameters' one way out: a close from the frame saves.
+                p->titleTxt()->setText(QStringLiteral("Closing"));
+                for (QCheckBox *b : {p->quesTimeBtn(), p->TotTimeBtn(), p->AllowNotBtn(), p->emailBtn()})
+                    b->setChecked(false);
+                p->giveTypeBtnAt(3)->setChecked(true);
+                gCurQuiz->myParams.customOrder = QStringLiteral("0");
+                check(p, none, {QStringLiteral("Quiz Parameters"), true, Close::Closes}, "ParamsScrn2");
+            },
+            [&] { ParamsScrn2::showMe(e); });
+        QCOMPARE(gCurQuiz->quizName, QStringLiteral("Closing.vdr2"));
+    });
+    QTest::newRow("media window") << AuditSteps([=, this] {
+        create2 *e = openEditor(quizOf({0}));
+        QVERIFY(e);
+        onModal(
+            QStringLiteral("PictureScrn"),
+            [](QWidget *w) {
+                // Its Close event stores the media however it closes.
+                check(w, none, {QStringLiteral("Add Media Screen"), true, Close::Closes}, "PictureScrn");
+            },
+            [e] { PictureScrn::editMedia(e); });
+    });
+    QTest::newRow("custom order") << AuditSteps([=, this] {
+        create2 *e = openEditor(layoutQuiz(QStringLiteral("00[=]0570")));
+        QVERIFY(e);
+        onModal(
+            QStringLiteral("customOrderScrn"),
+            [](QWidget *w) { check(w, closeOnly, {QStringLiteral("Set Custom Give Order")}, "customOrderScrn"); },
+            [] { customOrderScrn::instance()->getCustomOrder(); });
+    });
+    QTest::newRow("category set editor") << AuditSteps([=, this] {
+        create2 *e = openEditor(layoutQuiz(QStringLiteral("000")));
+        QVERIFY(e);
+        onModal(
+            QStringLiteral("editCatsScrn"),
+            [](QWidget *w) { check(w, closeOnly, {QStringLiteral("Edit Categories")}, "editCatsScrn"); },
+            [e] { editCatsScrn::showMe(true, e); });
+    });
+    QTest::newRow("find and replace") << AuditSteps([=] {
+        create2 *e = openEditor(quizOf({0, 3, 5}));
+        QVERIFY(e);
+        e->openFindWindow();
+        auto *w = qobject_cast<findScrn *>(e->findWin.data());
+        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        check(w, closeOnly, {QStringLiteral("Find")}, "findScrn");
+    });
+    QTest::newRow("view filters") << AuditSteps([=, this] {
+        create2 *e = openEditor(layoutQuiz(QStringLiteral("00[=]0570")));
+        QVERIFY(e);
+        viewFilter filter;
+        // Apply or Cancel: a close from the frame is the window's Cancel.
+        onModal(
+            QStringLiteral("viewFiltersScrn"),
+            [](QWidget *w) {
+                check(w, none, {QStringLiteral("Apply View Filters"), true, Close::Closes}, "viewFiltersScrn");
+            },
+            [&] { viewFiltersScrn::instance(e)->set_GetFilters(filter); });
+    });
+    QTest::newRow("quiz chooser") << AuditSteps([=, this] {
+        create2 *e = openEditor(quizOf({0}));
+        QVERIFY(e);
+        // A close from the frame leaves the chooser as Escape does, with nothing chosen.
+        onModal(
+            QStringLiteral("selectTestScrn"),
+            [](QWidget *w) {
+                check(w, none, {QStringLiteral("Select Action"), true, Close::Closes}, "selectTestScrn");
+            },
+            [e] { QCOMPARE(selectTestScrn::getSelQuiz(e, false), QString()); });
+    });
+    QTest::newRow("copied-question picker") << AuditSteps([=, this] {
+        create2 *e = openEditor(quizOf({0}));
+        QVERIFY(e);
+        QDir folder(env->home());
+        QVERIFY(folder.mkpath(QStringLiteral("copies")) && folder.cd(QStringLiteral("copies")));
+        QStringList files;
+        for (const QString &name : {QStringLiteral("Which planet.xml"), QStringLiteral("Name the river.xml")}) {
+            files << folder.filePath(name);
+            QFile f(files.last());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        onModal(
+            QStringLiteral("SelectCopiedQScrn"),
+            [](QWidget *w) { check(w, closeOnly, {QStringLiteral("Select Question")}, "SelectCopiedQScrn"); },
+            [&] { SelectCopiedQScrn::pickCopy(files, e); });
+    });
+
+    // ---- Import, the catalogue entry, help ------------------------------------------------------
+    QTest::newRow("import") << AuditSteps([=] {
+        gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Fractions.vdr2"));
+        importStartScrn *w = importStartScrn::openImport();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, Buttons{true, true, false}, {QStringLiteral("Import Screen")}, "importStartScrn");
+    });
+    QTest::newRow("catalogue entry") << AuditSteps([=] {
+        gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Fractions.vdr2"));
+        gCurQuiz->setParamsDefault();
+        CreateXMLScrn *w = CreateXMLScrn::showEntry();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, all, {QStringLiteral("Admin Use Only")}, "CreateXMLScrn");
+    });
+    QTest::newRow("help") << AuditSteps([=] {
+        App::instance().isNewLaunch = false;
+        helpScrn2 *w = helpScrn2::showTopic(int(HelpTopic::Index));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, all, {QStringLiteral("Help")}, "helpScrn2");
+    });
+
+    // ---- Backups, preferences, e-mail settings, welcome, About, error report ---------------------
+    QTest::newRow("backup window") << AuditSteps([=, this] {
+        const QString location = env->home() + QStringLiteral("/Backups");
+        QVERIFY(QDir().mkpath(location));
+        gPrefs->prBULocation = gPrefs->createGSI(location);
+        gPrefs->prBUItems = 111;
+        backUpDlog::showBackup();
+        QPointer<backUpDlog> w = qobject_cast<backUpDlog *>(topWindow(QStringLiteral("backUpDlog")));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitFor([&] { return !w || w->isFinished(); }, 60000) && w);
+        check(w, closeOnly, {QStringLiteral("Backing Up")}, "backUpDlog");
+    });
+    QTest::newRow("preferences and backup settings") << AuditSteps([=, this] {
+        StartScrn *s = StartScrn::instance();
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        onModal(
+            QStringLiteral("PrefScrn"),
+            [&](QWidget *w) {
+                QPointer<PrefScrn> p = qobject_cast<PrefScrn *>(w);
+                nested(
+                    QStringLiteral("BUSettingsScrn"),
+                    [](QWidget *b) { check(b, closeOnly, {QStringLiteral("Backup Settings")}, "BUSettingsScrn"); },
+                    [&] { BUSettingsScrn::showMe(p); });
+                // The default text style: a close box and a minimise box.
+                nested(
+                    QStringLiteral("setStyleScrn"),
+                    [](QWidget *st) {
+                        QTRY_VERIFY(!qobject_cast<setStyleScrn *>(st)->openTimer()->isActive());
+                        check(st, Buttons{true, true, false}, {QStringLiteral("Set Default Style")}, "setStyleScrn");
+                    },
+                    [&] { press(p->setStylBtn()); });
+                p->reqPWforPractice()->setChecked(false);
+                p->PwordFld()->clear();
+                QTest::keyClicks(p->PwordFld(), QStringLiteral("closing"));
+                // It may be minimised, with the start window it belongs to; it closes by saving.
+                check(p, Buttons{false, true, false}, {QStringLiteral("Vendrel Preferences"), true, Close::Closes},
+                      "PrefScrn");
+            },
+            [&] { PrefScrn::showMe(s); });
+        QVERIFY(gPrefs->hasAdminPassword());
+    });
+    QTest::newRow("e-mail settings") << AuditSteps([=, this] {
+        StartScrn *s = StartScrn::instance();
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QApplication::setActiveWindow(s);
+        onModal(
+            QStringLiteral("emailInfoScrn"),
+            [](QWidget *w) {
+                check(w, Buttons{true, true, false}, {QStringLiteral("My Email Settings")}, "emailInfoScrn");
+            },
+            [] { emailInfoScrn::showMe(); });
+    });
+    QTest::newRow("welcome") << AuditSteps([=] {
+        App::instance().SetStartUpMsg(QStringLiteral("The program made its folders."), true);
+        newUserWelcomeScrn *w = newUserWelcomeScrn::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // No title bar; however it closes, it closes as "Continue" does.
+        check(w, none, {QString(), false, Close::Closes}, "newUserWelcomeScrn");
+    });
+    QTest::newRow("About and the licence") << AuditSteps([=] {
+        newAboutScrn *a = newAboutScrn::showAbout();
+        QVERIFY(QTest::qWaitForWindowExposed(a));
+        check(a, closeOnly, {QStringLiteral("About Vendrel")}, "newAboutScrn");
+        click(a->licenseBtn());
+        QTRY_VERIFY(topWindow(QStringLiteral("viewLicenseScrn")));
+        QWidget *v = topWindow(QStringLiteral("viewLicenseScrn"));
+        QVERIFY(QTest::qWaitForWindowExposed(v));
+        check(v, closeOnly, {QStringLiteral("EULA")}, "viewLicenseScrn");
+    });
+    QTest::newRow("error report") << AuditSteps([=, this] {
+        // Its frame alone: the window is not on the audit's list. No close box: a close
+        // request goes on as "Ignore", Return and Escape do.
+        onModal(
+            QStringLiteral("expReporterScrn"),
+            [](QWidget *w) {
+                FrameAudit::verify(w, {QStringLiteral("Error Reporting"), true, Close::Closes}, none,
+                                   "expReporterScrn");
+            },
+            [] { expReporterScrn::showReport(QStringLiteral("Error: std::runtime_error")); });
+    });
+
+    // ---- The message box, the busy window ----------------------------------------------------------
+    QTest::newRow("message box in its looks") << AuditSteps([=, this] {
+        // A movable box with no title text and no title-bar buttons; a close from the
+        // frame closes it as Close does.
+        const QString file = QStringLiteral("Class_list_for_the_spring_term_").repeated(4) + QStringLiteral(".rtf");
+        const struct
+        {
+            bool caution;
+            QString message, explanation, name;
+        } looks[] = {
+            {false, QStringLiteral("Incorrect input"), QStringLiteral("See 'Help' for further details."),
+             QStringLiteral("nwsMsgBox")},
+            {true, QStringLiteral("The file ") + file + QStringLiteral(" is not a text file."),
+             QStringLiteral("No names were imported from ") + file + u'.', QStringLiteral("nwsMsgBox_caution")},
+        };
+        for (const auto &look : looks)
+            onModal(
+                QStringLiteral("nwsMsgBox"),
+                [&](QWidget *box) {
+                    check(box, none, {QString(), true, Close::Closes}, look.name);
+                },
+                [&] {
+                    nwsMsgBox box(look.caution, look.message, look.explanation);
+                    box.exec();
+                });
+    });
+    QTest::newRow("busy window, alone and following work") << AuditSteps([=, this] {
+        // It floats with its title and no title-bar buttons; the work that opened it closes it.
+        progressScrn *busy = progressScrn::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(busy));
+        check(busy, none, {QStringLiteral("Please Wait...")}, "progressScrn");
+        progressScrn::closeBusy();
+        // Following work on other threads it has a bar and Cancel, and a close from the
+        // frame cancels the work as Cancel does, the window going when the work has ended.
+        QPromise<void> work;
+        work.setProgressRange(0, 1000);
+        work.start();
+        work.setProgressValue(400);
+        QTimer stopsWhenCancelled;
+        connect(&stopsWhenCancelled, &QTimer::timeout, this, [&] {
+            if (work.isCanceled()) {
+                stopsWhenCancelled.stop();
+                work.finish();
+            }
+        });
+        stopsWhenCancelled.start(10);
+        onModal(
+            QStringLiteral("progressScrn"),
+            [&](QWidget *d) {
+                check(d, none, {QStringLiteral("Please Wait..."), true, Close::Closes}, "progressScrn_work");
+                if (!work.future().isFinished())
+                    work.finish();
+            },
+            [&] { progressScrn::whileRunning(work.future()); });
+        if (WindowManager::running())
+            QVERIFY(work.future().isCanceled());
+    });
+
+    // ---- The printed document and its dialogs ----------------------------------------------------
+    QTest::newRow("printed document, question headings, margins, find") << AuditSteps([=, this] {
+        auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Birds.vdr2"));
+        quiz->setParamsDefault();
+        quiz->newQues();
+        quiz->setQuesType(0);
+        quiz->setQuizFlds(0, Rtf::fromPlainText(QStringLiteral("Which bird sings at dawn?")));
+        quiz->setQuizFlds(1, Rtf::fromPlainText(QStringLiteral("The robin")));
+        quiz->setCorAns(QStringLiteral("1"));
+        // The headings' only way out is Continue: a close from the frame continues with the choice made.
+        expectModal(QStringLiteral("getQuesHeaderScrn"), [](QWidget *d) {
+            click(find<QRadioButton>(d, QStringLiteral("OptionBtn1")));
+            check(d, none, {QStringLiteral("Question Headers"), true, Close::Closes}, "getQuesHeaderScrn");
+        });
+        printerRTFScrn *w = printerRTFScrn::openOn(quiz);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, Buttons{true, true, false}, {QStringLiteral("Vendrel Full View Screen")}, "printerRTFScrn");
+        onModal(
+            QStringLiteral("DocumentMarginsWindow"),
+            [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Margins")}, "DocumentMarginsWindow"); },
+            [&] { press(w->findChild<newCnvBtn *>(QStringLiteral("marginsBtn"))); });
+        press(w->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn")));
+        QVERIFY(w->myFindScrn && QTest::qWaitForWindowExposed(w->myFindScrn));
+        check(w->myFindScrn, closeOnly, {QStringLiteral("Search and Replace")}, "RTFScrnFind");
+    });
+
+    // ---- Names and scores ----------------------------------------------------------------------
+    QTest::newRow("names window and add one student") << AuditSteps([=, this] {
+        NameScrn2 *w = NameScrn2::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, all, {QStringLiteral("Names and Classes Editor")}, "NameScrn2");
+        // The one-line text prompt, from the class list's plus.
+        nameListCtr *pane = w->myNameListCtr();
+        QTRY_VERIFY(pane->ClassAddDelete()->isLive());
+        onModal(
+            QStringLiteral("getStrInput"),
+            [](QWidget *d) {
+                check(d, Buttons{true, true, false}, {QStringLiteral("Information")}, "getStrInput");
+            },
+            [&] { clickAt(pane->ClassAddDelete(), QPoint(11, 11)); });
+        w->close();
+        StartScrn *s = StartScrn::instance();
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        onModal(
+            QStringLiteral("AddSingleNmScrn"),
+            [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Add Name")}, "AddSingleNmScrn"); },
+            [] { AddSingleNmScrn::showModal(); });
+    });
+    QTest::newRow("scores by test, class comparison, export, grading scale") << AuditSteps([=, this] {
+        scoresScrn2 *w = scoresScrn2::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, all, {QStringLiteral("Vendrel Scores")}, "scoresScrn2");
+        classCompareScrn *c = classCompareScrn::open(QStringLiteral("Unit 3.vdr2"));
+        QVERIFY(c && QTest::qWaitForWindowExposed(c));
+        check(c, WindowDesigns::classCompareScrn(), {QStringLiteral("Compare Scores of All Classes")},
+              "classCompareScrn");
+        onModal(
+            QStringLiteral("exportInfoScrn"),
+            [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Untitled")}, "exportInfoScrn"); },
+            [&] { exportInfoScrn::getExData(w); });
+        // "Set Scale" is the scale's one way out: a close from the frame stores what is typed.
+        gPrefs->prGrScale = QStringLiteral("90,80,70,60");
+        onModal(
+            QStringLiteral("SetScaleScrn"),
+            [](QWidget *d) {
+                auto *s = qobject_cast<SetScaleScrn *>(d);
+                s->MyScaleFld(3)->setText(QStringLiteral("65"));
+                check(d, none, {QStringLiteral("Set Grading Scale"), true, Close::Closes}, "SetScaleScrn");
+            },
+            [&] { SetScaleScrn::edit(w); });
+        QCOMPARE(gPrefs->prGrScale, QStringLiteral("90,80,70,65"));
+    });
+    QTest::newRow("scores by student") << AuditSteps([=] {
+        StScoresScrn *w = StScoresScrn::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // No title-bar buttons: a close from the frame is its own Close, back to the start window.
+        check(w, none, {QStringLiteral("Scores By Student"), true, Close::Closes}, "StScoresScrn");
+        if (WindowManager::running())
+            QVERIFY(topWindow(QStringLiteral("StartScrn")));
+    });
+}
+
+VENDREL_WINDOW_MANAGER_TEST_MAIN(tst_windowFrames)
+#include "tst_windowFrames.moc"

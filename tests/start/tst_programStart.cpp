@@ -1,0 +1,170 @@
+// The program's own start, run in this process as the program runs it (runVendrel):
+// what is loaded by the time the start window first shows, and what the start-up does
+// after that picture. The test functions run inside the program's event loop.
+
+#include "LoadedLibraries.h"
+#include "app/App.h"
+#include "app/DBCtrl.h"
+#include "app/StudentPassword.h"
+#include "controls/nwsMsgBox.h"
+#include "platform/credentials/CredentialStore.h"
+#include "platform/credentials/KeyringKit.h"
+#include "platform/http/NetworkKit.h"
+#include "shell/Launcher.h"
+#include "start/StartScrn.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QStringList kNetworkLibraries{"libQt6Network", "libgssapi_krb5", "libkrb5.so", "libproxy"};
+const QStringList kKeyringLibraries{"libqt6keychain"};
+// OpenSSL's, for the password hashes.
+const QStringList kHashLibraries{"libcrypto"};
+
+// What this run saw when the start window was shown, before its first paint.
+struct AtShow
+{
+    bool seen = false;
+    bool databaseOpen = false;
+    QStringList libraries;
+};
+
+// The program's message boxes, read and answered as they come, with the state at their coming.
+struct Messages
+{
+    QStringList texts;
+    bool startWindowShownFirst = false;
+};
+
+} // namespace
+
+class TestProgramStart : public QObject
+{
+    Q_OBJECT
+public:
+    AtShow shown;
+    Messages messages;
+
+private Q_SLOTS:
+    // The start window shows before the database step, the web and the password hashes'
+    // library (the database waits for its first picture, or its opening checks), and a
+    // database that cannot be opened still says so, over the start window.
+    void databaseAfterTheFirstPicture()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(shown.seen, 30000);
+        QVERIFY(!shown.databaseOpen);
+        QCOMPARE(shown.libraries, QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+        QVERIFY2(messages.texts.first().startsWith(QStringLiteral("Database Error: 26")),
+                 qPrintable(messages.texts.first()));
+        QVERIFY(messages.startWindowShownFirst);
+        QVERIFY(App::instance().opened());
+        // The opening checks' update check then brings Qt Network in; the first secret
+        // asked for, qtkeychain.
+        QTRY_VERIFY_WITH_TIMEOUT(NetworkKit::isLoaded(), 30000);
+        QVERIFY(!loadedLibraries({"libQt6Network"}).isEmpty());
+        QVERIFY(!KeyringKit::isLoaded());
+        QString secret;
+        CredentialStore::instance().fetch(QStringLiteral("no such entry"), secret);
+        QVERIFY(KeyringKit::isLoaded());
+        QVERIFY(!loadedLibraries(kKeyringLibraries).isEmpty());
+        // The first password hashed, OpenSSL's libcrypto; the hash still checks.
+        const QString stored = StudentPassword::hash(QStringLiteral("correct horse"));
+        QVERIFY(!loadedLibraries(kHashLibraries).isEmpty());
+        QVERIFY(StudentPassword::matches(stored, QStringLiteral("correct horse")));
+        QVERIFY(!StudentPassword::matches(stored, QStringLiteral("Correct horse")));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A home of the test's own, a desktop's screen, no session bus and no web server.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    const QString data = home.filePath(QStringLiteral("data"));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath(QStringLiteral("run"))));
+    QDir().mkpath(home.filePath(QStringLiteral("run")));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qputenv("VENDREL_SERVER_URL", "http://127.0.0.1:9");
+    const QString screen = home.filePath(QStringLiteral("screen.json"));
+    {
+        QFile f(screen);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1600, "height": 1000,
+            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + screen));
+    // A database file that is no database: the start window shows, then the message.
+    const QString folder = data + QStringLiteral("/NWS/VDR_Data");
+    QDir().mkpath(folder);
+    {
+        QFile db(folder + QStringLiteral("/VDRData.rdb"));
+        if (!db.open(QIODevice::WriteOnly))
+            return 1;
+        db.write(QByteArray(4096, 'x'));
+    }
+
+    TestProgramStart test;
+    int status = 1;
+    const QStringList arguments = [&] {
+        QStringList list;
+        for (int i = 0; i < argc; ++i)
+            list << QString::fromLocal8Bit(argv[i]);
+        return list;
+    }();
+    int programArgc = 1;
+    runVendrel(programArgc, argv, [&](QApplication &app) {
+        app.setQuitOnLastWindowClosed(false);
+        // The start window shown, seen before the program's own work after it.
+        struct Probe : QObject
+        {
+            AtShow *at;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show && !at->seen && o->objectName() == QLatin1String("StartScrn")) {
+                    at->seen = true;
+                    at->databaseOpen = App::instance().opened();
+                    at->libraries = loadedLibraries(kNetworkLibraries + kKeyringLibraries + kHashLibraries);
+                }
+                return false;
+            }
+        };
+        auto *probe = new Probe;
+        probe->setParent(&app);
+        probe->at = &test.shown;
+        app.installEventFilter(probe);
+        // Every message box is read and answered as it comes.
+        auto *watch = new QTimer(&app);
+        QObject::connect(watch, &QTimer::timeout, [&test] {
+            if (auto *box = qobject_cast<nwsMsgBox *>(QApplication::activeModalWidget())) {
+                QPointer<StartScrn> start = StartScrn::instance();
+                test.messages.startWindowShownFirst = test.shown.seen && start && start->isVisible();
+                test.messages.texts << box->alertFld()->text();
+                box->close();
+            }
+        });
+        watch->start(20);
+        QTimer::singleShot(0, &app, [&] {
+            status = QTest::qExec(&test, arguments);
+            QCoreApplication::exit(0);
+        });
+    });
+    return status;
+}
+
+#include "tst_programStart.moc"

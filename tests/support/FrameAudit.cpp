@@ -1,0 +1,226 @@
+#include "support/FrameAudit.h"
+#include "support/EventWatch.h"
+#include "support/WindowManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace FrameAudit {
+namespace {
+
+QString nameOf(const QWidget *w)
+{
+    return QStringLiteral("window ") + WindowAudit::windowName(w);
+}
+
+bool isModal(const QWidget *w)
+{
+    return w->windowModality() != Qt::NonModal;
+}
+
+bool shownNormally(QWidget *w)
+{
+    return w && w->isVisible() && WindowManager::state(w) == WindowManager::State::Normal;
+}
+
+// Whether modal blocks other: every window for an application-modal one, else the
+// windows it belongs to.
+bool blocks(const QWidget *modal, const QWidget *other)
+{
+    if (modal->windowModality() == Qt::ApplicationModal) {
+        // A modal window shown over this one is above it, not under it.
+        const QWindow *handle = other->windowHandle();
+        return !(isModal(other) && handle && handle->transientParent() == modal->windowHandle());
+    }
+    for (const QWindow *owner = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr; owner;
+         owner = owner->transientParent())
+        if (owner == other->windowHandle())
+            return true;
+    return false;
+}
+
+// The modal windows still hidden once the program had its moment to answer the window
+// manager: it learns of a minimise only after the window manager has made it, and a
+// modal window that must come back comes back then.
+QStringList modalsLeftHidden()
+{
+    (void)QTest::qWaitFor([] { return hiddenModals().isEmpty(); }, 1000);
+    return hiddenModals();
+}
+
+void savePicture(QWidget *window, const QString &name)
+{
+    QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect around = window->frameGeometry().adjusted(-12, -12, 12, 12) & screen->geometry();
+    const QPixmap shot = screen->grabWindow(0, around.x(), around.y(), around.width(), around.height());
+    const QString dir = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    if (!shot.save(dir + QStringLiteral("/frame_") + name + QStringLiteral(".png"), "PNG"))
+        QTest::qFail(qPrintable(QStringLiteral("cannot save the picture of ") + name), __FILE__, __LINE__);
+}
+
+} // namespace
+
+QStringList faults(QWidget *window, const Expect &expect)
+{
+    if (!window || !window->isVisible())
+        return {QStringLiteral("the window is not shown")};
+    QStringList out;
+    const QString name = nameOf(window);
+    QString shown;
+    if (WindowManager::running()) {
+        QMargins frame;
+        (void)QTest::qWaitFor(
+            [&] {
+                frame = WindowManager::frameExtents(window);
+                return frame.top() >= 0;
+            },
+            3000);
+        if (frame.top() < 0)
+            out << name + QStringLiteral(": the window manager never framed it");
+        else if (expect.titleBar && frame.top() == 0)
+            out << name + QStringLiteral(": has no title bar, where its layout gives one");
+        else if (!expect.titleBar && !frame.isNull())
+            out << name + QStringLiteral(": has a frame (%1, %2, %3, %4) where its layout gives no title bar")
+                              .arg(frame.left())
+                              .arg(frame.top())
+                              .arg(frame.right())
+                              .arg(frame.bottom());
+        shown = WindowManager::title(window);
+    } else {
+        const bool frameless = window->windowFlags().testFlag(Qt::FramelessWindowHint);
+        if (expect.titleBar && frameless)
+            out << name + QStringLiteral(": has no title bar, where its layout gives one");
+        else if (!expect.titleBar && !frameless)
+            out << name + QStringLiteral(": has a frame where its layout gives no title bar");
+        shown = window->windowHandle() ? window->windowHandle()->title() : window->windowTitle();
+    }
+    // A window with no title text may stand on a blank: its title bar shows nothing either way.
+    if (expect.titleBar && expect.title.isEmpty() && !shown.trimmed().isEmpty())
+        out << name + QStringLiteral(": the title bar shows \"%1\", where the window has no title text").arg(shown);
+    else if (expect.titleBar && !expect.title.isEmpty() && shown != expect.title)
+        out << name +
+                   QStringLiteral(": the title bar shows \"%1\", where its title is \"%2\"").arg(shown, expect.title);
+    return out;
+}
+
+QStringList pressMissingButtons(QWidget *window, const Expect &expect, const WindowAudit::TitleButtons &buttons)
+{
+    if (!WindowManager::running() || !window)
+        return {};
+    QStringList out;
+    QPointer<QWidget> w = window;
+    const QString name = nameOf(window);
+    const bool modal = isModal(window);
+    // Where the window manager put it (its frame's corner, where the program asks for a
+    // window's place): a button that does nothing leaves it there.
+    const QRect placed(window->pos(), window->size());
+    // Each press is judged once the window manager has carried it out (or refused it) and
+    // the program has had its moment to answer what was done.
+    const auto carriedOut = [&] {
+        if (!WindowManager::sync())
+            out << name + QStringLiteral(": the window manager did not answer a press on its frame");
+    };
+    if (!buttons.maximise) {
+        WindowManager::askMaximise(w);
+        carriedOut();
+        if (!QTest::qWaitFor([&] { return !w || !(WindowManager::maximised(w) || w->isMaximized()); }, 2000))
+            out << name + QStringLiteral(": maximised from its frame, where its layout gives no maximise");
+    }
+    if (w && !buttons.minimise) {
+        WindowManager::askMinimise(w);
+        carriedOut();
+        if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))
+            out << name + QStringLiteral(": minimised from its frame and left so, where its layout gives no minimise");
+        out << modalsLeftHidden();
+    } else if (w && modal) {
+        // A modal window that may be minimised goes down with the window it blocks and
+        // comes back with it.
+        WindowManager::askMinimise(w);
+        carriedOut();
+        out << modalsLeftHidden();
+        if (w)
+            WindowManager::askActivate(w);
+        if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))
+            out << name + QStringLiteral(": does not come back after a minimise");
+    }
+    // The program learns where the window manager put the window back a moment after it did.
+    (void)QTest::qWaitFor([&] { return !w || QRect(w->pos(), w->size()) == placed; }, 1000);
+    if (w && QRect(w->pos(), w->size()) != placed)
+        out << name + QStringLiteral(": stood at (%1, %2) %3 x %4 before its frame's buttons were pressed, now at "
+                                     "(%5, %6) %7 x %8")
+                          .arg(placed.x())
+                          .arg(placed.y())
+                          .arg(placed.width())
+                          .arg(placed.height())
+                          .arg(w->x())
+                          .arg(w->y())
+                          .arg(w->width())
+                          .arg(w->height());
+    if (w && !buttons.close) {
+        const QPointer<QWindow> handle = w->windowHandle();
+        EventWatch request(
+            [w, handle](QObject *o, QEvent *e) { return e->type() == QEvent::Close && o && (o == w || o == handle); });
+        WindowManager::askClose(w);
+        if (expect.close == Close::Closes) {
+            if (!QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 2000))
+                out << name + QStringLiteral(": a close from its frame leaves it open, where it closes as its own "
+                                             "way out does");
+        } else {
+            // Refused: the request reached the window, and the window is still there once it
+            // has answered it (a close it leaves for the next turn of the event loop included).
+            carriedOut();
+            if (!QTest::qWaitFor([&] { return request.seen(); }, 2000))
+                out << name + QStringLiteral(": the window manager's close request never reached it");
+            (void)QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 50);
+            if (!w || !w->isVisible())
+                out << name + QStringLiteral(": closed from its frame, where its layout gives no way to close it so");
+        }
+    }
+    return out;
+}
+
+QStringList hiddenModals()
+{
+    QStringList out;
+    if (!WindowManager::running())
+        return out;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *modal : windows) {
+        if (!modal->isVisible() || !isModal(modal) || WindowManager::state(modal) != WindowManager::State::Minimised)
+            continue;
+        for (QWidget *other : windows)
+            if (other != modal && other->isVisible() && other->windowType() != Qt::Popup &&
+                other->windowType() != Qt::ToolTip && blocks(modal, other) && shownNormally(other))
+                out << nameOf(modal) + QStringLiteral(": left minimised while %1, which it blocks, is on the screen")
+                                           .arg(nameOf(other));
+    }
+    return out;
+}
+
+void verify(QWidget *window, const Expect &expect, const WindowAudit::TitleButtons &buttons, const QString &name)
+{
+    if (!window) {
+        QTest::qFail(qPrintable(QStringLiteral("no window for ") + name), __FILE__, __LINE__);
+        return;
+    }
+    QStringList found = faults(window, expect);
+    // The picture shows the frame the faults were read from, before any button is pressed.
+    if (WindowManager::running())
+        savePicture(window, name);
+    found << pressMissingButtons(window, expect, buttons);
+    if (!found.isEmpty())
+        QTest::qFail(qPrintable(name + QStringLiteral(":\n  ") + found.join(QStringLiteral("\n  "))), __FILE__,
+                     __LINE__);
+}
+
+} // namespace FrameAudit

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/WindowAudit.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The window audit's part that looks at a window as the window manager frames it:
+// - the title bar shows exactly the window's own title, nothing added;
+// - a window whose layout gives no title bar has no frame at all, every other one has one;
+// - each button a window manager draws though the layout lacks it (openbox draws
+//   close, minimise and maximise on every framed window) leads where the layout
+//   says: a maximise leaves the window at its size, a minimise of a window that
+//   offers none leaves it on the screen, and neither moves it; a close request is
+//   refused or closes the window as its own way out does;
+// - no modal window is left minimised while a window it blocks is on the screen.
+// Under a window manager (WindowManager::running()) it reads and presses through
+// it; without one it reads what Qt asks the platform for and presses nothing.
+namespace FrameAudit {
+
+// What a close request from the frame does to a window whose layout has no close box.
+enum class Close {
+    Refused, // nothing: the window stays as it is
+    Closes   // the window closes as its own way out closes it (its Part's "only way")
+};
+
+struct Expect
+{
+    QString title;        // what the title bar shows, exactly (empty: no text at all)
+    bool titleBar = true; // false: the layout gives the window no title bar
+    Close close = Close::Refused;
+};
+
+// What is wrong with window's title and frame, one line each.
+QStringList faults(QWidget *window, const Expect &expect);
+
+// Presses through the window manager each frame button that buttons lack (maximise,
+// then minimise, then close, which may close the window) and a modal window's own
+// minimise, and returns what did not lead where expect and buttons say.
+QStringList pressMissingButtons(QWidget *window, const Expect &expect, const WindowAudit::TitleButtons &buttons);
+
+// Modal windows the window manager keeps minimised while a window they block is on the screen.
+QStringList hiddenModals();
+
+// Saves the screen around window, frame included, as <build>/screenshots/frame_<name>.png,
+// then fails the running test with the faults and the presses that went wrong.
+void verify(QWidget *window, const Expect &expect, const WindowAudit::TitleButtons &buttons, const QString &name);
+
+} // namespace FrameAudit

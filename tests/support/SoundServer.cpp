@@ -1,0 +1,287 @@
+#include "support/SoundServer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+
+#include <sys/prctl.h>
+
+namespace {
+constexpr int kRate = 22050;
+constexpr int kWindow = kRate / 50; // 20 ms of samples
+constexpr int kWindowMs = 20;
+constexpr double kLoud = 200; // RMS of a window with sound in it; the null sink's silence is 0
+} // namespace
+
+SoundServer::SoundServer()
+{
+    m_clock.start();
+}
+
+SoundServer::~SoundServer()
+{
+    if (m_recorder) {
+        QMetaObject::invokeMethod(
+            m_recorder,
+            [this] {
+                m_recorder->terminate();
+                m_recorder->waitForFinished(5000);
+                delete m_recorder;
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    m_recorderThread.quit();
+    m_recorderThread.wait();
+    // Then speech-dispatcher. The sound server
+    // stays until the process ends, as a desktop's does: the process's own connections
+    // to it (Qt's list of audio devices, a cue's or a player's stream) close only at its
+    // exit, and a server gone before them leaves libpulse's requests under way unfreed.
+    if (!m_daemons.isEmpty()) {
+        // Stopped by the signal set when it started; kept where the leak check finds it.
+        static auto *lingering = new QList<QProcess *>;
+        *lingering << m_daemons.takeFirst();
+    }
+    for (auto it = m_daemons.rbegin(); it != m_daemons.rend(); ++it) {
+        QProcess *p = *it;
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(2000);
+            }
+        }
+        delete p;
+    }
+}
+
+bool SoundServer::waitFor(const std::function<bool()> &ready, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!ready()) {
+        if (t.elapsed() > ms)
+            return ready();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+QProcess *SoundServer::newDaemon(const QString &program, const QStringList &args, bool quiet)
+{
+    auto *p = new QProcess;
+    p->setProgram(program);
+    p->setArguments(args);
+    p->setProcessEnvironment(m_env);
+    p->setProcessChannelMode(quiet ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+    if (quiet)
+        p->setStandardErrorFile(QProcess::nullDevice());
+    // A test that dies never leaves its daemons behind (they would keep CTest waiting on
+    // the output they share). The signal comes when the thread that started it ends.
+    p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    return p;
+}
+
+QProcess *SoundServer::startDaemon(const QString &program, const QStringList &args, bool quiet)
+{
+    QProcess *p = newDaemon(program, args, quiet);
+    p->start();
+    m_daemons << p;
+    return p;
+}
+
+bool SoundServer::start(bool withSpeech)
+{
+    QStringList missing;
+    QStringList tools{"pulseaudio", "pactl", "parec"};
+    if (withSpeech)
+        tools << "speech-dispatcher";
+    for (const QString &tool : tools)
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing << tool;
+    if (withSpeech && !QFile::exists(QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_espeak-ng")))
+        missing << QStringLiteral("sd_espeak-ng");
+    if (!missing.isEmpty()) {
+        m_error = QStringLiteral("not installed (scripts/setup installs them): ") + missing.join(QStringLiteral(", "));
+        return false;
+    }
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString d = m_dir.path();
+    QDir().mkpath(d + QStringLiteral("/home"));
+    QDir().mkpath(d + QStringLiteral("/runtime"));
+    QFile::setPermissions(d + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("HOME"), d + QStringLiteral("/home"));
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), d + QStringLiteral("/runtime"));
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), d + QStringLiteral("/home/.config"));
+    const QString pulse = QStringLiteral("unix:") + d + QStringLiteral("/pulse.sock");
+    m_env.insert(QStringLiteral("PULSE_SERVER"), pulse);
+    m_env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); // the sound server registers nowhere
+
+    // The sound server, with one null sink and no other output.
+    startDaemon(QStringLiteral("pulseaudio"),
+                {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                 QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
+                 QStringLiteral("--log-level=error"),
+                 QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + d +
+                     QStringLiteral("/pulse.sock")});
+    const auto pactl = [this](const QStringList &args) {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(QStringLiteral("pactl"), args);
+        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (!waitFor([&] { return pactl({QStringLiteral("info")}); }, 15000)) {
+        m_error = QStringLiteral("the sound server did not start");
+        return false;
+    }
+    if (!pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                QStringLiteral("sink_name=vendrel_test"), QStringLiteral("rate=22050"),
+                QStringLiteral("channels=1")}) ||
+        !pactl({QStringLiteral("set-default-sink"), QStringLiteral("vendrel_test")})) {
+        m_error = QStringLiteral("the null sink could not be made");
+        return false;
+    }
+    // This process plays into it too.
+    qputenv("PULSE_SERVER", pulse.toUtf8());
+    if (withSpeech && !startSpeech())
+        return false;
+
+    // The recorder reads on a thread of its own, so that a sound is dated when it came
+    // even while this thread is busy (the program under test blocks it now and then).
+    m_recorderThread.setObjectName(QStringLiteral("recorder"));
+    m_recorderThread.start();
+    bool started = false;
+    m_recorder = newDaemon(QStringLiteral("parec"),
+                           {QStringLiteral("--device=vendrel_test.monitor"), QStringLiteral("--format=s16le"),
+                            QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"), QStringLiteral("--raw"),
+                            QStringLiteral("--latency-msec=20")});
+    m_recorder->moveToThread(&m_recorderThread);
+    QMetaObject::invokeMethod(
+        m_recorder,
+        [&] {
+            connect(m_recorder, &QProcess::readyReadStandardOutput, m_recorder, [this] { readSound(); });
+            m_recorder->start();
+            started = m_recorder->waitForStarted(5000);
+        },
+        Qt::BlockingQueuedConnection);
+    if (!started || !waitFor([&] { return m_received > 0; }, 10000)) {
+        m_error = QStringLiteral("the recorder heard nothing");
+        return false;
+    }
+    return true;
+}
+
+bool SoundServer::startSpeech()
+{
+    // speech-dispatcher with espeak-ng only, its configuration, socket and log here.
+    const QString d = m_dir.path();
+    QDir().mkpath(d + QStringLiteral("/speechd/modules"));
+    QDir().mkpath(d + QStringLiteral("/speechd-log"));
+    QFile conf(d + QStringLiteral("/speechd/speechd.conf"));
+    if (!conf.open(QIODevice::WriteOnly))
+        return false;
+    conf.write("LogLevel 1\n"
+               "AudioOutputMethod \"pulse\"\n"
+               "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
+               "DefaultModule espeak-ng\n"
+               "DefaultLanguage \"en\"\n"
+               // Quicker than the default, so each case takes fewer seconds; a pause keeps its length.
+               "DefaultRate 60\n");
+    conf.close();
+    QFile module(d + QStringLiteral("/speechd/modules/espeak-ng.conf"));
+    if (!module.open(QIODevice::WriteOnly))
+        return false;
+    module.close();
+    const QString socket = d + QStringLiteral("/speechd.sock");
+    // It lists every voice on its error channel as it starts.
+    startDaemon(QStringLiteral("speech-dispatcher"),
+                {QStringLiteral("--run-single"), QStringLiteral("--timeout"), QStringLiteral("0"),
+                 QStringLiteral("--communication-method"), QStringLiteral("unix_socket"),
+                 QStringLiteral("--socket-path"), socket, QStringLiteral("--config-dir"),
+                 d + QStringLiteral("/speechd"), QStringLiteral("--log-dir"), d + QStringLiteral("/speechd-log"),
+                 QStringLiteral("--pid-file"), d + QStringLiteral("/speechd.pid")},
+                true);
+    if (!waitFor([&] { return QFile::exists(socket); }, 15000)) {
+        m_error = QStringLiteral("speech-dispatcher did not start");
+        return false;
+    }
+    // The speaker reaches this speech-dispatcher, and no other.
+    qputenv("SPEECHD_ADDRESS", (QStringLiteral("unix_socket:") + socket).toUtf8());
+    return true;
+}
+
+void SoundServer::readSound()
+{
+    const QByteArray got = m_recorder->readAllStandardOutput();
+    const qint64 arrived = now();
+    QMutexLocker lock(&m_mutex);
+    m_received += got.size();
+    m_pending += got;
+    const int bytes = kWindow * 2;
+    int at = 0;
+    for (; at + bytes <= m_pending.size(); at += bytes) {
+        double sum = 0;
+        for (int i = 0; i < kWindow; ++i) {
+            qint16 s;
+            std::memcpy(&s, m_pending.constData() + at + 2 * i, 2);
+            sum += double(s) * s;
+        }
+        // A window is dated when it arrives: a little after it sounded, never before.
+        const bool loud = std::sqrt(sum / kWindow) > kLoud;
+        if (loud)
+            m_lastLoud = arrived;
+        m_arrived << arrived;
+        m_loud << loud;
+    }
+    m_pending.remove(0, at);
+}
+
+qint64 SoundServer::waitForSound(qint64 from, int ms)
+{
+    return waitFor([&] { return m_lastLoud > from; }, ms) ? m_lastLoud.load() : -1;
+}
+
+qint64 SoundServer::waitForSilence(int quietMs, int ms)
+{
+    waitFor([&] { return now() - m_lastLoud >= quietMs; }, ms);
+    return m_lastLoud;
+}
+
+QList<SoundServer::Run> SoundServer::runs(qint64 from, int gapMs) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<Run> found;
+    int quiet = 0; // windows without sound since the last loud one
+    bool inRun = false;
+    for (qsizetype i = 0; i < m_loud.size(); ++i) {
+        if (m_arrived[i] < from)
+            continue;
+        if (!m_loud[i]) {
+            ++quiet;
+            continue;
+        }
+        // Silence is measured on the recording's own clock, 20 ms a window.
+        if (inRun && quiet * kWindowMs < gapMs) {
+            found.last().end = m_arrived[i];
+            found.last().lengthMs += (quiet + 1) * kWindowMs;
+        } else {
+            found.append({m_arrived[i], m_arrived[i], inRun ? quiet * kWindowMs : -1, kWindowMs});
+            inRun = true;
+        }
+        quiet = 0;
+    }
+    return found;
+}

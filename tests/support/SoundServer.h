@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+class QProcess;
+
+// A PulseAudio server of the test's own whose one output is a null sink, a
+// recorder (parec) on the sink's monitor, and on request speech-dispatcher with
+// espeak-ng speaking into it: what the program plays or says is heard here, with
+// the time it arrived. Every daemon runs on unix sockets in a temporary folder
+// and stops with the object; none touches the user's. This process's sound and
+// speech go to them, so start it before the first sound or phrase.
+class SoundServer : public QObject
+{
+public:
+    // One run of sound: when it arrived, in milliseconds on now()'s clock, the silence
+    // before it and its length. The recorder hands over sound in bursts, so the lengths
+    // are counted on the recording's own clock, not from the arrivals.
+    struct Run
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+        int silenceBeforeMs = 0;
+        int lengthMs = 0;
+        qint64 length() const { return lengthMs; }
+    };
+
+    SoundServer();
+    ~SoundServer() override;
+
+    // Starts the daemons; false with error() when a tool is missing or a daemon did not come up.
+    bool start(bool withSpeech);
+    QString error() const { return m_error; }
+
+    qint64 now() const { return m_clock.elapsed(); }
+    // The time of the first sound heard after from, or -1 when none comes within ms.
+    qint64 waitForSound(qint64 from, int ms);
+    // Waits until quietMs pass without sound; returns the time of the last sound heard.
+    qint64 waitForSilence(int quietMs, int ms);
+    // The runs of sound heard since from: a silence shorter than gapMs stays inside a run.
+    QList<Run> runs(qint64 from, int gapMs) const;
+    // Keeps events flowing until ready() or ms have passed; ready()'s last answer.
+    static bool waitFor(const std::function<bool()> &ready, int ms);
+
+private:
+    QProcess *newDaemon(const QString &program, const QStringList &args, bool quiet = false);
+    QProcess *startDaemon(const QString &program, const QStringList &args, bool quiet = false);
+    bool startSpeech();
+    void readSound();
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    QList<QProcess *> m_daemons;
+    QThread m_recorderThread;
+    QProcess *m_recorder = nullptr; // lives on m_recorderThread
+    QElapsedTimer m_clock;
+    QString m_error;
+    // What the recorder's thread writes and this one reads.
+    mutable QMutex m_mutex;
+    QByteArray m_pending;
+    std::atomic<qint64> m_received = 0;
+    std::atomic<qint64> m_lastLoud = -1;
+    // Each 20 ms of recorded sound: when it arrived and whether it was loud.
+    QList<qint64> m_arrived;
+    QList<bool> m_loud;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QMargins>
+#include <QString>
+
+class QWidget;
+
+// A real window manager (openbox) on the X server of DISPLAY, started and stopped
+// by the test program, and what it shows of the program's windows, read and
+// asked through the X server as a pager or a taskbar does.
+namespace WindowManager {
+
+// Starts openbox and waits until it has taken the screen; false when it did not come up.
+// Call before the application object is made, as a desktop session does.
+bool start();
+void stop();
+// True when this program runs on an X server under the window manager started here.
+bool running();
+
+// What the window manager shows as w's title (_NET_WM_NAME).
+QString title(QWidget *w);
+// The frame it puts around w (_NET_FRAME_EXTENTS: left, top, right, bottom); -1 on
+// each side while it has not framed w yet.
+QMargins frameExtents(QWidget *w);
+
+// Whether the program knows where w stands: its geometry is where the X server has
+// w's inside. It lags a moment behind a move the window manager made (as it frames
+// a window); true without a window manager.
+bool placeKnown(QWidget *w);
+
+enum class State { Withdrawn, Normal, Minimised };
+// w's state as the window manager keeps it (WM_STATE).
+State state(QWidget *w);
+// Whether the window manager has w maximised, in either direction (_NET_WM_STATE).
+bool maximised(QWidget *w);
+
+// What the window manager does when its frame's buttons are pressed, asked as a
+// pager asks it: close (it sends the window its close request), minimise,
+// maximise, and bring a window back to the front from the taskbar.
+void askClose(QWidget *w);
+void askMinimise(QWidget *w);
+void askMaximise(QWidget *w);
+void askActivate(QWidget *w);
+
+// Returns once the window manager has done what it was asked before (it answers
+// requests in the order they come): a request of our own that it answers at once,
+// with the event loop running meanwhile. False when it did not answer in time.
+bool sync();
+
+} // namespace WindowManager
+
+// A window test program whose X run starts the window manager itself (offscreen it does not).
+#define VENDREL_WINDOW_MANAGER_TEST_MAIN(TestClass)                                                                    \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        prepareWindowTestProcess();                                                                                    \
+        if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !WindowManager::start())                                            \
+            qWarning("openbox did not start (scripts/setup installs it)");                                             \
+        int result = 0;                                                                                                \
+        {                                                                                                              \
+            Application app(argc, argv);                                                                               \
+            app.setAttribute(Qt::AA_Use96Dpi, true);                                                                   \
+            prepareTestApplication();                                                                                  \
+            TestClass tc;                                                                                              \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+            result = QTest::qExec(&tc, argc, argv);                                                                    \
+        }                                                                                                              \
+        WindowManager::stop();                                                                                         \
+        return result;                                                                                                 \
+    }
