@@ -7,7 +7,17 @@
 #   in the chain, with the fewest compile definitions, and that matters: a
 #   compiler takes a precompiled header only where every macro it was made with
 #   is defined alike.
+#
+#   In the sanitizer build the widget code (kind widgets) is compiled at -O0, as
+#   the test code is: it compiles in a third to half the time, and the tests that drive
+#   it spend their time in the sanitizers' bookkeeping, not in its own code. The
+#   core (kind core), which the fuzz targets run as many times a second as they
+#   can, keeps the build's flags. A precompiled header is taken only where it was
+#   made at the same level, so the whole kind shares it.
 function(vendrel_precompiled_headers target kind)
+  if(kind STREQUAL "widgets" AND VENDREL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   get_property(owner GLOBAL PROPERTY VENDREL_PCH_${kind})
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
@@ -63,7 +73,11 @@ endfunction()
 #   CTest. Shared test code (tests/support; without its widget part when
 #   NO_WIDGETS) is linked in, and so are the folder's
 #   own fixture headers (tests/<folder>/*.h) as <folder>_fixtures. GUI tests run
-#   offscreen.
+#   offscreen. A test listed as <folder>/<name>=<n> in VENDREL_TEST_SHARES is one
+#   of the longest: CTest starts it before the others, and with n above 1 it is
+#   registered as n tests, <folder>/<name>.<i>of<n>, each running a share of its
+#   functions (tests/support/run-share), that CTest runs side by side;
+#   <folder>/<name>.shares checks that together they run each function once.
 function(vendrel_tests folder)
   cmake_parse_arguments(VT "NO_WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
@@ -106,10 +120,36 @@ function(vendrel_tests folder)
     target_compile_definitions(${target} PRIVATE ${defines})
     # Exported symbols let the captured call stacks name the test's own functions.
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-    add_test(NAME ${folder}/${name} COMMAND ${target})
+    set(shares 0)
+    foreach(entry IN LISTS VENDREL_TEST_SHARES)
+      if(entry MATCHES "^${folder}/${name}=([0-9]+)$")
+        set(shares ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(shares GREATER 1)
+      set(registered "")
+      foreach(i RANGE 1 ${shares})
+        add_test(NAME ${folder}/${name}.${i}of${shares}
+                 COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-share ${i} ${shares} $<TARGET_FILE:${target}>)
+        list(APPEND registered ${folder}/${name}.${i}of${shares})
+      endforeach()
+    else()
+      add_test(NAME ${folder}/${name} COMMAND ${target})
+      set(registered ${folder}/${name})
+    endif()
+    if(shares GREATER 0)
+      # A fresh build has no times of earlier runs for CTest to order by: the
+      # longest runs go first, so that short tests fill in at the end.
+      set_tests_properties(${registered} PROPERTIES COST 100)
+    endif()
+    if(shares GREATER 1)
+      add_test(NAME ${folder}/${name}.shares
+               COMMAND ${PROJECT_SOURCE_DIR}/tests/support/check-shares ${shares} $<TARGET_FILE:${target}>)
+      list(APPEND registered ${folder}/${name}.shares)
+    endif()
     # The longest window tests drive the real editor for minutes under the sanitizers
     # on a loaded two-core machine; a hung test still ends well inside CI's time.
-    set_tests_properties(${folder}/${name} PROPERTIES
+    set_tests_properties(${registered} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.multimedia*=false;${VENDREL_SANITIZER_ENV}"
       TIMEOUT 900)
     list(APPEND executables $<TARGET_FILE:${target}>)

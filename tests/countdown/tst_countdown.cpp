@@ -532,7 +532,9 @@ void TestCountdown::offerInTheTestWindow()
         start->hide();
     QPointer<testScrn> take = testScrn::openTake(QuizFolderTag::topLevel());
     QVERIFY(take);
-    QTest::qWait(400); // the opening checks
+    // The opening checks, run at once, and what they leave to the event loop.
+    fireTimer(take.data(), QStringLiteral("openTimer"));
+    QTest::qWait(0);
     if (offered) {
         const ScriptedPrompter::Shown &asked = env->prompter.shown().last();
         QCOMPARE(asked.explanation,

@@ -72,7 +72,9 @@ private Q_SLOTS:
     // stacks used after return, as platform/tst_credentials_lateAnswer).
     void lateAnswerIsDropped()
     {
-        const QString entry = QStringLiteral("late");
+        // The whole test and platform/tst_credentials_lateAnswer may run side by side
+        // on one keyring: each process keeps its own entry.
+        const QString entry = QStringLiteral("late-%1").arg(QCoreApplication::applicationPid());
         QCOMPARE(store.store(entry, QStringLiteral("kept")), Status::Ok);
         QString text;
         store.setTimeout(0);

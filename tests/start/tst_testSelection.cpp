@@ -137,9 +137,15 @@ testSelectionScrn *TestTestSelection::openSelection()
 
 bool TestTestSelection::settledOn(testSelectionScrn *w, int view)
 {
-    return QTest::qWaitFor([&] { return !w->animateTimer()->isActive(); }, 3000) && w->curView == view &&
-           w->selCtr1()->geometry().left() == -400 * view && w->selCtr2()->geometry().left() == 400 - 400 * view &&
-           w->selCtr3()->geometry().left() == 800 - 400 * view;
+    // Each step of the slide runs as soon as the test looks again, not after the timer's interval.
+    return QTest::qWaitFor(
+               [&] {
+                   fireTimer(w, QStringLiteral("animateTimer"));
+                   return !w->animateTimer()->isActive();
+               },
+               3000) &&
+           w->curView == view && w->selCtr1()->geometry().left() == -400 * view &&
+           w->selCtr2()->geometry().left() == 400 - 400 * view && w->selCtr3()->geometry().left() == 800 - 400 * view;
 }
 
 void TestTestSelection::answerStudentPrompt(const QStringList &typed, QStringList *warnings)

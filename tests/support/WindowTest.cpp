@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <QTimerEvent>
 #include <QWindow>
 
 LinkRecorder &LinkRecorder::instance()
@@ -474,6 +475,16 @@ QString WindowTest::shownTitle(QWidget *window)
     if (!window || !window->windowHandle())
         return QStringLiteral("(not shown)");
     return window->windowHandle()->title();
+}
+
+bool WindowTest::fireTimer(QObject *owner, const QString &name)
+{
+    auto *timer = owner ? owner->findChild<QTimer *>(name) : nullptr;
+    if (!timer || !timer->isActive())
+        return false;
+    QTimerEvent due(timer->timerId());
+    QCoreApplication::sendEvent(timer, &due);
+    return true;
 }
 
 QWidget *WindowTest::topWindow(const QString &name)

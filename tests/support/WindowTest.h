@@ -95,6 +95,10 @@ public:
     static QString shownTitle(QWidget *window);
     // The visible top-level window of that object name, or nullptr.
     static QWidget *topWindow(const QString &name);
+    // Runs now what owner's running timer of that object name runs when its interval
+    // ends, as Qt then does (a single-shot one stops first), so that a test goes on at
+    // once where the window only waits out a delay; false when no such timer runs.
+    static bool fireTimer(QObject *owner, const QString &name);
     // The next count exceptions that reach the event loop go, as in the program, to
     // the error report window (answer it with expectModal("expReporterScrn", ...));
     // any further one still fails the test, and so do expected ones that never came.

@@ -67,7 +67,14 @@ private:
     static WindowAudit::Expect take() { return {{false, true, true}}; }
     static bool settledOn(testSelectionScrn *w, int view)
     {
-        return QTest::qWaitFor([&] { return !w->animateTimer()->isActive(); }, 3000) && w->curView == view;
+        // Each step of the slide runs as soon as the test looks again, not after the timer's interval.
+        return QTest::qWaitFor(
+                   [&] {
+                       fireTimer(w, QStringLiteral("animateTimer"));
+                       return !w->animateTimer()->isActive();
+                   },
+                   3000) &&
+               w->curView == view;
     }
 };
 

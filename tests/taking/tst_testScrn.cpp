@@ -114,7 +114,9 @@ private:
             return nullptr;
         if (!QTest::qWaitForWindowExposed(w.data()))
             return nullptr;
-        QTest::qWait(300); // the opening timer's checks
+        // The opening timer's checks, run at once, and what they leave to the event loop.
+        fireTimer(w.data(), QStringLiteral("openTimer"));
+        QTest::qWait(0);
         return w.data();
     }
     static bool ready(testScrn *w) { return w && w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }
@@ -144,7 +146,16 @@ private:
     }
     static bool closedBackToStart(QPointer<testScrn> &w)
     {
-        return QTest::qWaitFor([&] { return !w || w->isClosing(); }, 3000) && topWindow("StartScrn");
+        // The hand-off to the results and the results themselves come on timers of the
+        // window: each runs as soon as it is started.
+        return QTest::qWaitFor(
+                   [&] {
+                       if (w && !fireTimer(w.data(), QStringLiteral("hndlResultsTimer")))
+                           fireTimer(w.data(), QStringLiteral("postResultsTimer"));
+                       return !w || w->isClosing();
+                   },
+                   3000) &&
+               topWindow("StartScrn");
     }
 };
 
