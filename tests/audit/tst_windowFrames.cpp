@@ -2,6 +2,7 @@
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"
 #include "support/WindowManager.h"
+#include "support/WindowOpenings.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -17,9 +18,9 @@
 #include "controls/printingLB.h"
 #include "controls/progressScrn.h"
 #include "countdown/CDCResultsScrn.h"
-#include "countdown/CountdownClock.h"
 #include "countdown/countdownScrn.h"
 #include "countdown/gameExplScrn.h"
+#include "editor/CloseParams.h"
 #include "editor/EditorWindow.h"
 #include "editor/LayoutQuiz.h"
 #include "editor/ParamsScrn2.h"
@@ -46,7 +47,6 @@
 #include "maintenance/newAboutScrn.h"
 #include "maintenance/newUserWelcomeScrn.h"
 #include "model/QuizFolderTag.h"
-#include "model/tester.h"
 #include "model/vdrQuiz.h"
 #include "model/viewFilter.h"
 #include "panels/MultCtr.h"
@@ -74,13 +74,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRandomGenerator>
 #include <QTimer>
 
 using namespace Globals;
@@ -107,16 +105,10 @@ protected:
     void setUpTest() override
     {
         startWithOwnPasswords(QStringLiteral("vendrel-test-windowFrames"));
-        QVERIFY(DBCtrl::insertClass(QStringLiteral("Math")));
+        m_ann = QuizFiles::setUpTakesForAnn();
         QVERIFY(DBCtrl::insertClass(QStringLiteral("Art")));
-        m_ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
-        testScrn::setTakeClock([] { return qint64(1'000'000); });
     }
-    void tearDownTest() override
-    {
-        testScrn::setTakeClock({});
-        CountdownClock::setTimeSource({});
-    }
+    void tearDownTest() override { QuizFiles::restoreClocks(); }
 
 private:
     qint64 m_ann = 0;
@@ -171,10 +163,8 @@ private:
     // The editor as the quiz chooser's "new quiz" leaves it, then on quiz.
     static create2 *openEditor(std::shared_ptr<vdrQuiz> quiz)
     {
-        create2 *e = create2::instance();
-        e->initTimer()->stop();
-        e->show();
-        if (!QTest::qWaitForWindowExposed(e))
+        create2 *e = showEditor();
+        if (!e)
             return nullptr;
         e->initNewQuiz();
         showInEditor(e, std::move(quiz), 0);
@@ -260,23 +250,7 @@ void tst_windowFrames::rows()
         check(w, all, {QStringLiteral("Essay Grader")}, "gradeEssayScrn");
     });
     QTest::newRow("countdown game, instructions and result") << AuditSteps([=, this] {
-        qint64 now = 100000;
-        CountdownClock::setTimeSource([&now] { return now; });
-        r = std::make_shared<QRandomGenerator>(42u);
-        gPrefs->prNoShowCDCInstr = true;
-        gCurTester = std::make_shared<tester>(7, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
-                                              QStringLiteral("A-7"), QStringLiteral("Colours.vdr2"));
-        gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Colours.vdr2"));
-        gCurQuiz->setParamsDefault();
-        qData d(0);
-        const QStringList texts{QStringLiteral("Question?"), QStringLiteral("red"), QStringLiteral("green"),
-                                QStringLiteral("blue"), QStringLiteral("white")};
-        for (int i = 0; i < texts.size(); ++i)
-            d.setCurrentText(i, texts.at(i));
-        d.setCorAns(QStringLiteral("0,1,0,0,x,x,x"));
-        gCurQuiz->getMyData().append(d);
-        gCurQuiz->myParams.seqLo = gCurQuiz->myParams.seqHi = 0;
-        countdownScrn *w = countdownScrn::play();
+        countdownScrn *w = WindowOpenings::playCountdown({QStringLiteral("Question?")});
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
         check(w, WindowDesigns::countdownScrn(), {QStringLiteral("Countdown Challenge")}, "countdownScrn");
         // The instructions' one button is their only way out: a close from the frame
@@ -353,11 +327,7 @@ void tst_windowFrames::rows()
                     [&] { classesToAllowScrn::showMe(p); });
                 QCOMPARE(gCurQuiz->getDisallowedClasses(), QStringList{QStringLiteral("Art")});
                 // Saving is the parameters' one way out: a close from the frame saves.
-                p->titleTxt()->setText(QStringLiteral("Closing"));
-                for (QCheckBox *b : {p->quesTimeBtn(), p->TotTimeBtn(), p->AllowNotBtn(), p->emailBtn()})
-                    b->setChecked(false);
-                p->giveTypeBtnAt(3)->setChecked(true);
-                gCurQuiz->myParams.customOrder = QStringLiteral("0");
+                readyToSave(p);
                 check(p, none, {QStringLiteral("Quiz Parameters"), true, Close::Closes}, "ParamsScrn2");
             },
             [&] { ParamsScrn2::showMe(e); });
@@ -424,14 +394,8 @@ void tst_windowFrames::rows()
     QTest::newRow("copied-question picker") << AuditSteps([=, this] {
         create2 *e = openEditor(quizOf({0}));
         QVERIFY(e);
-        QDir folder(env->home());
-        QVERIFY(folder.mkpath(QStringLiteral("copies")) && folder.cd(QStringLiteral("copies")));
-        QStringList files;
-        for (const QString &name : {QStringLiteral("Which planet.xml"), QStringLiteral("Name the river.xml")}) {
-            files << folder.filePath(name);
-            QFile f(files.last());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        const QStringList files = WindowOpenings::writeCopiedQuestions(env->home());
+        QVERIFY(!files.isEmpty());
         onModal(
             QStringLiteral("SelectCopiedQScrn"),
             [](QWidget *w) { check(w, closeOnly, {QStringLiteral("Select Question")}, "SelectCopiedQScrn"); },
@@ -461,14 +425,8 @@ void tst_windowFrames::rows()
 
     // ---- Backups, preferences, e-mail settings, welcome, About, error report ---------------------
     QTest::newRow("backup window") << AuditSteps([=, this] {
-        const QString location = env->home() + QStringLiteral("/Backups");
-        QVERIFY(QDir().mkpath(location));
-        gPrefs->prBULocation = gPrefs->createGSI(location);
-        gPrefs->prBUItems = 111;
-        backUpDlog::showBackup();
-        QPointer<backUpDlog> w = qobject_cast<backUpDlog *>(topWindow(QStringLiteral("backUpDlog")));
+        QPointer<backUpDlog> w = WindowOpenings::finishedBackup(env->home());
         QVERIFY(w);
-        QVERIFY(QTest::qWaitFor([&] { return !w || w->isFinished(); }, 60000) && w);
         check(w, closeOnly, {QStringLiteral("Backing Up")}, "backUpDlog");
     });
     QTest::newRow("preferences and backup settings") << AuditSteps([=, this] {

@@ -8,17 +8,22 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-// Saves and closes the quiz parameters, if still open, with the settings that let the
-// save go through without asking anything more: a title, no timers, no e-mail, the
-// questions given in order.
-inline void closeParams(ParamsScrn2 *p)
+// Sets the quiz parameters so that a save goes through without asking anything more:
+// a title ("Closing"), no timers, no e-mail, the questions given in order.
+inline void readyToSave(ParamsScrn2 *p)
 {
-    if (!p || !p->isVisible())
-        return;
     p->titleTxt()->setText(QStringLiteral("Closing"));
     for (QCheckBox *b : {p->quesTimeBtn(), p->TotTimeBtn(), p->AllowNotBtn(), p->emailBtn()})
         b->setChecked(false);
     p->giveTypeBtnAt(3)->setChecked(true);
     Globals::gCurQuiz->myParams.customOrder = QStringLiteral("0");
+}
+
+// Saves and closes the quiz parameters, if still open, ready to save as above.
+inline void closeParams(ParamsScrn2 *p)
+{
+    if (!p || !p->isVisible())
+        return;
+    readyToSave(p);
     p->saveAndClose();
 }

@@ -17,15 +17,22 @@
 
 #include <memory>
 
+// The one editor as the program opens it, sized for the screen, shown and exposed;
+// nullptr when it never showed. The tests put their own quiz in: no quiz chooser comes up.
+inline create2 *showEditor()
+{
+    create2 *e = create2::instance();
+    e->initTimer()->stop();
+    e->show();
+    return QTest::qWaitForWindowExposed(e) ? e : nullptr;
+}
+
 // The one editor, shown and exposed, at its built size (opening sized it for the
 // screen); nullptr when it never showed.
 inline create2 *openEditorAtBuiltSize()
 {
-    create2 *e = create2::instance();
-    // The tests put their own quiz in: no quiz chooser comes up.
-    e->initTimer()->stop();
-    e->show();
-    if (!QTest::qWaitForWindowExposed(e))
+    create2 *e = showEditor();
+    if (!e)
         return nullptr;
     e->resize(QSize(960, 800) + (e->size() - e->content()->size()));
     QTest::qWait(0);

@@ -1,4 +1,5 @@
 #include "support/WindowAudit.h"
+#include "support/WindowOpenings.h"
 #include "support/WindowTest.h"
 
 #include "CloseParams.h"
@@ -45,14 +46,6 @@ protected:
     void rows() override;
 
 private:
-    // The editor as the program opens it, sized for the screen, without its quiz chooser.
-    static create2 *openEditor()
-    {
-        create2 *e = create2::instance();
-        e->initTimer()->stop();
-        e->show();
-        return QTest::qWaitForWindowExposed(e) ? e : nullptr;
-    }
     // The quiz parameters on the page given, audited; then saved and closed.
     void paramsPage(int page);
     static void press(newCnvBtn *b) { WindowTest::click(b); }
@@ -82,14 +75,14 @@ void tst_editorAudit::rows()
     for (quint8 kind = 0; kind <= 10; ++kind) {
         const QList<quint8> kinds = kind == 2 ? QList<quint8>{2, 2, 2} : QList<quint8>{kind};
         QTest::newRow(qPrintable(QStringLiteral("editor, kind %1").arg(kind))) << AuditSteps([=] {
-            create2 *e = openEditor();
+            create2 *e = showEditor();
             QVERIFY(e);
             showInEditor(e, quizOf(kinds), kind == 2 ? 1 : 0);
             WindowAudit::verify(e, editor, QStringLiteral("create2_kind%1").arg(kind));
         });
     }
     QTest::newRow("media window") << AuditSteps([] {
-        create2 *e = openEditor();
+        create2 *e = showEditor();
         QVERIFY(e);
         showInEditor(e, quizOf({0}), 0);
         PictureScrn *w = PictureScrn::instance(e);
@@ -132,7 +125,7 @@ void tst_editorAudit::rows()
     });
     for (const char *block : {"Basic Latin", "Mathematical Operators", "Dingbats"}) {
         QTest::newRow(qPrintable(QStringLiteral("special characters, ") + QLatin1String(block))) << AuditSteps([block] {
-            create2 *e = openEditor();
+            create2 *e = showEditor();
             QVERIFY(e);
             showInEditor(e, quizOf({0}), 0);
             chooseMenu(e, QStringLiteral("ControlShowSpecial")); // "Show Special Chars"
@@ -191,7 +184,7 @@ void tst_editorAudit::rows()
             [] { editCatsScrn::showMe(true, nullptr); });
     });
     QTest::newRow("find and replace") << AuditSteps([] {
-        create2 *e = openEditor();
+        create2 *e = showEditor();
         QVERIFY(e);
         showInEditor(e, quizOf({0, 3, 5}), 0);
         e->openFindWindow();
@@ -223,7 +216,7 @@ void tst_editorAudit::rows()
             QFile f(quizzes + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        create2 *e = openEditor();
+        create2 *e = showEditor();
         QVERIFY(e);
         onModal(
             QStringLiteral("selectTestScrn"),
@@ -236,15 +229,8 @@ void tst_editorAudit::rows()
             [e] { selectTestScrn::getSelQuiz(e, false); });
     });
     QTest::newRow("copied-question picker") << AuditSteps([this] {
-        QDir folder(env->home());
-        QVERIFY(folder.mkpath(QStringLiteral("copies")));
-        QVERIFY(folder.cd(QStringLiteral("copies")));
-        QStringList files;
-        for (const QString &name : {QStringLiteral("Which planet.xml"), QStringLiteral("Name the river.xml")}) {
-            files << folder.filePath(name);
-            QFile f(files.last());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        const QStringList files = WindowOpenings::writeCopiedQuestions(env->home());
+        QVERIFY(!files.isEmpty());
         onModal(
             QStringLiteral("SelectCopiedQScrn"),
             [](QWidget *w) {

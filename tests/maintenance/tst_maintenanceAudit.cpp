@@ -1,4 +1,5 @@
 #include "support/WindowAudit.h"
+#include "support/WindowOpenings.h"
 #include "support/WindowTest.h"
 
 #include "app/Globals.h"
@@ -12,7 +13,6 @@
 #include "maintenance/viewLicenseScrn.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -33,14 +33,8 @@ protected:
 void tst_maintenanceAudit::rows()
 {
     QTest::newRow("backup window, its results") << AuditSteps([this] {
-        const QString location = env->home() + QStringLiteral("/Backups");
-        QVERIFY(QDir().mkpath(location));
-        gPrefs->prBULocation = gPrefs->createGSI(location);
-        gPrefs->prBUItems = 111;
-        backUpDlog::showBackup();
-        QPointer<backUpDlog> w = qobject_cast<backUpDlog *>(topWindow(QStringLiteral("backUpDlog")));
+        QPointer<backUpDlog> w = WindowOpenings::finishedBackup(env->home());
         QVERIFY(w);
-        QVERIFY(QTest::qWaitFor([&] { return !w || w->isFinished(); }, 60000) && w);
         // A close box and nothing else.
         WindowAudit::verify(w, {{true, false, false}}, QStringLiteral("backUpDlog"));
     });

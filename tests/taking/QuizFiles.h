@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
+#include "countdown/CountdownClock.h"
 #include "model/QuizFolderTag.h"
 #include "model/qData.h"
 #include "model/tester.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QTest>
 
@@ -75,6 +78,27 @@ inline void writeQuiz(const QString &name, const QList<Ques> &questions,
     QFile f(folder + QLatin1Char('/') + name);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(quiz.fileData());
+}
+
+// The student openTakeFor's windows are for: Ann Lee ("A-7") in the class "Math", stored,
+// with the take clock stopped at one moment. Her student number; 0, the test failed,
+// when the class was not stored.
+inline qint64 setUpTakesForAnn()
+{
+    if (!DBCtrl::insertClass(QStringLiteral("Math"))) {
+        QTest::qFail("the class Math was not stored", __FILE__, __LINE__);
+        return 0;
+    }
+    const qint64 ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
+    testScrn::setTakeClock([] { return qint64(1'000'000); });
+    return ann;
+}
+
+// The take clock and the countdown game's clock back on the real time.
+inline void restoreClocks()
+{
+    testScrn::setTakeClock({});
+    CountdownClock::setTimeSource({});
 }
 
 // Writes the quiz (taken once, or again and again) and opens its test window for

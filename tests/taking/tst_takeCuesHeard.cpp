@@ -90,11 +90,7 @@ protected:
         testScrn::setTakeClock([] { return s_clockMs; });
         CountdownClock::setTimeSource([] { return s_clockMs; });
     }
-    void tearDownTest() override
-    {
-        testScrn::setTakeClock({});
-        CountdownClock::setTimeSource({});
-    }
+    void tearDownTest() override { QuizFiles::restoreClocks(); }
 
 private:
     // A game of three questions with its chimes and doors heard: right, no pick, right.

@@ -1,5 +1,6 @@
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"
+#include "support/WindowOpenings.h"
 #include "support/WindowTest.h"
 
 #include "QuizFiles.h"
@@ -13,7 +14,6 @@
 #include "countdown/countdownScrn.h"
 #include "countdown/gameExplScrn.h"
 #include "model/QuizFolderTag.h"
-#include "model/tester.h"
 #include "model/vdrQuiz.h"
 #include "panels/MultCtr.h"
 #include "platform/widgets/Canvas.h"
@@ -28,7 +28,6 @@
 #include "taking/testScrn.h"
 
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QTimer>
 
 using namespace Globals;
@@ -44,17 +43,8 @@ class tst_takingAudit : public AuditTable
 
 protected:
     void rows() override;
-    void setUpTest() override
-    {
-        QVERIFY(DBCtrl::insertClass(QStringLiteral("Math")));
-        m_ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
-        testScrn::setTakeClock([] { return qint64(1'000'000); });
-    }
-    void tearDownTest() override
-    {
-        testScrn::setTakeClock({});
-        CountdownClock::setTimeSource({});
-    }
+    void setUpTest() override { m_ann = QuizFiles::setUpTakesForAnn(); }
+    void tearDownTest() override { QuizFiles::restoreClocks(); }
 
 private:
     qint64 m_ann = 0;
@@ -152,26 +142,8 @@ void tst_takingAudit::rows()
         WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("gradeEssayScrn"));
     });
     QTest::newRow("countdown game") << AuditSteps([] {
-        qint64 now = 100000;
-        CountdownClock::setTimeSource([&now] { return now; });
-        r = std::make_shared<QRandomGenerator>(42u);
-        gPrefs->prNoShowCDCInstr = true;
-        gCurTester = std::make_shared<tester>(7, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
-                                              QStringLiteral("A-7"), QStringLiteral("Colours.vdr2"));
-        gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Colours.vdr2"));
-        gCurQuiz->setParamsDefault();
-        for (int n = 1; n <= 2; ++n) {
-            qData d(0);
-            const QStringList texts{QStringLiteral("Question %1?").arg(n), QStringLiteral("red"),
-                                    QStringLiteral("green"), QStringLiteral("blue"), QStringLiteral("white")};
-            for (int i = 0; i < texts.size(); ++i)
-                d.setCurrentText(i, texts.at(i));
-            d.setCorAns(QStringLiteral("0,1,0,0,x,x,x"));
-            gCurQuiz->getMyData().append(d);
-        }
-        gCurQuiz->myParams.seqLo = 0;
-        gCurQuiz->myParams.seqHi = 1;
-        countdownScrn *w = countdownScrn::play();
+        countdownScrn *w =
+            WindowOpenings::playCountdown({QStringLiteral("Question 1?"), QStringLiteral("Question 2?")});
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
         WindowAudit::verify(w, WindowDesigns::countdownScrn(), QStringLiteral("countdownScrn"));
         w->close();
