@@ -177,7 +177,9 @@ void TestTakeCuesHeard::expectCue(testScrn *w, const char *timerAction, qint64 a
           cue.length());
     QVERIFY2((cue.length() >= kChimeAtLeastMs) == chime,
              qPrintable(QStringLiteral("%1 %2: a sound of %3 ms").arg(what, when).arg(cue.length())));
-    QVERIFY2(cue.start - from < 500,
+    // Heard within the second it is waited for: a sound server on a loaded machine has been
+    // seen to take 700 ms to start a stream, and a cue that never plays is what this catches.
+    QVERIFY2(cue.start - from < 1000,
              qPrintable(QStringLiteral("%1 %2: heard after %3 ms").arg(what, when).arg(cue.start - from)));
 }
 
