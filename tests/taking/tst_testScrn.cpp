@@ -20,12 +20,12 @@
 #include "platform/SoundCues.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
-#include "taking/QuizFiles.h"
 #include "start/StartScrn.h"
+#include "start/testSelectionScrn.h"
+#include "taking/QuizFiles.h"
 #include "taking/preGradeRevScrn.h"
 #include "taking/resultsScrn.h"
 #include "taking/testScrn.h"
-#include "start/testSelectionScrn.h"
 
 #include <QApplication>
 #include <QCheckBox>
