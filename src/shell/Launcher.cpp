@@ -164,7 +164,9 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
             QCoreApplication::exit(0);
             return;
         }
-        // Everything the start window uses is ready: it becomes the first window.
+        // Its pictures are read while the font thread finishes; then everything the start
+        // window uses is ready, and it becomes the first window.
+        StartScrn::readPictures();
         fonts.wait();
         StartScrn::makeHub();
         new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {
