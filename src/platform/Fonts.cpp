@@ -62,4 +62,9 @@ void WarmUp::wait()
         m_thread->readFuture.wait();
 }
 
+bool WarmUp::ready() const
+{
+    return m_thread->readFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 } // namespace Fonts

@@ -56,6 +56,8 @@ public:
     // Returns once the configuration and the font database are read (at once the second
     // time); the work handed to applicationMade may still be running.
     void wait();
+    // Whether wait() would return at once.
+    bool ready() const;
 
 private:
     struct Thread;
