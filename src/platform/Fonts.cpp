@@ -1,7 +1,6 @@
 #include "platform/Fonts.h"
 
 #include <QFontDatabase>
-#include <QFontMetricsF>
 
 #include <fontconfig/fontconfig.h>
 
@@ -27,10 +26,11 @@ struct WarmUp::Thread
     std::thread reader{[this, future = made.get_future()]() mutable {
         FcInit();
         Made app = future.get();
-        if (!app.font.family().isEmpty()) {
+        // The first window is built as soon as the list of fonts is read: its own thread
+        // opens the faces it draws with itself (each thread keeps its own), and the work
+        // below opens this thread's.
+        if (!app.font.family().isEmpty())
             QFontDatabase::families();
-            QFontMetricsF(app.font).horizontalAdvance(QStringLiteral("Vendrel"));
-        }
         read.set_value();
         if (app.then && !app.font.family().isEmpty())
             app.then();
@@ -60,6 +60,11 @@ void WarmUp::wait()
     applicationMade(QFont(QString()), {});
     if (m_thread->readFuture.valid())
         m_thread->readFuture.wait();
+}
+
+bool WarmUp::ready() const
+{
+    return m_thread->readFuture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 } // namespace Fonts

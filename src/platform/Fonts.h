@@ -49,13 +49,15 @@ public:
     ~WarmUp();
     WarmUp(const WarmUp &) = delete;
     WarmUp &operator=(const WarmUp &) = delete;
-    // The application object exists: Qt's font database is read on the thread too, font
-    // matched at its size, and then done there (drawing that needs fonts, for the first
-    // window). Without the call the thread reads fontconfig alone.
+    // The application object exists: Qt's font database is read on the thread too, and
+    // then done there (drawing that needs fonts, for the first window). Without the call
+    // the thread reads fontconfig alone.
     void applicationMade(const QFont &font, std::function<void()> then);
     // Returns once the configuration and the font database are read (at once the second
     // time); the work handed to applicationMade may still be running.
     void wait();
+    // Whether wait() would return at once.
+    bool ready() const;
 
 private:
     struct Thread;

@@ -164,7 +164,12 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
             QCoreApplication::exit(0);
             return;
         }
-        // Everything the start window uses is ready: it becomes the first window.
+        // Its pictures are read while the font thread finishes, where it has not yet (else
+        // its first paint reads them, as when this thread is the one the first picture
+        // waits for); then everything the start window uses is ready, and it becomes the
+        // first window.
+        if (!fonts.ready())
+            StartScrn::readPictures();
         fonts.wait();
         StartScrn::makeHub();
         new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {

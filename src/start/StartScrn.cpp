@@ -163,6 +163,10 @@ StartScrn::StartScrn()
 
     for (int i = 0; i < 8; ++i) {
         StartButton *b = startBtn(i);
+        // Painted after the other controls (none of which they overlap): the first paint
+        // draws the menus, the check boxes and the title while the buttons' looks may
+        // still be being drawn on the font thread.
+        b->raise();
         b->setCursor(Qt::PointingHandCursor);
         b->setEnabled(bool(buttonTarget(i)));
         connect(b, &StartButton::MouseEnter, this, [this, i] { startBtn_MouseEnter(i); });
@@ -466,6 +470,15 @@ std::function<void()> StartScrn::looksMaker(const QFont &font)
             kept().drawn.notify_all();
         }
     };
+}
+
+void StartScrn::readPictures()
+{
+    for (const char *name : {"CustomGrayBkg", "NameBtnBkg", "VDR19Title", "StartBtn2"})
+        keptPicture(name);
+    // The check boxes' own, kept by the resources (the other buttons' are read at opening).
+    for (const char *name : {"boxWithCheck", "boxNoCheck"})
+        Resources::picture(QString::fromLatin1(name));
 }
 
 const QImage &StartScrn::lookOf(int index, bool lit)

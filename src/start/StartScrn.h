@@ -61,6 +61,9 @@ public:
     // The work that draws the start buttons' plain looks in font, for a thread of its own
     // while the first start window is built; that window's first paint waits for it.
     static std::function<void()> looksMaker(const QFont &font);
+    // Reads the pictures the start window's first paint draws, so that a start-up can
+    // read them while it waits for something else (the fonts) rather than in that paint.
+    static void readPictures();
 
     std::array<QString, 8> startBtnCaptions;
     int inWhichBtn = -1;

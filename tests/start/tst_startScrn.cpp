@@ -231,6 +231,19 @@ void TestStartScrn::windowAsBuilt()
         QCOMPARE(w->geometry(), p.place);
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
+    // The start buttons are painted after the other controls, none of which they overlap,
+    // so the order leaves the picture as it is.
+    const QWidgetList stack = s->content()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const auto &p : places) {
+        const bool startButton = QByteArray(p.name).startsWith("startBtn");
+        QWidget *w = find<QWidget>(s, QString::fromLatin1(p.name));
+        for (const auto &q : places)
+            if (startButton && !QByteArray(q.name).startsWith("startBtn"))
+                QVERIFY2(!p.place.intersects(q.place), q.name);
+        if (!startButton)
+            for (int i = 0; i < 8; ++i)
+                QVERIFY(stack.indexOf(w) < stack.indexOf(s->startBtn(i)));
+    }
     QCOMPARE(s->startBtnCaptions[0], QStringLiteral("Take A Test"));
     QCOMPARE(s->startBtnCaptions[6], QStringLiteral("View 'Help' Files"));
     QCOMPARE(s->startBtnCaptions[7], QStringLiteral("Add My Own Name"));
