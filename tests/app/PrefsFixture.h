@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/vdrPrefs.h"
 #include "platform/credentials/CredentialStore.h"
+#include "support/TestBase.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -136,7 +137,7 @@ inline void wipe()
     QDir(storageRoot()).removeRecursively();
     App::instance().SetStartUpMsg(QString(), true);
     CredentialStore &store = CredentialStore::instance();
-    store.setServiceName(QStringLiteral("vendrel-test-") + QCoreApplication::applicationName());
+    store.setServiceName(ownKeyringService(QStringLiteral("vendrel-test-") + QCoreApplication::applicationName()));
     store.clearMemory();
     store.remove(vdrPrefs::adminPasswordEntry());
     store.remove(vdrPrefs::emailPasswordEntry());

@@ -38,6 +38,11 @@ void hashAtFullSpeed()
 } // namespace
 #endif
 
+QString ownKeyringService(const QString &name)
+{
+    return name + QLatin1Char('-') + QString::number(QCoreApplication::applicationPid());
+}
+
 void prepareTestProcess()
 {
 #ifdef VENDREL_ASAN

@@ -48,6 +48,10 @@ private Q_SLOTS:
 void prepareTestProcess();
 // Gives the application the program's own default font, as the running program has.
 void prepareTestApplication();
+// The keyring service name this test process keeps its secrets under: the test programs,
+// and the shares of one program that CTest runs side by side, use one keyring, and an
+// entry one process wipes must not be one another is reading.
+QString ownKeyringService(const QString &name);
 
 #define VENDREL_TEST_MAIN(TestClass, AppClass)                                                                         \
     int main(int argc, char **argv)                                                                                    \

@@ -98,7 +98,7 @@ void WindowTest::init()
     QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS"))
         .removeRecursively();
     CredentialStore &store = CredentialStore::instance();
-    store.setServiceName(QStringLiteral("vendrel-test-") + QCoreApplication::applicationName());
+    store.setServiceName(ownKeyringService(QStringLiteral("vendrel-test-") + QCoreApplication::applicationName()));
     // The keyring outlives the wiped home: an administrator password an earlier test
     // function of this program left there would put every window behind it. (Tests
     // of the e-mail password look after that entry themselves.)
@@ -498,7 +498,7 @@ QWidget *WindowTest::topWindow(const QString &name)
 void WindowTest::startWithOwnPasswords(const QString &service)
 {
     CredentialStore &store = CredentialStore::instance();
-    store.setServiceName(service);
+    store.setServiceName(ownKeyringService(service));
     store.remove(vdrPrefs::adminPasswordEntry());
     store.remove(vdrPrefs::emailPasswordEntry());
     store.clearMemory();
