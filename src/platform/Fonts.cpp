@@ -1,4 +1,5 @@
 #include "platform/Fonts.h"
+#include "platform/Threads.h"
 
 #include <QFontDatabase>
 
@@ -38,7 +39,12 @@ struct WarmUp::Thread
     bool told = false;
 };
 
-WarmUp::WarmUp() : m_thread(new Thread) {}
+WarmUp::WarmUp() : m_thread(new Thread)
+{
+    // This thread goes on at once with the application object, which has nothing to give
+    // the font thread until it is made.
+    Threads::moveOffThisCore(m_thread->reader);
+}
 
 WarmUp::~WarmUp()
 {
