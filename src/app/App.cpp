@@ -34,9 +34,7 @@ void App::openForFirstWindow()
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         gui->setQuitOnLastWindowClosed(true);
     isNewLaunch = true;
-    r = std::make_shared<QRandomGenerator>(QRandomGenerator::securelySeeded());
     renewToday();
-    initPicts();
     gPrefs = std::make_shared<vdrPrefs>();
     SetDefaultScrnSize();
 }
@@ -46,6 +44,10 @@ void App::finishOpening()
     if (m_opened)
         return;
     m_opened = true;
+    // Made once the first window shows, as none of it is needed for that: until then a
+    // shuffle draws on the system's generator and a button reads its own picture.
+    r = std::make_shared<QRandomGenerator>(QRandomGenerator::securelySeeded());
+    initPicts();
     DBCtrl::check4Database();
     // Also the files of earlier versions, and the database just made.
     gPrefs->protectDataFiles();

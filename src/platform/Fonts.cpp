@@ -12,6 +12,8 @@ namespace Fonts {
 
 struct WarmUp::Thread
 {
+    explicit Thread(std::function<void(const std::function<bool()> &)> work) : meanwhile(std::move(work)) {}
+
     struct Made
     {
         QFont font;
@@ -20,12 +22,15 @@ struct WarmUp::Thread
     std::promise<Made> made;
     std::promise<void> read;
     std::future<void> readFuture = read.get_future();
+    std::function<void(const std::function<bool()> &)> meanwhile;
     // fontconfig is safe to call from any thread: were Qt to ask first, both reads
     // would run and one be kept, never a half-read configuration. Qt's font database
     // is shared by all threads behind its own lock; the faces it opens here are this
     // thread's, but the list of fonts and each family's fallbacks are read once for all.
     std::thread reader{[this, future = made.get_future()]() mutable {
         FcInit();
+        if (meanwhile)
+            meanwhile([&future] { return future.wait_for(std::chrono::seconds(0)) != std::future_status::ready; });
         Made app = future.get();
         // The first window is built as soon as the list of fonts is read: its own thread
         // opens the faces it draws with itself (each thread keeps its own), and the work
@@ -39,7 +44,8 @@ struct WarmUp::Thread
     bool told = false;
 };
 
-WarmUp::WarmUp() : m_thread(new Thread)
+WarmUp::WarmUp(std::function<void(const std::function<bool()> &)> meanwhile)
+    : m_thread(new Thread(std::move(meanwhile)))
 {
     // This thread goes on at once with the application object, which has nothing to give
     // the font thread until it is made.

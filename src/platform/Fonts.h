@@ -45,7 +45,9 @@ namespace Fonts {
 class WarmUp
 {
 public:
-    WarmUp();
+    // meanwhile: work needing no font that the thread does, once the configuration is
+    // read, for as long as its argument says the application object is still being made.
+    explicit WarmUp(std::function<void(const std::function<bool()> &stillMaking)> meanwhile = {});
     ~WarmUp();
     WarmUp(const WarmUp &) = delete;
     WarmUp &operator=(const WarmUp &) = delete;

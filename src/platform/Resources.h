@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+#include <span>
+
 // The program's own pictures and sounds, compiled into the binary.
 namespace Resources {
 
@@ -13,5 +16,9 @@ void init();
 QImage png(const QString &path);
 // The named picture (":/pictures/<name>.png"); a null image when there is none.
 QImage picture(const QString &name);
+// Reads the named pictures ahead, on any thread, one after another while goOn() holds;
+// picture() then finds them read. One picture() asks for before it is read here is read
+// there, as without.
+void readAhead(std::span<const char *const> names, const std::function<bool()> &goOn);
 
 } // namespace Resources

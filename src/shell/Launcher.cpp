@@ -96,7 +96,9 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     // slows the application object's start (both fault in files at once) by less than
     // the start window would wait for it otherwise. Once the application exists, the
     // thread goes on to Qt's font database and the system font.
-    Fonts::WarmUp fonts;
+    // Where the application object takes longer (on X), the thread reads the start
+    // window's pictures too before it goes on.
+    Fonts::WarmUp fonts(&StartScrn::readPicturesAhead);
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
     // Given to Qt alone, as its -platform option: the programs this one starts (a browser,
@@ -164,12 +166,11 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
             QCoreApplication::exit(0);
             return;
         }
-        // Its pictures are read while the font thread finishes, where it has not yet (else
-        // its first paint reads them, as when this thread is the one the first picture
-        // waits for); then everything the start window uses is ready, and it becomes the
-        // first window.
-        if (!fonts.ready())
-            StartScrn::readPictures();
+        // Its pictures are read while the font thread finishes, one by one until it has
+        // (what is left, its first paint reads, as when this thread is the one the first
+        // picture waits for); then everything the start window uses is ready, and it
+        // becomes the first window.
+        StartScrn::readPictures([&fonts] { return !fonts.ready(); });
         fonts.wait();
         StartScrn::makeHub();
         new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {

@@ -472,13 +472,21 @@ std::function<void()> StartScrn::looksMaker(const QFont &font)
     };
 }
 
-void StartScrn::readPictures()
+// What the first paint draws: the window's own pictures, the check boxes' and the samples
+// button's, all kept by the resources.
+constexpr std::array<const char *, 7> kFirstPaintPictures{"CustomGrayBkg", "NameBtnBkg", "VDR19Title", "StartBtn2",
+                                                          "boxWithCheck",  "boxNoCheck", "newActBtn"};
+
+void StartScrn::readPictures(const std::function<bool()> &waiting)
 {
-    for (const char *name : {"CustomGrayBkg", "NameBtnBkg", "VDR19Title", "StartBtn2"})
-        keptPicture(name);
-    // The check boxes' own, kept by the resources (the other buttons' are read at opening).
-    for (const char *name : {"boxWithCheck", "boxNoCheck"})
-        Resources::picture(QString::fromLatin1(name));
+    for (const char *name : kFirstPaintPictures)
+        if (waiting())
+            Resources::picture(QString::fromLatin1(name));
+}
+
+void StartScrn::readPicturesAhead(const std::function<bool()> &waiting)
+{
+    Resources::readAhead(kFirstPaintPictures, waiting);
 }
 
 const QImage &StartScrn::lookOf(int index, bool lit)
