@@ -317,14 +317,23 @@ void StartScrn::startBtn_MouseExit(int index)
 
 namespace {
 
-// A picture stretched over size.
-QImage stretched(const QImage &picture, QSize size)
+// A picture stretched over size, band by band of rows where bands is set. Qt's painter
+// shares a smooth stretch of more than 64 rows or so among the threads of a pool of its
+// own, and for a picture this small, waking those threads costs more than the drawing (a
+// column stretched to the window's height: 0.2 to 1.8 ms at once, 0.07 ms in bands). Each
+// band is the same stretch clipped, so every pixel is the one drawn in one go.
+QImage stretched(const QImage &picture, QSize size, bool bands = false)
 {
+    constexpr int kBand = 64;
     QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
     scaled.fill(Qt::transparent);
     QPainter g(&scaled);
     g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.drawImage(QRect(QPoint(), size), picture, picture.rect());
+    for (int top = 0; top < size.height(); top += bands ? kBand : size.height()) {
+        if (bands)
+            g.setClipRect(0, top, size.width(), kBand);
+        g.drawImage(QRect(QPoint(), size), picture, picture.rect());
+    }
     return scaled;
 }
 
@@ -359,7 +368,7 @@ void drawStretched(QPainter &g, const QRect &area, const QImage &picture)
         // One row of the column to each row of the device, so none is sampled twice.
         const int rows = qRound(area.height() * g.device()->devicePixelRatioF());
         if (kept.column.height() != rows)
-            kept.column = stretched(picture.copy(0, 0, 1, picture.height()), QSize(1, rows));
+            kept.column = stretched(picture.copy(0, 0, 1, picture.height()), QSize(1, rows), true);
         g.setRenderHint(QPainter::SmoothPixmapTransform, false);
         g.drawImage(area, kept.column, kept.column.rect());
     } else {
