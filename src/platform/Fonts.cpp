@@ -47,8 +47,8 @@ struct WarmUp::Thread
 WarmUp::WarmUp(std::function<void(const std::function<bool()> &)> meanwhile)
     : m_thread(new Thread(std::move(meanwhile)))
 {
-    // This thread goes on at once with the application object, which has nothing to give
-    // the font thread until it is made.
+    // Kept off this thread's core, which goes on at once with the application object: queued
+    // behind it, the font thread would start its reading late.
     Threads::moveOffThisCore(m_thread->reader);
 }
 

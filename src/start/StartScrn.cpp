@@ -321,7 +321,9 @@ namespace {
 // shares a smooth stretch of more than 64 rows or so among the threads of a pool of its
 // own, and for a picture this small, waking those threads costs more than the drawing (a
 // column stretched to the window's height: 0.2 to 1.8 ms at once, 0.07 ms in bands). Each
-// band is the same stretch clipped, so every pixel is the one drawn in one go.
+// band is the same stretch clipped, so every pixel is the one drawn in one go. The buttons'
+// faces, wider and drawn on the font thread off the first paint's way, came out no sooner
+// in bands, and are drawn at once.
 QImage stretched(const QImage &picture, QSize size, bool bands = false)
 {
     constexpr int kBand = 64;
