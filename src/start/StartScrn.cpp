@@ -362,17 +362,40 @@ void drawStretched(QPainter &g, const QRect &area, const QImage &picture)
         qint64 picture = 0;
         bool plain = false;
         QImage column;
+        bool opaque = false;
     } kept;
     if (kept.picture != picture.cacheKey())
         kept = {picture.cacheKey(), rowsArePlain(picture), QImage()};
     g.save();
     if (kept.plain && area.width() > 1) {
         // One row of the column to each row of the device, so none is sampled twice.
-        const int rows = qRound(area.height() * g.device()->devicePixelRatioF());
-        if (kept.column.height() != rows)
+        const qreal ratio = g.device()->devicePixelRatioF();
+        const int rows = qRound(area.height() * ratio);
+        if (kept.column.height() != rows) {
             kept.column = stretched(picture.copy(0, 0, 1, picture.height()), QSize(1, rows), true);
-        g.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        g.drawImage(area, kept.column, kept.column.rect());
+            const int step = int(kept.column.bytesPerLine() / sizeof(QRgb));
+            const auto *column = reinterpret_cast<const QRgb *>(kept.column.constBits());
+            kept.opaque = true;
+            for (int y = 0; y < rows; ++y)
+                kept.opaque = kept.opaque && qAlpha(column[y * step]) == 255;
+        }
+        if (kept.opaque && ratio == 1 && g.transform().type() <= QTransform::TxTranslate) {
+            // Each run of rows of one colour filled as one rectangle: the painter's solid fill
+            // writes whole rows at once, where spreading the column samples it pixel by pixel
+            // (the window's first paint spent twice as long on it). The same pixels: an
+            // opaque colour replaces the device's, as the picture's does.
+            const int step = int(kept.column.bytesPerLine() / sizeof(QRgb));
+            const auto *column = reinterpret_cast<const QRgb *>(kept.column.constBits());
+            for (int top = 0, end; top < rows; top = end) {
+                for (end = top + 1; end < rows && column[end * step] == column[top * step];)
+                    ++end;
+                g.fillRect(QRect(area.left(), area.top() + top, area.width(), end - top),
+                           QColor::fromRgb(column[top * step]));
+            }
+        } else {
+            g.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            g.drawImage(area, kept.column, kept.column.rect());
+        }
     } else {
         g.setRenderHint(QPainter::SmoothPixmapTransform);
         g.drawImage(area, picture, picture.rect());
