@@ -371,26 +371,25 @@ void drawStretched(QPainter &g, const QRect &area, const QImage &picture)
         // One row of the column to each row of the device, so none is sampled twice.
         const qreal ratio = g.device()->devicePixelRatioF();
         const int rows = qRound(area.height() * ratio);
+        const auto colourAt = [](const QImage &column, int y) {
+            return reinterpret_cast<const QRgb *>(column.constScanLine(y))[0];
+        };
         if (kept.column.height() != rows) {
             kept.column = stretched(picture.copy(0, 0, 1, picture.height()), QSize(1, rows), true);
-            const int step = int(kept.column.bytesPerLine() / sizeof(QRgb));
-            const auto *column = reinterpret_cast<const QRgb *>(kept.column.constBits());
             kept.opaque = true;
-            for (int y = 0; y < rows; ++y)
-                kept.opaque = kept.opaque && qAlpha(column[y * step]) == 255;
+            for (int y = 0; y < rows && kept.opaque; ++y)
+                kept.opaque = qAlpha(colourAt(kept.column, y)) == 255;
         }
         if (kept.opaque && ratio == 1 && g.transform().type() <= QTransform::TxTranslate) {
             // Each run of rows of one colour filled as one rectangle: the painter's solid fill
             // writes whole rows at once, where spreading the column samples it pixel by pixel
             // (the window's first paint spent twice as long on it). The same pixels: an
             // opaque colour replaces the device's, as the picture's does.
-            const int step = int(kept.column.bytesPerLine() / sizeof(QRgb));
-            const auto *column = reinterpret_cast<const QRgb *>(kept.column.constBits());
             for (int top = 0, end; top < rows; top = end) {
-                for (end = top + 1; end < rows && column[end * step] == column[top * step];)
+                const QRgb colour = colourAt(kept.column, top);
+                for (end = top + 1; end < rows && colourAt(kept.column, end) == colour;)
                     ++end;
-                g.fillRect(QRect(area.left(), area.top() + top, area.width(), end - top),
-                           QColor::fromRgb(column[top * step]));
+                g.fillRect(QRect(area.left(), area.top() + top, area.width(), end - top), QColor::fromRgb(colour));
             }
         } else {
             g.setRenderHint(QPainter::SmoothPixmapTransform, false);
