@@ -48,11 +48,15 @@ const std::array<QString, 3> kPrograms{QStringLiteral(BARE_PATH), QStringLiteral
                                        QStringLiteral(VENDREL_PATH)};
 
 // The three programs, one after another in each round, runs rounds in env; their medians.
+// Each round starts with the next program in turn, so that none always runs right after the
+// same one: two builds of one program, taking turns, came out about a millisecond apart by
+// their order alone.
 std::array<double, 3> measure(const QProcessEnvironment &env, int runs)
 {
     std::array<std::vector<double>, 3> times;
     for (int i = -1; i < runs; ++i) { // the first round warms the file cache and makes the files
-        for (int p = 0; p < 3; ++p) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int p = (turn + std::max(i, 0)) % 3;
             // The probe ends the program the moment it has painted, as a crash would; its
             // single-copy lock ends with it, as a desktop's start finds the lock of a copy
             // that quit.
