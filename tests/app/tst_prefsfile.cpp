@@ -578,7 +578,8 @@ private Q_SLOTS:
         QFile made(log);
         QVERIFY(made.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(made.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 2);
+        // The first file made empty, then each save's temporary file.
+        QCOMPARE(lines.size(), 3);
         for (const QString &line : lines)
             QVERIFY2(line.startsWith(QLatin1String("0600 ")), qPrintable(line));
         QCOMPARE(QFileInfo(vdrPrefs::settingsFilePath()).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
