@@ -16,6 +16,7 @@
 #include "platform/Prompter.h"
 #include "platform/widgets/Canvas.h"
 #include "roster/PhotoCanvas.h"
+#include "roster/RosterFile.h"
 #include "roster/RosterLabel.h"
 #include "roster/RosterPhoto.h"
 #include "roster/RosterPictures.h"
@@ -50,6 +51,8 @@ template <class Make> std::function<QWidget *(QWidget *)> formField(Make extra)
         f->setStyleSheet(QStringLiteral("QLineEdit { background: #EFEFEF; color: black; border: 1px solid #8C8C8C; }"
                                         "QLineEdit:disabled { color: #808080; }"));
         f->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // What is typed or pasted is kept to the bound an imported field has.
+        f->setMaxLength(int(RosterFile::maxFieldChars));
         extra(f);
         return f;
     };

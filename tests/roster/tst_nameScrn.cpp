@@ -58,6 +58,8 @@ private Q_SLOTS:
     void importEncodings();
     void largeRosterImportsWhileTheWindowAnswers();
     void importReadErrorIsShown();
+    void importRefusesLongFields_data();
+    void importRefusesLongFields();
     void importRefusesBinaryAndCanBeStopped();
     void exportAndPrintTheClassList();
     void menuEnabling();
@@ -65,6 +67,8 @@ private Q_SLOTS:
 
 private:
     NameScrn2 *openNames(const QStringList &classes = {QStringLiteral("Math")});
+    // Opens the window on the one class className and imports bytes as the file roster.txt.
+    NameScrn2 *importInto(const QString &className, const QByteArray &bytes);
     void typeInto(QLineEdit *f, const QString &text);
     // Answers the class-name prompt with name (empty: Cancel).
     void answerClassPrompt(const QString &expectedProposal, const QString &name);
@@ -79,6 +83,18 @@ NameScrn2 *TestNameScrn::openNames(const QStringList &classes)
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
         return nullptr;
+    return w;
+}
+
+NameScrn2 *TestNameScrn::importInto(const QString &className, const QByteArray &bytes)
+{
+    NameScrn2 *w = openNames({className});
+    if (!w)
+        return nullptr;
+    const QString path = env->home() + QStringLiteral("/roster.txt");
+    RosterTest::writeFile(path, bytes);
+    env->prompter.queuePath(path);
+    chooseMenu(w, QStringLiteral("FileImportNames"));
     return w;
 }
 
@@ -178,6 +194,16 @@ void TestNameScrn::formAddsAndShowsStudents()
     QCOMPARE(w->actionBtn()->myCaption, QStringLiteral("Add Name"));
     QVERIFY(list->selectedItems().isEmpty());
     QCOMPARE(w->curID, qint64(-1));
+
+    // A paste into each of the four fields keeps its first 1,000 characters.
+    QGuiApplication::clipboard()->setText(QString(1500, u'n'));
+    for (QLineEdit *f : {w->FNameFld(), w->LNameFld(), w->stNumFld(), w->pwFld()}) {
+        f->setFocus();
+        QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->text(), QString(1000, u'n'));
+    }
+    click(w->actionBtn());
+    QCOMPARE(students().last(), "Math|" + QString(1000, u'n') + u'|' + QString(1000, u'n') + u'|' + QString(1000, u'n'));
 }
 
 void TestNameScrn::duplicateNameIsAskedAbout()
@@ -535,12 +561,8 @@ void TestNameScrn::importEncodings()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, stored);
-    NameScrn2 *w = openNames({QStringLiteral("Period 1")});
+    NameScrn2 *w = importInto(QStringLiteral("Period 1"), bytes);
     QVERIFY(w);
-    const QString path = env->home() + QStringLiteral("/roster.txt");
-    RosterTest::writeFile(path, bytes);
-    env->prompter.queuePath(path);
-    chooseMenu(w, QStringLiteral("FileImportNames"));
     QCOMPARE(students(), stored);
     QCOMPARE(env->prompter.messages(),
              stored.isEmpty() ? QStringList{QStringLiteral("The file roster.txt is not a text file.")} : QStringList());
@@ -662,6 +684,42 @@ void TestNameScrn::importReadErrorIsShown()
     QCOMPARE(env->prompter.messages().size(), 2);
     QVERIFY(errorReports.isEmpty());
     QVERIFY(students().isEmpty());
+}
+
+void TestNameScrn::importRefusesLongFields_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal"); // empty: imported
+    // One line of 15 MB (under the file's bound) after an empty line: the line counts as the file's third.
+    QTest::newRow("15 MB first name") << "Ann Smith\n\n" + QByteArray(15 * 1024 * 1024, 'x') + "\nBob Jones\n"
+                                      << "Line 3 has a field longer than 1,000 characters. Nothing was imported.";
+    QTest::newRow("long password") << "Ann\tSmith\n\r\nBob\tJones\t7\t" + QByteArray(1001, 'p') + "\n"
+                                   << "Line 3 has a field longer than 1,000 characters. Nothing was imported.";
+    QTest::newRow("long ID in words") << "Ann Smith " + QByteArray(1001, '7') + "\n"
+                                      << "Line 1 has a field longer than 1,000 characters. Nothing was imported.";
+    // 1,000 characters, in words or fields beyond the fourth, are within the bound.
+    QTest::newRow("at the bound") << "Ann Smith " + QByteArray(1000, '7') + "\nBob\tJones\t\t\t" +
+                                         QByteArray(5000, 'z') + "\n" + QByteArray(600, 'w') + ' ' +
+                                         QByteArray(600, 'v') + "\n"
+                                  << QString();
+}
+
+void TestNameScrn::importRefusesLongFields()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    NameScrn2 *w = importInto(QStringLiteral("Period 1"), bytes);
+    QVERIFY(w);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(env->prompter.messages(), QStringList{refusal});
+        QVERIFY(env->prompter.shown().last().caution);
+        QCOMPARE(students(), QStringList());
+        QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 0);
+        return;
+    }
+    QCOMPARE(env->prompter.messages(), QStringList());
+    QCOMPARE(students(), (QStringList{"Period 1|Ann|Smith|" + QString(1000, u'7'), "Period 1|Bob|Jones|",
+                                      "Period 1|" + QString(600, u'w') + u'|' + QString(600, u'v') + u'|'}));
 }
 
 void TestNameScrn::importRefusesBinaryAndCanBeStopped()
