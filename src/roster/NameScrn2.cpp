@@ -131,7 +131,7 @@ NameScrn2::NameScrn2()
     connect(picPlus_Minus(), &PlusMinusContainer::MinusPressed, this, &NameScrn2::picPlus_Minus_MinusPressed);
     for (QLineEdit *f : fields()) {
         f->installEventFilter(this);
-        // A paste or cut through the field's own menu changes it too.
+        // Typing, a paste or a cut: the form then holds a change not yet stored.
         connect(f, &QLineEdit::textEdited, this, [this] { editDirty = true; });
     }
     connect(pwFld(), &QLineEdit::textEdited, this, [this] { m_pwMasked = false; });
@@ -255,7 +255,8 @@ bool NameScrn2::eventFilter(QObject *watched, QEvent *event)
                 respondToEnter();
                 return true;
             }
-            editDirty = true;
+            // A key that changes nothing (Tab, Shift, an arrow) leaves nothing unsaved:
+            // the field's textEdited marks what does.
         }
     }
     return VendrelWindow::eventFilter(watched, event);

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void classesAddedAndDeleted();
     void emptyDatabaseAsksForAFirstClass();
     void unsavedChangesAreOffered();
+    void keysThatChangeNothingLeaveNothingUnsaved();
     void passwordsAreHashedAndNeverShown();
     void photosAreFittedAndNonPicturesRefused();
     void importRoster_data();
@@ -363,6 +364,37 @@ void TestNameScrn::unsavedChangesAreOffered()
     env->prompter.queueAnswer(Prompter::Action, ask);
     QVERIFY(w->close());
     QCOMPARE(students().last(), QStringLiteral("Art|Cy||"));
+}
+
+// After "Edit Name" stored the student, keys that type nothing (Tab, Shift) leave the
+// form with nothing to save: "Close Screen" closes without a question.
+void TestNameScrn::keysThatChangeNothingLeaveNothingUnsaved()
+{
+    NameScrn2 *w = openNames();
+    QVERIFY(w);
+    typeInto(w->FNameFld(), QStringLiteral("Ann"));
+    click(w->actionBtn());
+    printingLB *list = w->myNameListCtr()->nameList();
+    QCOMPARE(list->ListCount(), 1);
+    clickRow(list, 0);
+    w->stNumFld()->selectAll();
+    typeInto(w->stNumFld(), QStringLiteral("A-7"));
+    QCOMPARE(w->actionBtn()->myCaption, QStringLiteral("Edit Name"));
+    click(w->actionBtn());
+    QCOMPARE(students(), QStringList{QStringLiteral("Math|Ann||A-7")});
+    for (QLineEdit *f : {w->FNameFld(), w->LNameFld(), w->pwFld()}) {
+        QTest::keyClick(f, Qt::Key_Tab);
+        QTest::keyClick(f, Qt::Key_Shift);
+        QTest::keyClick(f, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(f, Qt::Key_Left);
+        QTest::keyClick(f, Qt::Key_Backspace); // in an empty field
+    }
+    QVERIFY(!w->editDirty);
+    const QPointer<NameScrn2> names = w;
+    click(w->cancelBtn());
+    QTRY_VERIFY(!names || !names->isVisible());
+    for (const ScriptedPrompter::Shown &shown : env->prompter.shown())
+        QVERIFY2(shown.kind != QLatin1String("question"), qPrintable(shown.text));
 }
 
 void TestNameScrn::passwordsAreHashedAndNeverShown()
