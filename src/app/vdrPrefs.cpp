@@ -48,8 +48,8 @@ void writeShortBase64(BinaryWriter &out, const QString &text)
     out.writeBytes(ByteCount::U8, encoded);
 }
 
-// The root's child of the given name, created when missing: the start-up line, or empty.
-// The folder child of root, made with permissions where given (else the process's default).
+// The root's child of the given name, created when missing (with permissions where given,
+// else the process's default mode): the start-up line, or empty.
 QString createStorageChild(const QString &root, const QString &child, const QString &shownName,
                            std::optional<QFileDevice::Permissions> permissions = std::nullopt)
 {
