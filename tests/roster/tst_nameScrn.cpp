@@ -895,6 +895,19 @@ void TestNameScrn::addOneStudent()
         click(d->addBtn());
     });
     QCOMPARE(students().last(), QStringLiteral("Art| Ann |Smith|"));
+
+    // A pasted name keeps its first 1,000 characters, as the names window's form does.
+    QGuiApplication::clipboard()->setText(QString(1500, u'm'));
+    run([](AddSingleNmScrn *d) {
+        d->classSelector()->setCurrentIndex(2);
+        for (QLineEdit *f : {d->FNameFld(), d->LNameFld()}) {
+            f->setFocus();
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(f->text().size(), 1000);
+        }
+        click(d->addBtn());
+    });
+    QCOMPARE(students().last(), "Art|" + QString(1000, u'm') + u'|' + QString(1000, u'm') + u'|');
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestNameScrn)
