@@ -203,6 +203,7 @@ void TestNameScrn::formAddsAndShowsStudents()
         QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f->text(), QString(1000, u'n'));
     }
+    screenshot(w, QStringLiteral("names-window-long-paste"));
     click(w->actionBtn());
     QCOMPARE(students().last(), "Math|" + QString(1000, u'n') + u'|' + QString(1000, u'n') + u'|' + QString(1000, u'n'));
 }
