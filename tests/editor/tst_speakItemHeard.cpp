@@ -11,9 +11,39 @@
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
 
+#include <QApplication>
 #include <QPointer>
 
+#include <functional>
+
 using namespace Globals;
+
+namespace {
+// Calls stamp at the first event of the given type anywhere in the program, until stopped.
+class EventStamp : public QObject
+{
+public:
+    EventStamp(QEvent::Type type, std::function<void()> stamp) : m_type(type), m_stamp(std::move(stamp))
+    {
+        qApp->installEventFilter(this);
+    }
+    void stop() { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type && m_stamp) {
+            m_stamp();
+            m_stamp = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_stamp;
+};
+} // namespace
 
 // Speak Item in the editor through a real speech engine (speech-dispatcher with
 // espeak-ng) on a sound server of this test's own: the pause after each answer's
@@ -135,7 +165,10 @@ void TestSpeakItemHeard::speechStopsWhenTheQuestionIsLeft()
     QTest::qWait(1000);
 
     QPointer<create2> editor = e;
-    const qint64 left = m_sound.now();
+    // The question is left when the click lands (the harness first makes sure the control is
+    // there to be clicked), or when the menu item is chosen.
+    qint64 left = m_sound.now();
+    EventStamp released(QEvent::MouseButtonRelease, [&] { left = m_sound.now(); });
     if (route == u"next arrow" || route == u"previous arrow") {
         click(route == u"next arrow" ? e->nextBtn() : e->prevBtn());
     } else if (route == u"Next" || route == u"Previous") {
@@ -156,6 +189,7 @@ void TestSpeakItemHeard::speechStopsWhenTheQuestionIsLeft()
              qPrintable(env->prompter.messages().join(u'\n')));
     if (editor && route != u"Close")
         QVERIFY(gCurQuiz->curQNum != 1 || route == u"Delete");
+    released.stop();
     const qint64 silent = m_sound.waitForSilence(700, 60000);
     qInfo("heard %lld ms after the question was left", qMax<qint64>(silent - left, 0));
     QVERIFY2(silent - left < 200,
