@@ -16,7 +16,10 @@ public:
     {
         return MediaParts::newPlayer(events);
     }
-    MediaKit::ClipFacts openClip(const QString &path, int timeoutMs) override { return MediaParts::openClip(path, timeoutMs); }
+    MediaKit::ClipFacts openClip(const QString &path, int timeoutMs) override
+    {
+        return MediaParts::openClip(path, timeoutMs);
+    }
     std::unique_ptr<MediaKit::SoundEffect> newSoundEffect(const QUrl &source) override
     {
         return MediaParts::newSoundEffect(source);

@@ -93,7 +93,11 @@ private:
     QMediaPlayer m_player;
 };
 
-MediaKit::ClipFacts clipFacts(const QString &path, int timeoutMs)
+} // namespace
+
+namespace MediaParts {
+
+MediaKit::ClipFacts openClip(const QString &path, int timeoutMs)
 {
     QMediaPlayer player;
     // Destroyed with a file still loaded, the framework's player can be called back about
@@ -158,18 +162,9 @@ MediaKit::ClipFacts clipFacts(const QString &path, int timeoutMs)
     return clip;
 }
 
-} // namespace
-
-namespace MediaParts {
-
 std::unique_ptr<MediaKit::Player> newPlayer(MediaKit::PlayerEvents *events)
 {
     return std::make_unique<PlayerImpl>(events);
-}
-
-MediaKit::ClipFacts openClip(const QString &path, int timeoutMs)
-{
-    return clipFacts(path, timeoutMs);
 }
 
 } // namespace MediaParts

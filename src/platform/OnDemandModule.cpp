@@ -14,7 +14,8 @@ QString path(const char *name)
     if (!QCoreApplication::instance())
         return {};
     return QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(vendrelModuleFolder()) +
-           QStringLiteral("/libvendrel_%1-%2.so").arg(QString::fromUtf8(name), QString::fromUtf8(vendrelModuleVersion()));
+           QStringLiteral("/libvendrel_%1-%2.so")
+               .arg(QString::fromUtf8(name), QString::fromUtf8(vendrelModuleVersion()));
 }
 
 void *load(const char *name, const char *cannot)

@@ -31,10 +31,10 @@ int wantModule(int argc, char **argv)
     ScriptedPrompter prompter(ScriptedPrompter::Lenient);
     Prompter::install(&prompter);
     const QString name = QString::fromLocal8Bit(argv[2]);
-    const bool loaded = name == u"media"     ? MediaKit::kit() != nullptr
-                        : name == u"print"   ? PrintKit::kit() != nullptr
-                        : name == u"network" ? NetworkKit::kit() != nullptr
-                                             : KeyringKit::kit() != nullptr;
+    const bool loaded = name == u"media"     ? (MediaKit::kit(), MediaKit::isLoaded())
+                        : name == u"print"   ? (PrintKit::kit(), PrintKit::isLoaded())
+                        : name == u"network" ? (NetworkKit::kit(), NetworkKit::isLoaded())
+                                             : (KeyringKit::kit(), KeyringKit::isLoaded());
     // The user is told from the event loop.
     QCoreApplication::processEvents();
     QTextStream out(stdout);
@@ -91,7 +91,8 @@ private Q_SLOTS:
         QCOMPARE(installed.size(), kModules.size());
         for (const QString &file : installed)
             QVERIFY(QFile::copy(m_modules + u'/' + file, m_saved.filePath(file)));
-        m_program = m_prefix.filePath(QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        m_program =
+            m_prefix.filePath(QStringLiteral("bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), m_program));
     }
 
@@ -150,8 +151,9 @@ private Q_SLOTS:
                 : QStringList{QStringLiteral("not loaded"),
                               QStringLiteral("message: ") + cannot + QStringLiteral(" / Its ") + name +
                                   QStringLiteral(" module is missing or damaged. Install Vendrel again.")};
-        QCOMPARE(said, expected);
+        // No stand-in's code ran, wherever it was.
         QCOMPARE(markers(m_modules) + markers(QStringLiteral(VENDREL_BINARY_DIR "/src")), QStringList());
+        QCOMPARE(said, expected);
     }
 };
 
