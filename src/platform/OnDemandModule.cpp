@@ -7,9 +7,11 @@
 #include <QLibrary>
 #include <QtDebug>
 
-namespace OnDemandModule {
+namespace {
 
-QString path(const char *name)
+// The module name's file (libvendrel_<name>-<version>.so) in the modules' folder beside the
+// running program; empty without an application object.
+QString moduleFile(const char *name)
 {
     if (!QCoreApplication::instance())
         return {};
@@ -18,9 +20,13 @@ QString path(const char *name)
                .arg(QString::fromUtf8(name), QString::fromUtf8(vendrelModuleVersion()));
 }
 
+} // namespace
+
+namespace OnDemandModule {
+
 void *load(const char *name, const char *cannot)
 {
-    const QString file = path(name);
+    const QString file = moduleFile(name);
     QString why = file.isEmpty() ? QStringLiteral("is looked for only with an application object")
                                  : QStringLiteral("is not at %1").arg(file);
     if (QFileInfo(file).isFile()) {

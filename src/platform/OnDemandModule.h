@@ -9,10 +9,6 @@
 // wanted, so that the libraries it links are not loaded at start-up.
 namespace OnDemandModule {
 
-// The module name's file (libvendrel_<name>-<version>.so) in the modules' folder beside the
-// running program; empty without an application object.
-QString path(const char *name);
-
 // The kit made by the module name's entry point, or null when the module is missing or
 // damaged: the user is then told, once, that the program cannot do what cannot (its first
 // sentence, "Vendrel cannot print.") and what to do. Only the file of this program's own
