@@ -24,7 +24,7 @@ QString moduleFile(const char *name)
 
 namespace OnDemandModule {
 
-void *load(const char *name, const char *cannot)
+void *load(const char *name)
 {
     const QString file = moduleFile(name);
     QString why = file.isEmpty() ? QStringLiteral("is looked for only with an application object")
@@ -41,16 +41,20 @@ void *load(const char *name, const char *cannot)
             why = module.errorString();
         }
     }
+    qWarning().noquote() << "The" << name << "module" << why;
+    return nullptr;
+}
+
+void tellMissing(const char *name, const char *cannot)
+{
     const QString message = QString::fromUtf8(cannot);
     const QString explanation =
         QStringLiteral("Its %1 module is missing or damaged. Install Vendrel again.").arg(QString::fromUtf8(name));
-    qWarning().noquote() << message << explanation << "The module" << why;
     // Told from the event loop: the module may be wanted in the middle of a paint or on another thread.
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             app, [message, explanation] { Prompter::instance().showMessage(true, message, explanation); },
             Qt::QueuedConnection);
-    return nullptr;
 }
 
 } // namespace OnDemandModule

@@ -9,15 +9,18 @@
 // wanted, so that the libraries it links are not loaded at start-up.
 namespace OnDemandModule {
 
-// The kit made by the module name's entry point, or null when the module is missing or
-// damaged: the user is then told, once, that the program cannot do what cannot (its first
-// sentence, "Vendrel cannot print.") and what to do. Only the file of this program's own
-// version is looked for, so a module of another version is never opened. A module is never
-// unloaded: Qt's objects made in it live to the end of the run.
-void *load(const char *name, const char *cannot);
+// The kit made by the module name's entry point, or null (with a warning saying why) when
+// the module is missing or damaged. Only the file of this program's own version is looked
+// for, so a module of another version is never opened. A module is never unloaded: Qt's
+// objects made in it live to the end of the run.
+void *load(const char *name);
+// Tells the user that the program cannot do what cannot says (its first sentence, "Vendrel
+// cannot print.") as the module name is missing or damaged, and what to do.
+void tellMissing(const char *name, const char *cannot);
 
-// One module's kit, loaded on the first get(); null, every time, without the module.
-// Every caller checks for null and leaves out what the module would have done.
+// One module's kit, loaded on the first get(); null, every time, without the module, when
+// the user is told once. Every caller checks for null and leaves out what the module would
+// have done.
 template <class Kit> class Module
 {
 public:
@@ -25,13 +28,34 @@ public:
 
     Kit *get()
     {
-        std::call_once(m_once, [this] { m_kit = static_cast<Kit *>(load(m_name, m_cannot)); });
+        loadOnce();
+        return m_kit;
+    }
+    // get() for a command the user gave: without the module the user is told each time, as
+    // each command then does nothing.
+    Kit *getForCommand()
+    {
+        if (!loadOnce() && !m_kit)
+            tellMissing(m_name, m_cannot);
         return m_kit;
     }
     // Whether the module has been loaded in this process.
     bool isLoaded() const { return m_kit != nullptr; }
 
 private:
+    // Loads the module on the first call, telling the user when it is missing; true on that call.
+    bool loadOnce()
+    {
+        bool first = false;
+        std::call_once(m_once, [this, &first] {
+            first = true;
+            m_kit = static_cast<Kit *>(load(m_name));
+            if (!m_kit)
+                tellMissing(m_name, m_cannot);
+        });
+        return first;
+    }
+
     const char *m_name;
     const char *m_cannot;
     std::once_flag m_once;

@@ -31,10 +31,13 @@ int wantModule(int argc, char **argv)
     ScriptedPrompter prompter(ScriptedPrompter::Lenient);
     Prompter::install(&prompter);
     const QString name = QString::fromLocal8Bit(argv[2]);
-    const bool loaded = name == u"media"     ? (MediaKit::kit(), MediaKit::isLoaded())
-                        : name == u"print"   ? (PrintKit::kit(), PrintKit::isLoaded())
-                        : name == u"network" ? (NetworkKit::kit(), NetworkKit::isLoaded())
-                                             : (KeyringKit::kit(), KeyringKit::isLoaded());
+    // Wanted twice, as by two prints in one run.
+    bool loaded = false;
+    for (int i = 0; i < 2; ++i)
+        loaded = name == u"media"     ? (MediaKit::kit(), MediaKit::isLoaded())
+                 : name == u"print"   ? (PrintKit::kit(), PrintKit::isLoaded())
+                 : name == u"network" ? (NetworkKit::kit(), NetworkKit::isLoaded())
+                                      : (KeyringKit::kit(), KeyringKit::isLoaded());
     // The user is told from the event loop.
     QCoreApplication::processEvents();
     QTextStream out(stdout);
@@ -108,7 +111,8 @@ private Q_SLOTS:
 
     // The installed copy loads its own module; with the module missing, or only one of another
     // version beside it, it loads none (not the build tree's, nor a stand-in at the build
-    // tree's path of old), runs no code of another version, and tells the user what to do.
+    // tree's path of old), runs no code of another version, and tells the user what to do:
+    // at each print, and once for the modules the program wants by itself.
     void onlyItsOwnModule_data()
     {
         QTest::addColumn<QString>("name");
@@ -145,12 +149,13 @@ private Q_SLOTS:
         const QString err = QString::fromLocal8Bit(child.readAllStandardError());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(err));
         const QStringList said = QString::fromLocal8Bit(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        const QStringList expected =
-            state == u"installed"
-                ? QStringList{QStringLiteral("loaded")}
-                : QStringList{QStringLiteral("not loaded"),
-                              QStringLiteral("message: ") + cannot + QStringLiteral(" / Its ") + name +
-                                  QStringLiteral(" module is missing or damaged. Install Vendrel again.")};
+        QStringList expected{state == u"installed" ? QStringLiteral("loaded") : QStringLiteral("not loaded")};
+        // Each print is a command of its own, and each is told why nothing printed; the other
+        // modules are wanted by the program itself, again and again, and tell the user once.
+        if (state != u"installed")
+            for (int told = 0; told < (name == u"print" ? 2 : 1); ++told)
+                expected << QStringLiteral("message: ") + cannot + QStringLiteral(" / Its ") + name +
+                                QStringLiteral(" module is missing or damaged. Install Vendrel again.");
         // No stand-in's code ran, wherever it was.
         QCOMPARE(markers(m_modules) + markers(QStringLiteral(VENDREL_BINARY_DIR "/src")), QStringList());
         QCOMPARE(said, expected);

@@ -38,10 +38,11 @@ public:
 };
 
 inline OnDemandModule::Module<Kit> loader{"print", "Vendrel cannot print."};
-// The kit, the module loaded on the first call; null without it, when nothing is printed.
+// The kit, the module loaded on the first call; null without it, when nothing is printed
+// and the user is told so at each print or page setup.
 inline Kit *kit()
 {
-    return loader.get();
+    return loader.getForCommand();
 }
 inline bool isLoaded()
 {
