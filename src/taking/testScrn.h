@@ -195,6 +195,8 @@ private:
     // A caption of the begin button, with the button's action look.
     void setBeginCaption(const QString &caption);
     void addMenuHandlers();
+    // The count, in seconds, at which each countdown warns the student, once.
+    static constexpr qint64 kWarnAt = 10;
     static qint64 secondsLeft(qint64 deadlineMs);
     void startQuesClock();
     void startQuizClock();
