@@ -134,6 +134,10 @@ void testScrn::startTest()
         m_perQuizTimer->start();
     }
     testInProgress = true;
+    // Every later question finds the choice panel's fields in the default text style, given
+    // them as the answer before it was stored; the take's first one, a resumed take's
+    // among them, finds them so too.
+    testMultCtr()->clearAll(true);
     testLoop();
 }
 

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void newQuestionStartsAtItsWholeTime();
     void timeWarningSecondBySecond_data();
     void timeWarningSecondBySecond();
+    void resumedTakeLooksLikeAFreshOne();
     void questionTimeOutWaitsBehindThePauseDialog_data();
     void questionTimeOutWaitsBehindThePauseDialog();
     void quizTimeOutBehindThePauseDialogGrades();
@@ -941,6 +942,50 @@ void TestTestScrn::pauseSavesEveryAnswer()
     click(w->beginTestBtn());
     QVERIFY(closedBackToStart(w));
     QVERIFY(DBCtrl::hasSavedTestInProg(m_ann, name));
+}
+
+namespace {
+// Where the text drawn in a field lies: the box around its dark pixels, in the viewport.
+QRect inkOf(QTextEdit *field)
+{
+    const QImage shown = field->viewport()->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+} // namespace
+
+// A paused take resumed at its second question shows that question as a fresh take shows it
+// there: the question and its answers drawn in the same style, on a quiz whose texts carry
+// no style of their own (as one made on another platform has its styling removed).
+void TestTestScrn::resumedTakeLooksLikeAFreshOne()
+{
+    const QString name = "Resumed.vdr2";
+    writeQuiz(name, {kCapital, kPlanet, kOcean}, [](vdrQuiz &q) { q.setBooleanParams(1, true); });
+    QPointer<testScrn> w = open(name);
+    begin(w);
+    click(w->testMultCtr()->ansBtn(1));
+    click(w->testMultCtr()->enterBtn());
+    QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    const QRect freshQuestion = inkOf(w->testMultCtr()->quizFld(0));
+    const QRect freshAnswer = inkOf(w->testMultCtr()->quizFld(1));
+    QVERIFY(freshQuestion.height() > 8);
+    screenshot(w, "testScrn_freshSecondQuestion");
+    env->prompter.queueAnswer(Prompter::Action, kPauseQuestion);
+    click(w->beginTestBtn());
+    QVERIFY(closedBackToStart(w));
+
+    env->prompter.queueAnswer(Prompter::Action); // "Resume"
+    w = open(name);
+    QVERIFY(w && w->isResumedTake);
+    begin(w);
+    QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    screenshot(w, "testScrn_resumedSecondQuestion");
+    QCOMPARE(inkOf(w->testMultCtr()->quizFld(0)).size(), freshQuestion.size());
+    QCOMPARE(inkOf(w->testMultCtr()->quizFld(1)).size(), freshAnswer.size());
 }
 
 void TestTestScrn::timeOutChime_data()
