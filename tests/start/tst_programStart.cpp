@@ -35,6 +35,7 @@ struct AtShow
     bool seen = false;
     bool databaseOpen = false;
     QStringList libraries;
+    bool hashLibrary = false;
 };
 
 // The program's message boxes, read and answered as they come, with the state at their coming.
@@ -54,14 +55,15 @@ public:
     Messages messages;
 
 private Q_SLOTS:
-    // The start window shows before the database step, the web and the password hashes'
-    // library (the database waits for its first picture, or its opening checks), and a
-    // database that cannot be opened still says so, over the start window.
+    // The start window shows before the database step and the web (the database waits for
+    // its first picture, or its opening checks), and a database that cannot be opened still
+    // says so, over the start window. The password hashes' library is linked: there from the start.
     void databaseAfterTheFirstPicture()
     {
         QTRY_VERIFY_WITH_TIMEOUT(shown.seen, 30000);
         QVERIFY(!shown.databaseOpen);
         QCOMPARE(shown.libraries, QStringList());
+        QVERIFY(shown.hashLibrary);
         QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
         QVERIFY2(messages.texts.first().startsWith(QStringLiteral("Database Error: 26")),
                  qPrintable(messages.texts.first()));
@@ -76,9 +78,8 @@ private Q_SLOTS:
         CredentialStore::instance().fetch(QStringLiteral("no such entry"), secret);
         QVERIFY(KeyringKit::isLoaded());
         QVERIFY(!loadedLibraries(kKeyringLibraries).isEmpty());
-        // The first password hashed, OpenSSL's libcrypto; the hash still checks.
+        // A password hashed through OpenSSL's libcrypto; the hash still checks.
         const QString stored = StudentPassword::hash(QStringLiteral("correct horse"));
-        QVERIFY(!loadedLibraries(kHashLibraries).isEmpty());
         QVERIFY(StudentPassword::matches(stored, QStringLiteral("correct horse")));
         QVERIFY(!StudentPassword::matches(stored, QStringLiteral("Correct horse")));
     }
@@ -139,7 +140,8 @@ int main(int argc, char **argv)
                 if (e->type() == QEvent::Show && !at->seen && o->objectName() == QLatin1String("StartScrn")) {
                     at->seen = true;
                     at->databaseOpen = App::instance().opened();
-                    at->libraries = loadedLibraries(kNetworkLibraries + kKeyringLibraries + kHashLibraries);
+                    at->libraries = loadedLibraries(kNetworkLibraries + kKeyringLibraries);
+                    at->hashLibrary = !loadedLibraries(kHashLibraries).isEmpty();
                 }
                 return false;
             }
