@@ -13,8 +13,6 @@
 #include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
-#include "platform/WebServers.h"
-
 #include "app/App.h"
 #include "app/Globals.h"
 #include "controls/ghostEF.h"
@@ -33,13 +31,20 @@
 #include "styles/PaletteCell.h"
 #include "styles/specCharPallet.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextEdit>
+
+#include <optional>
 
 using namespace Globals;
 
@@ -134,6 +139,59 @@ bool pointerClick(QWidget *w)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// Saves what the X server shows around w and the window it belongs to, frames included, as
+// <build folder>/screenshots/<name>.png: the stacking as the user sees it.
+void saveScreen(QWidget *w, QWidget *owner, const QString &name)
+{
+    QScreen *screen = w->screen();
+    QVERIFY(screen);
+    const QRect around = (w->frameGeometry() | owner->frameGeometry()).adjusted(-8, -8, 8, 8) & screen->geometry();
+    const QString dir = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(screen->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+                .save(dir + u'/' + name + QStringLiteral(".png"), "PNG"));
+}
+
+// mutter in openbox's place on this X server for as long as it lives, then openbox again.
+class Mutter
+{
+public:
+    Mutter()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("mutter")).isEmpty() ||
+            qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            return;
+        WindowManager::stop();
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("mutter"),
+                        {QStringLiteral("--x11"), QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
+        m_up = m_process.waitForStarted() && QTest::qWaitFor([] {
+                   const QList<quint64> check = windows(QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
+                   return !check.isEmpty() && run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(check.first()),
+                                                                             QStringLiteral("_NET_WM_NAME")})
+                                                  .contains(QStringLiteral("\"Mutter\""));
+               },
+                                                                   10000);
+    }
+    ~Mutter()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+        WindowManager::start();
+    }
+    // Whether mutter has taken the screen.
+    bool up() const { return m_up; }
+
+private:
+    QProcess m_process;
+    bool m_up = false;
+};
+
 // Until the window manager has framed w and the program knows where it stands.
 bool framed(QWidget *w)
 {
@@ -210,36 +268,53 @@ void TestOwnedWindows::initTestCase()
 
 void TestOwnedWindows::printWindowComesBackWithItsEditor_data()
 {
+    QTest::addColumn<QString>("manager");
     QTest::addColumn<QString>("away"); // how the window manager takes the print window off the screen
-    QTest::newRow("minimised") << QStringLiteral("minimise");
-    QTest::newRow("moved to another desktop") << QStringLiteral("desktop");
+    QTest::newRow("openbox, minimised") << QStringLiteral("openbox") << QStringLiteral("minimise");
+    QTest::newRow("openbox, moved to another desktop") << QStringLiteral("openbox") << QStringLiteral("desktop");
+    QTest::newRow("mutter, minimised") << QStringLiteral("mutter") << QStringLiteral("minimise");
 }
 
 // The print window is modal to the editor: whatever the window manager does with it,
 // the editor the user comes back to brings it back, and once it is closed the editor answers.
 void TestOwnedWindows::printWindowComesBackWithItsEditor()
 {
+    QFETCH(QString, manager);
     QFETCH(QString, away);
+    std::optional<Mutter> mutter;
+    if (manager == QLatin1String("mutter")) {
+        mutter.emplace();
+        if (!mutter->up())
+            QSKIP("mutter cannot run here (not installed, or no session bus)");
+    }
+    const bool openbox = !mutter;
     create2 *e = editorOn();
     QVERIFY(e);
     QVERIFY(withPrintWindow(e, [&](printerRTFScrn *w) {
         QTRY_VERIFY2(stackedAbove(w, e), qPrintable(describeStack(w, e)));
         if (away == QLatin1String("minimise")) {
             WindowManager::askMinimise(w);
-            QTRY_COMPARE(WindowManager::state(w), WindowManager::State::Minimised);
+            // openbox takes a window down with the one it is transient for. mutter minimises no
+            // dialog tied to the window it blocks, and tells nothing of a request it refuses: a
+            // window it did take down would be off the screen within this moment.
+            if (openbox)
+                QTRY_COMPARE(WindowManager::state(w), WindowManager::State::Minimised);
+            else
+                (void)QTest::qWaitFor([w] { return !onScreen(w); }, 1000);
         } else {
             QVERIFY(xdotool({QStringLiteral("set_desktop_for_window"), hex(w->winId()), QStringLiteral("1")}));
             QTRY_COMPARE(cardinal(QStringLiteral("_NET_WM_DESKTOP"), w->winId()), qint64(1));
         }
         QVERIFY(WindowManager::sync());
-        QTRY_VERIFY(!onScreen(w));
+        if (openbox)
+            QTRY_VERIFY(!onScreen(w));
         // The user goes back to the editor (its taskbar entry): the window it waits for comes with it.
         QVERIFY(xdotool({QStringLiteral("windowactivate"), hex(e->winId())}));
         QVERIFY(WindowManager::sync());
         QTRY_VERIFY2(onScreen(w) && onScreen(e), qPrintable(describeStack(w, e)));
         QCOMPARE(WindowManager::state(w), WindowManager::State::Normal);
         QTRY_VERIFY2(stackedAbove(w, e), qPrintable(describeStack(w, e)));
-        screenshot(w, QStringLiteral("ownedWindows-printWindowBack-") + away);
+        saveScreen(w, e, QStringLiteral("ownedWindows-printWindowBack-%1-%2").arg(manager, away));
         QCOMPARE(transientFor(w), quint64(e->winId()));
         QPointer<printerRTFScrn> guard = w;
         QVERIFY(pointerClick(w->findChild<newCnvBtn *>(QStringLiteral("closeBtn"))));
@@ -279,7 +354,7 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
             QVERIFY2(stackedAbove(window, served),
                      qPrintable(QStringLiteral("after click %1: ").arg(i + 1) + describeStack(window, served)));
         }
-        screenshot(served, QStringLiteral("ownedWindows-") + name);
+        saveScreen(window, served, QStringLiteral("ownedWindows-") + name);
         QCOMPARE(transientFor(window), quint64(served->winId()));
     };
     QTextEdit *field = e->MultTab()->quizFld(0);
@@ -316,12 +391,19 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
     }
 }
 
-// The sample quizzes' catalogue is not on the server: after its message the sample
-// window, which stays open, is in front of the start window it was opened from.
+// The sample quizzes' catalogue is not on the server, which is slow to say so: the user went
+// back to the start window meanwhile, and the message comes up there. Once it is answered the
+// sample window, which stays open, is in front of the start window it was opened from.
 void TestOwnedWindows::samplesStayInFrontAfterTheirMessage()
 {
-    WebServers::RawServer missing(QByteArrayLiteral("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
-    qputenv("VENDREL_SERVER_URL", missing.url().toString().toUtf8());
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> waiting;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket *s = server.nextPendingConnection())
+            waiting << s;
+    });
+    qputenv("VENDREL_SERVER_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()).toUtf8());
     WidgetPrompter real;
     Prompter::install(&real);
     StartScrn *start = StartScrn::instance();
@@ -335,16 +417,22 @@ void TestOwnedWindows::samplesStayInFrontAfterTheirMessage()
         QTRY_VERIFY(!box->isVisible());
     });
     QVERIFY(pointerClick(start->downloadSamplesBtn()));
-    QTRY_COMPARE(said, QStringLiteral("That file was not found"));
+    QTRY_VERIFY(topWindow(QStringLiteral("SampleDLScrn")));
     QWidget *samples = topWindow(QStringLiteral("SampleDLScrn"));
-    QVERIFY(samples);
+    QVERIFY(framed(samples));
+    QTRY_VERIFY(!waiting.isEmpty());
+    WindowManager::askActivate(start);
+    QTRY_COMPARE(QApplication::activeWindow(), start);
+    for (QTcpSocket *s : std::as_const(waiting)) {
+        s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        s->flush();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(said, QStringLiteral("That file was not found"), 10000);
     QVERIFY(WindowManager::sync());
     QTRY_VERIFY2(stackedAbove(samples, start), qPrintable(describeStack(samples, start)));
-    // And it stays there.
-    QTest::qWait(300);
+    QTRY_COMPARE(windows(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0), quint64(samples->winId()));
     QVERIFY2(stackedAbove(samples, start), qPrintable(describeStack(samples, start)));
-    QCOMPARE(windows(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0), quint64(samples->winId()));
-    screenshot(samples, QStringLiteral("ownedWindows-samplesAfterMessage"));
+    saveScreen(samples, start, QStringLiteral("ownedWindows-samplesAfterMessage"));
     samples->close();
 }
 
