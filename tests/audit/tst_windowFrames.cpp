@@ -111,10 +111,11 @@ class tst_windowFrames : public AuditTable
     Q_OBJECT
 
 private Q_SLOTS:
-    // The editor and the test window on each later question kind: a function of its own, so
-    // that the table's rows and these each have the whole time a test function may take.
-    void everyKind_data();
-    void everyKind()
+    // The editor and the test window on each later question kind, and more windows: a
+    // function of its own, so that the table's rows and these each have the whole time a
+    // test function may take.
+    void moreWindows_data();
+    void moreWindows()
     {
         QFETCH(AuditSteps, steps);
         steps();
@@ -289,28 +290,6 @@ void tst_windowFrames::rows()
         QVERIFY(prompted);
         QVERIFY(QTest::qWaitFor([&] { return !w || w->isClosing(); }, 5000));
     });
-    // The viewers a question's panel opens beside the take: the explanation floats with its
-    // title and no buttons of its own, the pictures' viewer with a close and a minimise box.
-    QTest::newRow("explanation and media viewers") << AuditSteps([=] {
-        gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Viewers.vdr2"));
-        gCurQuiz->setParamsDefault();
-        gCurQuiz->newQues();
-        gCurQuiz->setExplData(Rtf::fromPlainText(QStringLiteral("Paris has been the capital since 987.")));
-        QPointer<ExplShowScrn> expl = new ExplShowScrn(12);
-        expl->setAttribute(Qt::WA_DeleteOnClose);
-        expl->show();
-        QVERIFY(QTest::qWaitForWindowExposed(expl));
-        // The panel that opened it closes it: a close from the frame is refused.
-        check(expl, none, {QStringLiteral("Explanation")}, "ExplShowScrn");
-        if (expl)
-            expl->close();
-        QPointer<seeMediaScrn> viewer = new seeMediaScrn;
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        QVERIFY(QTest::qWaitForWindowExposed(viewer));
-        check(viewer, Buttons{true, true, false}, {QStringLiteral("Graphics Viewer")}, "seeMediaScrn");
-        if (viewer)
-            viewer->close();
-    });
     QTest::newRow("essay grader") << AuditSteps([=] {
         gradeEssayScrn *w = gradeEssayScrn::showNew();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -410,23 +389,6 @@ void tst_windowFrames::rows()
                 checkSheet(w, e, QStringLiteral("Add Media Screen"), Close::Closes, "PictureScrn");
             },
             [e] { PictureScrn::editMedia(e); });
-    });
-    QTest::newRow("Add URL") << AuditSteps([=, this] {
-        create2 *e = openEditor(quizOf({0}));
-        QVERIFY(e);
-        // The editor's "Include URL" box opens it; "Add" and "Clear" are its ways out, and a
-        // close request leaves the stored link as "Clear" does.
-        bool seen = false;
-        expectModal(QStringLiteral("addURLScrn"), [&](QWidget *w) {
-            seen = true;
-            QVERIFY(QTest::qWaitForWindowExposed(w));
-            checkSheet(w, e, QStringLiteral("Add URL"), Close::Closes, "addURLScrn");
-        });
-        click(e->urlBtn());
-        QTRY_VERIFY(seen);
-        QTRY_VERIFY(!topWindow(QStringLiteral("addURLScrn")));
-        // Opening it marked the quiz changed; this quiz is not to be saved.
-        e->quizDirty = e->questionDirty = false;
     });
     QTest::newRow("custom order") << AuditSteps([=, this] {
         create2 *e = openEditor(layoutQuiz(QStringLiteral("00[=]0570")));
@@ -558,12 +520,6 @@ void tst_windowFrames::rows()
             },
             [] { emailInfoScrn::showMe(); });
     });
-    QTest::newRow("version check") << AuditSteps([=] {
-        auto *w = new checkVersScrn(QStringLiteral("20200\nFaster printing\n&&\n").split(u'\n'));
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        check(w, all, {QStringLiteral("Check Version")}, "checkVersScrn");
-    });
     QTest::newRow("welcome") << AuditSteps([=] {
         App::instance().SetStartUpMsg(QStringLiteral("The program made its folders."), true);
         newUserWelcomeScrn *w = newUserWelcomeScrn::instance();
@@ -592,84 +548,6 @@ void tst_windowFrames::rows()
                                    "expReporterScrn");
             },
             [] { expReporterScrn::showReport(QStringLiteral("Error: std::runtime_error")); });
-    });
-
-    // ---- The platform's own dialogs, as the running program shows them ------------------------------
-    QTest::newRow("platform question, alert, file and folder dialogs") << AuditSteps([=, this] {
-        StartScrn *s = StartScrn::instance();
-        s->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s));
-        QApplication::setActiveWindow(s);
-        WidgetPrompter real;
-        Prompter *scripted = Prompter::install(&real);
-        const auto back = qScopeGuard([scripted] { Prompter::install(scripted); });
-        // The questions and the alert have no title text: their title bar shows a blank, never
-        // the program's name; a close request answers as Escape does, with the choice that keeps data.
-        const QString blank = QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \" \"");
-        const Prompter::Question two{
-            .message = QStringLiteral("Delete the Big Two class and all students from this class?"),
-            .explanation = QStringLiteral("Click cancel to leave the class as is."),
-            .action = QStringLiteral("Delete"),
-            .cancel = QStringLiteral("Cancel"),
-            .caution = true};
-        const Prompter::Question three{.message = QStringLiteral("Would you like to save your quiz before closing?"),
-                                       .explanation = QStringLiteral("If you don't save, your changes will be lost. "),
-                                       .action = QStringLiteral("Save"),
-                                       .cancel = QStringLiteral("Cancel"),
-                                       .alternate = QStringLiteral("Don't Save"),
-                                       .caution = true};
-        const struct
-        {
-            QString name;
-            std::function<void()> show;
-        } boxes[] = {
-            {QStringLiteral("question_two_buttons"), [&] { QCOMPARE(real.ask(two), Prompter::Cancel); }},
-            {QStringLiteral("question_three_buttons"), [&] { QCOMPARE(real.ask(three), Prompter::Cancel); }},
-            {QStringLiteral("alert"), [&] { real.alert(QStringLiteral("That file was not found")); }},
-        };
-        for (const auto &box : boxes)
-            onModal(
-                QStringLiteral("QMessageBox"),
-                [&](QWidget *d) {
-                    QVERIFY(QTest::qWaitForWindowExposed(d));
-                    QCOMPARE(titleAsShown(d), blank);
-                    FrameAudit::verify(d, {QString(), true, Close::Closes}, closeOnly, box.name);
-                },
-                box.show);
-        // The file and folder dialogs show the title their caller gives, and nothing after it.
-        const struct
-        {
-            QString name, title;
-            std::function<QString()> show;
-        } files[] = {
-            {QStringLiteral("open_dialog"), QStringLiteral("Select a Sound"),
-             [&] {
-                 return real.openFile(QStringLiteral("Select a Sound"), QStringLiteral("Select a sound file."),
-                                      env->home(), QStringLiteral("Sounds (*.wav)"), QStringLiteral("Select"));
-             }},
-            {QStringLiteral("save_dialog"), QStringLiteral("Export As RTF"),
-             [&] {
-                 return real.saveFile(QStringLiteral("Export As RTF"), QString(), env->home(),
-                                      QStringLiteral("Biology.rtf"), QStringLiteral("RTF (*.rtf)"));
-             }},
-            {QStringLiteral("folder_dialog"), QStringLiteral("Backup Location"),
-             [&] {
-                 return real.chooseFolder(QStringLiteral("Backup Location"),
-                                          QStringLiteral("Select the directory where the backed up folders should "
-                                                         "be stored."),
-                                          env->home(), QStringLiteral("Back Up Here"));
-             }},
-        };
-        for (const auto &file : files)
-            onModal(
-                QStringLiteral("QFileDialog"),
-                [&](QWidget *d) {
-                    QVERIFY(QTest::qWaitForWindowExposed(d));
-                    QCOMPARE(titleAsShown(d), QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(file.title));
-                    FrameAudit::verify(d, {file.title}, all, file.name);
-                    qobject_cast<QDialog *>(d)->reject();
-                },
-                [&] { QCOMPARE(file.show(), QString()); });
     });
 
     // ---- The message box, the busy window ----------------------------------------------------------
@@ -816,7 +694,7 @@ void tst_windowFrames::rows()
     });
 }
 
-void tst_windowFrames::everyKind_data()
+void tst_windowFrames::moreWindows_data()
 {
     QTest::addColumn<AuditSteps>("steps");
     // The editor on a question of each kind, a match group and a survey among them.
@@ -845,6 +723,129 @@ void tst_windowFrames::everyKind_data()
                    QVERIFY(w->testInProgress);
                });
     }
+    // The viewers a question's panel opens beside the take: the explanation floats with its
+    // title and no buttons of its own, the pictures' viewer with a close and a minimise box.
+    QTest::newRow("explanation and media viewers") << AuditSteps([=] {
+        gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Viewers.vdr2"));
+        gCurQuiz->setParamsDefault();
+        gCurQuiz->newQues();
+        gCurQuiz->setExplData(Rtf::fromPlainText(QStringLiteral("Paris has been the capital since 987.")));
+        QPointer<ExplShowScrn> expl = new ExplShowScrn(12);
+        expl->setAttribute(Qt::WA_DeleteOnClose);
+        expl->show();
+        QVERIFY(QTest::qWaitForWindowExposed(expl));
+        // The panel that opened it closes it: a close from the frame is refused.
+        check(expl, none, {QStringLiteral("Explanation")}, "ExplShowScrn");
+        if (expl)
+            expl->close();
+        QPointer<seeMediaScrn> viewer = new seeMediaScrn;
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        check(viewer, Buttons{true, true, false}, {QStringLiteral("Graphics Viewer")}, "seeMediaScrn");
+        if (viewer)
+            viewer->close();
+    });
+    QTest::newRow("Add URL") << AuditSteps([=, this] {
+        create2 *e = openEditor(quizOf({0}));
+        QVERIFY(e);
+        // The editor's "Include URL" box opens it; "Add" and "Clear" are its ways out, and a
+        // close request leaves the stored link as "Clear" does.
+        bool seen = false;
+        expectModal(QStringLiteral("addURLScrn"), [&](QWidget *w) {
+            seen = true;
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            checkSheet(w, e, QStringLiteral("Add URL"), Close::Closes, "addURLScrn");
+        });
+        click(e->urlBtn());
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!topWindow(QStringLiteral("addURLScrn")));
+        // Opening it marked the quiz changed; this quiz is not to be saved.
+        e->quizDirty = e->questionDirty = false;
+    });
+    QTest::newRow("version check") << AuditSteps([=] {
+        auto *w = new checkVersScrn(QStringLiteral("20200\nFaster printing\n&&\n").split(u'\n'));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, all, {QStringLiteral("Check Version")}, "checkVersScrn");
+    });
+    // ---- The platform's own dialogs, as the running program shows them ------------------------------
+    QTest::newRow("platform question, alert, file and folder dialogs") << AuditSteps([=, this] {
+        StartScrn *s = StartScrn::instance();
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QApplication::setActiveWindow(s);
+        WidgetPrompter real;
+        Prompter *scripted = Prompter::install(&real);
+        const auto back = qScopeGuard([scripted] { Prompter::install(scripted); });
+        // The questions and the alert have no title text: their title bar shows a blank, never
+        // the program's name; a close request answers as Escape does, with the choice that keeps data.
+        const QString blank = QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \" \"");
+        const Prompter::Question two{
+            .message = QStringLiteral("Delete the Big Two class and all students from this class?"),
+            .explanation = QStringLiteral("Click cancel to leave the class as is."),
+            .action = QStringLiteral("Delete"),
+            .cancel = QStringLiteral("Cancel"),
+            .caution = true};
+        const Prompter::Question three{.message = QStringLiteral("Would you like to save your quiz before closing?"),
+                                       .explanation = QStringLiteral("If you don't save, your changes will be lost. "),
+                                       .action = QStringLiteral("Save"),
+                                       .cancel = QStringLiteral("Cancel"),
+                                       .alternate = QStringLiteral("Don't Save"),
+                                       .caution = true};
+        const struct
+        {
+            QString name;
+            std::function<void()> show;
+        } boxes[] = {
+            {QStringLiteral("question_two_buttons"), [&] { QCOMPARE(real.ask(two), Prompter::Cancel); }},
+            {QStringLiteral("question_three_buttons"), [&] { QCOMPARE(real.ask(three), Prompter::Cancel); }},
+            {QStringLiteral("alert"), [&] { real.alert(QStringLiteral("That file was not found")); }},
+        };
+        for (const auto &box : boxes)
+            onModal(
+                QStringLiteral("QMessageBox"),
+                [&](QWidget *d) {
+                    QVERIFY(QTest::qWaitForWindowExposed(d));
+                    QCOMPARE(titleAsShown(d), blank);
+                    FrameAudit::verify(d, {QString(), true, Close::Closes}, closeOnly, box.name);
+                },
+                box.show);
+        // The file and folder dialogs show the title their caller gives, and nothing after it.
+        const struct
+        {
+            QString name, title;
+            std::function<QString()> show;
+        } files[] = {
+            {QStringLiteral("open_dialog"), QStringLiteral("Select a Sound"),
+             [&] {
+                 return real.openFile(QStringLiteral("Select a Sound"), QStringLiteral("Select a sound file."),
+                                      env->home(), QStringLiteral("Sounds (*.wav)"), QStringLiteral("Select"));
+             }},
+            {QStringLiteral("save_dialog"), QStringLiteral("Export As RTF"),
+             [&] {
+                 return real.saveFile(QStringLiteral("Export As RTF"), QString(), env->home(),
+                                      QStringLiteral("Biology.rtf"), QStringLiteral("RTF (*.rtf)"));
+             }},
+            {QStringLiteral("folder_dialog"), QStringLiteral("Backup Location"),
+             [&] {
+                 return real.chooseFolder(QStringLiteral("Backup Location"),
+                                          QStringLiteral("Select the directory where the backed up folders should "
+                                                         "be stored."),
+                                          env->home(), QStringLiteral("Back Up Here"));
+             }},
+        };
+        for (const auto &file : files)
+            onModal(
+                QStringLiteral("QFileDialog"),
+                [&](QWidget *d) {
+                    QVERIFY(QTest::qWaitForWindowExposed(d));
+                    QCOMPARE(titleAsShown(d), QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(file.title));
+                    FrameAudit::verify(d, {file.title}, all, file.name);
+                    qobject_cast<QDialog *>(d)->reject();
+                },
+                [&] { QCOMPARE(file.show(), QString()); });
+    });
+
 }
 
 VENDREL_WINDOW_MANAGER_TEST_MAIN(tst_windowFrames)
