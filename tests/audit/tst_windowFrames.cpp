@@ -44,6 +44,7 @@
 #include "help/helpScrn2.h"
 #include "maintenance/BUSettingsScrn.h"
 #include "maintenance/PrefScrn.h"
+#include "maintenance/RecoverSandboxData.h"
 #include "maintenance/backUpDlog.h"
 #include "maintenance/checkVersScrn.h"
 #include "maintenance/emailInfoScrn.h"
@@ -81,6 +82,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -89,6 +91,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace Globals;
@@ -770,6 +773,11 @@ void tst_windowFrames::moreWindows_data()
     });
     // ---- The platform's own dialogs, as the running program shows them ------------------------------
     QTest::newRow("platform question, alert, file and folder dialogs") << AuditSteps([=, this] {
+        // The older edition's folders beside this one's data: the program offers to take them over.
+        const QString older = QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                  .absolutePath() +
+                              QStringLiteral("/Containers/com.norwend.vdrsb/Data/Library/Application Support/NWS");
+        QVERIFY(QDir().mkpath(older + QStringLiteral("/VDR_Data/Essays")));
         StartScrn *s = StartScrn::instance();
         s->show();
         QVERIFY(QTest::qWaitForWindowExposed(s));
@@ -800,6 +808,7 @@ void tst_windowFrames::moreWindows_data()
             {QStringLiteral("question_two_buttons"), [&] { QCOMPARE(real.ask(two), Prompter::Cancel); }},
             {QStringLiteral("question_three_buttons"), [&] { QCOMPARE(real.ask(three), Prompter::Cancel); }},
             {QStringLiteral("alert"), [&] { real.alert(QStringLiteral("That file was not found")); }},
+            {QStringLiteral("olderDataTransfer"), [] { RecoverSandboxData::askTransData(); }},
         };
         for (const auto &box : boxes)
             onModal(
@@ -810,6 +819,9 @@ void tst_windowFrames::moreWindows_data()
                     FrameAudit::verify(d, {QString(), true, Close::Closes}, closeOnly, box.name);
                 },
                 box.show);
+        // The transfer's close request was its Cancel: nothing was taken over.
+        if (WindowManager::running())
+            QVERIFY(!QFileInfo::exists(gPrefs->getDefaultLocations(2) + QStringLiteral("/Essays")));
         // The file and folder dialogs show the title their caller gives, and nothing after it.
         const struct
         {
