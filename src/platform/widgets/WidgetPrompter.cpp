@@ -59,15 +59,9 @@ QString chosenPath(QFileDialog &dlg)
     return dlg.selectedFiles().constFirst();
 }
 
-// The print module, or null after telling the user it is missing.
-PrintKit::Kit *printKit(WidgetPrompter &prompter)
-{
-    PrintKit::Kit *kit = PrintKit::kit();
-    if (!kit)
-        prompter.showMessage(true, QStringLiteral("Vendrel cannot print."),
-                             QStringLiteral("Its print module is missing or damaged. Install Vendrel again."));
-    return kit;
-}
+// The program's questions and messages have no title text: a blank, as the platform fills
+// an empty title with the program's name.
+const QString kNoTitle = QStringLiteral(" ");
 } // namespace
 
 QWidget *WidgetPrompter::activeWindow()
@@ -77,7 +71,7 @@ QWidget *WidgetPrompter::activeWindow()
 
 void WidgetPrompter::showMessage(bool caution, const QString &message, const QString &explanation)
 {
-    QMessageBox box(caution ? QMessageBox::Warning : QMessageBox::Information, QString(), message, QMessageBox::Ok,
+    QMessageBox box(caution ? QMessageBox::Warning : QMessageBox::Information, kNoTitle, message, QMessageBox::Ok,
                     activeWindow());
     box.setInformativeText(explanation);
     box.exec();
@@ -85,7 +79,7 @@ void WidgetPrompter::showMessage(bool caution, const QString &message, const QSt
 
 Prompter::Answer WidgetPrompter::ask(const Question &q)
 {
-    QMessageBox box(q.caution ? QMessageBox::Warning : QMessageBox::Question, QString(), q.message,
+    QMessageBox box(q.caution ? QMessageBox::Warning : QMessageBox::Question, kNoTitle, q.message,
                     QMessageBox::NoButton, activeWindow());
     box.setInformativeText(q.explanation);
     // Questions name outside things (a test, a student): never read as markup.
@@ -109,7 +103,7 @@ Prompter::Answer WidgetPrompter::ask(const Question &q)
 
 void WidgetPrompter::alert(const QString &text)
 {
-    QMessageBox::warning(activeWindow(), QString(), text);
+    QMessageBox::warning(activeWindow(), kNoTitle, text);
 }
 
 QString WidgetPrompter::openFile(const QString &title, const QString &prompt, const QString &folder,
@@ -170,7 +164,7 @@ std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const Q
 
 std::unique_ptr<PrintJob> WidgetPrompter::print(const QString &title, const QString &setupText, bool pageRange)
 {
-    PrintKit::Kit *kit = printKit(*this);
+    PrintKit::Kit *kit = PrintKit::kit();
     if (!kit)
         return nullptr;
     // An unreadable setup text leaves the printer as it comes.
@@ -185,7 +179,7 @@ std::unique_ptr<PrintJob> WidgetPrompter::print(const QString &title, const QStr
 
 bool WidgetPrompter::pageSetup(QString &setupText)
 {
-    PrintKit::Kit *kit = printKit(*this);
+    PrintKit::Kit *kit = PrintKit::kit();
     if (!kit)
         return false;
     PageSetup::Setup setup;
