@@ -24,33 +24,27 @@ App::App()
 
 void App::Event_Open()
 {
-    openForFirstWindow();
-    finishOpening();
+    openPreferences();
+    openDatabase();
 }
 
-void App::openForFirstWindow()
+void App::openPreferences()
 {
-    m_opened = false; // a start-up begins: its database step is still to come
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         gui->setQuitOnLastWindowClosed(true);
     isNewLaunch = true;
+    r = std::make_shared<QRandomGenerator>(QRandomGenerator::securelySeeded());
     renewToday();
+    initPicts();
     gPrefs = std::make_shared<vdrPrefs>();
-    SetDefaultScrnSize();
 }
 
-void App::finishOpening()
+void App::openDatabase()
 {
-    if (m_opened)
-        return;
-    m_opened = true;
-    // Made once the first window shows, as none of it is needed for that: until then a
-    // shuffle draws on the system's generator and a button reads its own picture.
-    r = std::make_shared<QRandomGenerator>(QRandomGenerator::securelySeeded());
-    initPicts();
     DBCtrl::check4Database();
     // Also the files of earlier versions, and the database just made.
     gPrefs->protectDataFiles();
+    SetDefaultScrnSize();
 }
 
 void App::Event_Close()

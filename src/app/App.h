@@ -16,8 +16,6 @@ public:
     static App &instance();
 
     bool isNewLaunch = false;
-    // True once the start-up's database step has run.
-    bool opened() const { return m_opened; }
     bool quitFromSecondaryScrn = false;
     // The document last opened from the system that the quiz editor has not taken yet.
     QString myClickedFile;
@@ -25,11 +23,10 @@ public:
 
     // The start-up sequence: random generator, today, pictures, preferences, database, window area.
     void Event_Open();
-    // Event_Open in two halves, for a start that shows its first window sooner: what the
-    // first window needs (all but the database), then the rest (the database), which
-    // runs once per start-up however often it is called.
-    void openForFirstWindow();
-    void finishOpening();
+    // Event_Open in two halves, so that a first launch can claim the data folder the
+    // preferences make before the database is opened in it: up to the preferences, then the rest.
+    void openPreferences();
+    void openDatabase();
     // Writes the settings file when the preferences changed, then quits.
     void Event_Close();
     // The program never refuses to quit.
@@ -62,7 +59,6 @@ public:
     std::function<void(const QString &report)> showErrorReport;
 
 private:
-    bool m_opened = false;
     App();
     QString m_startUpMsg;
 };

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QIODevice;
+class QObject;
 
 // Qt Network, with the Kerberos and proxy libraries under it, is in a module of its
 // own loaded when the first HTTP client is made, not at start-up. The program talks to it only through the plain
@@ -13,7 +17,7 @@
 namespace NetworkKit {
 
 // Raised whenever a class below changes, so an old module is never used by a new program.
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 
 // What a reply reports, as QNetworkReply's signals of the same names.
 class ReplyEvents
@@ -71,6 +75,12 @@ class Kit
 public:
     virtual ~Kit() = default;
     virtual std::unique_ptr<Access> makeAccess() = 0;
+    // A QLocalServer at path, of this user's alone, put in place of whatever is there; each
+    // connection comes to taken, a device the server owns. Null when it cannot listen.
+    virtual std::unique_ptr<QObject> listenLocally(const QString &path, std::function<void(QIODevice *)> taken) = 0;
+    // A QLocalSocket connected within msecs to a server at path whose process is this user's;
+    // null when there is none, nobodyThere then telling whether nothing listens at path.
+    virtual std::unique_ptr<QIODevice> connectLocally(const QString &path, int msecs, bool &nobodyThere) = 0;
 };
 
 // The kit, the module loaded on the first call; null when the module cannot be loaded.
