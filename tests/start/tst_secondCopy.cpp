@@ -77,7 +77,7 @@ class TestSecondCopy : public QObject
         env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                    QStringLiteral("offscreen:configfile=") + m_home.filePath(QStringLiteral("screen.json")));
         p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(), arguments);
         return p;
     }
