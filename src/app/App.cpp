@@ -24,19 +24,20 @@ App::App()
 
 void App::Event_Open()
 {
-    openPreferences();
+    openForFirstWindow();
     openDatabase();
+    finishOpening();
 }
 
-void App::openPreferences()
+void App::openForFirstWindow()
 {
+    m_finished = false; // a start-up begins
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         gui->setQuitOnLastWindowClosed(true);
     isNewLaunch = true;
-    r = std::make_shared<QRandomGenerator>(QRandomGenerator::securelySeeded());
     renewToday();
-    initPicts();
     gPrefs = std::make_shared<vdrPrefs>();
+    SetDefaultScrnSize();
 }
 
 void App::openDatabase()
@@ -44,7 +45,17 @@ void App::openDatabase()
     DBCtrl::check4Database();
     // Also the files of earlier versions, and the database just made.
     gPrefs->protectDataFiles();
-    SetDefaultScrnSize();
+}
+
+void App::finishOpening()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    // Made once the first window shows, as none of it is needed for that: until then a
+    // shuffle draws on the system's generator and a button reads its own picture.
+    r = std::make_shared<QRandomGenerator>(QRandomGenerator::securelySeeded());
+    initPicts();
 }
 
 void App::Event_Close()

@@ -23,10 +23,13 @@ public:
 
     // The start-up sequence: random generator, today, pictures, preferences, database, window area.
     void Event_Open();
-    // Event_Open in two halves, so that a first launch can claim the data folder the
-    // preferences make before the database is opened in it: up to the preferences, then the rest.
-    void openPreferences();
+    // Event_Open in three steps. What the first window needs; then, once a first launch has
+    // claimed the data folder the preferences make, the database; and, once the first window
+    // shows, the rest (the random generator, the buttons' shared pictures), which runs once
+    // per start-up however often it is called.
+    void openForFirstWindow();
     void openDatabase();
+    void finishOpening();
     // Writes the settings file when the preferences changed, then quits.
     void Event_Close();
     // The program never refuses to quit.
@@ -59,6 +62,7 @@ public:
     std::function<void(const QString &report)> showErrorReport;
 
 private:
+    bool m_finished = false;
     App();
     QString m_startUpMsg;
 };

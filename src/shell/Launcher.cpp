@@ -123,8 +123,8 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         if (!args[i].startsWith(u'-'))
             documents << args[i];
 
-    // One copy per data folder. On a first launch the folder is made by the start-up's
-    // preferences below and claimed right after them.
+    // One copy per data folder. On a first launch the folder is made by the start-up
+    // below and claimed right after it.
     const QString dataFolder =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS/VDR_Data");
     SingleInstance instance(dataFolder);
@@ -151,8 +151,9 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     });
 
     QTimer::singleShot(0, &app, [&app, &instance, &documents, &fonts, dataFolder] {
-        // The start-up, all of it before the first window: a message it shows comes first.
-        app.openPreferences();
+        // The start-up up to the database before the first window: a message it shows comes
+        // first. What the window does not need is made once it shows.
+        app.openForFirstWindow();
         // A data folder that could not be made leaves this copy to run alone, as before.
         if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
             // Two first launches at once: the other one got there first.
@@ -165,7 +166,10 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         fonts.wait();
         StartScrn::makeHub();
         // Later copies are heard once the start window shows: it needs no server.
-        new AfterFirstPaint(StartScrn::instance(), [&instance] { instance.serve(); });
+        new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {
+            app.finishOpening();
+            instance.serve();
+        });
     });
     if (beforeRun)
         beforeRun(application);

@@ -492,6 +492,9 @@ void StartScrn::doSpeak()
 void StartScrn::startTimer_Action()
 {
     App &app = App::instance();
+    // The checks below find the start-up done, even where the window came up more slowly
+    // than this timer.
+    app.finishOpening();
     if (app.isNewLaunch) {
         app.isNewLaunch = false;
         const QString msg = app.GetStartUpMsg();
