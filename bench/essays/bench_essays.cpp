@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <cstdio>
 #include <memory>
@@ -88,15 +87,15 @@ int main(int argc, char **argv)
     const double readOurs = Bench::bestMs([&] { window->essayFld()->clear(); }, [&] { window->showData(bigRow); }, 7);
     if (window->essayFld()->toPlainText().size() != kLargeEssay)
         std::printf("the essay shown holds %lld characters\n", qlonglong(window->essayFld()->toPlainText().size()));
-    // The floor of the showing: the same text set into a bare text field of the same
-    // size, shown in a window of its own, as plain as Qt shows a text.
-    QTextEdit bare;
+    // The floor of the showing: the same text set into a bare control of the essay
+    // field's own kind and size, shown in a window of its own.
+    QPlainTextEdit bare;
     bare.resize(window->essayFld()->size());
     bare.show();
     QCoreApplication::processEvents();
     const double showFloor = Bench::bestMs([&] { bare.clear(); }, [&] { bare.setPlainText(large); }, 7);
     Bench::reportBesideFloor("showing a 1 MB essay", readOurs, readFloor, 100);
-    std::printf("  floor: setPlainText of the same text into a bare QTextEdit  %8.2f ms   (%.2f x; goal <= 2 x: %s)\n",
+    std::printf("  floor: setPlainText of the same text into a bare QPlainTextEdit  %8.2f ms   (%.2f x; goal <= 2 x: %s)\n",
                 showFloor, readOurs / showFloor, readOurs <= 2 * showFloor ? "met" : "MISSED");
     return 0;
 }

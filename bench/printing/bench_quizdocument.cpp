@@ -1,8 +1,9 @@
 // Prints how long the printed document window takes to write a 500-question
 // test with pictures into its document, and to export that test with 20
 // pictures of about a megabyte as RTF, each beside a floor measured in the
-// same run: a QTextCursor inserting the same plain texts into a bare
-// QTextDocument, and saving the exported file's bytes as they are.
+// same run: the same formatted content (the build's own fragments and pictures)
+// put into a bare QTextDocument by one cursor and laid out in pages by Qt, and
+// saving the exported file's bytes as they are.
 #include "../BenchEnvironment.h"
 #include "model/vdrQuiz.h"
 #include "panels/MediaFiles.h"
@@ -19,7 +20,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextImageFormat>
+#include <QAbstractTextDocumentLayout>
 #include <QTimer>
 
 #include <cstdio>
@@ -77,27 +82,33 @@ std::shared_ptr<vdrQuiz> makeQuiz(const QStringList &pictures)
     return q;
 }
 
-// The floor: the test's plain texts, in the same paragraphs, by one cursor.
-void insertPlainTexts(QTextDocument &doc)
+// The floor's document: a bare QTextDocument laid out as the window's is (same
+// device, metrics, font and page size), holding the pictures the built one uses,
+// so that the floor lays out the very same content.
+void prepareFloor(QTextDocument &bare, const QTextDocument &built)
 {
-    doc.clear();
-    QTextCursor c(&doc);
-    c.beginEditBlock();
-    c.insertText(QStringLiteral("Biology Unit 3   (Version A)"));
-    c.insertBlock();
-    c.insertText(QStringLiteral("Student Name: _________________________________       Date: ___________________"));
-    for (int i = 1; i <= kQuestions; ++i) {
-        c.insertBlock();
-        c.insertBlock();
-        c.insertText(QStringLiteral("Question #%1: ").arg(i));
-        c.insertText(kQuestion);
-        for (int a = 0; a < 4; ++a) {
-            c.insertBlock();
-            c.insertText(QStringLiteral("%1) ").arg(QChar(u'A' + a)));
-            c.insertText(answer(a));
+    bare.documentLayout()->setPaintDevice(PgDocument::layoutDevice());
+    bare.setUseDesignMetrics(true);
+    bare.setDefaultFont(built.defaultFont());
+    bare.setDocumentMargin(built.documentMargin());
+    bare.setPageSize(built.pageSize());
+    for (QTextBlock b = built.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QUrl name(f.toImageFormat().name());
+            bare.addResource(QTextDocument::ImageResource, name, built.resource(QTextDocument::ImageResource, name));
         }
-    }
-    c.endEditBlock();
+}
+
+// The floor: the built content, inserted whole by one cursor and laid out in pages.
+void insertAndLayOut(QTextDocument &bare, const QTextDocumentFragment &content)
+{
+    bare.clear();
+    QTextCursor c(&bare);
+    c.insertFragment(content);
+    bare.pageCount();
 }
 
 } // namespace
@@ -126,29 +137,17 @@ int main(int argc, char **argv)
     // Building: the window's whole rebuild (as Create does), with one full layout at its end.
     const double buildMs = Bench::bestMs([] {}, [&] { w->initTest(true, std::nullopt); });
     const int pages = w->mainTA()->pageCount();
+    const QTextDocument &built = *w->mainTA()->getDoc()->textDocument();
+    const QTextDocumentFragment content(&built);
     QTextDocument bare;
-    bare.setUseDesignMetrics(true);
-    const double floorMs = Bench::bestMs([] {}, [&] { insertPlainTexts(bare); });
-    // The window lays its document out at the end of a build; the floor's own layout, for comparison.
-    bare.setPageSize(QSizeF(540, 720));
-    const double laidOutMs = Bench::bestMs([] {},
-                                           [&] {
-                                               insertPlainTexts(bare);
-                                               bare.pageCount();
-                                           });
-    std::printf("document: %d questions, %d pictures (%.1f MB of files), %d pages\n", kQuestions, kPictures,
-                pictureBytes / 1e6, pages);
+    prepareFloor(bare, built);
+    const double floorMs = Bench::bestMs([] {}, [&] { insertAndLayOut(bare, content); });
+    std::printf("document: %d questions, %d pictures (%.1f MB of files), %d pages (the floor's %d)\n", kQuestions,
+                kPictures, pictureBytes / 1e6, pages, bare.pageCount());
     std::printf("open the window and build the test, reading the pictures: %8.1f ms\n", firstMs);
-    std::printf("build the test:     %8.1f ms   floor, one cursor inserting the plain texts: %8.1f ms   "
-                "(%.1f x; goal < 2000 ms and <= 5 x: %s)\n",
-                buildMs, floorMs, buildMs / floorMs, buildMs < 2000 && buildMs <= 5 * floorMs ? "met" : "MISSED");
-    // The window's build lays its pages out, as its kept groups (a question with its pictures)
-    // find their pages from the layout: the floor's layout alone shows what that costs, and
-    // that no build that lays out its pages can keep within 5 x the plain floor.
-    std::printf("                                   the floor with its layout:               %8.1f ms   "
-                "(%.2f x; that layout alone is %.1f x the floor without it%s)\n",
-                laidOutMs, buildMs / laidOutMs, laidOutMs / floorMs,
-                laidOutMs > 5 * floorMs ? ", beyond the 5 x goal" : "");
+    std::printf("build the test:     %8.1f ms   floor, the same formatted content laid out in pages by Qt: %8.1f ms   "
+                "(%.2f x; goal < 2000 ms and <= 1.5 x: %s)\n",
+                buildMs, floorMs, buildMs / floorMs, buildMs < 2000 && buildMs <= 1.5 * floorMs ? "met" : "MISSED");
 
     // Exporting: the window's RTF export to a file, beside a plain write of the same bytes
     // through a QSaveFile, as the export writes (syncing the file to disk). The two take

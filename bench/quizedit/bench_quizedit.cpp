@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 constexpr int kQuestions = 5000;
@@ -159,14 +161,28 @@ int main(int argc, char **argv)
         for (const QString &text : std::as_const(texts))
             hits += text.indexOf(QLatin1String("par"), 0, Qt::CaseInsensitive) >= 0;
     });
+    // The replace floor runs on as many threads as the model's Replace All takes on
+    // the cores this process may use, each over its share of the texts.
+    const int replaceThreads = qBound<int>(1, int(kQuestions / 256), qMax(1, QThread::idealThreadCount()));
     QStringList copies;
-    const double plainReplaceMs =
-        Bench::bestMs([&] { copies = texts; },
-                      [&] {
-                          for (QString &text : copies)
-                              text.replace(QLatin1String("par"), QLatin1String("PAR-X"), Qt::CaseInsensitive);
-                      },
-                      5);
+    const double plainReplaceMs = Bench::bestMs(
+        [&] { copies = texts; },
+        [&] {
+            const auto replaceIn = [&](qsizetype from, qsizetype to) {
+                for (qsizetype i = from; i < to; ++i)
+                    copies[i].replace(QLatin1String("par"), QLatin1String("PAR-X"), Qt::CaseInsensitive);
+            };
+            copies.detach();
+            const qsizetype n = copies.size();
+            const qsizetype chunk = (n + replaceThreads - 1) / replaceThreads;
+            std::vector<std::thread> pool;
+            for (qsizetype start = chunk; start < n; start += chunk)
+                pool.emplace_back(replaceIn, start, qMin(n, start + chunk));
+            replaceIn(0, qMin(n, chunk));
+            for (std::thread &t : pool)
+                t.join();
+        },
+        5);
 
     // Through the window: Find Next walks from the first question to the last and
     // shows it; Replace All, once confirmed, replaces and shows the question again.
@@ -203,8 +219,8 @@ int main(int argc, char **argv)
     std::printf("%-52s %9.1f ms   goal < %.0f ms   %s\n", "find window: Replace All (every question shows it)",
                 windowReplaceMs, kReplaceGoalMs, windowReplaceMs < kReplaceGoalMs ? "met" : "MISSED");
     std::printf("%-52s %9.1f ms   the model's replace-all\n", "", replaceMs);
-    std::printf("%-52s %9.1f ms   floor: QString::replace in every field's text (%.1f x)\n", "", plainReplaceMs,
-                windowReplaceMs / plainReplaceMs);
+    std::printf("%-52s %9.1f ms   floor: QString::replace in every field's text on %d threads (%.1f x)\n", "",
+                plainReplaceMs, replaceThreads, windowReplaceMs / plainReplaceMs);
     std::printf("window results checked: %s, %s\n", foundLast ? "last question found" : "FIND WRONG",
                 windowReplaced ? "every question replaced" : "REPLACEMENT WRONG");
     editor->quizDirty = false;

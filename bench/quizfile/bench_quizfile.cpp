@@ -1,6 +1,6 @@
 // Opens, saves and takes the plain text of a large quiz and prints the times
-// beside their goals and floors: a plain read of the same bytes for the open, a
-// write of them (read beforehand) flushed to the disk for the save.
+// beside their goals and floors: a plain read of the same bytes for the open (the
+// two taking turns), a write of them (read beforehand) flushed to the disk for the save.
 #include "../BenchCore.h"
 #include "model/vdrQuiz.h"
 
@@ -89,16 +89,25 @@ int main(int argc, char **argv)
                           }));
     }
 
-    // Opening into a new quiz; dropping it afterwards is not part of the open.
-    double openMs = 1e18;
+    // Opening into a new quiz, taking turns with its floor: the same bytes read into
+    // memory, nothing else. Dropping the quiz afterwards is not part of the open.
+    double openMs = 1e18, readMs = 1e18;
+    qint64 readBytes = 0;
     for (int i = 0; i < kRuns; ++i) {
-        vdrQuiz back(QStringLiteral("x"));
-        QElapsedTimer t;
-        t.start();
-        back.readFile(path, false);
-        openMs = std::min(openMs, t.nsecsElapsed() / 1e6);
-        if (back.getTotalQs() != kQuestions - 1)
-            std::printf("open read %lld questions\n", back.getTotalQs() + 1);
+        {
+            vdrQuiz back(QStringLiteral("x"));
+            QElapsedTimer t;
+            t.start();
+            back.readFile(path, false);
+            openMs = std::min(openMs, t.nsecsElapsed() / 1e6);
+            if (back.getTotalQs() != kQuestions - 1)
+                std::printf("open read %lld questions\n", back.getTotalQs() + 1);
+        }
+        readMs = std::min(readMs, Bench::msOf([&] {
+                              QFile in(path);
+                              in.open(QIODevice::ReadOnly);
+                              readBytes = in.readAll().size();
+                          }));
     }
 
     qint64 chars = 0;
@@ -109,21 +118,13 @@ int main(int argc, char **argv)
                 chars += d.getQorATextOnly(f).size();
     });
 
-    // The floor of the open: the same bytes read into memory, nothing else.
-    qint64 readBytes = 0;
-    const double readMs = Bench::bestMs(kRuns, [&] {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        readBytes = in.readAll().size();
-    });
-
     std::printf("quiz file: %d questions, %d styled fields, %lld bytes (%.1f MB)\n", kQuestions,
                 kQuestions * qData::kFieldCount, size, size / 1e6);
     report("open", openMs, 200);
     report("save", saveMs, 200);
     report("plain text of every field", plainMs, 100);
-    std::printf("%-34s %9.1f ms   (open / read %.2f)\n", "floor: plain read of the same bytes", readMs,
-                openMs / readMs);
+    std::printf("%-34s %9.1f ms   (open / read %.2f, goal at most 3: %s)\n", "floor: plain read of the same bytes",
+                readMs, openMs / readMs, openMs / readMs <= 3 ? "met" : "MISSED");
     std::printf("%-34s %9.1f ms   (save / write %.2f, goal at most 1.3: %s)\n", "floor: write of the same bytes",
                 copyMs, saveMs / copyMs, saveMs / copyMs <= 1.3 ? "met" : "MISSED");
     if (readBytes != size)

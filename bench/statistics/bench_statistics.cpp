@@ -11,6 +11,7 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -90,25 +91,38 @@ void measure(sqlite3 *db, const int (&sizes)[3], Memory memory)
     for (const int n : {kSurveyRows / 4, kSurveyRows / 2, kSurveyRows}) {
         fillSurveys(db, n);
         qsizetype loaded = 0;
-        const double ms = Bench::bestMs(9, [&] {
-            surveyData data;
-            data.findQuesForATest(QStringLiteral("Survey Test 17.vdr2"));
-            data.getTotRespByQNum(QStringLiteral("survey test 17.vdr2"), 3);
-            loaded = data.rowCount();
-        });
-        const double floorMs = Bench::bestMs(9, [&] {
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT testNm, QNum, AnsMade FROM SurveyData ORDER BY Serial", -1, &st, nullptr);
-            volatile qint64 sink = 0;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                sink = sink + sqlite3_column_bytes(st, 0) + sqlite3_column_int64(st, 1) + sqlite3_column_bytes(st, 2);
-            sqlite3_finalize(st);
-        });
-        std::printf("  %8d rows (%8lld loaded)  %8.2f ms  floor: bare reading of the rows %7.2f ms  (%.2f x)  %s\n", n,
-                    static_cast<long long>(loaded), ms, floorMs, ms / floorMs,
-                    n == kSurveyRows
-                        ? (ms <= kSurveyGoalRatio * floorMs ? "goal met (<= 1.5 x)" : "GOAL MISSED (<= 1.5 x)")
-                        : "");
+        // The totals and their floor take turns, so that both meet the machine in the
+        // same state; the figure is the median of the pairs' ratios.
+        std::vector<double> ratios, ours, floors;
+        for (int i = 0; i < 9; ++i) {
+            ours.push_back(Bench::msOf([&] {
+                surveyData data;
+                data.findQuesForATest(QStringLiteral("Survey Test 17.vdr2"));
+                data.getTotRespByQNum(QStringLiteral("survey test 17.vdr2"), 3);
+                loaded = data.rowCount();
+            }));
+            floors.push_back(Bench::msOf([&] {
+                sqlite3_stmt *st = nullptr;
+                sqlite3_prepare_v2(db, "SELECT testNm, QNum, AnsMade FROM SurveyData ORDER BY Serial", -1, &st,
+                                   nullptr);
+                volatile qint64 sink = 0;
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    sink = sink + sqlite3_column_bytes(st, 0) + sqlite3_column_int64(st, 1) +
+                           sqlite3_column_bytes(st, 2);
+                sqlite3_finalize(st);
+            }));
+            ratios.push_back(ours.back() / floors.back());
+        }
+        const auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const double ms = median(ours), floorMs = median(floors), ratio = median(ratios);
+        std::printf("  %8d rows (%8lld loaded)  median %8.2f ms  floor: bare reading of the rows %7.2f ms  "
+                    "(median of the pairs %.2f x)  %s\n",
+                    n, static_cast<long long>(loaded), ms, floorMs, ratio,
+                    n == kSurveyRows ? (ratio <= kSurveyGoalRatio ? "goal met (<= 1.5 x)" : "GOAL MISSED (<= 1.5 x)")
+                                     : "");
     }
 }
 

@@ -8,8 +8,6 @@
 #include <QGuiApplication>
 #include <QThread>
 
-#include <optional>
-
 #include <sqlite3.h>
 
 namespace {
@@ -82,20 +80,18 @@ bool SqlDatabase::open(const QString &path, bool create, bool readOnly)
     // A connection is used by one thread at a time (a worker opens its own), so the
     // library's per-call mutex would only cost time: two locks a column read.
     flags |= SQLITE_OPEN_NOMUTEX;
+    // A database made here holds names and scores: the user's alone from the start. It is
+    // first made as an empty file of that mode, which SQLite takes as a new database; its
+    // journals take the database's mode.
+    const bool made = (flags & SQLITE_OPEN_CREATE) && FileModes::makeEmptyFile(path, FileModes::kPrivate);
     sqlite3 *db = nullptr;
-    int rc;
-    {
-        // A database made here holds names and scores: the user's alone from the start
-        // (SQLite's journals take the database's mode).
-        std::optional<FileModes::CreationMode> mode;
-        if (flags & SQLITE_OPEN_CREATE)
-            mode.emplace(FileModes::kPrivate);
-        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    }
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         m_errorCode = rc;
         m_errorMessage = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
+        if (made)
+            QFile::remove(path);
         return false;
     }
     m_db = db;

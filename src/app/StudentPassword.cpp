@@ -2,7 +2,6 @@
 #include "app/Globals.h"
 #include "platform/Errors.h"
 
-#include <QLibrary>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QThreadPool>
@@ -10,7 +9,6 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/opensslv.h>
 
 namespace StudentPassword {
 
@@ -25,48 +23,15 @@ constexpr int kKeyBytes = 32;
 
 Q_GLOBAL_STATIC(QThreadPool, g_hashingThreads)
 
-// The parts of OpenSSL's libcrypto the hash needs, loaded with the first password hashed
-// or checked: linked, the library would be mapped and relocated at every start, for a
-// hash most starts never make.
-struct Crypto
-{
-    decltype(&::PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
-    decltype(&::EVP_sha256) sha256 = nullptr;
-    decltype(&::CRYPTO_memcmp) memcmp = nullptr;
-    bool ok = false;
-
-    Crypto()
-    {
-        // Never unloaded: OpenSSL keeps global state for the rest of the run.
-        static QLibrary library(QStringLiteral("crypto"), OPENSSL_VERSION_MAJOR);
-        if (!library.load())
-            return;
-        pbkdf2 = reinterpret_cast<decltype(pbkdf2)>(library.resolve("PKCS5_PBKDF2_HMAC"));
-        sha256 = reinterpret_cast<decltype(sha256)>(library.resolve("EVP_sha256"));
-        memcmp = reinterpret_cast<decltype(memcmp)>(library.resolve("CRYPTO_memcmp"));
-        ok = pbkdf2 && sha256 && memcmp;
-    }
-};
-
-// The library, loaded once whichever thread asks first; ok is false where it cannot be.
-const Crypto &crypto()
-{
-    static const Crypto loaded;
-    return loaded;
-}
-
 // PBKDF2-HMAC-SHA256 of the password's UTF-8 bytes; empty when the library fails
-// (it fails only when it cannot get memory, or cannot be loaded).
+// (it fails only when it cannot get memory).
 QByteArray derive(const QString &plain, const QByteArray &salt, int iterations)
 {
-    const Crypto &c = crypto();
-    if (!c.ok)
-        return QByteArray();
     const QByteArray password = plain.toUtf8();
     QByteArray key(kKeyBytes, Qt::Uninitialized);
-    if (c.pbkdf2(password.constData(), int(password.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
-                 int(salt.size()), iterations, c.sha256(), kKeyBytes,
-                 reinterpret_cast<unsigned char *>(key.data())) != 1)
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), kKeyBytes, reinterpret_cast<unsigned char *>(key.data())) != 1)
         return QByteArray();
     return key;
 }
@@ -74,7 +39,7 @@ QByteArray derive(const QString &plain, const QByteArray &salt, int iterations)
 // Compares in time that does not depend on where the first difference lies.
 bool sameBytes(const QByteArray &a, const QByteArray &b)
 {
-    return a.size() == b.size() && crypto().ok && crypto().memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+    return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <optional>
 
 using namespace Globals;
 
@@ -47,15 +48,17 @@ void writeShortBase64(BinaryWriter &out, const QString &text)
     out.writeBytes(ByteCount::U8, encoded);
 }
 
-// The root's child of the given name, created when missing: the start-up line, or empty.
-QString createStorageChild(const QString &root, const QString &child, const QString &shownName)
+// The root's child of the given name, created when missing (with permissions where given,
+// else the process's default mode): the start-up line, or empty.
+QString createStorageChild(const QString &root, const QString &child, const QString &shownName,
+                           std::optional<QFileDevice::Permissions> permissions = std::nullopt)
 {
     if (root.isEmpty())
         return QString();
     const QString path = root + QLatin1Char('/') + child;
     if (QFileInfo::exists(path))
         return QString();
-    if (gCreateNewFolder(path))
+    if (permissions ? QDir().mkdir(path, *permissions) : gCreateNewFolder(path))
         return QStringLiteral("A new <") + child + QStringLiteral("> folder was successfully created");
     return QStringLiteral("Permission denied when creating a <") + shownName +
            QStringLiteral("> folder at the default location.");
@@ -191,7 +194,9 @@ QString vdrPrefs::createDefPicsFol(const QString &root)
 
 QString vdrPrefs::createDefDataFol(const QString &root)
 {
-    return createStorageChild(root, QStringLiteral("VDR_Data"), QStringLiteral("VDR_Data"));
+    // Names, scores and essays: the user's alone from the moment the folder exists.
+    return createStorageChild(root, QStringLiteral("VDR_Data"), QStringLiteral("VDR_Data"),
+                              FileModes::kPrivate | QFileDevice::ExeOwner);
 }
 
 void vdrPrefs::initStorageLocations()
@@ -529,9 +534,15 @@ void vdrPrefs::saveLocalSettingsFile()
     bool ok = !out.failed() && !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath());
     if (ok) {
         // The user's alone from the moment it exists: it holds the administrator password's hash.
+        // A first file is made empty with that mode, so that even a named temporary file (where
+        // the file system has no unnamed ones) is made with the owner's bits only.
+        const bool made = FileModes::makeEmptyFile(path, FileModes::kPrivate);
         QSaveFile file(path);
         ok = FileModes::openSaveFile(file, FileModes::kPrivate) && file.write(out.bytes()) == out.bytes().size() &&
              file.commit();
+        // An empty file would be read as a damaged one at the next start.
+        if (!ok && made)
+            QFile::remove(path);
     }
     if (!ok) {
         prefFileDirty = true;

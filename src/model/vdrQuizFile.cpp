@@ -18,6 +18,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -109,7 +110,8 @@ bool vdrQuiz::writeFileData(QIODevice *out) const
 
 // The file's bytes are made on a second thread while this one writes the parts made
 // before: for a large quiz the making takes about as long as the writing, and the two
-// then overlap. Only this thread touches out; the maker only reads the quiz.
+// then overlap. Only this thread touches out; the maker only reads the quiz. A failure
+// while the bytes are made is thrown again here, once the maker has ended.
 bool vdrQuiz::writeFileOverlapped(QIODevice &out) const
 {
     constexpr std::size_t kPartsAhead = 4; // made and not yet written, at most
@@ -117,20 +119,29 @@ bool vdrQuiz::writeFileOverlapped(QIODevice &out) const
     std::condition_variable changed;
     std::deque<QByteArray> parts;
     bool made = false, refused = false, madeWhole = false;
+    std::exception_ptr failure;
     std::thread maker([&] {
-        BinaryWriter writer([&](QByteArray &&part) {
-            std::unique_lock<std::mutex> hold(lock);
-            changed.wait(hold, [&] { return refused || parts.size() < kPartsAhead; });
-            if (refused)
-                return false;
-            parts.push_back(std::move(part));
-            changed.notify_all();
-            return true;
-        });
-        writeRecords(writer);
-        const bool whole = writer.finish();
+        bool whole = false;
+        std::exception_ptr thrown;
+        try {
+            BinaryWriter writer([&](QByteArray &&part) {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return refused || parts.size() < kPartsAhead; });
+                if (refused)
+                    return false;
+                parts.push_back(std::move(part));
+                changed.notify_all();
+                return true;
+            });
+            writeRecords(writer);
+            whole = writer.finish();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        // Marked done whatever happened: the writer waits for it.
         std::lock_guard<std::mutex> hold(lock);
         madeWhole = whole;
+        failure = thrown;
         made = true;
         changed.notify_all();
     });
@@ -157,6 +168,8 @@ bool vdrQuiz::writeFileOverlapped(QIODevice &out) const
         }
     }
     maker.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return written && madeWhole;
 }
 

@@ -4,6 +4,7 @@
 #include "model/StyledFind.h"
 
 #include <QTextDocument>
+#include <QThread>
 
 #include <thread>
 #include <vector>
@@ -29,7 +30,8 @@ void vdrQuiz::doReplaceAll(const QString &find, const QString &replace)
     if (find.isEmpty())
         return;
     // Each question is rewritten by one worker with a document of its own; the
-    // questions are independent, so a large quiz is shared out over the cores.
+    // questions are independent, so a large quiz is shared out over the cores the
+    // process may run on (its CPU set, not every core of the machine).
     const auto replaceIn = [&](qsizetype from, qsizetype to) {
         QTextDocument scratch;
         for (qsizetype i = from; i < to; ++i) {
@@ -40,7 +42,7 @@ void vdrQuiz::doReplaceAll(const QString &find, const QString &replace)
     };
     constexpr qsizetype kPerWorker = 256;
     const qsizetype n = myData.size();
-    const qsizetype workers = qBound<qsizetype>(1, n / kPerWorker, qMax(1u, std::thread::hardware_concurrency()));
+    const qsizetype workers = qBound<qsizetype>(1, n / kPerWorker, qsizetype(qMax(1, QThread::idealThreadCount())));
     if (workers == 1) {
         replaceIn(0, n);
         return;

@@ -112,6 +112,14 @@ QByteArray BinaryReader::readBytes(ByteCount count)
     return p ? QByteArray(p, qsizetype(n)) : QByteArray();
 }
 
+QString BinaryReader::readText(ByteCount count)
+{
+    const qint64 n = readCount(count);
+    // Decoded straight from the bytes read, with no copy of them made first.
+    const char *p = take(n);
+    return p ? QString::fromUtf8(p, qsizetype(n)) : QString();
+}
+
 void BinaryReader::skipBytes(ByteCount count)
 {
     take(readCount(count));

@@ -38,7 +38,7 @@ public:
     // The bytes behind a byte count of the given kind.
     QByteArray readBytes(ByteCount count);
     // The UTF-8 text behind a byte count of the given kind.
-    QString readText(ByteCount count) { return QString::fromUtf8(readBytes(count)); }
+    QString readText(ByteCount count);
     // A text behind an unsigned 8-bit byte count.
     QString readShortText() { return readText(ByteCount::U8); }
     // A text behind an unsigned 16-bit byte count.

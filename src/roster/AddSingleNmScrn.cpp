@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "platform/Keys.h"
 #include "platform/Prompter.h"
+#include "roster/RosterFile.h"
 #include "roster/RosterLabel.h"
 #include "roster/RosterPictures.h"
 
@@ -26,6 +27,7 @@ std::function<QWidget *(QWidget *)> dialogNameField(const char *placeholder)
     return [placeholder](QWidget *parent) -> QWidget * {
         auto *f = new QLineEdit(parent);
         f->setPlaceholderText(QString::fromLatin1(placeholder));
+        f->setMaxLength(int(RosterFile::maxFieldChars));
         return f;
     };
 }

@@ -16,6 +16,7 @@
 #include "platform/Prompter.h"
 #include "platform/widgets/Canvas.h"
 #include "roster/PhotoCanvas.h"
+#include "roster/RosterFile.h"
 #include "roster/RosterLabel.h"
 #include "roster/RosterPhoto.h"
 #include "roster/RosterPictures.h"
@@ -50,6 +51,8 @@ template <class Make> std::function<QWidget *(QWidget *)> formField(Make extra)
         f->setStyleSheet(QStringLiteral("QLineEdit { background: #EFEFEF; color: black; border: 1px solid #8C8C8C; }"
                                         "QLineEdit:disabled { color: #808080; }"));
         f->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // What is typed or pasted is kept to the bound an imported field has.
+        f->setMaxLength(int(RosterFile::maxFieldChars));
         extra(f);
         return f;
     };
@@ -128,7 +131,7 @@ NameScrn2::NameScrn2()
     connect(picPlus_Minus(), &PlusMinusContainer::MinusPressed, this, &NameScrn2::picPlus_Minus_MinusPressed);
     for (QLineEdit *f : fields()) {
         f->installEventFilter(this);
-        // A paste or cut through the field's own menu changes it too.
+        // Typing, a paste or a cut: the form then holds a change not yet stored.
         connect(f, &QLineEdit::textEdited, this, [this] { editDirty = true; });
     }
     connect(pwFld(), &QLineEdit::textEdited, this, [this] { m_pwMasked = false; });
@@ -252,7 +255,8 @@ bool NameScrn2::eventFilter(QObject *watched, QEvent *event)
                 respondToEnter();
                 return true;
             }
-            editDirty = true;
+            // A key that changes nothing (Tab, Shift, an arrow) leaves nothing unsaved:
+            // the field's textEdited marks what does.
         }
     }
     return VendrelWindow::eventFilter(watched, event);

@@ -23,16 +23,23 @@ QString withoutControls(const QString &text)
 
 Student parseLine(const QString &line)
 {
-    QString text = line;
-    // A line with no tab at all is taken as blank-separated words.
-    if (!text.contains(QLatin1Char('\t')))
-        text.replace(QLatin1Char(' '), QLatin1Char('\t'));
-    const QStringList f = text.split(QLatin1Char('\t'));
+    // A line with no tab at all is taken as blank-separated words. Only the first four
+    // fields are taken apart: a long line of words is not split into all of them.
+    const QChar separator = line.contains(QLatin1Char('\t')) ? QLatin1Char('\t') : QLatin1Char(' ');
+    QString f[4];
+    qsizetype start = 0;
+    for (QString &field : f) {
+        const qsizetype end = line.indexOf(separator, start);
+        field = line.mid(start, end < 0 ? -1 : end - start);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
     Student s;
-    s.first = withoutControls(f.value(0));
-    s.last = withoutControls(f.value(1));
-    s.uniqueID = f.value(2);
-    s.password = f.value(3);
+    s.first = withoutControls(f[0]);
+    s.last = withoutControls(f[1]);
+    s.uniqueID = f[2];
+    s.password = f[3];
     return s;
 }
 
@@ -66,24 +73,47 @@ std::optional<QString> decode(const QByteArray &bytes)
     return windows;
 }
 
-QStringList splitLines(const QString &text)
+namespace {
+// The lines of text as splitLines gives them; numbers, when given, gets the number of
+// each in the text, counted from 1 with the empty lines.
+QStringList numberedLines(const QString &text, QList<qsizetype> *numbers)
 {
     QStringList lines;
-    qsizetype start = 0;
+    qsizetype start = 0, number = 1;
+    const auto take = [&](qsizetype end) {
+        if (end <= start)
+            return;
+        lines.append(text.mid(start, end - start));
+        if (numbers)
+            numbers->append(number);
+    };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
         if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             continue;
-        if (i > start)
-            lines.append(text.mid(start, i - start));
+        take(i);
         if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
+        ++number;
     }
-    if (start < n)
-        lines.append(text.mid(start));
+    take(n);
     return lines;
+}
+
+bool hasLongField(const Student &s)
+{
+    for (const QString *f : {&s.first, &s.last, &s.uniqueID, &s.password})
+        if (f->size() > maxFieldChars)
+            return true;
+    return false;
+}
+} // namespace
+
+QStringList splitLines(const QString &text)
+{
+    return numberedLines(text, nullptr);
 }
 
 Read readFile(const QString &path)
@@ -119,7 +149,16 @@ Read readFile(const QString &path)
     QString text = *std::move(decoded);
     if (QFileInfo(path).suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0 || Rtf::isRtf(text))
         text = Rtf::plainText(text);
-    r.lines = splitLines(text);
+    QList<qsizetype> numbers;
+    r.lines = numberedLines(text, &numbers);
+    for (qsizetype i = 0; i < r.lines.size(); ++i) {
+        // A line no longer than the bound cannot hold a longer field.
+        if (r.lines.at(i).size() > maxFieldChars && hasLongField(parseLine(r.lines.at(i)))) {
+            r.longFieldLine = numbers.at(i);
+            r.lines.clear();
+            break;
+        }
+    }
     return r;
 }
 

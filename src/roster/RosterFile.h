@@ -21,6 +21,9 @@ struct Student
 
 // The largest roster file read; a bigger one is refused before it is read.
 inline constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+// The most characters a field holds, imported or typed: far beyond any name or
+// identifier, and short enough for the names window to list and paint at once.
+inline constexpr qsizetype maxFieldChars = 1000;
 
 // The student of one line (never empty: empty lines are skipped before). The
 // names lose any control characters.
@@ -34,13 +37,15 @@ std::optional<QString> decode(const QByteArray &bytes);
 
 // The outcome of reading a roster file: the lines, or the file error code that
 // respondToErrors shows (1 not found, 2 not readable), or the file was too large,
-// or it is no text (see decode).
+// or it is no text (see decode), or the number (counted from 1 in the file) of the
+// first line one of whose fields holds more than maxFieldChars.
 struct Read
 {
     QStringList lines;
     quint8 error = 0;
     bool tooLarge = false;
     bool notText = false;
+    qsizetype longFieldLine = 0;
 };
 // Reads the file at path: RTF when its name ends in ".rtf" or it begins as RTF, else plain text.
 Read readFile(const QString &path);

@@ -380,6 +380,13 @@ void nameListCtr::importNames()
                  QStringLiteral("No names were imported."));
         return;
     }
+    if (read.longFieldLine > 0) {
+        gShowMsg(true,
+                 QStringLiteral("Line %1 has a field longer than 1,000 characters. Nothing was imported.")
+                     .arg(read.longFieldLine),
+                 QString());
+        return;
+    }
     const QString className = getCurClass();
     // The names the class holds, read once: the duplicate test of every line looks
     // here, and at the lines of the file taken before it.

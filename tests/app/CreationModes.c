@@ -1,8 +1,9 @@
-/* Preloaded into a test: notes the mode each file is made with inside the folder that
-   VENDREL_CREATION_FOLDER names, as the system gives it the moment the file exists
-   (the mode asked for less the process's umask), before any later change of its mode.
-   One line a file, "<mode in octal> <path>", is added to the file VENDREL_CREATION_LOG
-   names. The test sets both while it runs; without them nothing is noted. */
+/* Preloaded into a test: notes the mode each file and folder is made with inside the
+   folders that VENDREL_CREATION_FOLDER names (separated by ':'), as the system gives it
+   the moment it exists (the mode asked for less the process's umask), before any later
+   change of its mode. One line each, "<mode in octal> <path>" (a folder's path ending
+   in '/'), is added to the file VENDREL_CREATION_LOG names. The test sets both while it runs; without them nothing
+   is noted. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -32,19 +33,31 @@ static int makesAFile(int flags)
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
 }
 
-static void note(const char *path, int flags, unsigned mode)
+/* True when path is one of the folders, or inside one. */
+static int inFolders(const char *path, const char *folders)
 {
-    const char *folder = getenv("VENDREL_CREATION_FOLDER");
+    while (*folders) {
+        const char *end = strchr(folders, ':');
+        const size_t n = end ? (size_t)(end - folders) : strlen(folders);
+        if (n && strncmp(path, folders, n) == 0 && (path[n] == '/' || path[n] == '\0'))
+            return 1;
+        if (!end)
+            break;
+        folders = end + 1;
+    }
+    return 0;
+}
+
+static void note(const char *path, int makes, unsigned mode, const char *end)
+{
+    const char *folders = getenv("VENDREL_CREATION_FOLDER");
     const char *log = getenv("VENDREL_CREATION_LOG");
-    if (!folder || !log || !path || !makesAFile(flags))
-        return;
-    const size_t n = strlen(folder);
-    if (strncmp(path, folder, n) != 0 || (path[n] != '/' && path[n] != '\0'))
+    if (!folders || !log || !path || !makes || !inFolders(path, folders))
         return;
     FILE *out = fopen(log, "a");
     if (!out)
         return;
-    fprintf(out, "%04o %s\n", mode & ~umaskNow() & 07777, path);
+    fprintf(out, "%04o %s%s\n", mode & ~umaskNow() & 07777, path, end);
     fclose(out);
 }
 
@@ -60,7 +73,7 @@ static void note(const char *path, int flags, unsigned mode)
 int open(const char *path, int flags, ...)
 {
     MODE_ARGUMENT(flags)
-    note(path, flags, mode);
+    note(path, makesAFile(flags), mode, "");
     int (*real)(const char *, int, ...) = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open");
     return real(path, flags, mode);
 }
@@ -68,7 +81,7 @@ int open(const char *path, int flags, ...)
 int open64(const char *path, int flags, ...)
 {
     MODE_ARGUMENT(flags)
-    note(path, flags, mode);
+    note(path, makesAFile(flags), mode, "");
     int (*real)(const char *, int, ...) = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open64");
     return real(path, flags, mode);
 }
@@ -76,7 +89,7 @@ int open64(const char *path, int flags, ...)
 int openat(int dir, const char *path, int flags, ...)
 {
     MODE_ARGUMENT(flags)
-    note(path, flags, mode);
+    note(path, makesAFile(flags), mode, "");
     int (*real)(int, const char *, int, ...) = (int (*)(int, const char *, int, ...))dlsym(RTLD_NEXT, "openat");
     return real(dir, path, flags, mode);
 }
@@ -84,7 +97,21 @@ int openat(int dir, const char *path, int flags, ...)
 int openat64(int dir, const char *path, int flags, ...)
 {
     MODE_ARGUMENT(flags)
-    note(path, flags, mode);
+    note(path, makesAFile(flags), mode, "");
     int (*real)(int, const char *, int, ...) = (int (*)(int, const char *, int, ...))dlsym(RTLD_NEXT, "openat64");
     return real(dir, path, flags, mode);
+}
+
+int mkdir(const char *path, mode_t mode)
+{
+    note(path, 1, mode, "/");
+    int (*real)(const char *, mode_t) = (int (*)(const char *, mode_t))dlsym(RTLD_NEXT, "mkdir");
+    return real(path, mode);
+}
+
+int mkdirat(int dir, const char *path, mode_t mode)
+{
+    note(path, 1, mode, "/");
+    int (*real)(int, const char *, mode_t) = (int (*)(int, const char *, mode_t))dlsym(RTLD_NEXT, "mkdirat");
+    return real(dir, path, mode);
 }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPasswordDigestor>
+#include <QProcess>
 
 using namespace DbFixture;
 
@@ -182,6 +183,42 @@ private Q_SLOTS:
         QVERIFY(stored.at(0) != stored.at(2)); // each its own salt
         QCOMPARE(stored.at(1), QString());
         QCOMPARE(all.progressValue(), 3);
+    }
+
+    // The hash comes from libcrypto as the program is linked with it, there from the start (a
+    // library looked for only when a password is first hashed can be missing, and then no
+    // student could sign in); hashes stored by earlier versions, with their salts and counts,
+    // still open.
+    void storedHashesVerifyThroughTheLinkedLibrary_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("ascii") << "pbkdf2-sha256$10000$Dx4tPEtaaXiHlqW0w9Lh8A==$lBwQFpXxt2nepoCBbjnN9WXswlPFGIDtHAbuWAaKHBE="
+                               << "s3cret";
+        QTest::newRow("accents and symbols")
+            << "pbkdf2-sha256$10000$obLD1OX2BxgpOktcbX6PkA==$lIrGmleH24tdcQrFv4nnyOg4WdY+ECul3vE3HVWyTc8="
+            << QStringLiteral("Se\u00e1n \u00df\u20ac");
+        QTest::newRow("one round") << "pbkdf2-sha256$1$AAAAAAAAAAAAAAAAAAAAAQ==$rr0I660QUmV4LLF454cF5PSLpMq2wxOgnrUffMoyFd0="
+                                   << "x";
+    }
+    void storedHashesVerifyThroughTheLinkedLibrary()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, password);
+        // The dynamic loader lists what the program is linked with, without running it.
+        QProcess loader;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+        loader.setProcessEnvironment(env);
+        loader.start(QStringLiteral(VENDREL_PROGRAM), {});
+        QVERIFY(loader.waitForFinished(20000));
+        QVERIFY2(loader.readAllStandardOutput().contains("libcrypto.so"),
+                 "libcrypto is not among the libraries the program starts with");
+        QVERIFY(StudentPassword::matches(stored, password));
+        QVERIFY(!StudentPassword::matches(stored, password.left(password.size() - 1)));
+        const QString again = StudentPassword::hash(password);
+        QVERIFY(again.startsWith(QLatin1String("pbkdf2-sha256$10000$")));
+        QVERIFY(StudentPassword::matches(again, password));
     }
 
     void olderScrambledPasswordIsReplacedWhenChecked()

@@ -554,7 +554,8 @@ private Q_SLOTS:
 
     // The settings file holds the administrator password's hash: it is the user's alone from
     // the moment it exists, the first time and when it is written again, whatever the umask
-    // leaves to others (a file narrowed only after it is made could be opened meanwhile).
+    // leaves to others (a file narrowed only after it is made could be opened meanwhile). So is
+    // the data folder of names and scores; the quizzes and media folders keep the default.
     void privateFromItsCreation()
     {
         if (!qEnvironmentVariableIsSet("VENDREL_NOTES_CREATION"))
@@ -563,12 +564,14 @@ private Q_SLOTS:
         const QString log = logs.filePath(QStringLiteral("made.txt"));
         const mode_t kept = ::umask(022);
         QDir().mkpath(configDir());
-        qputenv("VENDREL_CREATION_FOLDER", QFile::encodeName(configDir()));
+        QDir(storageRoot()).removeRecursively();
+        qputenv("VENDREL_CREATION_FOLDER", QFile::encodeName(configDir() + u':' + storageRoot()));
         qputenv("VENDREL_CREATION_LOG", QFile::encodeName(log));
         {
             TestEnvironment env;
             vdrPrefs p{vdrPrefs::NoLoad{}};
             p.initPrefs();
+            p.initStorageLocations();
             p.saveLocalSettingsFile();
             p.saveLocalSettingsFile();
         }
@@ -577,11 +580,22 @@ private Q_SLOTS:
         ::umask(kept);
         QFile made(log);
         QVERIFY(made.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(made.readAll()).split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 2);
-        for (const QString &line : lines)
+        QStringList settings, folders;
+        for (const QString &line : QString::fromUtf8(made.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.endsWith(u'/'))
+                folders << line;
+            else
+                settings << line;
+        }
+        // The first file made empty, then each save's temporary file.
+        QVERIFY2(settings.size() == 3, qPrintable(settings.join(u'\n')));
+        for (const QString &line : settings)
             QVERIFY2(line.startsWith(QLatin1String("0600 ")), qPrintable(line));
         QCOMPARE(QFileInfo(vdrPrefs::settingsFilePath()).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+        for (const char *folder : {"/VDR_Data", "/Quizzes", "/Pictures_Movies_Sounds"})
+            QVERIFY2(folders.contains((qstrcmp(folder, "/VDR_Data") == 0 ? "0700 " : "0755 ") + storageRoot() + folder +
+                                      u'/'),
+                     qPrintable(folders.join(u'\n')));
     }
 
     void writeFailureIsReported()

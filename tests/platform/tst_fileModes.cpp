@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -20,6 +24,18 @@ int modeOf(const QString &path)
     };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
+
+// The process's umask, read without setting it (which would change it for other threads meanwhile).
+int umaskNow()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Umask:"))
+            return line.mid(6).trimmed().toInt(nullptr, 8);
+    return -1;
+}
 } // namespace
 
 class TestFileModes : public QObject
@@ -28,23 +44,49 @@ class TestFileModes : public QObject
     QTemporaryDir m_folder;
 
 private Q_SLOTS:
-    // What is made while a creation mode lives has no more than it allows, nothing being
-    // changed after; the process's own mode comes back after it.
-    void madeWithTheirMode()
+    // Saving privately changes nothing for the rest of the process: files and folders
+    // another thread makes meanwhile get the umask's mode, never a wider one, and two
+    // saves that overlap leave the umask as it was.
+    void othersMadeMeanwhileKeepTheUmask()
     {
         const mode_t kept = ::umask(022);
-        {
-            const FileModes::CreationMode mode(FileModes::kPrivate | QFileDevice::ExeOwner);
-            QFile f(m_folder.filePath(QStringLiteral("made.txt")));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("sets")));
+        const auto restore = qScopeGuard([&] { ::umask(kept); });
+        const QDir others(m_folder.filePath(QStringLiteral("others")));
+        QVERIFY(QDir().mkpath(others.path()));
+        std::atomic<int> saving{2};
+        std::atomic<int> failed{0};
+        const auto saver = [&](int n) {
+            for (int i = 0; i < 100; ++i) {
+                QSaveFile f(m_folder.filePath(QStringLiteral("saved%1.txt").arg(n)));
+                if (!FileModes::openSaveFile(f, FileModes::kPrivate) || f.write("x") != 1 || !f.commit())
+                    ++failed;
+            }
+            --saving;
+        };
+        std::thread maker([&] {
+            // Beside every save, within a bound that keeps the folder quick to remove.
+            for (int i = 0; (saving > 0 && i < 4000) || i < 200; ++i) {
+                QFile made(others.filePath(QStringLiteral("f%1").arg(i)));
+                if (!made.open(QIODevice::WriteOnly) || !others.mkdir(QStringLiteral("d%1").arg(i)))
+                    ++failed;
+            }
+        });
+        std::thread first(saver, 1), second(saver, 2);
+        first.join();
+        second.join();
+        maker.join();
+        QCOMPARE(failed.load(), 0);
+        QCOMPARE(umaskNow(), 022);
+        int files = 0;
+        for (const QFileInfo &made : others.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const int mode = modeOf(made.filePath());
+            QVERIFY2(mode == (made.isDir() ? 0755 : 0644),
+                     qPrintable(QStringLiteral("%1 %2").arg(mode, 4, 8, QLatin1Char('0')).arg(made.fileName())));
+            ++files;
         }
-        QCOMPARE(modeOf(m_folder.filePath(QStringLiteral("made.txt"))), 0600);
-        QCOMPARE(modeOf(m_folder.filePath(QStringLiteral("sets"))), 0700);
-        QFile after(m_folder.filePath(QStringLiteral("after.txt")));
-        QVERIFY(after.open(QIODevice::WriteOnly));
-        QCOMPARE(modeOf(after.fileName()), 0644);
-        ::umask(kept);
+        QVERIFY(files >= 400);
+        for (const char *saved : {"saved1.txt", "saved2.txt"})
+            QCOMPARE(modeOf(m_folder.filePath(QString::fromLatin1(saved))), 0600);
     }
 
     // A saved file is private while it is written and once in place, though the file it

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void classesAddedAndDeleted();
     void emptyDatabaseAsksForAFirstClass();
     void unsavedChangesAreOffered();
+    void keysThatChangeNothingLeaveNothingUnsaved();
     void passwordsAreHashedAndNeverShown();
     void photosAreFittedAndNonPicturesRefused();
     void importRoster_data();
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void importEncodings();
     void largeRosterImportsWhileTheWindowAnswers();
     void importReadErrorIsShown();
+    void importRefusesLongFields_data();
+    void importRefusesLongFields();
     void importRefusesBinaryAndCanBeStopped();
     void exportAndPrintTheClassList();
     void menuEnabling();
@@ -65,6 +68,8 @@ private Q_SLOTS:
 
 private:
     NameScrn2 *openNames(const QStringList &classes = {QStringLiteral("Math")});
+    // Opens the window on the one class className and imports bytes as the file roster.txt.
+    NameScrn2 *importInto(const QString &className, const QByteArray &bytes);
     void typeInto(QLineEdit *f, const QString &text);
     // Answers the class-name prompt with name (empty: Cancel).
     void answerClassPrompt(const QString &expectedProposal, const QString &name);
@@ -79,6 +84,18 @@ NameScrn2 *TestNameScrn::openNames(const QStringList &classes)
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
         return nullptr;
+    return w;
+}
+
+NameScrn2 *TestNameScrn::importInto(const QString &className, const QByteArray &bytes)
+{
+    NameScrn2 *w = openNames({className});
+    if (!w)
+        return nullptr;
+    const QString path = env->home() + QStringLiteral("/roster.txt");
+    RosterTest::writeFile(path, bytes);
+    env->prompter.queuePath(path);
+    chooseMenu(w, QStringLiteral("FileImportNames"));
     return w;
 }
 
@@ -178,6 +195,17 @@ void TestNameScrn::formAddsAndShowsStudents()
     QCOMPARE(w->actionBtn()->myCaption, QStringLiteral("Add Name"));
     QVERIFY(list->selectedItems().isEmpty());
     QCOMPARE(w->curID, qint64(-1));
+
+    // A paste into each of the four fields keeps its first 1,000 characters.
+    QGuiApplication::clipboard()->setText(QString(1500, u'n'));
+    for (QLineEdit *f : {w->FNameFld(), w->LNameFld(), w->stNumFld(), w->pwFld()}) {
+        f->setFocus();
+        QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f->text(), QString(1000, u'n'));
+    }
+    screenshot(w, QStringLiteral("names-window-long-paste"));
+    click(w->actionBtn());
+    QCOMPARE(students().last(), "Math|" + QString(1000, u'n') + u'|' + QString(1000, u'n') + u'|' + QString(1000, u'n'));
 }
 
 void TestNameScrn::duplicateNameIsAskedAbout()
@@ -337,6 +365,37 @@ void TestNameScrn::unsavedChangesAreOffered()
     env->prompter.queueAnswer(Prompter::Action, ask);
     QVERIFY(w->close());
     QCOMPARE(students().last(), QStringLiteral("Art|Cy||"));
+}
+
+// After "Edit Name" stored the student, keys that type nothing (Tab, Shift) leave the
+// form with nothing to save: "Close Screen" closes without a question.
+void TestNameScrn::keysThatChangeNothingLeaveNothingUnsaved()
+{
+    NameScrn2 *w = openNames();
+    QVERIFY(w);
+    typeInto(w->FNameFld(), QStringLiteral("Ann"));
+    click(w->actionBtn());
+    printingLB *list = w->myNameListCtr()->nameList();
+    QCOMPARE(list->ListCount(), 1);
+    clickRow(list, 0);
+    w->stNumFld()->selectAll();
+    typeInto(w->stNumFld(), QStringLiteral("A-7"));
+    QCOMPARE(w->actionBtn()->myCaption, QStringLiteral("Edit Name"));
+    click(w->actionBtn());
+    QCOMPARE(students(), QStringList{QStringLiteral("Math|Ann||A-7")});
+    for (QLineEdit *f : {w->FNameFld(), w->LNameFld(), w->pwFld()}) {
+        QTest::keyClick(f, Qt::Key_Tab);
+        QTest::keyClick(f, Qt::Key_Shift);
+        QTest::keyClick(f, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(f, Qt::Key_Left);
+        QTest::keyClick(f, Qt::Key_Backspace); // in an empty field
+    }
+    QVERIFY(!w->editDirty);
+    const QPointer<NameScrn2> names = w;
+    click(w->cancelBtn());
+    QTRY_VERIFY(!names || !names->isVisible());
+    for (const ScriptedPrompter::Shown &shown : env->prompter.shown())
+        QVERIFY2(shown.kind != QLatin1String("question"), qPrintable(shown.text));
 }
 
 void TestNameScrn::passwordsAreHashedAndNeverShown()
@@ -535,12 +594,8 @@ void TestNameScrn::importEncodings()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, stored);
-    NameScrn2 *w = openNames({QStringLiteral("Period 1")});
+    NameScrn2 *w = importInto(QStringLiteral("Period 1"), bytes);
     QVERIFY(w);
-    const QString path = env->home() + QStringLiteral("/roster.txt");
-    RosterTest::writeFile(path, bytes);
-    env->prompter.queuePath(path);
-    chooseMenu(w, QStringLiteral("FileImportNames"));
     QCOMPARE(students(), stored);
     QCOMPARE(env->prompter.messages(),
              stored.isEmpty() ? QStringList{QStringLiteral("The file roster.txt is not a text file.")} : QStringList());
@@ -662,6 +717,42 @@ void TestNameScrn::importReadErrorIsShown()
     QCOMPARE(env->prompter.messages().size(), 2);
     QVERIFY(errorReports.isEmpty());
     QVERIFY(students().isEmpty());
+}
+
+void TestNameScrn::importRefusesLongFields_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refusal"); // empty: imported
+    // One line of 15 MB (under the file's bound) after an empty line: the line counts as the file's third.
+    QTest::newRow("15 MB first name") << "Ann Smith\n\n" + QByteArray(15 * 1024 * 1024, 'x') + "\nBob Jones\n"
+                                      << "Line 3 has a field longer than 1,000 characters. Nothing was imported.";
+    QTest::newRow("long password") << "Ann\tSmith\n\r\nBob\tJones\t7\t" + QByteArray(1001, 'p') + "\n"
+                                   << "Line 3 has a field longer than 1,000 characters. Nothing was imported.";
+    QTest::newRow("long ID in words") << "Ann Smith " + QByteArray(1001, '7') + "\n"
+                                      << "Line 1 has a field longer than 1,000 characters. Nothing was imported.";
+    // 1,000 characters, in words or fields beyond the fourth, are within the bound.
+    QTest::newRow("at the bound") << "Ann Smith " + QByteArray(1000, '7') + "\nBob\tJones\t\t\t" +
+                                         QByteArray(5000, 'z') + "\n" + QByteArray(600, 'w') + ' ' +
+                                         QByteArray(600, 'v') + "\n"
+                                  << QString();
+}
+
+void TestNameScrn::importRefusesLongFields()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refusal);
+    NameScrn2 *w = importInto(QStringLiteral("Period 1"), bytes);
+    QVERIFY(w);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(env->prompter.messages(), QStringList{refusal});
+        QVERIFY(env->prompter.shown().last().caution);
+        QCOMPARE(students(), QStringList());
+        QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 0);
+        return;
+    }
+    QCOMPARE(env->prompter.messages(), QStringList());
+    QCOMPARE(students(), (QStringList{"Period 1|Ann|Smith|" + QString(1000, u'7'), "Period 1|Bob|Jones|",
+                                      "Period 1|" + QString(600, u'w') + u'|' + QString(600, u'v') + u'|'}));
 }
 
 void TestNameScrn::importRefusesBinaryAndCanBeStopped()
@@ -805,6 +896,19 @@ void TestNameScrn::addOneStudent()
         click(d->addBtn());
     });
     QCOMPARE(students().last(), QStringLiteral("Art| Ann |Smith|"));
+
+    // A pasted name keeps its first 1,000 characters, as the names window's form does.
+    QGuiApplication::clipboard()->setText(QString(1500, u'm'));
+    run([](AddSingleNmScrn *d) {
+        d->classSelector()->setCurrentIndex(2);
+        for (QLineEdit *f : {d->FNameFld(), d->LNameFld()}) {
+            f->setFocus();
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(f->text().size(), 1000);
+        }
+        click(d->addBtn());
+    });
+    QCOMPARE(students().last(), "Art|" + QString(1000, u'm') + u'|' + QString(1000, u'm') + u'|');
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestNameScrn)

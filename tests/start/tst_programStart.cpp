@@ -25,7 +25,6 @@
 
 namespace {
 
-const QStringList kNetworkLibraries{"libQt6Network", "libgssapi_krb5", "libkrb5.so", "libproxy"};
 const QStringList kKeyringLibraries{"libqt6keychain"};
 // OpenSSL's, for the password hashes.
 const QStringList kHashLibraries{"libcrypto"};
@@ -38,6 +37,7 @@ struct AtShow
     QStringList libraries;
     bool mediaLoaded = false;
     bool networkLoaded = false;
+    bool hashLibrary = false;
 };
 
 // The program's message boxes, read and answered as they come, with the state at their coming.
@@ -58,12 +58,13 @@ public:
 
 private Q_SLOTS:
     // The database is opened before the start window, so a database that cannot be opened
-    // says so before that window shows; the web's and the password hashes' libraries wait
-    // for their first use.
+    // says so before that window shows; the web waits for its first use. The password
+    // hashes' library is linked: there from the start.
     void databaseBeforeTheStartWindow()
     {
         QTRY_VERIFY_WITH_TIMEOUT(shown.seen, 30000);
         QCOMPARE(shown.libraries, QStringList());
+        QVERIFY(shown.hashLibrary);
         // The message's sound brought the media module in (Qt Multimedia links Qt Network),
         // but not the network module.
         QVERIFY(shown.mediaLoaded);
@@ -81,9 +82,8 @@ private Q_SLOTS:
         CredentialStore::instance().fetch(QStringLiteral("no such entry"), secret);
         QVERIFY(KeyringKit::isLoaded());
         QVERIFY(!loadedLibraries(kKeyringLibraries).isEmpty());
-        // The first password hashed, OpenSSL's libcrypto; the hash still checks.
+        // A password hashed through OpenSSL's libcrypto; the hash still checks.
         const QString stored = StudentPassword::hash(QStringLiteral("correct horse"));
-        QVERIFY(!loadedLibraries(kHashLibraries).isEmpty());
         QVERIFY(StudentPassword::matches(stored, QStringLiteral("correct horse")));
         QVERIFY(!StudentPassword::matches(stored, QStringLiteral("Correct horse")));
     }
@@ -146,7 +146,8 @@ int main(int argc, char **argv)
                 if (e->type() == QEvent::Show && !at->seen && o->objectName() == QLatin1String("StartScrn")) {
                     at->seen = true;
                     at->messagesBefore = int(messages->texts.size());
-                    at->libraries = loadedLibraries(kKeyringLibraries + kHashLibraries);
+                    at->libraries = loadedLibraries(kKeyringLibraries);
+                    at->hashLibrary = !loadedLibraries(kHashLibraries).isEmpty();
                     at->mediaLoaded = MediaKit::isLoaded();
                     at->networkLoaded = NetworkKit::isLoaded();
                     shown();
