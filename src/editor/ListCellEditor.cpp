@@ -21,6 +21,13 @@ QWidget *ListCellEditor::createEditor(QWidget *parent, const QStyleOptionViewIte
     return w;
 }
 
+void ListCellEditor::destroyEditor(QWidget *editor, const QModelIndex &index) const
+{
+    if (editor == m_open)
+        m_open = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
 void ListCellEditor::commitOpenEdit()
 {
     if (!m_open)

@@ -24,6 +24,10 @@ Q_SIGNALS:
 
 protected:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The list lets an editor go (its cell left by a click, a key or a new current row,
+    // its text already taken) before the editor itself is deleted: from then on it is no
+    // longer the open one.
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
     bool eventFilter(QObject *editor, QEvent *event) override;
 
 private:

@@ -573,6 +573,7 @@ void create2::closed()
 
 void create2::Event_Close()
 {
+    endItemSpeech();
     listOwnQuizAsRecent();
     m_ownQuiz.reset();
     gCurQuiz.reset();
@@ -817,6 +818,8 @@ void create2::setDirtys()
 
 void create2::initSettings(bool keep)
 {
+    // A new, copied or blanked question replaces the one Speak Item was reading.
+    endItemSpeech();
     if (gCurQuiz)
         QCtFld()->setText(QString::number(gCurQuiz->curQNum + 1) + QStringLiteral(" of ") +
                           QString::number(gCurQuiz->getTotalQs() + 1));
@@ -888,6 +891,8 @@ bool create2::getLastQState()
 
 void create2::getCurrentQ()
 {
+    // Whatever comes in, what Speak Item was reading is leaving the screen.
+    endItemSpeech();
     vdrQuiz &quiz = *gCurQuiz;
     ptsPrompt()->setText(QStringLiteral("Points"));
     const quint8 kind = quiz.getType();

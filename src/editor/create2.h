@@ -300,7 +300,10 @@ private:
     void myStyleCtr_macroClicked(int index);
     void showMediaPicture(const QImage &picture);
     void myMediaMgr_displayCancel();
-    qint64 m_globalShown = 0; // counts the questions a whole-quiz find has shown
+    // Ends what Speak Item is reading: the question it reads is leaving the screen.
+    void endItemSpeech();
+    bool m_itemSpeaking = false; // Speak Item started speech that may still be heard
+    qint64 m_globalShown = 0;    // counts the questions a whole-quiz find has shown
 
     create2();
     Canvas *showLockCnv() const;

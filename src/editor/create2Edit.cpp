@@ -25,6 +25,7 @@
 #include "panels/mediaPicture.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
+#include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
 #include "printing/printerRTFScrn.h"
 #include "styles/MacroButton.h"
@@ -277,6 +278,19 @@ void create2::doSpeak()
         MatchTab()->doSpeakAnswers(quiz.curQNum + 1);
     else if (kind >= 7 && kind <= 9)
         SurveyTab()->doSpeakQuestion();
+    else
+        return;
+    m_itemSpeaking = true;
+}
+
+void create2::endItemSpeech()
+{
+    if (!m_itemSpeaking)
+        return;
+    m_itemSpeaking = false;
+    // A teacher who listens rather than reads would hear a question no longer shown.
+    if (Speaker::instance().isSpeaking())
+        Speaker::instance().stop();
 }
 
 // ---- Explanation and web address ---------------------------------------------------------

@@ -203,7 +203,14 @@ void SampleDLScrn::getXMLFile_Finished(const HttpResult &result)
     if (result.error == HttpResult::Cancelled)
         return;
     if (result.error == HttpResult::HttpStatus && result.status == 404) {
+        const QPointer<SampleDLScrn> self(this);
         Prompter::instance().alert(QStringLiteral("That file was not found"));
+        // The message may have come up over the window the user came from, which the
+        // window manager then puts back in front; this window stays open, so it comes first.
+        if (self && isVisible()) {
+            raise();
+            activateWindow();
+        }
         return;
     }
     if (!result.ok()) {

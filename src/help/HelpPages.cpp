@@ -1,5 +1,4 @@
 #include "help/HelpPages.h"
-#include "help/HelpBuildFolder.h"
 #include "platform/http/HttpClient.h"
 
 #include <QCoreApplication>
@@ -16,7 +15,6 @@ QStringList candidateFolders()
     QStringList out{program + u'/' + name, QDir::cleanPath(program + QStringLiteral("/../share/vendrel/") + name)};
     for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         out << data + QStringLiteral("/vendrel/") + name;
-    out << QString::fromUtf8(vendrelHelpBuildFolder());
     out.removeDuplicates();
     return out;
 }

@@ -10,9 +10,9 @@
 // the server's help path is ever read.
 namespace HelpPages {
 
-// The folders looked in for the local help, in order: beside the program, the
-// installed data folder (relative to the program, then the system's data
-// folders), and the build tree's copy.
+// The folders looked in for the local help, in order: beside the program, then the
+// installed data folder (relative to the program, as the build tree has it too, then
+// the system's data folders). No folder is named by a path compiled in.
 QStringList candidateFolders();
 // The first candidate folder that exists; empty when there is none.
 QString localFolder();

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -533,12 +534,17 @@ QString MatchCtr::verifyMatchEntry()
     // Whether the tidying changed the lists: only then is the group changed (a look
     // through the quiz must leave it unchanged).
     bool tidied = false;
+    // A question row still holding only the number it was added with was never filled,
+    // whatever label it was given: it goes as an empty row does.
+    static const QRegularExpression onlyItsNumber(QStringLiteral("^[0-9]+\\) $"));
     for (MatchList *list : {q, a})
-        for (int r = list->rowCount() - 1; r >= 0; --r)
-            if (list->cellText(r, 1).isEmpty()) {
+        for (int r = list->rowCount() - 1; r >= 0; --r) {
+            const QString text = list->cellText(r, 1);
+            if (text.isEmpty() || (list == q && onlyItsNumber.match(text).hasMatch())) {
                 list->removeRow(r);
                 tidied = true;
             }
+        }
     for (int j = 0; j < a->rowCount(); ++j)
         if (a->cellText(j, 0) != createAnsStr(j)) {
             a->setCellText(j, 0, createAnsStr(j));
@@ -556,7 +562,8 @@ QString MatchCtr::verifyMatchEntry()
         const bool letter = label.at(0) >= u'A' && label.at(0) <= u'Z';
         const qint64 p = MatchLabels::rowIn(label, a->rowCount());
         if (!letter || p < 0 || a->cellText(int(p), 1).isEmpty())
-            message = QStringLiteral("Question ") + QString::number(i + 1) + QStringLiteral(" has an invalid answer.");
+            message = QStringLiteral("Row ") + QString::number(i + 1) +
+                      QStringLiteral(" of the question list has an invalid answer.");
     }
     if (message.isEmpty() && tidied)
         Q_EMIT makeQuizDirty();

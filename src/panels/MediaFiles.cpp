@@ -28,9 +28,10 @@ QString pathInFolder(const QString &folder, const QString &name)
 
 MediaClip openClip(const QString &path, int timeoutMs)
 {
-    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
+    MediaKit::Kit *kit = MediaKit::kit();
+    if (!kit || !QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
         return {};
-    const MediaKit::ClipFacts facts = MediaKit::kit().openClip(path, timeoutMs);
+    const MediaKit::ClipFacts facts = kit->openClip(path, timeoutMs);
     if (!facts.opened)
         return {};
     MediaClip clip;

@@ -45,7 +45,8 @@ mediaPicture mediaPicture::open(const QString &path)
     auto data = std::make_shared<Data>();
     data->path = path;
     if (isPdfFile(path)) {
-        const QSizeF page = MediaKit::kit().pdfPageSize(path);
+        MediaKit::Kit *kit = MediaKit::kit();
+        const QSizeF page = kit ? kit->pdfPageSize(path) : QSizeF();
         if (!page.isValid())
             return {};
         data->size = page.toSize();
@@ -108,7 +109,7 @@ QImage mediaPicture::image(QSize box) const
         return target == d->size ? d->memory
                                  : d->memory.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (d->pdf)
-        return MediaKit::kit().pdfPage(d->path, target);
+        return MediaKit::kit() ? MediaKit::kit()->pdfPage(d->path, target) : QImage();
     return readScaled(d->path, target == d->size ? QSize() : target);
 }
 
@@ -119,6 +120,6 @@ QImage mediaPicture::imageStretched(QSize size) const
     if (!d->memory.isNull())
         return d->memory.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (d->pdf)
-        return MediaKit::kit().pdfPage(d->path, size);
+        return MediaKit::kit() ? MediaKit::kit()->pdfPage(d->path, size) : QImage();
     return readScaled(d->path, size);
 }

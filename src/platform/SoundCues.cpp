@@ -32,8 +32,10 @@ MediaKit::SoundEffect *effect(const QString &name)
     if (it != effects->end())
         return *it;
     Resources::init();
+    MediaKit::Kit *kit = MediaKit::kit();
     MediaKit::SoundEffect *e =
-        MediaKit::kit().newSoundEffect(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav"))).release();
+        kit ? kit->newSoundEffect(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav"))).release()
+            : nullptr;
     effects->insert(name, e);
     return e;
 }
@@ -61,7 +63,7 @@ void playAndWait(const QString &name, int volume)
     if (g_recording || g_muted || !qApp)
         return;
     // Without an output device the cue never plays: there is nothing to wait for.
-    if (!MediaKit::kit().hasSoundOutput())
+    if (!MediaKit::kit() || !MediaKit::kit()->hasSoundOutput())
         return;
     MediaKit::SoundEffect *e = effect(name);
     if (!e)

@@ -72,7 +72,8 @@ bool Speaker::ensureEngine()
         return !m_engineFailed;
     if (m_engineFailed)
         return false;
-    m_engine = MediaKit::kit().openSpeechEngine(this);
+    if (MediaKit::Kit *kit = MediaKit::kit())
+        m_engine = kit->openSpeechEngine(this);
     if (!m_engine) {
         m_engineFailed = true;
         return false;

@@ -54,6 +54,9 @@ RTFScrnFind::RTFScrnFind(PagedText *control, QWidget *owner)
         move(at);
     }
     show();
+    // The teacher opened it to type what to find: it takes the keyboard from the document window.
+    raise();
+    activateWindow();
     windowOpen = true;
 }
 

@@ -116,30 +116,34 @@ QWidget *makeStyleCtr(QWidget *parent)
 
 printerRTFScrn *printerRTFScrn::openOn(std::shared_ptr<vdrQuiz> quiz, const QList<qint64> &filtered, QWidget *over)
 {
-    auto *w = new printerRTFScrn(std::move(quiz));
-    if (over) {
-        w->setParent(over, w->windowFlags());
-        w->setWindowModality(Qt::WindowModal);
-    }
+    auto *w = new printerRTFScrn(std::move(quiz), over);
     w->show();
     w->mainTA()->setMargins(0.5, 0.5, 0.5, 0.5);
     w->initTest(false, filtered);
     return w;
 }
 
-printerRTFScrn::printerRTFScrn(std::shared_ptr<vdrQuiz> quiz)
+printerRTFScrn::printerRTFScrn(std::shared_ptr<vdrQuiz> quiz, QWidget *over)
     : VendrelWindow("printerRTFScrn",
-                    [] {
+                    [over] {
                         Frame f;
+                        // A dialog of the window it blocks, so that the window manager keeps the two
+                        // together (minimised, restored and moved between desktops) and it in front.
+                        if (over)
+                            f.kind = Kind::Modal;
                         f.title = QStringLiteral("Vendrel Full View Screen");
                         f.size = QSize(880, 760);
                         f.resizable = false;
                         f.maximiseBox = false;
                         f.centred = false;
                         return f;
-                    }()),
+                    }(),
+                    over),
       m_quiz(std::move(quiz))
 {
+    // It blocks the editor it was opened from, not the program's other windows.
+    if (over)
+        setWindowModality(Qt::WindowModal);
     if (m_quiz)
         gCurQuiz = m_quiz;
     m_menuBar = installMenuBar<MenuBar1>();

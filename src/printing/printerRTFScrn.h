@@ -35,8 +35,9 @@ class printerRTFScrn : public VendrelWindow
     Q_OBJECT
 public:
     // Opens the window on quiz with the question indices the editor's view filter
-    // shows (empty: no filter), builds the document and shows the window, modal
-    // to over when given, without waiting; returns it (it deletes itself when closed).
+    // shows (empty: no filter), builds the document and shows the window, made with over
+    // (the editor) as its owner and modal to it, without waiting; returns it (it deletes
+    // itself when closed).
     static printerRTFScrn *openOn(std::shared_ptr<vdrQuiz> quiz, const QList<qint64> &filtered = {},
                                   QWidget *over = nullptr);
 
@@ -96,7 +97,7 @@ protected:
     void closed() override;
 
 private:
-    printerRTFScrn(std::shared_ptr<vdrQuiz> quiz);
+    printerRTFScrn(std::shared_ptr<vdrQuiz> quiz, QWidget *over);
 
     void buildWindow();
     void connectControls();

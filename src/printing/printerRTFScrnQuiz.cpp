@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 
 using namespace Globals;
 
@@ -29,6 +30,18 @@ constexpr qint64 kExtraAnswerIndent = 97;
 // Where the second survey response starts, counted from the start of the first.
 constexpr qint64 kSurveyColumn = 70;
 constexpr int kDocAnswerFields = 7;
+
+// A matching item starts with the number the editor gave it as it was added ("4) "), which
+// is its place in the quiz, not on this paper: the paper's own number stands there instead,
+// so the item is numbered once and by the key's number. Text typed otherwise is printed as it is.
+QString numberedAsPrinted(const QString &item, qint64 number)
+{
+    static const QRegularExpression editorNumber(QStringLiteral("^[0-9]+\\) "));
+    const QRegularExpressionMatch m = editorNumber.match(item);
+    if (!m.hasMatch())
+        return item;
+    return QString::number(number) + QStringLiteral(") ") + item.mid(m.capturedLength());
+}
 
 bool isPngOrJpegFile(const QByteArray &bytes)
 {
@@ -270,7 +283,7 @@ void printerRTFScrn::getCurrentQues(PgDocument *doc)
         insertLIneEndings(doc, 2);
         for (qint64 q = first; q <= last; ++q) {
             quiz.curQNum = q;
-            const QString item = quiz.getQuizFldText(0, true);
+            const QString item = numberedAsPrinted(quiz.getQuizFldText(0, true), quiz.takeCurNum + 1);
             const qint64 n = q - first;
             QString line = kAnswerBlank + item;
             if (n < answers.size())

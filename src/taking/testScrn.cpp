@@ -18,7 +18,9 @@
 #include "platform/Keys.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
+#include "platform/SoundCues.h"
 #include "platform/Speaker.h"
+#include "platform/media/MediaKit.h"
 #include "platform/widgets/Canvas.h"
 
 #include <QFrame>
@@ -453,6 +455,12 @@ QLabel *testScrn::timeWarnFld() const
 
 void testScrn::paintContent(QPainter &g)
 {
+    if (m_soundToStart) {
+        m_soundToStart = false;
+        // Once this first picture of the window is on screen; unheard.
+        QMetaObject::invokeMethod(
+            this, [] { SoundCues::play(QStringLiteral("btnClick"), 0); }, Qt::QueuedConnection);
+    }
     const int W = content()->width(), H = content()->height();
     g.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage &bkg = takePicture("CustomGrayBkg");
@@ -554,6 +562,10 @@ void testScrn::openTest()
     }
     gCurTester->quizTotalQs = gCurQuiz->getTotalQs();
     m_openTimer->start();
+    // Until a run's first sound, the sound output is still to be started (the module
+    // loaded, the sound server's first stream made): that is done while the opening pause
+    // runs, so that the checks' click waits no longer than in any later take.
+    m_soundToStart = !MediaKit::isLoaded();
 }
 
 void testScrn::openTimer_Action()

@@ -195,6 +195,8 @@ private:
     // A caption of the begin button, with the button's action look.
     void setBeginCaption(const QString &caption);
     void addMenuHandlers();
+    // The count, in seconds, at which each countdown warns the student, once.
+    static constexpr qint64 kWarnAt = 10;
     static qint64 secondsLeft(qint64 deadlineMs);
     void startQuesClock();
     void startQuizClock();
@@ -224,6 +226,7 @@ private:
     bool m_closingItself = false; // a close of the window's own
     bool m_takeBegun = false;     // the begin button and Return start nothing again
     bool m_handedToGrading = false;
+    bool m_soundToStart = false; // the opening pause starts the run's sound output
     qint64 m_quesDeadline = 0; // on the take clock
     qint64 m_quizDeadline = 0;
     bool m_quesWarned = false;

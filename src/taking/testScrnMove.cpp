@@ -36,9 +36,6 @@
 using namespace Globals;
 
 namespace {
-// A count of this many seconds or fewer warns the student once.
-constexpr qint64 kWarnAt = 10;
-
 std::function<qint64()> &takeClockSlot()
 {
     static std::function<qint64()> clock;
@@ -95,13 +92,15 @@ qint64 testScrn::secondsLeft(qint64 deadlineMs)
 void testScrn::startQuesClock()
 {
     m_quesDeadline = takeClockMs() + myQuesTime * 1000;
-    m_quesWarned = false;
+    // A count warns when it goes from above the mark to the mark or below (a busy moment can
+    // skip a second); one that starts there has nothing to go down from and never warns.
+    m_quesWarned = myQuesTime <= kWarnAt;
 }
 
 void testScrn::startQuizClock()
 {
     m_quizDeadline = takeClockMs() + myQuizTime * 1000;
-    m_quizWarned = false;
+    m_quizWarned = myQuizTime <= kWarnAt;
 }
 
 void testScrn::warnOfTime(bool &warned)

@@ -134,6 +134,10 @@ void testScrn::startTest()
         m_perQuizTimer->start();
     }
     testInProgress = true;
+    // Every later question finds the choice panel's fields in the default text style, given
+    // them as the answer before it was stored; the take's first one, a resumed take's
+    // among them, finds them so too.
+    testMultCtr()->clearAll(true);
     testLoop();
 }
 
@@ -143,7 +147,8 @@ void testScrn::setTimerViews()
     const bool quesShown = quiz.getQuesTime() > 0 && revStatus == 0;
     if (quesShown) {
         myQuesTime = quiz.getQuesTime();
-        m_quesWarned = false;
+        // The begin screen shows the whole limit: a limit of just the warning mark warns here.
+        m_quesWarned = myQuesTime != kWarnAt;
         setQuesTime();
     }
     quesTimeNotice()->setText(quesShown ? QStringLiteral("Time Limit Per Question")
@@ -155,7 +160,7 @@ void testScrn::setTimerViews()
     const bool quizShown = quiz.getQuizTime() > 0 && revStatus == 0;
     if (quizShown) {
         myQuizTime = quiz.getQuizTime();
-        m_quizWarned = false;
+        m_quizWarned = myQuizTime != kWarnAt;
         setQuizTime();
     }
     quizTimeNotice()->setText(quizShown ? QStringLiteral("Time Limit Per Quiz") : QStringLiteral("No Quiz Time Limit"));

@@ -178,6 +178,8 @@ private Q_SLOTS:
     void noClassesKeepsTheQuizsChoice();
     void categorySetScenario();
     void setEditorKeepsEditsAndTheQuizsSet();
+    void typedCellLeftByEachWay_data();
+    void typedCellLeftByEachWay();
     void setEditorFromPreferences();
     void customOrderScenario();
     void customOrderThatNoLongerFits();
@@ -461,6 +463,60 @@ void TestCatSets::setEditorKeepsEditsAndTheQuizsSet()
     QCOMPARE(*gCurQuiz->myCurCats.getCatItemsList(), (QStringList{"Physics", "Biology"}));
     QCOMPARE(gCurQuiz->myCurCats.getNumGiveByCatAsString(), QStringLiteral("1,1"));
     QCOMPARE(setFile(QStringLiteral("Art")), QByteArray("Drawing\n"));
+}
+
+void TestCatSets::typedCellLeftByEachWay_data()
+{
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"Save", "Attach", "Create", "minus", "another cell"})
+        QTest::newRow(way) << QString::fromLatin1(way);
+}
+
+// A category typed into a cell still open is kept by every way out of it, and the list
+// never hands Qt an editor it has already let go of.
+void TestCatSets::typedCellLeftByEachWay()
+{
+    QFETCH(QString, way);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+    writeSet(QStringLiteral("Science"), "Physics\nChemistry\n");
+    vdrQuiz &quiz = makeQuiz(QStringLiteral("00"), {0, 1});
+    quiz.myCurCats.initNewCat(QStringLiteral("Science"), QStringLiteral("1,1"));
+    bool seen = false;
+    expectModal(QStringLiteral("editCatsScrn"), [&](QWidget *w) {
+        auto *e = qobject_cast<editCatsScrn *>(w);
+        QApplication::setActiveWindow(e);
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        typeInCell(e->catsList(), 1, 0, QStringLiteral("Biology"), false);
+        QVERIFY(openCell(e->catsList()));
+        if (way == u"Save") {
+            WindowTest::click(e->saveBtn());
+        } else if (way == u"Attach") {
+            WindowTest::click(e->attachBtn());
+        } else if (way == u"Create") {
+            WindowTest::click(e->newSetFld());
+            QTest::keyClicks(e->newSetFld(), QStringLiteral("Botany"));
+            env->prompter.queueAnswer(Prompter::Action, kSaveQuestion);
+            WindowTest::click(e->newSetBtn());
+            QCOMPARE(e->catSetsMenu()->currentText(), QStringLiteral("Botany"));
+        } else if (way == u"minus") {
+            // The first row selected, then taken away: what was typed in the second stays.
+            e->catsList()->setCurrentItem(e->catsList()->topLevelItem(0));
+            WindowTest::clickAt(e->editCatsPlusMinus(), QPoint(34, 11));
+            QCOMPARE(column(e->catsList(), 0), QStringList{"Biology"});
+            WindowTest::click(e->saveBtn());
+        } else {
+            clickCell(e->catsList(), 0, 0);
+            QCOMPARE(column(e->catsList(), 0), (QStringList{"Physics", "Biology"}));
+            WindowTest::click(e->saveBtn());
+        }
+        seen = true;
+        if (e->isVisible())
+            e->close();
+    });
+    editCatsScrn::showMe(true, nullptr);
+    QVERIFY(seen);
+    QCOMPARE(setFile(QStringLiteral("Science")),
+             way == u"minus" ? QByteArray("Biology\n") : QByteArray("Physics\nBiology\n"));
 }
 
 void TestCatSets::setEditorFromPreferences()

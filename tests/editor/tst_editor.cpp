@@ -236,6 +236,8 @@ private Q_SLOTS:
     void kindChanges();
     void matchGroupGrownShrunkAndMovedOver();
     void matchSteppersTakeTheirClicks();
+    void unfilledMatchRowsDoNotBlock_data();
+    void unfilledMatchRowsDoNotBlock();
     void pressedButtonsComeBack();
     void surveyOfEachKind_data();
     void surveyOfEachKind();
@@ -1294,6 +1296,71 @@ void TestEditor::deletingAMatchGroup()
 
 VENDREL_WINDOW_TEST_MAIN(TestEditor)
 #include "tst_editor.moc"
+
+void TestEditor::unfilledMatchRowsDoNotBlock_data()
+{
+    QTest::addColumn<QString>("extra");   // the group's extra answers: the new rows get labels from them
+    QTest::addColumn<QString>("typed");   // typed into the second new row, labelled Q
+    QTest::addColumn<QString>("message"); // the entry check's, at New Question
+    QTest::newRow("no answers to label the rows") << QString() << QString() << QString();
+    QTest::newRow("labelled rows") << QStringLiteral("Extra 1\tExtra 2\tExtra 3") << QString() << QString();
+    QTest::newRow("one row filled, with a label of no answer")
+        << QString() << QStringLiteral("Ocean") << QStringLiteral("Row 4 of the question list has an invalid answer.");
+}
+
+// Return in a label cell adds a row numbered after the selected one; three of them left
+// as added are tidied away at New Question like empty rows, whatever label they were given,
+// and a row the teacher did fill is named by its place in the list.
+void TestEditor::unfilledMatchRowsDoNotBlock()
+{
+    QFETCH(QString, extra);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    create2 *e = openEditor();
+    QVERIFY(e);
+    auto quiz = quizOf({3, 2, 2, 2, 3});
+    quiz->paramsSet = true;
+    quiz->curQNum = 3;
+    quiz->setQuizFlds(2, extra);
+    showQuiz(e, quiz, 1);
+    MatchList *q = e->MatchTab()->QuesList();
+    QCOMPARE(q->rowCount(), 3);
+    clickAt(q->viewport(), q->visualRect(q->model()->index(2, 0)).center());
+    QVERIFY(q->cellEditor());
+    QTest::keyClicks(q->cellEditor(), QStringLiteral("c"));
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(q->cellEditor(), Qt::Key_Return);
+        if (i == 1 && !typed.isEmpty()) {
+            // The row's question typed, then a label naming no answer, and on from there.
+            QTest::keyClicks(q->cellEditor(), typed);
+            clickAt(q->viewport(), q->visualRect(q->model()->index(4, 0)).center());
+            QTest::keyClicks(q->cellEditor(), QStringLiteral("q"));
+        }
+    }
+    QCOMPARE(q->rowCount(), 6);
+    QCOMPARE(q->cellText(3, 1), QStringLiteral("5) "));
+    QCOMPARE(q->cellText(5, 1), QStringLiteral("7) "));
+    if (!extra.isEmpty())
+        QCOMPARE(q->cellText(5, 0), QStringLiteral("F"));
+
+    if (!message.isEmpty())
+        env->prompter.queueAnswer(Prompter::Cancel, message);
+    click(e->NewBtn());
+    if (!message.isEmpty()) {
+        QCOMPARE(env->prompter.shown().size(), 1);
+        QCOMPARE(env->prompter.shown().last().text, message);
+        QCOMPARE(gCurQuiz->curQNum, 1);
+        QCOMPARE(q->rowCount(), 4);
+        QCOMPARE(q->cellText(3, 1), QStringLiteral("6) ") + typed);
+        QCOMPARE(q->cellText(3, 0), QStringLiteral("Q"));
+        return;
+    }
+    QVERIFY2(env->prompter.shown().isEmpty(), qPrintable(env->prompter.messages().join(u'\n')));
+    QCOMPARE(gCurQuiz->curQNum, 5);
+    QCOMPARE(markers(*gCurQuiz), QStringLiteral(".F-L.."));
+    QCOMPARE(gCurQuiz->getQuizFldTextByIndex(3, 0, true), QStringLiteral("Item 4"));
+    QCOMPARE(gCurQuiz->getMyData(3).CorAns(), QStringLiteral("C"));
+}
 
 void TestEditor::rankItemBeingTypedIsStored_data()
 {

@@ -6,10 +6,44 @@
 #include "app/Globals.h"
 #include "editor/create2.h"
 #include "model/vdrQuiz.h"
+#include "platform/Prompter.h"
 #include "platform/SoundCues.h"
 #include "platform/Speaker.h"
+#include "platform/widgets/Canvas.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <functional>
 
 using namespace Globals;
+
+namespace {
+// Calls stamp at the first event of the given type anywhere in the program, until stopped.
+class EventStamp : public QObject
+{
+public:
+    EventStamp(QEvent::Type type, std::function<void()> stamp) : m_type(type), m_stamp(std::move(stamp))
+    {
+        qApp->installEventFilter(this);
+    }
+    void stop() { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type && m_stamp) {
+            m_stamp();
+            m_stamp = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_stamp;
+};
+} // namespace
 
 // Speak Item in the editor through a real speech engine (speech-dispatcher with
 // espeak-ng) on a sound server of this test's own: the pause after each answer's
@@ -21,12 +55,20 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_sound.start(true), qPrintable(m_sound.error())); }
     void pauseAfterEachLabel_data();
     void pauseAfterEachLabel();
+    void speechStopsWhenTheQuestionIsLeft_data();
+    void speechStopsWhenTheQuestionIsLeft();
 
 protected:
     void setUpTest() override
     {
         Speaker::instance().setRecording(false);
         SoundCues::setRecording(false);
+    }
+    // What a test leaves changed is not asked about when the harness closes the windows.
+    void tearDownTest() override
+    {
+        if (create2 *e = create2::openEditor())
+            e->quizDirty = false;
     }
 
 private:
@@ -78,6 +120,96 @@ void TestSpeakItemHeard::pauseAfterEachLabel()
                                                             .arg(runs.size())
                                                             .arg(2 + 2 * answers)
                                                             .arg(heard.join(QStringLiteral("; ")))));
+}
+
+void TestSpeakItemHeard::speechStopsWhenTheQuestionIsLeft_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<quint8>("kind"); // of the question read out, the second of three
+    for (const char *route :
+         {"next arrow", "previous arrow", "Next", "Previous", "New Question", "Insert", "Duplicate", "Delete", "Close"})
+        QTest::newRow(route) << QString::fromLatin1(route) << quint8(3);
+    // A match group is read out row by row, each row a phrase queued after the last.
+    QTest::newRow("match group, next arrow") << QStringLiteral("next arrow") << quint8(2);
+    QTest::newRow("match group, New Question") << QStringLiteral("New Question") << quint8(2);
+}
+
+// Speak Item reads the question on screen; once the teacher moves off it by any way, what
+// is heard of it ends within 0.2 s, no later than the engine's own stop allows.
+void TestSpeakItemHeard::speechStopsWhenTheQuestionIsLeft()
+{
+    QFETCH(QString, route);
+    QFETCH(quint8, kind);
+    create2 *e = openEditorFromTheStartWindow(*this);
+    QVERIFY(e);
+    QString longText;
+    for (int i = 0; i < 8; ++i)
+        longText += QStringLiteral("This question goes on about the rivers and the mountains of the world. ");
+    auto quiz = quizOf(kind == 2 ? QList<quint8>{3, 2, 2, 3} : QList<quint8>{3, 3, 3});
+    quiz->paramsSet = true;
+    quiz->curQNum = 1;
+    if (kind == 2) {
+        quiz->setQuizFlds(0, longText + QStringLiteral("Which river?"));
+        quiz->curQNum = 2;
+        quiz->setQuizFlds(0, longText + QStringLiteral("Which mountain?"));
+    } else {
+        quiz->setQuizFlds(0, longText + QStringLiteral("Which is longest?"));
+    }
+    showInEditor(e, quiz, 1);
+    m_sound.waitForSilence(300, 3000);
+
+    // How long the speech engine itself takes to fall silent when told to stop, on this
+    // machine at this moment: the editor may add little to it.
+    qint64 asked = m_sound.now();
+    chooseMenu(e, QStringLiteral("ControlSpeakItem"));
+    QVERIFY2(m_sound.waitForSound(asked, 15000) >= 0, "nothing was read out");
+    QTest::qWait(1000);
+    const qint64 stopped = m_sound.now();
+    Speaker::instance().stop();
+    const qint64 engineMs = qMax<qint64>(m_sound.waitForSilence(700, 60000) - stopped, 0);
+
+    asked = m_sound.now();
+    chooseMenu(e, QStringLiteral("ControlSpeakItem"));
+    QVERIFY2(m_sound.waitForSound(asked, 15000) >= 0, "nothing was read out");
+    // Well into the question.
+    QTest::qWait(1000);
+
+    QPointer<create2> editor = e;
+    // The question is left when the click lands (the harness first makes sure the control is
+    // there to be clicked), or when the menu item is chosen.
+    qint64 left = m_sound.now();
+    EventStamp released(QEvent::MouseButtonRelease, [&] { left = m_sound.now(); });
+    if (route == u"next arrow" || route == u"previous arrow") {
+        click(route == u"next arrow" ? e->nextBtn() : e->prevBtn());
+    } else if (route == u"Next" || route == u"Previous") {
+        chooseMenu(e, QStringLiteral("Control") + route);
+    } else if (route == u"New Question") {
+        click(e->NewBtn());
+    } else if (route == u"Insert" || route == u"Duplicate") {
+        chooseMenu(e, QStringLiteral("Edit") + route);
+    } else if (route == u"Delete") {
+        env->prompter.queueAnswer(Prompter::Action,
+                                  QStringLiteral("Are you sure you wish to delete the entire question #2"));
+        chooseMenu(e, QStringLiteral("EditDelete"));
+    } else {
+        click(e->closeBtn());
+        QTRY_VERIFY(!editor || editor->isClosing());
+    }
+    QVERIFY2(env->prompter.shown().size() == (route == u"Delete" ? 1 : 0),
+             qPrintable(env->prompter.messages().join(u'\n')));
+    if (editor && route != u"Close")
+        QVERIFY(gCurQuiz->curQNum != 1 || route == u"Delete");
+    released.stop();
+    const qint64 done = m_sound.now();
+    const qint64 silent = m_sound.waitForSilence(700, 60000);
+    const qint64 heard = qMax<qint64>(silent - left, 0);
+    qInfo("heard %lld ms after the question was left (the way out took %lld ms; a plain stop, %lld ms)", heard,
+          done - left, engineMs);
+    // Within 0.2 s; on a machine so busy that the engine alone takes longer, within 0.1 s of it.
+    QVERIFY2(heard < qMax<qint64>(200, engineMs + 100),
+             qPrintable(QStringLiteral("the question was still heard %1 ms after it was left (a plain stop: %2 ms)")
+                            .arg(heard)
+                            .arg(engineMs)));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestSpeakItemHeard)

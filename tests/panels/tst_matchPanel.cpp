@@ -191,7 +191,8 @@ private Q_SLOTS:
         QTest::newRow("one question, no label") << QStringList{""} << 3 << "Question 1 has an empty answer.";
         QTest::newRow("invalid then empty") << QStringList{"A", "BB", ""} << 3 << "Question 3 has an empty answer.";
         QTest::newRow("empty then invalid") << QStringList{"A", "", "D"} << 3 << "Question 2 has an empty answer.";
-        QTest::newRow("last invalid wins") << QStringList{"D", "A", "E"} << 3 << "Question 3 has an invalid answer.";
+        QTest::newRow("last invalid wins")
+            << QStringList{"D", "A", "E"} << 3 << "Row 3 of the question list has an invalid answer.";
         QTest::newRow("lower case label") << QStringList{"b", "a"} << 2 << "";
     }
     void entryCheck()
@@ -206,8 +207,12 @@ private Q_SLOTS:
         for (int i = 0; i < answers; ++i)
             texts << QString("answer %1").arg(i);
         fillEditor(questions, labels, texts);
-        // Rows with an empty text go, whatever the result.
+        // Rows with an empty text go, whatever the result, and so does a question row left
+        // with only the number it was added with, whatever its label.
         ques()->addRow("A", "");
+        ques()->insertRow(0);
+        ques()->setCellText(0, 0, "Q");
+        ques()->setCellText(0, 1, "12) ");
         ans()->addRow("Z", "");
         QSignalSpy dirty(panel.get(), &MatchCtr::makeQuizDirty);
         QCOMPARE(panel->verifyMatchEntry(), message);

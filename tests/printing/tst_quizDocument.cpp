@@ -5,6 +5,7 @@
 #include "controls/menus/NamedMenuBar.h"
 #include "controls/newCnvBtn.h"
 #include "model/vdrQuiz.h"
+#include "panels/MatchLabels.h"
 #include "panels/MediaFiles.h"
 #include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void versionsShuffleAndKeyFollows();
     void versionLetterNamesOnePaper();
     void matchingColumnsAndKey();
+    void matchItemsNumberedOnceOnPaperKeyAndExport();
     void picturesAndExplanations();
     void pictureStaysWithItsQuestion();
     void questionStaysWhole();
@@ -569,6 +571,109 @@ void TestQuizDocument::matchingColumnsAndKey()
         QVERIFY2(QRegularExpression(pattern).match(doc).hasMatch(), qPrintable(pattern));
     }
     w->close();
+}
+
+// A group whose items carry the numbers the editor gave them ("3) ") prints each item
+// under its number on that paper, once, in both versions, on paper, in the key and in the
+// exported file; the quiz keeps its texts.
+void TestQuizDocument::matchItemsNumberedOnceOnPaperKeyAndExport()
+{
+    Globals::r = std::make_shared<QRandomGenerator>(5);
+    auto q = newQuiz();
+    add(*q, 3, QStringLiteral("Name the gas plants give off."), {QStringLiteral("oxygen")});
+    add(*q, 3, QStringLiteral("Name the green pigment."), {QStringLiteral("chlorophyll")});
+    // The texts as the editor writes them (numbered when the group stood further down the
+    // quiz), then one typed without the number and one whose number runs into the text.
+    const QList<std::pair<QString, QString>> items{{QStringLiteral("12) Chlorophyll"), QStringLiteral("pigment")},
+                                                   {QStringLiteral("13) Glucose"), QStringLiteral("sugar")},
+                                                   {QStringLiteral("Water"), QStringLiteral("solvent")},
+                                                   {QStringLiteral("6)Starch"), QStringLiteral("store")}};
+    for (int i = 0; i < items.size(); ++i) {
+        add(*q, 2, items[i].first, {items[i].second}, MatchLabels::label(i));
+        if (i == 0)
+            q->setQuizFlds(3, QStringLiteral("First Match"));
+    }
+    q->setQuizFlds(3, QStringLiteral("Last Match"));
+    add(*q, 5, QStringLiteral("Explain photosynthesis."));
+    q->myParams.giveMethod = 1;
+    q->myParams.randomTot = quint16(q->getTotalQs());
+    const QStringList stored{QStringLiteral("12) Chlorophyll"), QStringLiteral("13) Glucose"), QStringLiteral("Water"),
+                             QStringLiteral("6)Starch")};
+    printerRTFScrn *w = open(q, 1);
+    QTemporaryDir dir;
+    QStringList papers;
+    for (const QString &letter : {QStringLiteral("A"), QStringLiteral("B")}) {
+        if (letter == u"B")
+            press(w->newVersBtn());
+        const QString pdf = dir.filePath(letter + QStringLiteral(".pdf"));
+        printToPdf(w, pdf);
+        const QString paper =
+            PrintChecks::toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        papers << paper;
+        const QRegularExpression itemLine(QStringLiteral("____(?:(\\d+)\\) )?(Chlorophyll|Glucose|Water|6\\)Starch) +"
+                                                         "([A-Z])\\) (\\w+)"));
+        QHash<QString, int> numberOf;   // item -> its printed number, -1 for none
+        QHash<QString, QString> column; // letter -> the answer printed under it
+        for (auto it = itemLine.globalMatch(paper); it.hasNext();) {
+            const auto m = it.next();
+            numberOf.insert(m.captured(2), m.captured(1).isEmpty() ? -1 : m.captured(1).toInt());
+            column.insert(m.captured(3), m.captured(4));
+        }
+        QVERIFY2(numberOf.size() == 4, qPrintable(paper));
+        // The numbered items follow each other; what was typed without the number stays so.
+        const int first = numberOf.value(QStringLiteral("Chlorophyll"));
+        QVERIFY2(first >= 1, qPrintable(paper));
+        QCOMPARE(numberOf.value(QStringLiteral("Glucose")), first + 1);
+        QCOMPARE(numberOf.value(QStringLiteral("Water")), -1);
+        QCOMPARE(numberOf.value(QStringLiteral("6)Starch")), -1);
+        // Each number stands once: the headings count every item of the group, and no
+        // number repeats another beside it.
+        QList<int> numbers;
+        const QRegularExpression numbered(QStringLiteral("(?:Question #(\\d+):|____(\\d+)\\) )"));
+        for (auto it = numbered.globalMatch(paper); it.hasNext();) {
+            const auto m = it.next();
+            numbers << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+        }
+        std::sort(numbers.begin(), numbers.end());
+        QList<int> expected;
+        for (int n = 1; n <= 7; ++n)
+            if (n != first + 2 && n != first + 3)
+                expected << n;
+        QCOMPARE(numbers, expected);
+        QVERIFY2(!QRegularExpression(QStringLiteral("\\d\\) *\\d+\\)")).match(paper).hasMatch(), qPrintable(paper));
+        // The key names each numbered item by its printed number and the letter of its answer.
+        const QString k = key(w);
+        const QString printedKey = [&] {
+            const QString keyPdf = dir.filePath(letter + QStringLiteral(" key.pdf"));
+            printToPdf(w, keyPdf);
+            return PrintChecks::toolOutput(QStringLiteral("pdftotext"),
+                                           {QStringLiteral("-layout"), keyPdf, QStringLiteral("-")});
+        }();
+        for (const auto &[item, answer, number] :
+             {std::tuple{QStringLiteral("Chlorophyll"), QStringLiteral("pigment"), first},
+              std::tuple{QStringLiteral("Glucose"), QStringLiteral("sugar"), first + 1},
+              std::tuple{QStringLiteral("Water"), QStringLiteral("solvent"), first + 2}}) {
+            const QRegularExpression entry(QStringLiteral("Question #%1: ([A-Z])\\n").arg(number));
+            const QString keyed = entry.match(printedKey).captured(1);
+            QVERIFY2(!keyed.isEmpty() && column.value(keyed) == answer,
+                     qPrintable(QStringLiteral("%1 is number %2, keyed %3: %4").arg(item).arg(number).arg(keyed, k)));
+        }
+        choose(w->displayTypeBtn(0));
+
+        // The exported paper numbers the items as the printed one does (unrtf writes a run of blanks as one).
+        const QString rtf = dir.filePath(letter + QStringLiteral(".rtf"));
+        env->prompter.queuePath(rtf);
+        press(w->findChild<newCnvBtn *>(QStringLiteral("exportRTFBtn")));
+        const QString back = PrintChecks::toolOutput(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf});
+        QVERIFY2(back.contains(QStringLiteral("____%1) Chlorophyll ").arg(first)) &&
+                     back.contains(QStringLiteral("____%1) Glucose ").arg(first + 1)) &&
+                     back.contains(QStringLiteral("____Water ")) && back.contains(QStringLiteral("____6)Starch ")),
+                 qPrintable(back));
+    }
+    QVERIFY(papers.at(0) != papers.at(1));
+    w->close();
+    for (int i = 0; i < stored.size(); ++i)
+        QCOMPARE(q->getQuizFldTextByIndex(2 + i, 0, true), stored.at(i));
 }
 
 // The page (from 0) on which the first paragraph holding text starts, and the page of the

@@ -83,6 +83,9 @@ private Q_SLOTS:
     void timeOutChime_data();
     void timeOutChime();
     void newQuestionStartsAtItsWholeTime();
+    void timeWarningSecondBySecond_data();
+    void timeWarningSecondBySecond();
+    void resumedTakeLooksLikeAFreshOne();
     void questionTimeOutWaitsBehindThePauseDialog_data();
     void questionTimeOutWaitsBehindThePauseDialog();
     void quizTimeOutBehindThePauseDialogGrades();
@@ -941,6 +944,50 @@ void TestTestScrn::pauseSavesEveryAnswer()
     QVERIFY(DBCtrl::hasSavedTestInProg(m_ann, name));
 }
 
+namespace {
+// Where the text drawn in a field lies: the box around its dark pixels, in the viewport.
+QRect inkOf(QTextEdit *field)
+{
+    const QImage shown = field->viewport()->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (qGray(shown.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+} // namespace
+
+// A paused take resumed at its second question shows that question as a fresh take shows it
+// there: the question and its answers drawn in the same style, on a quiz whose texts carry
+// no style of their own (as one made on another platform has its styling removed).
+void TestTestScrn::resumedTakeLooksLikeAFreshOne()
+{
+    const QString name = "Resumed.vdr2";
+    writeQuiz(name, {kCapital, kPlanet, kOcean}, [](vdrQuiz &q) { q.setBooleanParams(1, true); });
+    QPointer<testScrn> w = open(name);
+    begin(w);
+    click(w->testMultCtr()->ansBtn(1));
+    click(w->testMultCtr()->enterBtn());
+    QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    const QRect freshQuestion = inkOf(w->testMultCtr()->quizFld(0));
+    const QRect freshAnswer = inkOf(w->testMultCtr()->quizFld(1));
+    QVERIFY(freshQuestion.height() > 8);
+    screenshot(w, "testScrn_freshSecondQuestion");
+    env->prompter.queueAnswer(Prompter::Action, kPauseQuestion);
+    click(w->beginTestBtn());
+    QVERIFY(closedBackToStart(w));
+
+    env->prompter.queueAnswer(Prompter::Action); // "Resume"
+    w = open(name);
+    QVERIFY(w && w->isResumedTake);
+    begin(w);
+    QCOMPARE(w->testMultCtr()->quizFld(0)->toPlainText(), QString("Largest planet?"));
+    screenshot(w, "testScrn_resumedSecondQuestion");
+    QCOMPARE(inkOf(w->testMultCtr()->quizFld(0)).size(), freshQuestion.size());
+    QCOMPARE(inkOf(w->testMultCtr()->quizFld(1)).size(), freshAnswer.size());
+}
+
 void TestTestScrn::timeOutChime_data()
 {
     QTest::addColumn<bool>("quizLimit");
@@ -1045,6 +1092,81 @@ void TestTestScrn::newQuestionStartsAtItsWholeTime()
     tick(w, "perQuesTimer_Action", 1'000);
     QCOMPARE(w->quesSecFld()->text(), QString("19"));
     QCOMPARE(w->quesTimeCtDown()->value(), 95);
+}
+
+void TestTestScrn::timeWarningSecondBySecond_data()
+{
+    // steps: '>' the begin button is clicked, 't' a second passes, 'T' two seconds pass before
+    // the clocks tick (a busy moment), 'a' the student answers the question on screen.
+    // seen: the begin screen, then what each step leaves: '.' no warning, 'W' "Time Warning"
+    // shown, 'B' a beep just sounded and "Time Warning" is shown.
+    QTest::addColumn<int>("quesLimit");
+    QTest::addColumn<int>("quizLimit");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("seen");
+    const QString ten(10, 't');
+    QTest::newRow("10 s a question") << 10 << 0 << ">" + ten + ten + ten << "B." + QString(30, '.');
+    QTest::newRow("9 s a question") << 9 << 0 << ">" + QString(27, 't') << ".." + QString(27, '.');
+    QTest::newRow("10 s a quiz") << 0 << 10 << ">" + ten << "B." + QString(10, '.');
+    const QString question15 = "....BWWWWWWWWW.";
+    QTest::newRow("15 s a question, three questions")
+        << 15 << 0 << ">" + QString(45, 't') << ".." + question15 + question15 + question15;
+    QTest::newRow("15 s a question, a second skipped at the mark")
+        << 15 << 0 << ">ttttT" + QString(9, 't') << ".." + QString("....BWWWWWWWW.");
+    // The quiz warns on the second question; the third one's layout hides it for good.
+    QTest::newRow("15 s a quiz, three questions")
+        << 0 << 15 << ">ttt" + QString("a") + "tttt" + "a" + "tttttttt"
+        << ".." + QString("...") + "." + ".BWW" + "." + "........";
+}
+
+// The ten-second warning of each countdown, watched second by second through whole takes: it
+// beeps once when the count goes from above 10 to 10 or below and stays until the next
+// question is laid out; a limit of 10 warns on the begin screen only, one below 10 never.
+void TestTestScrn::timeWarningSecondBySecond()
+{
+    QFETCH(int, quesLimit);
+    QFETCH(int, quizLimit);
+    QFETCH(QString, steps);
+    QFETCH(QString, seen);
+    writeQuiz("Warned.vdr2", {kCapital, kPlanet, kOcean}, [&](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setQuesTime(quesLimit);
+        q.setQuizTime(quizLimit);
+    });
+    QPointer<testScrn> w = open("Warned.vdr2");
+    QVERIFY(ready(w));
+    int beeps = 0;
+    auto look = [&] {
+        const bool beeped = env->prompter.beeps() > beeps;
+        beeps = env->prompter.beeps();
+        const bool shown = w && w->timeWarnFld()->isVisible();
+        if (beeped && !shown)
+            return QChar('?'); // a beep with nothing shown
+        if (shown && w->timeWarnFld()->text() != "Time Warning")
+            return QChar('!');
+        return beeped ? QChar('B') : shown ? QChar('W') : QChar('.');
+    };
+    QString watched(look());
+    for (const QChar step : steps) {
+        if (step == '>') {
+            begin(w);
+        } else if (step == 'a') {
+            click(w->testMultCtr()->ansBtn(0));
+            click(w->testMultCtr()->enterBtn());
+        } else {
+            s_clockMs += step == 'T' ? 2'000 : 1'000;
+            if (quesLimit > 0 && w->testInProgress)
+                QVERIFY(QMetaObject::invokeMethod(w, "perQuesTimer_Action"));
+            if (quizLimit > 0 && w->testInProgress)
+                QVERIFY(QMetaObject::invokeMethod(w, "perQuizTimer_Action"));
+        }
+        watched += look();
+    }
+    QCOMPARE(watched, seen);
+    if (!w->testInProgress) {
+        closeResultsWhenShown();
+        QVERIFY(closedBackToStart(w));
+    }
 }
 
 void TestTestScrn::questionTimeOutWaitsBehindThePauseDialog_data()

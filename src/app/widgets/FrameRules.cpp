@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -42,12 +41,16 @@ bool belongsToGroup(const QWidget *w)
     return type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool || type == Qt::Drawer;
 }
 
-// Whether w went down with the window it belongs to rather than by itself.
+// Whether w went down with the window it belongs to rather than by itself. An X window
+// manager takes a window and the one it is transient for down together, whichever of
+// the two the user minimised: it was w's own minimise when w was the window last in use.
 bool minimisedWithItsOwner(const QWidget *w)
 {
     const QWindow *handle = w->windowHandle();
-    if (const QWindow *owner = handle ? handle->transientParent() : nullptr)
-        return owner->windowStates() & Qt::WindowMinimized;
+    if (const QWindow *owner = handle ? handle->transientParent() : nullptr) {
+        const QList<QPointer<QWidget>> &order = activeOrder();
+        return (owner->windowStates() & Qt::WindowMinimized) && (order.isEmpty() || order.last() != w);
+    }
     if (!belongsToGroup(w))
         return false;
     for (QWidget *other : QApplication::topLevelWidgets())
@@ -132,17 +135,11 @@ bool FrameRules::eventFilter(QObject *o, QEvent *e)
         QWindow *handle = w->windowHandle();
         if (!handle)
             return false;
+        // A floating window keeps the owner Qt made it transient for: it stays above that
+        // window, which the user works in beside it, and not above the program's others.
         if (isModal(w) && !handle->transientParent()) {
             if (QWidget *under = blockedWindow(w); under && under->windowHandle())
                 handle->setTransientParent(under->windowHandle());
-        } else if (!isModal(w) && belongsToGroup(w) && handle->transientParent() &&
-                   QGuiApplication::platformName() == QLatin1String("xcb")) {
-            // An X window manager minimises a window with the one it is transient for, whichever
-            // of the two the user minimised, so a floating window's minimise (drawn though it
-            // offers none) would take its owner down too. Transient for the whole program
-            // instead, it still floats above every window of it, goes down with any of them,
-            // and by itself comes back at once.
-            handle->setTransientParent(nullptr);
         }
         return false;
     }

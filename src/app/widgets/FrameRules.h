@@ -10,12 +10,12 @@ class QWidget;
 // window), and it ties a dialog to the window it belongs to only when told:
 // - every modal window is made transient for the window it blocks as it is shown,
 //   so the two are minimised, restored and stacked together; a floating window
-//   (not modal) is made transient for the whole program on X, so it goes down with
-//   any of its windows but takes none of them down with it;
-// - a window minimised though it offers no minimise comes back at once (a
-//   window minimised together with the window it belongs to stays with it,
-//   unless it is modal); a modal window that does offer one comes back when the
-//   window manager left a window it blocks on the screen;
+//   (not modal) stays transient for the window it was made for, and so above it;
+// - a window minimised though it offers no minimise comes back at once, and with it
+//   the window it belongs to, which the window manager took down too (a window
+//   minimised because the window it belongs to was stays with it, unless it is
+//   modal); a modal window that does offer one comes back when the window manager
+//   left a window it blocks on the screen;
 // - a window maximised though it offers no maximise returns to its size.
 // Changes the program makes itself are left alone. One is installed on the application.
 class FrameRules : public QObject

@@ -19,7 +19,7 @@ Outcome runJob(KeyringKit::Job job, const QString &service, const QString &key, 
     }
     KeyringKit::Kit *kit = KeyringKit::kit();
     if (!kit) {
-        error = QStringLiteral("the keyring module could not be loaded");
+        error = QStringLiteral("the keyring module is missing or damaged");
         return Outcome::Failed;
     }
     return kit->run(job, service, key, text, timeoutMs, error);

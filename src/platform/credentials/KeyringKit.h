@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/OnDemandModule.h"
+
 #include <QString>
 
 // qtkeychain is in a module of its own, loaded the first time a secret is stored,
 // fetched or removed, not at start-up. The credential store talks to it only
 // through the plain class here.
 namespace KeyringKit {
-
-// Raised whenever a class below changes, so an old module is never used by a new program.
-inline constexpr int kVersion = 1;
 
 enum class Job { Write, Read, Delete };
 enum class Outcome { Done, NotFound, Failed };
@@ -24,12 +23,16 @@ public:
                         QString &error) = 0;
 };
 
-// The kit, the module loaded on the first call; null when the module cannot be loaded.
-Kit *kit();
-// Whether the module has been loaded in this process.
-bool isLoaded();
+inline OnDemandModule::Module<Kit> loader{"keyring", "Vendrel cannot keep passwords in the keyring."};
+// The kit, the module loaded on the first call; null without it, when secrets are kept for
+// this run only.
+inline Kit *kit()
+{
+    return loader.get();
+}
+inline bool isLoaded()
+{
+    return loader.isLoaded();
+}
 
 } // namespace KeyringKit
-
-// The module's entry points, vendrelKeyringKit and vendrelKeyringKitVersion, are made by
-// VENDREL_MODULE_ENTRIES (platform/OnDemandModule.h).

@@ -29,7 +29,7 @@ HttpRequest::~HttpRequest()
 void HttpRequest::start(NetworkKit::Access *access)
 {
     if (!access) {
-        finishLater(HttpResult::NetworkError, QStringLiteral("the network module could not be loaded"));
+        finishLater(HttpResult::NetworkError, QStringLiteral("The network module is missing or damaged."));
         return;
     }
     if (!m_savePath.isEmpty()) {

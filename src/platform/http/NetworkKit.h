@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OnDemandModule.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -11,9 +13,6 @@
 // own loaded when the first HTTP client is made, not at start-up. The program talks to it only through the plain
 // classes here; QNetworkReply's error numbers (header constants, no code) still name its failures.
 namespace NetworkKit {
-
-// Raised whenever a class below changes, so an old module is never used by a new program.
-inline constexpr int kVersion = 2;
 
 // What a reply reports, as QNetworkReply's signals of the same names.
 class ReplyEvents
@@ -73,12 +72,15 @@ public:
     virtual std::unique_ptr<Access> makeAccess() = 0;
 };
 
-// The kit, the module loaded on the first call; null when the module cannot be loaded.
-Kit *kit();
-// Whether the module has been loaded in this process.
-bool isLoaded();
+inline OnDemandModule::Module<Kit> loader{"network", "Vendrel cannot reach the web."};
+// The kit, the module loaded on the first call; null without it, when every request fails.
+inline Kit *kit()
+{
+    return loader.get();
+}
+inline bool isLoaded()
+{
+    return loader.isLoaded();
+}
 
 } // namespace NetworkKit
-
-// The module's entry points, vendrelNetworkKit and vendrelNetworkKitVersion, are made by
-// VENDREL_MODULE_ENTRIES (platform/OnDemandModule.h).

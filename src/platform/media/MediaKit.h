@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OnDemandModule.h"
+
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
@@ -19,14 +21,7 @@ class QWidget;
 // of their own ("vendrel_media") that is loaded the first time a sound, movie,
 // PDF page or spoken phrase is wanted. Everything crossing into the module is
 // declared here, in plain classes that need none of those libraries.
-//
-// Where the module cannot be loaded the kit is one that plays nothing, opens no
-// media file and speaks nothing, so every caller takes its usual "cannot open"
-// road.
 namespace MediaKit {
-
-// Raised whenever a class below changes, so an old module is never used by a new program.
-inline constexpr int kVersion = 2;
 
 // A player's state and errors, numbered as Qt Multimedia numbers them.
 enum class PlaybackState { Stopped, Playing, Paused };
@@ -126,12 +121,16 @@ public:
     virtual std::unique_ptr<SpeechEngine> openSpeechEngine(QObject *context) = 0;
 };
 
-// The kit, the module loaded on the first call.
-Kit &kit();
-// Whether the module has been loaded in this process.
-bool isLoaded();
+inline OnDemandModule::Module<Kit> loader{"media", "Vendrel cannot play sounds or movies, show PDF pages or speak."};
+// The kit, the module loaded on the first call; null without it, when nothing is played,
+// opened or spoken and every caller takes its "cannot open" road.
+inline Kit *kit()
+{
+    return loader.get();
+}
+inline bool isLoaded()
+{
+    return loader.isLoaded();
+}
 
 } // namespace MediaKit
-
-// The module's entry points, vendrelMediaKit and vendrelMediaKitVersion, are made by
-// VENDREL_MODULE_ENTRIES (platform/OnDemandModule.h).

@@ -1,56 +1,72 @@
 #include "platform/media/MediaPlayer.h"
 
-MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent), m_player(MediaKit::kit().newPlayer(this)) {}
+MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent)
+{
+    if (MediaKit::Kit *kit = MediaKit::kit())
+        m_player = kit->newPlayer(this);
+}
 
 MediaPlayer::~MediaPlayer() = default;
 
 void MediaPlayer::setFile(const QString &path)
 {
-    m_player->setFile(path);
+    if (m_player) {
+        m_player->setFile(path);
+        return;
+    }
+    m_missing = path.isEmpty() ? NoError : ResourceError;
+    if (m_missing != NoError)
+        emit errorOccurred(m_missing, QStringLiteral("The media module is missing."));
 }
 void MediaPlayer::play()
 {
-    m_player->play();
+    if (m_player)
+        m_player->play();
 }
 void MediaPlayer::pause()
 {
-    m_player->pause();
+    if (m_player)
+        m_player->pause();
 }
 void MediaPlayer::stop()
 {
-    m_player->stop();
+    if (m_player)
+        m_player->stop();
 }
 void MediaPlayer::setPosition(qint64 ms)
 {
-    m_player->setPosition(ms);
+    if (m_player)
+        m_player->setPosition(ms);
 }
 qint64 MediaPlayer::position() const
 {
-    return m_player->position();
+    return m_player ? m_player->position() : 0;
 }
 qint64 MediaPlayer::duration() const
 {
-    return m_player->duration();
+    return m_player ? m_player->duration() : 0;
 }
 MediaPlayer::PlaybackState MediaPlayer::playbackState() const
 {
-    return PlaybackState(m_player->playbackState());
+    return m_player ? PlaybackState(m_player->playbackState()) : StoppedState;
 }
 MediaPlayer::Error MediaPlayer::error() const
 {
-    return Error(m_player->error());
+    return m_player ? Error(m_player->error()) : m_missing;
 }
 void MediaPlayer::setLoops(int loops)
 {
-    m_player->setLoops(loops);
+    if (m_player)
+        m_player->setLoops(loops);
 }
 void MediaPlayer::setVolume(float volume)
 {
-    m_player->setVolume(volume);
+    if (m_player)
+        m_player->setVolume(volume);
 }
 QWidget *MediaPlayer::createVideoOutput(QWidget *parent)
 {
-    return m_player->createVideoOutput(parent);
+    return m_player ? m_player->createVideoOutput(parent) : nullptr;
 }
 
 void MediaPlayer::onDuration(qint64 ms)

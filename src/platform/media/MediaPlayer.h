@@ -47,5 +47,6 @@ private:
     void onPlaybackState(MediaKit::PlaybackState state) override;
     void onError(MediaKit::PlayerError error, const QString &text) override;
 
-    std::unique_ptr<MediaKit::Player> m_player;
+    std::unique_ptr<MediaKit::Player> m_player; // none without the media module
+    Error m_missing = NoError;                  // without it, a file given cannot be opened
 };

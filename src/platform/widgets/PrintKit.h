@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/OnDemandModule.h"
 #include "platform/PageSetup.h"
 
 #include <QString>
@@ -14,9 +15,6 @@ class QWidget;
 // module of their own loaded the first time a page is printed or set up, not at
 // start-up. The program talks to it only through the plain classes here.
 namespace PrintKit {
-
-// Raised whenever a class below changes, so an old module is never used by a new program.
-inline constexpr int kVersion = 1;
 
 // The printer the print dialog chose, with what was chosen in it.
 struct ChosenPrinter
@@ -39,12 +37,16 @@ public:
     virtual bool pageSetup(PageSetup::Setup &setup, bool setupKnown) = 0;
 };
 
-// The kit, the module loaded on the first call; null when the module cannot be loaded.
-Kit *kit();
-// Whether the module has been loaded in this process.
-bool isLoaded();
+inline OnDemandModule::Module<Kit> loader{"print", "Vendrel cannot print."};
+// The kit, the module loaded on the first call; null without it, when nothing is printed
+// and the user is told so at each print or page setup.
+inline Kit *kit()
+{
+    return loader.getForCommand();
+}
+inline bool isLoaded()
+{
+    return loader.isLoaded();
+}
 
 } // namespace PrintKit
-
-// The module's entry points, vendrelPrintKit and vendrelPrintKitVersion, are made by
-// VENDREL_MODULE_ENTRIES (platform/OnDemandModule.h).

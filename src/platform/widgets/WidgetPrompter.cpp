@@ -58,16 +58,6 @@ QString chosenPath(QFileDialog &dlg)
         return QString();
     return dlg.selectedFiles().constFirst();
 }
-
-// The print module, or null after telling the user it is missing.
-PrintKit::Kit *printKit(WidgetPrompter &prompter)
-{
-    PrintKit::Kit *kit = PrintKit::kit();
-    if (!kit)
-        prompter.showMessage(true, QStringLiteral("Vendrel cannot print."),
-                             QStringLiteral("Its print module is missing or damaged. Install Vendrel again."));
-    return kit;
-}
 } // namespace
 
 QWidget *WidgetPrompter::activeWindow()
@@ -170,7 +160,7 @@ std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const Q
 
 std::unique_ptr<PrintJob> WidgetPrompter::print(const QString &title, const QString &setupText, bool pageRange)
 {
-    PrintKit::Kit *kit = printKit(*this);
+    PrintKit::Kit *kit = PrintKit::kit();
     if (!kit)
         return nullptr;
     // An unreadable setup text leaves the printer as it comes.
@@ -185,7 +175,7 @@ std::unique_ptr<PrintJob> WidgetPrompter::print(const QString &title, const QStr
 
 bool WidgetPrompter::pageSetup(QString &setupText)
 {
-    PrintKit::Kit *kit = printKit(*this);
+    PrintKit::Kit *kit = PrintKit::kit();
     if (!kit)
         return false;
     PageSetup::Setup setup;

@@ -54,4 +54,4 @@ public:
 
 } // namespace
 
-VENDREL_MODULE_ENTRIES(vendrelPrintKit, PrintKit::Kit, PrintKit::kVersion, DialogKit)
+VENDREL_MODULE_KIT(PrintKit::Kit, DialogKit)

@@ -93,4 +93,4 @@ public:
 
 } // namespace
 
-VENDREL_MODULE_ENTRIES(vendrelNetworkKit, NetworkKit::Kit, NetworkKit::kVersion, ModuleKit)
+VENDREL_MODULE_KIT(NetworkKit::Kit, ModuleKit)

@@ -89,4 +89,4 @@ public:
 
 } // namespace
 
-VENDREL_MODULE_ENTRIES(vendrelKeyringKit, KeyringKit::Kit, KeyringKit::kVersion, ModuleKit)
+VENDREL_MODULE_KIT(KeyringKit::Kit, ModuleKit)

@@ -1,0 +1,440 @@
+// The windows that belong to another window, under a real window manager (openbox,
+// started by this program on its own X server): the printed document window, modal
+// to the quiz editor, can be neither lost nor left behind; the floating windows (the
+// editor's find window, the special-character palette, the printed document's find)
+// stay above the window they serve while the user clicks them; a window that stays
+// open after its message is in front again. What the window manager does is read
+// back as a pager reads it (xprop), and the pointer is the X server's (xdotool).
+// Offscreen, where no window manager stacks anything, the cases skip.
+
+#include "EditorWindow.h"
+#include "LayoutQuiz.h"
+
+#include "support/WindowManager.h"
+#include "support/WindowTest.h"
+
+#include "app/App.h"
+#include "app/Globals.h"
+#include "controls/ghostEF.h"
+#include "controls/newCnvBtn.h"
+#include "editor/create2.h"
+#include "editor/findScrn.h"
+#include "exchange/SampleDLScrn.h"
+#include "panels/MultCtr.h"
+#include "platform/Prompter.h"
+#include "platform/widgets/PagedText.h"
+#include "platform/widgets/PgDocument.h"
+#include "platform/widgets/WidgetPrompter.h"
+#include "printing/RTFScrnFind.h"
+#include "printing/printerRTFScrn.h"
+#include "start/StartScrn.h"
+#include "styles/PaletteCell.h"
+#include "styles/specCharPallet.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextEdit>
+
+#include <optional>
+
+using namespace Globals;
+
+namespace {
+// What an X client tool prints, or empty when it failed.
+QString run(const QString &program, const QStringList &args, bool *ok = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    const bool done = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return done ? QString::fromLocal8Bit(p.readAllStandardOutput()) : QString();
+}
+
+// Asks what a pager or the user's pointer does through xdotool; false when it failed.
+bool xdotool(const QStringList &args)
+{
+    bool ok = false;
+    run(QStringLiteral("xdotool"), args, &ok);
+    return ok;
+}
+
+QString hex(WId id)
+{
+    return QStringLiteral("0x%1").arg(quint64(id), 0, 16);
+}
+
+// The window numbers a property of window (or of the root window) lists, in order.
+QList<quint64> windows(const QString &property, WId window = 0)
+{
+    const QStringList target = window ? QStringList{QStringLiteral("-id"), hex(window)} : QStringList{"-root"};
+    const QString out = run(QStringLiteral("xprop"), target + QStringList{property});
+    QList<quint64> ids;
+    static const QRegularExpression number(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = number.globalMatch(out.section(u'#', 1)); it.hasNext();)
+        ids << it.next().captured().toULongLong(nullptr, 16);
+    return ids;
+}
+
+// The number a cardinal property holds; -1 when it is not set.
+qint64 cardinal(const QString &property, WId window = 0)
+{
+    const QStringList target = window ? QStringList{QStringLiteral("-id"), hex(window)} : QStringList{"-root"};
+    const QString out = run(QStringLiteral("xprop"), target + QStringList{property});
+    const auto m = QRegularExpression(QStringLiteral("= (\\d+)")).match(out);
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+// The window w is transient for (WM_TRANSIENT_FOR), 0 for none.
+quint64 transientFor(QWidget *w)
+{
+    const QList<quint64> ids = windows(QStringLiteral("WM_TRANSIENT_FOR"), w->winId());
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
+// Whether the window manager stacks upper above lower (_NET_CLIENT_LIST_STACKING, bottom first).
+bool stackedAbove(QWidget *upper, QWidget *lower)
+{
+    const QList<quint64> order = windows(QStringLiteral("_NET_CLIENT_LIST_STACKING"));
+    const qsizetype u = order.indexOf(quint64(upper->winId()));
+    const qsizetype l = order.indexOf(quint64(lower->winId()));
+    return u >= 0 && l >= 0 && u > l;
+}
+
+// Whether the X server shows w now: mapped and on the desktop shown.
+bool onScreen(QWidget *w)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), hex(w->winId())});
+    const qint64 desktop = cardinal(QStringLiteral("_NET_WM_DESKTOP"), w->winId());
+    return info.contains(QStringLiteral("IsViewable")) &&
+           (desktop == cardinal(QStringLiteral("_NET_CURRENT_DESKTOP")) || desktop == 0xFFFFFFFF);
+}
+
+QString describeStack(QWidget *a, QWidget *b)
+{
+    QStringList ids;
+    for (quint64 id : windows(QStringLiteral("_NET_CLIENT_LIST_STACKING")))
+        ids << QStringLiteral("0x%1").arg(id, 0, 16);
+    const auto desktop = [](QWidget *w) { return QString::number(cardinal(QStringLiteral("_NET_WM_DESKTOP"), w->winId())); };
+    return QStringLiteral("%1 is %2 on desktop %3, %4 is %5 on desktop %6, desktop %7 shown; stacking from the bottom: %8")
+        .arg(WindowTest::describe(a), hex(a->winId()), desktop(a), WindowTest::describe(b), hex(b->winId()),
+             desktop(b), QString::number(cardinal(QStringLiteral("_NET_CURRENT_DESKTOP"))), ids.join(u' '));
+}
+
+// Presses and lets go the pointer's first button over the centre of w, as the user's
+// pointer does (the X server sends the press to whatever window is on top there).
+bool pointerClick(QWidget *w)
+{
+    const QPoint at = w->mapToGlobal(WindowTest::visibleCentre(w));
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Saves what the X server shows around w and the window it belongs to, frames included, as
+// <build folder>/screenshots/<name>.png: the stacking as the user sees it.
+void saveScreen(QWidget *w, QWidget *owner, const QString &name)
+{
+    QScreen *screen = w->screen();
+    QVERIFY(screen);
+    const QRect around = (w->frameGeometry() | owner->frameGeometry()).adjusted(-8, -8, 8, 8) & screen->geometry();
+    const QString dir = QStringLiteral(VENDREL_BINARY_DIR "/screenshots");
+    QVERIFY(QDir().mkpath(dir));
+    QVERIFY(screen->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+                .save(dir + u'/' + name + QStringLiteral(".png"), "PNG"));
+}
+
+// mutter in openbox's place on this X server for as long as it lives, then openbox again.
+class Mutter
+{
+public:
+    Mutter()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("mutter")).isEmpty() ||
+            qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+            return;
+        WindowManager::stop();
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("mutter"),
+                        {QStringLiteral("--x11"), QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
+        m_up = m_process.waitForStarted() && QTest::qWaitFor([] {
+                   const QList<quint64> check = windows(QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
+                   return !check.isEmpty() && run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(check.first()),
+                                                                             QStringLiteral("_NET_WM_NAME")})
+                                                  .contains(QStringLiteral("\"Mutter\""));
+               },
+                                                                   10000);
+    }
+    ~Mutter()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+        WindowManager::start();
+    }
+    // Whether mutter has taken the screen.
+    bool up() const { return m_up; }
+
+private:
+    QProcess m_process;
+    bool m_up = false;
+};
+
+// Until the window manager has framed w and the program knows where it stands.
+bool framed(QWidget *w)
+{
+    return QTest::qWaitForWindowExposed(w) &&
+           QTest::qWaitFor([w] { return WindowManager::frameExtents(w).top() > 0 && WindowManager::placeKnown(w); });
+}
+} // namespace
+
+class TestOwnedWindows : public WindowTest
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void printWindowComesBackWithItsEditor_data();
+    void printWindowComesBackWithItsEditor();
+    void floatingWindowStaysInFrontWhileClicked_data();
+    void floatingWindowStaysInFrontWhileClicked();
+    void samplesStayInFrontAfterTheirMessage();
+
+protected:
+    void setUpTest() override { App::instance().isNewLaunch = false; }
+    void tearDownTest() override
+    {
+        // The next case starts on the first desktop, whatever this one moved.
+        xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")});
+        Prompter::install(&env->prompter);
+    }
+
+private:
+    // The editor on a quiz of three choice questions, the first reading text.
+    static create2 *editorOn(const QString &text = {})
+    {
+        create2 *e = showEditor();
+        if (!e)
+            return nullptr;
+        e->initNewQuiz();
+        vdrQuiz &quiz = makeLayoutQuiz(QStringLiteral("Birds.vdr2"), QStringLiteral("000"));
+        for (qData &q : quiz.getMyData())
+            q.setCurrentText(2, Rtf::fromPlainText(QStringLiteral("Another answer")));
+        if (!text.isEmpty())
+            quiz.getMyData()[0].setCurrentText(0, Rtf::fromPlainText(text));
+        showInEditor(e, gCurQuiz, 0);
+        return framed(e) ? e : nullptr;
+    }
+    // Runs steps on the printed document window as the editor's Print opens it (the
+    // headings continued), once the window manager has framed it; true once they ran and
+    // the window has gone.
+    bool withPrintWindow(create2 *e, std::function<void(printerRTFScrn *)> steps)
+    {
+        expectModal(QStringLiteral("getQuesHeaderScrn"),
+                    [](QWidget *d) { WindowTest::click(find<newCnvBtn>(d, QStringLiteral("contBtn"))); });
+        bool ran = false;
+        QPointer<QWidget> window;
+        expectModal(QStringLiteral("printerRTFScrn"), [&](QWidget *w) {
+            ran = true;
+            window = w;
+            auto *p = qobject_cast<printerRTFScrn *>(w);
+            if (p && framed(p))
+                steps(p);
+            else
+                QTest::qFail("the printed document window was never framed", __FILE__, __LINE__);
+        });
+        chooseMenu(e, QStringLiteral("FilePrint"));
+        return QTest::qWaitFor([&] { return ran && !window; }, 30000);
+    }
+};
+
+void TestOwnedWindows::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server (the X11 run of this test starts one)");
+    QVERIFY2(WindowManager::running(), "openbox did not start (scripts/setup installs it, xdotool and xprop)");
+}
+
+void TestOwnedWindows::printWindowComesBackWithItsEditor_data()
+{
+    QTest::addColumn<QString>("manager");
+    QTest::addColumn<QString>("away"); // how the window manager takes the print window off the screen
+    QTest::newRow("openbox, minimised") << QStringLiteral("openbox") << QStringLiteral("minimise");
+    QTest::newRow("openbox, moved to another desktop") << QStringLiteral("openbox") << QStringLiteral("desktop");
+    QTest::newRow("mutter, minimised") << QStringLiteral("mutter") << QStringLiteral("minimise");
+}
+
+// The print window is modal to the editor: whatever the window manager does with it,
+// the editor the user comes back to brings it back, and once it is closed the editor answers.
+void TestOwnedWindows::printWindowComesBackWithItsEditor()
+{
+    QFETCH(QString, manager);
+    QFETCH(QString, away);
+    std::optional<Mutter> mutter;
+    if (manager == QLatin1String("mutter")) {
+        mutter.emplace();
+        if (!mutter->up())
+            QSKIP("mutter cannot run here (not installed, or no session bus)");
+    }
+    const bool openbox = !mutter;
+    create2 *e = editorOn();
+    QVERIFY(e);
+    QVERIFY(withPrintWindow(e, [&](printerRTFScrn *w) {
+        QTRY_VERIFY2(stackedAbove(w, e), qPrintable(describeStack(w, e)));
+        if (away == QLatin1String("minimise")) {
+            WindowManager::askMinimise(w);
+            // openbox takes a window down with the one it is transient for. mutter minimises no
+            // dialog tied to the window it blocks, and tells nothing of a request it refuses: a
+            // window it did take down would be off the screen within this moment.
+            if (openbox)
+                QTRY_COMPARE(WindowManager::state(w), WindowManager::State::Minimised);
+            else
+                (void)QTest::qWaitFor([w] { return !onScreen(w); }, 1000);
+        } else {
+            QVERIFY(xdotool({QStringLiteral("set_desktop_for_window"), hex(w->winId()), QStringLiteral("1")}));
+            QTRY_COMPARE(cardinal(QStringLiteral("_NET_WM_DESKTOP"), w->winId()), qint64(1));
+        }
+        QVERIFY(WindowManager::sync());
+        if (openbox)
+            QTRY_VERIFY(!onScreen(w));
+        // The user goes back to the editor (its taskbar entry): the window it waits for comes with it.
+        QVERIFY(xdotool({QStringLiteral("windowactivate"), hex(e->winId())}));
+        QVERIFY(WindowManager::sync());
+        QTRY_VERIFY2(onScreen(w) && onScreen(e), qPrintable(describeStack(w, e)));
+        QCOMPARE(WindowManager::state(w), WindowManager::State::Normal);
+        QTRY_VERIFY2(stackedAbove(w, e), qPrintable(describeStack(w, e)));
+        saveScreen(w, e, QStringLiteral("ownedWindows-printWindowBack-%1-%2").arg(manager, away));
+        QCOMPARE(transientFor(w), quint64(e->winId()));
+        QPointer<printerRTFScrn> guard = w;
+        QVERIFY(pointerClick(w->findChild<newCnvBtn *>(QStringLiteral("closeBtn"))));
+        QTRY_VERIFY(!guard);
+    }));
+    // The editor takes the pointer again: the next arrow shows the second question.
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(pointerClick(e->nextBtn()));
+    QTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
+}
+
+void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked_data()
+{
+    QTest::addColumn<QString>("floating");
+    QTest::newRow("the editor's find") << QStringLiteral("findScrn");
+    QTest::newRow("the special-character palette") << QStringLiteral("specCharPallet");
+    QTest::newRow("the printed document's find") << QStringLiteral("RTFScrnFind");
+}
+
+// Three clicks of the pointer on the floating window's button: each lands there and does
+// its work, and the window stays transient for, and above, the window it serves.
+void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
+{
+    QFETCH(QString, floating);
+    create2 *e = editorOn(QStringLiteral("A wren, a lark and a wren again, then one more wren"));
+    QVERIFY(e);
+    // Clicks button of window three times by the pointer; done tells what the clicks did so far.
+    const auto clickThrice = [](QWidget *window, QWidget *served, QWidget *button, const std::function<QString()> &done,
+                                const QString &name) {
+        QTRY_VERIFY2(stackedAbove(window, served), qPrintable(describeStack(window, served)));
+        for (int i = 0; i < 3; ++i) {
+            const QString before = done();
+            QVERIFY(pointerClick(button));
+            QTRY_VERIFY2(done() != before,
+                         qPrintable(QStringLiteral("click %1 did nothing (%2)").arg(i + 1).arg(before)));
+            QVERIFY(WindowManager::sync());
+            QVERIFY2(stackedAbove(window, served),
+                     qPrintable(QStringLiteral("after click %1: ").arg(i + 1) + describeStack(window, served)));
+        }
+        saveScreen(window, served, QStringLiteral("ownedWindows-") + name);
+        QCOMPARE(transientFor(window), quint64(served->winId()));
+    };
+    QTextEdit *field = e->MultTab()->quizFld(0);
+    if (floating == QLatin1String("findScrn")) {
+        chooseMenu(e, QStringLiteral("EditFind"));
+        auto *f = qobject_cast<findScrn *>(e->findWin.data());
+        QVERIFY(f && framed(f));
+        QTest::keyClicks(f->findFld(), QStringLiteral("wren"));
+        clickThrice(f, e, f->nextBtn(), [field] { return QString::number(field->textCursor().selectionEnd()); },
+                    floating);
+        QCOMPARE(field->textCursor().selectedText(), QStringLiteral("wren"));
+        QCOMPARE(field->textCursor().selectionEnd(), int(field->toPlainText().size()));
+    } else if (floating == QLatin1String("specCharPallet")) {
+        chooseMenu(e, QStringLiteral("ControlShowSpecial"));
+        auto *p = qobject_cast<specCharPallet *>(e->specWin.data());
+        QVERIFY(p && framed(p));
+        // Cell n shows the block's code point n - 1: "A".
+        clickThrice(p, e, p->palet(66), [field] { return field->toPlainText(); }, floating);
+        QCOMPARE(field->toPlainText().count(u'A'), 4);
+        env->prompter.queueAnswer(Prompter::Alternate, QStringLiteral("Would you like to save your quiz before closing?"));
+    } else {
+        QVERIFY(withPrintWindow(e, [&](printerRTFScrn *p) {
+            QVERIFY(pointerClick(p->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn"))));
+            QTRY_VERIFY(p->myFindScrn && p->myFindScrn->isVisible());
+            RTFScrnFind *f = p->myFindScrn;
+            QVERIFY(framed(f));
+            QTest::keyClicks(f->FindField(), QStringLiteral("wren"));
+            PgDocument *doc = p->mainTA()->getDoc();
+            clickThrice(f, p, f->FindButton(), [doc] { return QString::number(doc->cursor().selectionEnd()); },
+                        floating);
+            QCOMPARE(doc->cursor().selectedText(), QStringLiteral("wren"));
+            p->close();
+        }));
+    }
+}
+
+// The sample quizzes' catalogue is not on the server, which is slow to say so: the user went
+// back to the start window meanwhile, and the message comes up there. Once it is answered the
+// sample window, which stays open, is in front of the start window it was opened from.
+void TestOwnedWindows::samplesStayInFrontAfterTheirMessage()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> waiting;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket *s = server.nextPendingConnection())
+            waiting << s;
+    });
+    qputenv("VENDREL_SERVER_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()).toUtf8());
+    WidgetPrompter real;
+    Prompter::install(&real);
+    StartScrn *start = StartScrn::instance();
+    start->show();
+    QVERIFY(framed(start));
+    QString said;
+    expectModal(QStringLiteral("QMessageBox"), [&](QWidget *box) {
+        QVERIFY(framed(box));
+        said = static_cast<QMessageBox *>(box)->text();
+        QVERIFY(pointerClick(static_cast<QMessageBox *>(box)->buttons().first()));
+        QTRY_VERIFY(!box->isVisible());
+    });
+    QVERIFY(pointerClick(start->downloadSamplesBtn()));
+    QTRY_VERIFY(topWindow(QStringLiteral("SampleDLScrn")));
+    QWidget *samples = topWindow(QStringLiteral("SampleDLScrn"));
+    QVERIFY(framed(samples));
+    QTRY_VERIFY(!waiting.isEmpty());
+    WindowManager::askActivate(start);
+    QTRY_COMPARE(QApplication::activeWindow(), start);
+    for (QTcpSocket *s : std::as_const(waiting)) {
+        s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        s->flush();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(said, QStringLiteral("That file was not found"), 10000);
+    QVERIFY(WindowManager::sync());
+    QTRY_VERIFY2(stackedAbove(samples, start), qPrintable(describeStack(samples, start)));
+    QTRY_COMPARE(windows(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0), quint64(samples->winId()));
+    QVERIFY2(stackedAbove(samples, start), qPrintable(describeStack(samples, start)));
+    saveScreen(samples, start, QStringLiteral("ownedWindows-samplesAfterMessage"));
+    samples->close();
+}
+
+VENDREL_WINDOW_MANAGER_TEST_MAIN(TestOwnedWindows)
+#include "tst_ownedWindows.moc"
