@@ -113,16 +113,50 @@ void VendrelWindow::buildControls(std::initializer_list<ControlSpec> specs)
     resize(frame().size + QSize(0, m_bar ? m_bar->sizeHint().height() : 0));
     if (m_frame.centred) {
         QRect r(QPoint(), size());
-        // A sheet without a title bar cannot be moved: it comes up within the window it
-        // belongs to, over the middle of that window's content (its title bar left out).
         if (!m_frame.titleBar && parentWidget()) {
-            r.moveCenter(parentWidget()->window()->geometry().center());
-            move(r.topLeft());
+            placeSheet(this, parentWidget());
         } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
             r.moveCenter(screen->availableGeometry().center());
             move(r.topLeft());
         }
     }
+}
+
+namespace {
+// Keeps a sheet over the middle of its owner window, which the window manager may still move
+// as it frames it when the sheet comes up, and the user may move later.
+class SheetPlacer : public QObject
+{
+public:
+    SheetPlacer(QWidget *sheet, QWidget *owner) : QObject(sheet), m_sheet(sheet), m_owner(owner)
+    {
+        owner->installEventFilter(this);
+        place();
+    }
+    void place()
+    {
+        QRect r(QPoint(), m_sheet->size());
+        r.moveCenter(m_owner->geometry().center());
+        m_sheet->move(r.topLeft());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == m_owner && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+            place();
+        return false;
+    }
+
+private:
+    QWidget *m_sheet;
+    QPointer<QWidget> m_owner;
+};
+} // namespace
+
+void VendrelWindow::placeSheet(QWidget *sheet, QWidget *owner)
+{
+    new SheetPlacer(sheet, owner->window());
 }
 
 void VendrelWindow::place(const QString &name, const QRect &builtGeometry)

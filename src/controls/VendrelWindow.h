@@ -72,6 +72,10 @@ public:
     // Brings the program's front window (a modal one first, else the active or the last
     // shown window) forward, restored when minimised; the window, or nullptr when none shows.
     static QWidget *raiseFrontWindow();
+    // Puts sheet, a window without a title bar, over the middle of owner's window (its title
+    // bar left out), there also after that window moves or changes size: a sheet cannot be
+    // moved, so it stays within the window it belongs to.
+    static void placeSheet(QWidget *sheet, QWidget *owner);
 
 protected:
     // name: the window's object name (its class name, by which tests find it).

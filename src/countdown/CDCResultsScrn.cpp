@@ -37,8 +37,11 @@ CDCResultsScrn::CDCResultsScrn(QWidget *parent, const QString &name, const QStri
     : VendrelWindow(
           "CDCResultsScrn",
           [] {
+              // A modal box without a title bar over the countdown window: a dialog to the
+              // window manager, so that it names the window it blocks and stays with it.
               Frame f;
-              f.kind = Kind::Plain;
+              f.kind = Kind::Modal;
+              f.titleBar = false;
               f.size = QSize(500, 372);
               f.resizable = false;
               f.closeBox = f.minimiseBox = f.maximiseBox = false;

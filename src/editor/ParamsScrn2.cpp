@@ -257,6 +257,7 @@ ParamsScrn2::ParamsScrn2(QWidget *parent)
               f.minSize = f.size;
               f.maxSize = f.size;
               f.resizable = false;
+              f.titleBar = false;
               f.closeBox = false;
               f.minimiseBox = false;
               f.maximiseBox = false;

@@ -137,6 +137,7 @@ PictureScrn::PictureScrn(QWidget *owner)
           [] {
               Frame f{Kind::Sheet, QStringLiteral("Add Media Screen"), QSize(620, 540)};
               f.resizable = false;
+              f.titleBar = false;
               f.closeBox = false;
               f.minimiseBox = f.maximiseBox = false;
               return f;
@@ -206,8 +207,8 @@ void PictureScrn::myShowMedia()
     const bool warned = !notFoundWarn()->isHidden();
     setBtnStates(false, names.isEmpty() ? QStringLiteral("Cancel") : QStringLiteral("Remove"));
     notFoundWarn()->setVisible(warned);
-    // Stored media can be renamed from the start.
-    chgBtn()->setVisible(!names.isEmpty());
+    // Change Name is not offered at opening; Attach, Cancel and Remove bring it.
+    chgBtn()->hide();
     if (!m_itemOnScreen)
         setVisibles(1);
 }

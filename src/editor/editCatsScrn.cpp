@@ -67,6 +67,8 @@ editCatsScrn::editCatsScrn(bool canAttach, QWidget *parent)
               f.size = QSize(360, 570);
               f.minSize = f.maxSize = f.size;
               f.resizable = false;
+              f.titleBar = false;
+              f.closeBox = false;
               f.minimiseBox = f.maximiseBox = false;
               return f;
           }(),

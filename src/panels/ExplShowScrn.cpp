@@ -8,6 +8,7 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/ControlTable.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -82,6 +83,14 @@ void ExplShowScrn::checkURL()
     } else {
         setFixedSize(kWidth, kHeight);
     }
+}
+
+void ExplShowScrn::closeEvent(QCloseEvent *e)
+{
+    if (e->spontaneous())
+        e->ignore();
+    else
+        QWidget::closeEvent(e);
 }
 
 bool ExplShowScrn::eventFilter(QObject *watched, QEvent *event)

@@ -23,6 +23,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Refuses the window manager's close: the viewer has no close box, and the panel that
+    // opened it closes it.
+    void closeEvent(QCloseEvent *e) override;
 
 private Q_SLOTS:
     void explShowFld_SelChange();

@@ -1,5 +1,6 @@
 #include "panels/addURLScrn.h"
 #include "app/Globals.h"
+#include "controls/VendrelWindow.h"
 #include "model/vdrQuiz.h"
 #include "panels/PanelPictures.h"
 #include "panels/WebAddress.h"
@@ -43,12 +44,16 @@ addURLScrn *addURLScrn::instance(QWidget *parent)
     return s_open;
 }
 
-addURLScrn::addURLScrn(QWidget *parent) : QDialog(parent, Qt::Sheet)
+addURLScrn::addURLScrn(QWidget *parent) : QDialog(parent, Qt::Sheet | Qt::FramelessWindowHint)
 {
+    // A sheet has no title bar: "Add" and "Clear" (and their keys) are its only ways out.
+    setObjectName(QStringLiteral("addURLScrn"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Add URL"));
     setWindowModality(Qt::WindowModal);
     setFixedSize(440, 240);
+    if (parent)
+        VendrelWindow::placeSheet(this, parent);
     m_controls = new ControlTable(this, QSize(440, 240));
     m_controls->build({
         {"urlFld", addressField, QRect(79, 46, 311, 22)},

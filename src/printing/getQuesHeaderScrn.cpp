@@ -1,5 +1,6 @@
 #include "printing/getQuesHeaderScrn.h"
 
+#include "controls/VendrelWindow.h"
 #include "controls/newCnvBtn.h"
 #include "platform/Resources.h"
 
@@ -28,11 +29,14 @@ const QPoint kGroupAt(30, 122);
 } // namespace
 
 getQuesHeaderScrn::getQuesHeaderScrn(QWidget *parent)
-    : QDialog(parent, Qt::Sheet | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Sheet | Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("getQuesHeaderScrn"));
     setWindowTitle(QStringLiteral("Question Headers"));
     setFixedSize(430, 346);
+    // A sheet of the printed document: no title bar, Continue its one way out.
+    if (parent)
+        VendrelWindow::placeSheet(this, parent);
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
 
     auto *heading = new QLabel(QStringLiteral("Select how each question will begin."), this);

@@ -35,9 +35,8 @@ preGradeRevScrn *preGradeRevScrn::instance()
 preGradeRevScrn::preGradeRevScrn() : PromptWindow(QStringLiteral("Review/Grade Test"), QSize(400, 396))
 {
     setObjectName(QStringLiteral("preGradeRevScrn"));
-    // Only a choice closes the prompt: no close box.
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    // A sheet: no title bar, and only a choice closes it.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(400, 396);
     m_controls = new ControlTable(this, QSize(400, 396));
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;

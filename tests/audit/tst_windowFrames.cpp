@@ -14,6 +14,7 @@
 #include "controls/getInputScrn.h"
 #include "controls/getStrInput.h"
 #include "controls/newCnvBtn.h"
+#include "controls/nwsCheckBox.h"
 #include "controls/nwsMsgBox.h"
 #include "controls/printingLB.h"
 #include "controls/progressScrn.h"
@@ -35,13 +36,17 @@
 #include "editor/giveTypeBtn.h"
 #include "editor/selectTestScrn.h"
 #include "editor/viewFiltersScrn.h"
+#include "panels/addURLScrn.h"
+#include "panels/seeMediaScrn.h"
 #include "exchange/CreateXMLScrn.h"
 #include "exchange/importStartScrn.h"
 #include "help/HelpTopics.h"
 #include "help/helpScrn2.h"
 #include "maintenance/BUSettingsScrn.h"
 #include "maintenance/PrefScrn.h"
+#include "maintenance/RecoverSandboxData.h"
 #include "maintenance/backUpDlog.h"
+#include "maintenance/checkVersScrn.h"
 #include "maintenance/emailInfoScrn.h"
 #include "maintenance/expReporterScrn.h"
 #include "maintenance/newAboutScrn.h"
@@ -49,8 +54,10 @@
 #include "model/QuizFolderTag.h"
 #include "model/vdrQuiz.h"
 #include "model/viewFilter.h"
+#include "panels/ExplShowScrn.h"
 #include "panels/MultCtr.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/widgets/WidgetPrompter.h"
 #include "platform/widgets/Canvas.h"
 #include "printing/RTFScrnFind.h"
 #include "printing/printerRTFScrn.h"
@@ -75,10 +82,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace Globals;
@@ -99,6 +112,17 @@ constexpr Buttons all{true, true, true}, closeOnly{true, false, false}, none{fal
 class tst_windowFrames : public AuditTable
 {
     Q_OBJECT
+
+private Q_SLOTS:
+    // The editor and the test window on each later question kind, and more windows: a
+    // function of its own, so that the table's rows and these each have the whole time a
+    // test function may take.
+    void moreWindows_data();
+    void moreWindows()
+    {
+        QFETCH(AuditSteps, steps);
+        steps();
+    }
 
 protected:
     void rows() override;
@@ -156,18 +180,43 @@ private:
         if (!seen)
             QTest::qFail(qPrintable(name + QStringLiteral(" never came")), __FILE__, __LINE__);
     }
+    // A sheet: no title bar, over the middle of the window it belongs to (its title bar left
+    // out), and its title kept as the window's own, for the window list, though nothing draws it.
+    static void checkSheet(QWidget *sheet, const QWidget *over, const QString &title, Close close,
+                           const QString &name)
+    {
+        QCOMPARE(sheet->windowTitle(), title);
+        if (over)
+            QCOMPARE(sheet->geometry().center(), over->window()->geometry().center());
+        check(sheet, none, {QString(), false, close}, name);
+    }
+    // The title the X server holds for w, as xprop reads it ("_NET_WM_NAME(UTF8_STRING) = ..."),
+    // or Qt's side of it offscreen.
+    static QString titleAsShown(QWidget *w)
+    {
+        if (!WindowManager::running())
+            return QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(w->windowHandle()->title());
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_NAME")});
+        if (!xprop.waitForFinished(5000))
+            return QStringLiteral("xprop did not answer");
+        return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    }
     testScrn *openTake(const QString &name, const QList<QuizFiles::Ques> &questions, bool again, bool review = false)
     {
         return QuizFiles::openTakeFor(m_ann, name, questions, again, review);
     }
     // The editor as the quiz chooser's "new quiz" leaves it, then on quiz.
-    static create2 *openEditor(std::shared_ptr<vdrQuiz> quiz)
+    static create2 *openEditor(std::shared_ptr<vdrQuiz> quiz, qint64 index = 0)
     {
         create2 *e = showEditor();
         if (!e)
             return nullptr;
         e->initNewQuiz();
-        showInEditor(e, std::move(quiz), 0);
+        showInEditor(e, std::move(quiz), index);
+        // Its sheets come up over it once it stands where the window manager put it.
+        (void)QTest::qWaitFor([e] { return WindowManager::placeKnown(e); }, 3000);
         return e;
     }
     // A quiz of plain choice questions, match groups and a survey, as the layout string gives them.
@@ -228,8 +277,8 @@ void tst_windowFrames::rows()
         bool prompted = false, results = false;
         expectModal(QStringLiteral("preGradeRevScrn"), [&](QWidget *p) {
             prompted = true;
-            // Only its three choices end it: the frame's close is refused.
-            check(p, none, {QStringLiteral("Review/Grade Test")}, "preGradeRevScrn");
+            // A sheet whose three choices are its only ways out: the frame's close is refused.
+            checkSheet(p, nullptr, QStringLiteral("Review/Grade Test"), Close::Refused, "preGradeRevScrn");
             QTest::keyClick(p, Qt::Key_Return);
         });
         expectModal(QStringLiteral("resultsScrn"), [&](QWidget *r) {
@@ -276,7 +325,7 @@ void tst_windowFrames::rows()
     });
 
     // ---- The quiz editor and its windows ------------------------------------------------------
-    QTest::newRow("editor") << AuditSteps([=] {
+    QTest::newRow("editor, kind 0, its prompt and palette") << AuditSteps([=] {
         create2 *e = openEditor(quizOf({0, 0}));
         QVERIFY(e);
         check(e, all, {QStringLiteral("Create Quiz: Untitled")}, "create2");
@@ -326,9 +375,9 @@ void tst_windowFrames::rows()
                     },
                     [&] { classesToAllowScrn::showMe(p); });
                 QCOMPARE(gCurQuiz->getDisallowedClasses(), QStringList{QStringLiteral("Art")});
-                // Saving is the parameters' one way out: a close from the frame saves.
+                // A sheet over the editor; saving is its one way out: a close request saves.
                 readyToSave(p);
-                check(p, none, {QStringLiteral("Quiz Parameters"), true, Close::Closes}, "ParamsScrn2");
+                checkSheet(p, e, QStringLiteral("Quiz Parameters"), Close::Closes, "ParamsScrn2");
             },
             [&] { ParamsScrn2::showMe(e); });
         QCOMPARE(gCurQuiz->quizName, QStringLiteral("Closing.vdr2"));
@@ -338,9 +387,9 @@ void tst_windowFrames::rows()
         QVERIFY(e);
         onModal(
             QStringLiteral("PictureScrn"),
-            [](QWidget *w) {
-                // Its Close event stores the media however it closes.
-                check(w, none, {QStringLiteral("Add Media Screen"), true, Close::Closes}, "PictureScrn");
+            [e](QWidget *w) {
+                // A sheet over the editor; its Close event stores the media however it closes.
+                checkSheet(w, e, QStringLiteral("Add Media Screen"), Close::Closes, "PictureScrn");
             },
             [e] { PictureScrn::editMedia(e); });
     });
@@ -357,7 +406,10 @@ void tst_windowFrames::rows()
         QVERIFY(e);
         onModal(
             QStringLiteral("editCatsScrn"),
-            [](QWidget *w) { check(w, closeOnly, {QStringLiteral("Edit Categories")}, "editCatsScrn"); },
+            [e](QWidget *w) {
+                // A sheet over the editor; a close request leaves the quiz's set as it was.
+                checkSheet(w, e, QStringLiteral("Edit Categories"), Close::Closes, "editCatsScrn");
+            },
             [e] { editCatsScrn::showMe(true, e); });
     });
     QTest::newRow("find and replace") << AuditSteps([=] {
@@ -561,28 +613,30 @@ void tst_windowFrames::rows()
 
     // ---- The printed document and its dialogs ----------------------------------------------------
     QTest::newRow("printed document, question headings, margins, find") << AuditSteps([=, this] {
-        auto quiz = std::make_shared<vdrQuiz>(QStringLiteral("Birds.vdr2"));
-        quiz->setParamsDefault();
-        quiz->newQues();
-        quiz->setQuesType(0);
-        quiz->setQuizFlds(0, Rtf::fromPlainText(QStringLiteral("Which bird sings at dawn?")));
-        quiz->setQuizFlds(1, Rtf::fromPlainText(QStringLiteral("The robin")));
-        quiz->setCorAns(QStringLiteral("1"));
         // The headings' only way out is Continue: a close from the frame continues with the choice made.
         expectModal(QStringLiteral("getQuesHeaderScrn"), [](QWidget *d) {
             click(find<QRadioButton>(d, QStringLiteral("OptionBtn1")));
-            check(d, none, {QStringLiteral("Question Headers"), true, Close::Closes}, "getQuesHeaderScrn");
+            checkSheet(d, d->parentWidget(), QStringLiteral("Question Headers"), Close::Closes, "getQuesHeaderScrn");
         });
-        printerRTFScrn *w = printerRTFScrn::openOn(quiz);
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        check(w, Buttons{true, true, false}, {QStringLiteral("Vendrel Full View Screen")}, "printerRTFScrn");
-        onModal(
-            QStringLiteral("DocumentMarginsWindow"),
-            [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Margins")}, "DocumentMarginsWindow"); },
-            [&] { press(w->findChild<newCnvBtn *>(QStringLiteral("marginsBtn"))); });
-        press(w->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn")));
-        QVERIFY(w->myFindScrn && QTest::qWaitForWindowExposed(w->myFindScrn));
-        check(w->myFindScrn, closeOnly, {QStringLiteral("Search and Replace")}, "RTFScrnFind");
+        // Opened as a teacher opens it, from the editor's Print command: modal to the editor.
+        bool opened = false;
+        expectModal(QStringLiteral("printerRTFScrn"), [&](QWidget *d) {
+            opened = true;
+            auto *w = qobject_cast<printerRTFScrn *>(d);
+            QVERIFY(w && QTest::qWaitForWindowExposed(w));
+            check(w, Buttons{true, true, false}, {QStringLiteral("Vendrel Full View Screen")}, "printerRTFScrn");
+            onModal(
+                QStringLiteral("DocumentMarginsWindow"),
+                [](QWidget *m) { check(m, closeOnly, {QStringLiteral("Margins")}, "DocumentMarginsWindow"); },
+                [&] { press(w->findChild<newCnvBtn *>(QStringLiteral("marginsBtn"))); });
+            press(w->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn")));
+            QVERIFY(w->myFindScrn && QTest::qWaitForWindowExposed(w->myFindScrn));
+            check(w->myFindScrn, closeOnly, {QStringLiteral("Search and Replace")}, "RTFScrnFind");
+        });
+        create2 *e = openEditor(quizOf({0, 0}));
+        QVERIFY(e);
+        chooseMenu(e, QStringLiteral("FilePrint"));
+        QTRY_VERIFY(opened);
     });
 
     // ---- Names and scores ----------------------------------------------------------------------
@@ -641,6 +695,169 @@ void tst_windowFrames::rows()
         if (WindowManager::running())
             QVERIFY(topWindow(QStringLiteral("StartScrn")));
     });
+}
+
+void tst_windowFrames::moreWindows_data()
+{
+    QTest::addColumn<AuditSteps>("steps");
+    // The editor on a question of each kind, a match group and a survey among them.
+    for (quint8 kind = 1; kind <= 10; ++kind) {
+        const QList<quint8> kinds = kind == 2 ? QList<quint8>{2, 2, 2} : QList<quint8>{kind};
+        QTest::newRow(qPrintable(QStringLiteral("editor, kind %1").arg(kind))) << AuditSteps([=] {
+            create2 *e = openEditor(quizOf(kinds), kind == 2 ? 1 : 0);
+            QVERIFY(e);
+            check(e, all, {QStringLiteral("Create Quiz: Untitled")}, QStringLiteral("create2_kind%1").arg(kind));
+        });
+    }
+    // Each later kind alone, on its panel (a match group of two).
+    for (quint8 kind = 1; kind <= 10; ++kind) {
+        QList<QuizFiles::Ques> questions;
+        for (const QuizFiles::Ques &q : kEveryKind)
+            if (q.kind == kind)
+                questions << q;
+        QTest::newRow(qPrintable(QStringLiteral("test window, kind %1").arg(kind)))
+            << AuditSteps([=, this] {
+                   const QString title = QStringLiteral("Kind %1").arg(kind);
+                   testScrn *w = openTake(title + QStringLiteral(".vdr2"), questions, false);
+                   QVERIFY(w);
+                   click(w->beginTestBtn());
+                   QVERIFY(w->testInProgress);
+                   check(w, Buttons{false, true, true}, {title}, QStringLiteral("testScrn_kind%1").arg(kind));
+                   QVERIFY(w->testInProgress);
+               });
+    }
+    // The viewers a question's panel opens beside the take: the explanation floats with its
+    // title and no buttons of its own, the pictures' viewer with a close and a minimise box.
+    QTest::newRow("explanation and media viewers") << AuditSteps([=] {
+        gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Viewers.vdr2"));
+        gCurQuiz->setParamsDefault();
+        gCurQuiz->newQues();
+        gCurQuiz->setExplData(Rtf::fromPlainText(QStringLiteral("Paris has been the capital since 987.")));
+        QPointer<ExplShowScrn> expl = new ExplShowScrn(12);
+        expl->setAttribute(Qt::WA_DeleteOnClose);
+        expl->show();
+        QVERIFY(QTest::qWaitForWindowExposed(expl));
+        // The panel that opened it closes it: a close from the frame is refused.
+        check(expl, none, {QStringLiteral("Explanation")}, "ExplShowScrn");
+        if (expl)
+            expl->close();
+        QPointer<seeMediaScrn> viewer = new seeMediaScrn;
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        check(viewer, Buttons{true, true, false}, {QStringLiteral("Graphics Viewer")}, "seeMediaScrn");
+        if (viewer)
+            viewer->close();
+    });
+    QTest::newRow("Add URL") << AuditSteps([=, this] {
+        create2 *e = openEditor(quizOf({0}));
+        QVERIFY(e);
+        // The editor's "Include URL" box opens it; "Add" and "Clear" are its ways out, and a
+        // close request leaves the stored link as "Clear" does.
+        bool seen = false;
+        expectModal(QStringLiteral("addURLScrn"), [&](QWidget *w) {
+            seen = true;
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            checkSheet(w, e, QStringLiteral("Add URL"), Close::Closes, "addURLScrn");
+        });
+        click(e->urlBtn());
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!topWindow(QStringLiteral("addURLScrn")));
+        // Opening it marked the quiz changed; this quiz is not to be saved.
+        e->quizDirty = e->questionDirty = false;
+    });
+    QTest::newRow("version check") << AuditSteps([=] {
+        auto *w = new checkVersScrn(QStringLiteral("20200\nFaster printing\n&&\n").split(u'\n'));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        check(w, all, {QStringLiteral("Check Version")}, "checkVersScrn");
+    });
+    // ---- The platform's own dialogs, as the running program shows them ------------------------------
+    QTest::newRow("platform question, alert, file and folder dialogs") << AuditSteps([=, this] {
+        // The older edition's folders beside this one's data: the program offers to take them over.
+        const QString older = QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                  .absolutePath() +
+                              QStringLiteral("/Containers/com.norwend.vdrsb/Data/Library/Application Support/NWS");
+        QVERIFY(QDir().mkpath(older + QStringLiteral("/VDR_Data/Essays")));
+        StartScrn *s = StartScrn::instance();
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QApplication::setActiveWindow(s);
+        WidgetPrompter real;
+        Prompter *scripted = Prompter::install(&real);
+        const auto back = qScopeGuard([scripted] { Prompter::install(scripted); });
+        // The questions and the alert have no title text: their title bar shows a blank, never
+        // the program's name; a close request answers as Escape does, with the choice that keeps data.
+        const QString blank = QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \" \"");
+        const Prompter::Question two{
+            .message = QStringLiteral("Delete the Big Two class and all students from this class?"),
+            .explanation = QStringLiteral("Click cancel to leave the class as is."),
+            .action = QStringLiteral("Delete"),
+            .cancel = QStringLiteral("Cancel"),
+            .caution = true};
+        const Prompter::Question three{.message = QStringLiteral("Would you like to save your quiz before closing?"),
+                                       .explanation = QStringLiteral("If you don't save, your changes will be lost. "),
+                                       .action = QStringLiteral("Save"),
+                                       .cancel = QStringLiteral("Cancel"),
+                                       .alternate = QStringLiteral("Don't Save"),
+                                       .caution = true};
+        const struct
+        {
+            QString name;
+            std::function<void()> show;
+        } boxes[] = {
+            {QStringLiteral("question_two_buttons"), [&] { QCOMPARE(real.ask(two), Prompter::Cancel); }},
+            {QStringLiteral("question_three_buttons"), [&] { QCOMPARE(real.ask(three), Prompter::Cancel); }},
+            {QStringLiteral("alert"), [&] { real.alert(QStringLiteral("That file was not found")); }},
+            {QStringLiteral("olderDataTransfer"), [] { RecoverSandboxData::askTransData(); }},
+        };
+        for (const auto &box : boxes)
+            onModal(
+                QStringLiteral("QMessageBox"),
+                [&](QWidget *d) {
+                    QVERIFY(QTest::qWaitForWindowExposed(d));
+                    QCOMPARE(titleAsShown(d), blank);
+                    FrameAudit::verify(d, {QString(), true, Close::Closes}, closeOnly, box.name);
+                },
+                box.show);
+        // The transfer's close request was its Cancel: nothing was taken over.
+        if (WindowManager::running())
+            QVERIFY(!QFileInfo::exists(gPrefs->getDefaultLocations(2) + QStringLiteral("/Essays")));
+        // The file and folder dialogs show the title their caller gives, and nothing after it.
+        const struct
+        {
+            QString name, title;
+            std::function<QString()> show;
+        } files[] = {
+            {QStringLiteral("open_dialog"), QStringLiteral("Select a Sound"),
+             [&] {
+                 return real.openFile(QStringLiteral("Select a Sound"), QStringLiteral("Select a sound file."),
+                                      env->home(), QStringLiteral("Sounds (*.wav)"), QStringLiteral("Select"));
+             }},
+            {QStringLiteral("save_dialog"), QStringLiteral("Export As RTF"),
+             [&] {
+                 return real.saveFile(QStringLiteral("Export As RTF"), QString(), env->home(),
+                                      QStringLiteral("Biology.rtf"), QStringLiteral("RTF (*.rtf)"));
+             }},
+            {QStringLiteral("folder_dialog"), QStringLiteral("Backup Location"),
+             [&] {
+                 return real.chooseFolder(QStringLiteral("Backup Location"),
+                                          QStringLiteral("Select the directory where the backed up folders should "
+                                                         "be stored."),
+                                          env->home(), QStringLiteral("Back Up Here"));
+             }},
+        };
+        for (const auto &file : files)
+            onModal(
+                QStringLiteral("QFileDialog"),
+                [&](QWidget *d) {
+                    QVERIFY(QTest::qWaitForWindowExposed(d));
+                    QCOMPARE(titleAsShown(d), QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(file.title));
+                    FrameAudit::verify(d, {file.title}, all, file.name);
+                    qobject_cast<QDialog *>(d)->reject();
+                },
+                [&] { QCOMPARE(file.show(), QString()); });
+    });
+
 }
 
 VENDREL_WINDOW_MANAGER_TEST_MAIN(tst_windowFrames)

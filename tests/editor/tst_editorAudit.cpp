@@ -179,7 +179,8 @@ void tst_editorAudit::rows()
         onModal(
             QStringLiteral("editCatsScrn"),
             [](QWidget *w) {
-                WindowAudit::verify(w, {{true, false, false}}, QStringLiteral("editCatsScrn"));
+                // A sheet: no title bar and so no buttons; its three buttons are its ways out.
+                WindowAudit::verify(w, {{false, false, false}}, QStringLiteral("editCatsScrn"));
             },
             [] { editCatsScrn::showMe(true, nullptr); });
     });

@@ -214,6 +214,26 @@ void TestPictureScrn::pastedPictureIsNamedWrittenAndAttached()
     QTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
     QCOMPARE(gCurQuiz->getMediaNames(), QStringLiteral("Beach.jpg^^"));
     QVERIFY(editor->pictBtn()->value);
+
+    // Opened again from the editor's box, it shows the stored item in its opening state:
+    // Close Screen and Remove, no Attach and no Change Name.
+    bool reopened = false;
+    expectModal(QStringLiteral("PictureScrn"), [&](QWidget *again) {
+        auto *p = qobject_cast<PictureScrn *>(again);
+        QVERIFY(p);
+        reopened = true;
+        QCOMPARE(p->TitleFld()->text(), QStringLiteral("Beach.jpg"));
+        QVERIFY(p->showExplOnly()->isChecked());
+        QCOMPARE(p->cancelBtn()->myCaption, QStringLiteral("Remove"));
+        QVERIFY(p->attachBtn()->isHidden());
+        QVERIFY(p->closeBtn()->isVisible());
+        QVERIFY(p->chgBtn()->isHidden());
+        click(p->closeBtn());
+    });
+    click(editor->pictBtn());
+    QVERIFY(reopened);
+    QCOMPARE(gCurQuiz->getMediaNames(), QStringLiteral("Beach.jpg^^"));
+    editor->quizDirty = editor->questionDirty = false;
 }
 
 void TestPictureScrn::pasteNameIsAskedBeforeAnythingChanges()
@@ -488,7 +508,14 @@ void TestPictureScrn::changeNameCopiesUnderTheNewName()
     questionWith(QStringLiteral("Map.jpg^^\tTone.wav"));
     PictureScrn *w = openWindow();
     QVERIFY(w);
+    // Renaming is not offered at opening; it is once a dropped file was set aside with Remove.
+    QVERIFY(w->chgBtn()->isHidden());
+    drop(w, outsidePicture(QStringLiteral("Extra.png")));
+    click(w->cancelBtn());
     QVERIFY(w->chgBtn()->isVisible());
+    click(w->picPrevNext()->nextArrowCnv());
+    click(w->picPrevNext()->prevArrowCnv());
+    QCOMPARE(w->TitleFld()->text(), QStringLiteral("Map.jpg"));
 
     // "World" keeps the ".jpg"; the folder's World.jpg belongs to someone else, so a free name is taken.
     answerName(QStringLiteral("Please provide a new name for this media."), QStringLiteral("Map.jpg"),

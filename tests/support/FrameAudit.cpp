@@ -96,6 +96,10 @@ QStringList faults(QWidget *window, const Expect &expect)
                               .arg(frame.right())
                               .arg(frame.bottom());
         shown = WindowManager::title(window);
+        // A modal window that names no window it belongs to is one the window manager may
+        // minimise or send to another desktop on its own, leaving the window it blocks deaf.
+        if (isModal(window) && WindowManager::transientFor(window) == 0)
+            out << name + QStringLiteral(": is modal but names no window it belongs to (no WM_TRANSIENT_FOR)");
     } else {
         const bool frameless = window->windowFlags().testFlag(Qt::FramelessWindowHint);
         if (expect.titleBar && frameless)

@@ -15,7 +15,9 @@ class QWidget;
 //   says: a maximise leaves the window at its size, a minimise of a window that
 //   offers none leaves it on the screen, and neither moves it; a close request is
 //   refused or closes the window as its own way out does;
-// - no modal window is left minimised while a window it blocks is on the screen.
+// - no modal window is left minimised while a window it blocks is on the screen, and
+//   each names the window it belongs to (WM_TRANSIENT_FOR), so that the window manager
+//   keeps it with that window.
 // Under a window manager (WindowManager::running()) it reads and presses through
 // it; without one it reads what Qt asks the platform for and presses nothing.
 namespace FrameAudit {

@@ -156,6 +156,11 @@ QString title(QWidget *w)
     return QString::fromUtf8(property(w, "_NET_WM_NAME", atom("UTF8_STRING")));
 }
 
+quint32 transientFor(QWidget *w)
+{
+    return cardinals(w, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW).value(0, 0);
+}
+
 QMargins frameExtents(QWidget *w)
 {
     const QList<quint32> v = cardinals(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);

@@ -19,6 +19,8 @@ bool running();
 
 // What the window manager shows as w's title (_NET_WM_NAME).
 QString title(QWidget *w);
+// The window w says it belongs to (WM_TRANSIENT_FOR), or 0 when it names none.
+quint32 transientFor(QWidget *w);
 // The frame it puts around w (_NET_FRAME_EXTENTS: left, top, right, bottom); -1 on
 // each side while it has not framed w yet.
 QMargins frameExtents(QWidget *w);

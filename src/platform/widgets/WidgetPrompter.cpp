@@ -58,6 +58,10 @@ QString chosenPath(QFileDialog &dlg)
         return QString();
     return dlg.selectedFiles().constFirst();
 }
+
+// The program's questions and messages have no title text: a blank, as the platform fills
+// an empty title with the program's name.
+const QString kNoTitle = QStringLiteral(" ");
 } // namespace
 
 QWidget *WidgetPrompter::activeWindow()
@@ -67,7 +71,7 @@ QWidget *WidgetPrompter::activeWindow()
 
 void WidgetPrompter::showMessage(bool caution, const QString &message, const QString &explanation)
 {
-    QMessageBox box(caution ? QMessageBox::Warning : QMessageBox::Information, QString(), message, QMessageBox::Ok,
+    QMessageBox box(caution ? QMessageBox::Warning : QMessageBox::Information, kNoTitle, message, QMessageBox::Ok,
                     activeWindow());
     box.setInformativeText(explanation);
     box.exec();
@@ -75,7 +79,7 @@ void WidgetPrompter::showMessage(bool caution, const QString &message, const QSt
 
 Prompter::Answer WidgetPrompter::ask(const Question &q)
 {
-    QMessageBox box(q.caution ? QMessageBox::Warning : QMessageBox::Question, QString(), q.message,
+    QMessageBox box(q.caution ? QMessageBox::Warning : QMessageBox::Question, kNoTitle, q.message,
                     QMessageBox::NoButton, activeWindow());
     box.setInformativeText(q.explanation);
     // Questions name outside things (a test, a student): never read as markup.
@@ -99,7 +103,7 @@ Prompter::Answer WidgetPrompter::ask(const Question &q)
 
 void WidgetPrompter::alert(const QString &text)
 {
-    QMessageBox::warning(activeWindow(), QString(), text);
+    QMessageBox::warning(activeWindow(), kNoTitle, text);
 }
 
 QString WidgetPrompter::openFile(const QString &title, const QString &prompt, const QString &folder,
