@@ -25,12 +25,13 @@ App::App()
 void App::Event_Open()
 {
     openForFirstWindow();
+    openDatabase();
     finishOpening();
 }
 
 void App::openForFirstWindow()
 {
-    m_opened = false; // a start-up begins: its database step is still to come
+    m_finished = false; // a start-up begins
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         gui->setQuitOnLastWindowClosed(true);
     isNewLaunch = true;
@@ -39,18 +40,22 @@ void App::openForFirstWindow()
     SetDefaultScrnSize();
 }
 
+void App::openDatabase()
+{
+    DBCtrl::check4Database();
+    // Also the files of earlier versions, and the database just made.
+    gPrefs->protectDataFiles();
+}
+
 void App::finishOpening()
 {
-    if (m_opened)
+    if (m_finished)
         return;
-    m_opened = true;
+    m_finished = true;
     // Made once the first window shows, as none of it is needed for that: until then a
     // shuffle draws on the system's generator and a button reads its own picture.
     r = std::make_shared<QRandomGenerator>(QRandomGenerator::securelySeeded());
     initPicts();
-    DBCtrl::check4Database();
-    // Also the files of earlier versions, and the database just made.
-    gPrefs->protectDataFiles();
 }
 
 void App::Event_Close()

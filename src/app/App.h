@@ -16,8 +16,6 @@ public:
     static App &instance();
 
     bool isNewLaunch = false;
-    // True once the start-up's database step has run.
-    bool opened() const { return m_opened; }
     bool quitFromSecondaryScrn = false;
     // The document last opened from the system that the quiz editor has not taken yet.
     QString myClickedFile;
@@ -25,10 +23,12 @@ public:
 
     // The start-up sequence: random generator, today, pictures, preferences, database, window area.
     void Event_Open();
-    // Event_Open in two halves, for a start that shows its first window sooner: what the
-    // first window needs (all but the database), then the rest (the database), which
-    // runs once per start-up however often it is called.
+    // Event_Open in three steps. What the first window needs; then, once a first launch has
+    // claimed the data folder the preferences make, the database; and, once the first window
+    // shows, the rest (the random generator, the buttons' shared pictures), which runs once
+    // per start-up however often it is called.
     void openForFirstWindow();
+    void openDatabase();
     void finishOpening();
     // Writes the settings file when the preferences changed, then quits.
     void Event_Close();
@@ -62,7 +62,7 @@ public:
     std::function<void(const QString &report)> showErrorReport;
 
 private:
-    bool m_opened = false;
+    bool m_finished = false;
     App();
     QString m_startUpMsg;
 };

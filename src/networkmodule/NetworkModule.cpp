@@ -3,10 +3,15 @@
 #include "platform/OnDemandModule.h"
 #include "platform/http/NetworkKit.h"
 
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,10 +90,47 @@ private:
     QNetworkAccessManager m_manager;
 };
 
+// Whether the process at the other end of a local socket is this user's: a server in the
+// shared temporary folder (where there is no runtime folder) could be anyone's.
+bool sameUser(const QLocalSocket &socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::getuid();
+}
+
 class ModuleKit : public NetworkKit::Kit
 {
 public:
     std::unique_ptr<NetworkKit::Access> makeAccess() override { return std::make_unique<AccessImpl>(); }
+
+    std::unique_ptr<QObject> listenLocally(const QString &path, std::function<void(QIODevice *)> taken) override
+    {
+        auto server = std::make_unique<QLocalServer>();
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        QLocalServer::removeServer(path); // listen refuses a path that holds anything, a socket left behind too
+        if (!server->listen(path))
+            return nullptr;
+        QLocalServer *s = server.get();
+        QObject::connect(s, &QLocalServer::newConnection, s, [s, taken = std::move(taken)] {
+            while (QLocalSocket *connection = s->nextPendingConnection())
+                taken(connection);
+        });
+        return server;
+    }
+
+    std::unique_ptr<QIODevice> connectLocally(const QString &path, int msecs, bool &nobodyThere) override
+    {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(path);
+        const bool connected = socket->waitForConnected(msecs);
+        nobodyThere = !connected && (socket->error() == QLocalSocket::ServerNotFoundError ||
+                                     socket->error() == QLocalSocket::ConnectionRefusedError);
+        if (!connected || !sameUser(*socket))
+            return nullptr;
+        return socket;
+    }
 };
 
 } // namespace

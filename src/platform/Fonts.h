@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include <functional>
+#include <thread>
 
 // The windows' tables give font sizes in layout points, the same units as
 // their places and sizes. A layout point is one device-independent pixel, so
@@ -37,33 +37,21 @@ inline QFont sized(QFont f, qreal points)
 
 namespace Fonts {
 
-// Reads the system's font configuration on a thread of its own while the
-// program starts: Qt reads it at the first text measured, and that read is the
-// largest single step on the way to the start window's first picture. Qt then
-// finds it read. Made first thing, before the application object; wait() before the
-// first window.
-class WarmUp
+// Reads the system's font configuration on a thread of its own while the application
+// object is made: Qt reads it at the first text measured, the largest single step on the
+// way to the first window. Made first thing; wait() before the first window, which then
+// finds it read.
+class ConfigurationReader
 {
 public:
-    // meanwhile: work needing no font that the thread does, once the configuration is
-    // read, for as long as its argument says the application object is still being made.
-    explicit WarmUp(std::function<void(const std::function<bool()> &stillMaking)> meanwhile = {});
-    ~WarmUp();
-    WarmUp(const WarmUp &) = delete;
-    WarmUp &operator=(const WarmUp &) = delete;
-    // The application object exists: Qt's font database is read on the thread too, and
-    // then done there (drawing that needs fonts, for the first window). Without the call
-    // the thread reads fontconfig alone.
-    void applicationMade(const QFont &font, std::function<void()> then);
-    // Returns once the configuration and the font database are read (at once the second
-    // time); the work handed to applicationMade may still be running.
+    ConfigurationReader();
+    ~ConfigurationReader() { wait(); }
+    ConfigurationReader(const ConfigurationReader &) = delete;
+    ConfigurationReader &operator=(const ConfigurationReader &) = delete;
     void wait();
-    // Whether wait() would return at once.
-    bool ready() const;
 
 private:
-    struct Thread;
-    Thread *m_thread;
+    std::thread m_reader;
 };
 
 } // namespace Fonts

@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QHash>
 
-#include <mutex>
-
 #include <png.h>
 
 #include <cstring>
@@ -55,60 +53,15 @@ QImage png(const QString &path)
     return file.open(QIODevice::ReadOnly) ? decodePng(file.readAll()) : QImage();
 }
 
-namespace {
-
-QString picturePath(const QString &name)
-{
-    return QStringLiteral(":/pictures/") + name + QStringLiteral(".png");
-}
-
-// The pictures read ahead on another thread, until picture() takes them.
-struct ReadAhead
-{
-    std::mutex mutex;
-    QHash<QString, QImage> read;
-};
-
-ReadAhead &readAheadStore()
-{
-    static ReadAhead store;
-    return store;
-}
-
-} // namespace
-
 QImage picture(const QString &name)
 {
-    static QHash<QString, QImage> cache;
-    auto it = cache.constFind(name);
-    if (it != cache.constEnd())
-        return *it;
-    QImage img;
-    {
-        ReadAhead &ahead = readAheadStore();
-        const std::lock_guard<std::mutex> hold(ahead.mutex);
-        img = ahead.read.take(name);
-    }
-    if (img.isNull()) {
+    static QHash<QString, QImage> kept;
+    auto it = kept.constFind(name);
+    if (it == kept.constEnd()) {
         init();
-        img = png(picturePath(name));
+        it = kept.insert(name, png(QStringLiteral(":/pictures/") + name + QStringLiteral(".png")));
     }
-    cache.insert(name, img);
-    return img;
-}
-
-void readAhead(std::span<const char *const> names, const std::function<bool()> &goOn)
-{
-    init();
-    for (const char *name : names) {
-        if (!goOn())
-            return;
-        const QString key = QString::fromLatin1(name);
-        const QImage img = png(picturePath(key));
-        ReadAhead &ahead = readAheadStore();
-        const std::lock_guard<std::mutex> hold(ahead.mutex);
-        ahead.read.insert(key, img);
-    }
+    return *it;
 }
 
 } // namespace Resources

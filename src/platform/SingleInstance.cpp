@@ -1,31 +1,27 @@
 #include "platform/SingleInstance.h"
+#include "platform/http/NetworkKit.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
+#include <QIODevice>
 #include <QStandardPaths>
-
-#include <algorithm>
-#include <memory>
-#include <utility>
+#include <QThread>
+#include <QTimer>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/time.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// A later copy's message is its documents' paths, each ended by a NUL (which no path holds).
+// A later copy's message is its documents' paths, each ended by a NUL (which no path holds),
+// and then an empty one; the first copy answers kTaken once it has them.
 constexpr qint64 kMaxMessage = 1024 * 1024;
+constexpr char kTaken = '\x06';
+// How long the server gives a later copy to hand over, and a later copy the server to answer.
 constexpr int kWaitMs = 3000;
 // How long a later copy waits for the server of a copy that holds the folder but has not
 // shown its window yet.
@@ -57,91 +53,6 @@ QString serverNameFor(const QString &folder)
     return QDir::temp().filePath(name);
 }
 
-// The socket address of path; false when the path does not fit one.
-bool addressOf(const QByteArray &path, sockaddr_un &address)
-{
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    return true;
-}
-
-// Closes fd after a call on it failed: -1, with errno as that failure left it.
-int closedAfterFailure(int fd)
-{
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-}
-
-// Waits until fd is ready for events or the deadline passes; true when ready.
-bool waitFor(int fd, short events, const QDeadlineTimer &deadline)
-{
-    pollfd p{fd, events, 0};
-    int ready;
-    do
-        ready = ::poll(&p, 1, int(qMax<qint64>(0, deadline.remainingTime())));
-    while (ready < 0 && errno == EINTR);
-    return ready > 0;
-}
-
-// A socket connected to the server at path, waiting at most kWaitMs for room in its
-// queue: the descriptor, or -1 with the error that stopped it (ENOENT: no server there,
-// ECONNREFUSED: a socket nobody listens on, left by a copy that is gone).
-int connectTo(const QByteArray &path)
-{
-    sockaddr_un address;
-    if (!addressOf(path, address)) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    const timeval wait{kWaitMs / 1000, (kWaitMs % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-    int connected;
-    do
-        connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
-    while (connected != 0 && errno == EINTR);
-    return connected == 0 ? fd : closedAfterFailure(fd);
-}
-
-// True when the process at the other end of fd is this user's: a server in the shared
-// temporary folder (where there is no runtime folder) could be anyone's.
-bool sameUser(int fd)
-{
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
-}
-
-// Puts a socket at path by place(), which fails with EADDRINUSE or EEXIST where a file is
-// there already: a socket nobody answers on, a copy's that is gone, is replaced; a server
-// that answers is never taken from its copy.
-template <typename Place> bool placeSocket(const QByteArray &path, Place place)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (place())
-            return true;
-        if (errno != EADDRINUSE && errno != EEXIST)
-            return false;
-        const int probe = connectTo(path);
-        const int error = errno;
-        if (probe >= 0) {
-            ::close(probe);
-            return false;
-        }
-        // ENOENT: the file went meanwhile; anything else (another user's socket) stays.
-        if (error == ECONNREFUSED ? ::unlink(path.constData()) != 0 : error != ENOENT)
-            return false;
-    }
-    return false;
-}
-
 // Opens path, made the user's alone, and takes flock on it, waiting for nothing: the
 // descriptor, -1 with errno EWOULDBLOCK when another process holds the lock, or -1 with
 // the error that stopped it.
@@ -154,22 +65,15 @@ int openLocked(const QString &path)
     do
         locked = ::flock(fd, LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
-    return locked == 0 ? fd : closedAfterFailure(fd);
+    if (locked == 0)
+        return fd;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
 }
 
 } // namespace
-
-struct SingleInstance::Connection
-{
-    int fd = -1;
-    std::unique_ptr<QSocketNotifier> notifier;
-    QByteArray received;
-    ~Connection()
-    {
-        notifier.reset();
-        ::close(fd);
-    }
-};
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     : QObject(parent), m_folder(dataFolder), m_serverName(serverNameFor(dataFolder)),
@@ -179,18 +83,7 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
-    m_connections.clear();
-    if (m_firstCopyFd >= 0)
-        ::close(m_firstCopyFd);
-    if (m_listenFd >= 0) {
-        delete m_listening;
-        ::close(m_listenFd);
-        // Only the socket this copy put there: never one another copy has since placed.
-        const QByteArray path = QFile::encodeName(m_serverName);
-        struct stat st;
-        if (::lstat(path.constData(), &st) == 0 && st.st_dev == m_socketDevice && st.st_ino == m_socketInode)
-            ::unlink(path.constData());
-    }
+    m_server.reset(); // its socket goes with it
     if (m_lockFd >= 0)
         ::close(m_lockFd); // the lock goes with the descriptor; the file stays for the next copy
 }
@@ -229,17 +122,18 @@ bool SingleInstance::claim(Serve serve)
         m_heldElsewhere = true;
         return false;
     }
-    // A copy that answers on the server holds the folder, lock or none: where no lock
-    // can be had the server is all there is, and it is never taken from a copy that
-    // listens on it.
-    if (reachFirstCopy()) {
-        if (m_lockFd >= 0)
-            ::close(m_lockFd);
-        m_lockFd = -1;
-        return false;
+    // Where no lock can be had the server is all there is: a copy of this user's that
+    // answers on it holds the folder, and only a socket nobody answers on is taken. The
+    // lock's holder asks nobody: what listens there without the lock is not a copy.
+    if (lock == Lock::Unavailable) {
+        NetworkKit::Kit *kit = NetworkKit::kit();
+        bool nobodyThere = false;
+        if (kit && kit->connectLocally(m_serverName, kWaitMs, nobodyThere)) {
+            m_heldElsewhere = true;
+            return false;
+        }
     }
     m_claimed = true;
-    // Without a lock, only the server tells a later copy that this one runs.
     if (serve == Serve::Now || lock == Lock::Unavailable)
         listen();
     return true;
@@ -247,159 +141,68 @@ bool SingleInstance::claim(Serve serve)
 
 void SingleInstance::serve()
 {
-    // Without the server the copy still runs alone; later copies then only learn it runs.
-    if (m_claimed && m_listenFd < 0)
+    // Without the server the copy still runs alone; later copies then say they could not reach it.
+    if (m_claimed && !m_server)
         listen();
 }
 
-bool SingleInstance::reachFirstCopy()
-{
-    const int fd = connectTo(QFile::encodeName(m_serverName));
-    if (fd < 0)
-        return false;
-    if (!sameUser(fd)) {
-        ::close(fd);
-        return false;
-    }
-    m_firstCopyFd = fd;
-    return true;
-}
-
-// Only this user may connect to the server: in the user's own runtime folder, which
-// nobody else may enter, it is bound in place; elsewhere it is made in a folder of the
-// user's alone and linked into its place once only the user may connect to it. Either
-// way a socket a live copy listens on stays as it is (rename or QLocalServer's listen
-// would replace it).
 void SingleInstance::listen()
 {
-    const QByteArray path = QFile::encodeName(m_serverName);
-    const QString parent = QFileInfo(m_serverName).absolutePath();
-    struct stat folder;
-    const bool privateParent = ::stat(QFile::encodeName(parent).constData(), &folder) == 0 &&
-                               folder.st_uid == ::getuid() && (folder.st_mode & 077) == 0;
-    QByteArray privateFolder = QFile::encodeName(parent + QStringLiteral("/vendrel-XXXXXX"));
-    if (!privateParent && !::mkdtemp(privateFolder.data()))
-        return;
-    const QByteArray made = privateParent ? path : privateFolder + "/s";
-    sockaddr_un address;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    bool listening = fd >= 0 && addressOf(made, address);
-    if (privateParent) {
-        listening = listening && placeSocket(path, [&] {
-                        return ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
-                    });
-        listening = listening && ::listen(fd, 16) == 0;
-    } else {
-        listening = listening && ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0 &&
-                    ::listen(fd, 16) == 0 && ::chmod(made.constData(), 0600) == 0 &&
-                    placeSocket(path, [&] { return ::link(made.constData(), path.constData()) == 0; });
-        ::unlink(made.constData());
-        ::rmdir(privateFolder.constData());
-    }
-    struct stat placed;
-    listening = listening && ::lstat(path.constData(), &placed) == 0;
-    if (!listening) {
-        if (fd >= 0)
-            ::close(fd);
-        return;
-    }
-    m_socketDevice = placed.st_dev;
-    m_socketInode = placed.st_ino;
-    m_listenFd = fd;
-    m_listening = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::takeConnections);
+    if (NetworkKit::Kit *kit = NetworkKit::kit())
+        m_server = kit->listenLocally(m_serverName, [this](QIODevice *connection) { take(connection); });
 }
 
 bool SingleInstance::handOver(const QStringList &documents)
 {
-    int fd = std::exchange(m_firstCopyFd, -1);
     QByteArray message;
     for (const QString &path : documents)
         message += QFileInfo(path).absoluteFilePath().toUtf8() + '\0';
-    if (message.size() > kMaxMessage) {
-        if (fd >= 0)
-            ::close(fd);
+    message += '\0';
+    NetworkKit::Kit *kit = NetworkKit::kit();
+    if (message.size() > kMaxMessage || !kit)
         return false;
-    }
-    if (fd < 0) {
-        const QByteArray path = QFile::encodeName(m_serverName);
-        const QDeadlineTimer serving(kServeWaitMs);
+    std::unique_ptr<QIODevice> first;
+    const QDeadlineTimer serving(kServeWaitMs);
+    for (bool nobodyThere = false; !(first = kit->connectLocally(m_serverName, kWaitMs, nobodyThere));) {
         // A copy that holds the folder serves once its window shows: it is waited for.
-        while ((fd = connectTo(path)) < 0) {
-            if (!m_heldElsewhere || (errno != ENOENT && errno != ECONNREFUSED) || serving.hasExpired())
-                return false;
-            ::usleep(10000);
-        }
-        // Only a server of this user's own gets the documents.
-        if (!sameUser(fd)) {
-            ::close(fd);
+        if (!m_heldElsewhere || !nobodyThere || serving.hasExpired())
             return false;
-        }
+        QThread::msleep(10);
     }
+    // A copy that is stopped, or a program that is not this one, takes the bytes and never answers.
     const QDeadlineTimer deadline(kWaitMs);
-    bool sent = true;
-    for (qsizetype at = 0; sent && at < message.size();) {
-        const ssize_t n =
-            ::send(fd, message.constData() + at, size_t(message.size() - at), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0)
-            at += n;
-        else if (n < 0 && errno != EINTR && (errno != EAGAIN || !waitFor(fd, POLLOUT, deadline)))
-            sent = false;
-    }
-    // The end of the message is the end of the stream; the server closes once it has read it.
-    if (sent) {
-        ::shutdown(fd, SHUT_WR);
-        char byte;
-        while (waitFor(fd, POLLIN, deadline) && ::recv(fd, &byte, 1, 0) > 0) {
-        }
-    }
-    ::close(fd);
-    return sent;
+    if (first->write(message) != message.size() || !first->waitForBytesWritten(kWaitMs))
+        return false;
+    char answer = 0;
+    while (!first->getChar(&answer))
+        if (deadline.hasExpired() || !first->waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    return answer == kTaken;
 }
 
-void SingleInstance::takeConnections()
+void SingleInstance::take(QIODevice *connection)
 {
-    for (;;) {
-        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+    // A connection that has not handed its list over in a moment is dropped, as is one that
+    // sends more than any list of documents.
+    QTimer::singleShot(kWaitMs, connection, [connection] { connection->close(); });
+    connect(connection, &QIODevice::aboutToClose, connection, &QObject::deleteLater);
+    connect(connection, &QIODevice::readChannelFinished, connection, [connection] { connection->close(); });
+    connect(connection, &QIODevice::readyRead, this, [this, connection] {
+        if (connection->bytesAvailable() > kMaxMessage) {
+            connection->close();
             return;
-        auto connection = std::make_unique<Connection>();
-        connection->fd = fd;
-        connection->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        Connection *c = connection.get();
-        connect(c->notifier.get(), &QSocketNotifier::activated, this, [this, c] { readFrom(c); });
-        m_connections.push_back(std::move(connection));
-    }
-}
-
-void SingleInstance::readFrom(Connection *c)
-{
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::recv(c->fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno == EAGAIN)
-            return;
-        // More than any list of documents: the rest is not read, and nothing is taken.
-        const bool refused = n < 0 || c->received.size() + n > kMaxMessage;
-        if (n > 0 && !refused) {
-            c->received.append(buffer, n);
-            continue;
         }
+        const QByteArray seen = connection->peek(connection->bytesAvailable());
+        const qsizetype end = seen.startsWith('\0') ? 0 : seen.indexOf(QByteArrayView("\0\0", 2));
+        if (end < 0)
+            return;
         QStringList documents;
-        for (const QByteArray &part : c->received.split('\0'))
+        for (const QByteArray &part : seen.left(end).split('\0'))
             if (!part.isEmpty())
                 documents << QString::fromUtf8(part);
-        // Closed here, the later copy learns the message was taken, and may go. The
-        // notifier whose signal this is goes once the signal is done.
-        c->notifier->setEnabled(false);
-        c->notifier.release()->deleteLater();
-        const auto it = std::find_if(m_connections.begin(), m_connections.end(),
-                                     [c](const std::unique_ptr<Connection> &k) { return k.get() == c; });
-        m_connections.erase(it);
-        if (!refused)
-            emit documentsHandedOver(documents);
-        return;
-    }
+        connection->putChar(kTaken);
+        connection->waitForBytesWritten(100);
+        connection->close();
+        emit documentsHandedOver(documents);
+    });
 }

@@ -22,12 +22,16 @@
 
 namespace {
 
-// Another copy holds the data folder: it gets the documents and comes forward; this one says so.
+// Another copy holds the data folder: it gets the documents and comes forward, and this one
+// says so; or it did not answer (stopped, or busy past the wait), and this one says that.
 void handToTheRunningCopy(SingleInstance &instance, const QStringList &documents)
 {
-    instance.handOver(documents);
-    Globals::gShowMsg(true, QStringLiteral("Vendrel is already running."),
-                      QStringLiteral("Its window has been brought to the front."));
+    if (instance.handOver(documents))
+        Globals::gShowMsg(true, QStringLiteral("Vendrel is already running."),
+                          QStringLiteral("Its window has been brought to the front."));
+    else
+        Globals::gShowMsg(true, QStringLiteral("Vendrel is already running, but it could not be reached."),
+                          QStringLiteral("Nothing was handed to it. Switch to its window, or close it and try again."));
 }
 
 // Runs its work once, after the window's first picture is on screen: queued from the
@@ -92,18 +96,13 @@ QByteArray choosePlatform(int argc, char **argv)
 
 int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)> &beforeRun)
 {
-    // The font configuration is read on a thread of its own from the first moment: it
-    // slows the application object's start (both fault in files at once) by less than
-    // the start window would wait for it otherwise. Once the application exists, the
-    // thread goes on to Qt's font database and the system font.
-    // Where the application object takes longer (on X), the thread reads the start
-    // window's pictures too before it goes on.
-    Fonts::WarmUp fonts(&StartScrn::readPicturesAhead);
+    // The font configuration is read on a thread of its own from the first moment,
+    // while the application object is made.
+    Fonts::ConfigurationReader fonts;
     // High-resolution drawing is always on in Qt 6.
     FileTypes1::_Initialize();
     // Given to Qt alone, as its -platform option: the programs this one starts (a browser,
-    // a mail client) choose their own platform, and the environment, which the font
-    // thread reads as it goes, is never changed under it.
+    // a mail client) choose their own platform, and the environment is never changed.
     QByteArray platform = choosePlatform(argc, argv);
     char platformOption[] = "-platform";
     std::vector<char *> qtArguments(argv, argv + argc);
@@ -113,8 +112,6 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     qtArguments.push_back(nullptr);
     Application application(qtArgumentCount, qtArguments.data());
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
-    // The start buttons' captions are drawn there too, while the window is built.
-    fonts.applicationMade(QApplication::font(), StartScrn::looksMaker(QApplication::font()));
 
     MsgBoxPrompter prompter;
     Prompter *previous = Prompter::install(&prompter);
@@ -154,9 +151,8 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     });
 
     QTimer::singleShot(0, &app, [&app, &instance, &documents, &fonts, dataFolder] {
-        // The database is opened, and later copies are heard, once the start window shows
-        // (the database before its opening checks, should they come first): its window
-        // needs neither.
+        // The start-up up to the database before the first window: a message it shows comes
+        // first. What the window does not need is made once it shows.
         app.openForFirstWindow();
         // A data folder that could not be made leaves this copy to run alone, as before.
         if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
@@ -166,13 +162,10 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
             QCoreApplication::exit(0);
             return;
         }
-        // Its pictures are read while the font thread finishes, one by one until it has
-        // (what is left, its first paint reads, as when this thread is the one the first
-        // picture waits for); then everything the start window uses is ready, and it
-        // becomes the first window.
-        StartScrn::readPictures([&fonts] { return !fonts.ready(); });
+        app.openDatabase();
         fonts.wait();
         StartScrn::makeHub();
+        // Later copies are heard once the start window shows: it needs no server.
         new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {
             app.finishOpening();
             instance.serve();

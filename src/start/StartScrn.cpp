@@ -22,6 +22,7 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
+#include "platform/widgets/StretchedPicture.h"
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
 #include "scores/StScoresScrn.h"
@@ -39,11 +40,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 
 using namespace Globals;
 
@@ -69,10 +66,10 @@ QString startBtnName(int index)
 // A picture of the program's resources, loaded once and kept for the run.
 const QImage &keptPicture(const char *name)
 {
-    static QHash<QByteArray, QImage> kept;
-    auto it = kept.find(name);
-    if (it == kept.end())
-        it = kept.insert(name, Resources::picture(QString::fromLatin1(name)));
+    static QHash<QByteArray, QImage> pictures;
+    auto it = pictures.find(name);
+    if (it == pictures.end())
+        it = pictures.insert(name, Resources::picture(QString::fromLatin1(name)));
     return *it;
 }
 
@@ -163,9 +160,7 @@ StartScrn::StartScrn()
 
     for (int i = 0; i < 8; ++i) {
         StartButton *b = startBtn(i);
-        // Painted after the other controls (none of which they overlap): the first paint
-        // draws the menus, the check boxes and the title while the buttons' looks may
-        // still be being drawn on the font thread.
+        // Above the other controls, none of which they overlap.
         b->raise();
         b->setCursor(Qt::PointingHandCursor);
         b->setEnabled(bool(buttonTarget(i)));
@@ -317,91 +312,6 @@ void StartScrn::startBtn_MouseExit(int index)
 
 namespace {
 
-// A picture stretched over size, band by band of rows where bands is set. Qt's painter
-// shares a smooth stretch of more than 64 rows or so among the threads of a pool of its
-// own, and for a picture this small, waking those threads costs more than the drawing (a
-// column stretched to the window's height: 0.2 to 1.8 ms at once, 0.07 ms in bands). Each
-// band is the same stretch clipped, so every pixel is the one drawn in one go. The buttons'
-// faces, wider and drawn on the font thread off the first paint's way, came out no sooner
-// in bands, and are drawn at once.
-QImage stretched(const QImage &picture, QSize size, bool bands = false)
-{
-    constexpr int kBand = 64;
-    QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
-    scaled.fill(Qt::transparent);
-    QPainter g(&scaled);
-    g.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int top = 0; top < size.height(); top += bands ? kBand : size.height()) {
-        if (bands)
-            g.setClipRect(0, top, size.width(), kBand);
-        g.drawImage(QRect(QPoint(), size), picture, picture.rect());
-    }
-    return scaled;
-}
-
-// Whether every row of picture is one colour, as in a top-to-bottom gradient.
-bool rowsArePlain(const QImage &picture)
-{
-    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
-        if (!std::all_of(row, row + pixels.width(), [row](QRgb p) { return p == row[0]; }))
-            return false;
-    }
-    return true;
-}
-
-// Draws picture stretched over area. A picture whose every row is one colour, such as
-// the window's gradient, is stretched as one column, kept for the height, and spread
-// across: the same pixels without sampling the window's whole area, and no picture of
-// the window's size to keep or first touch.
-void drawStretched(QPainter &g, const QRect &area, const QImage &picture)
-{
-    static struct
-    {
-        qint64 picture = 0;
-        bool plain = false;
-        QImage column;
-        bool opaque = false;
-    } kept;
-    if (kept.picture != picture.cacheKey())
-        kept = {picture.cacheKey(), rowsArePlain(picture), QImage()};
-    g.save();
-    if (kept.plain && area.width() > 1) {
-        // One row of the column to each row of the device, so none is sampled twice.
-        const qreal ratio = g.device()->devicePixelRatioF();
-        const int rows = qRound(area.height() * ratio);
-        const auto colourAt = [](const QImage &column, int y) {
-            return reinterpret_cast<const QRgb *>(column.constScanLine(y))[0];
-        };
-        if (kept.column.height() != rows) {
-            kept.column = stretched(picture.copy(0, 0, 1, picture.height()), QSize(1, rows), true);
-            kept.opaque = true;
-            for (int y = 0; y < rows && kept.opaque; ++y)
-                kept.opaque = qAlpha(colourAt(kept.column, y)) == 255;
-        }
-        if (kept.opaque && ratio == 1 && g.transform().type() <= QTransform::TxTranslate) {
-            // Each run of rows of one colour filled as one rectangle: the painter's solid fill
-            // writes whole rows at once, where spreading the column samples it pixel by pixel
-            // (the window's first paint spent twice as long on it). The same pixels: an
-            // opaque colour replaces the device's, as the picture's does.
-            for (int top = 0, end; top < rows; top = end) {
-                const QRgb colour = colourAt(kept.column, top);
-                for (end = top + 1; end < rows && colourAt(kept.column, end) == colour;)
-                    ++end;
-                g.fillRect(QRect(area.left(), area.top() + top, area.width(), end - top), QColor::fromRgb(colour));
-            }
-        } else {
-            g.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            g.drawImage(area, kept.column, kept.column.rect());
-        }
-    } else {
-        g.setRenderHint(QPainter::SmoothPixmapTransform);
-        g.drawImage(area, picture, picture.rect());
-    }
-    g.restore();
-}
-
 // A start button's look: its face (at the button's size) with its caption on it,
 // shadowed, at the caption's size for a large or small button, plain or lit, in font.
 // A look is drawn once and kept; a repaint only copies it. The caption is shaped once
@@ -440,105 +350,34 @@ QImage drawLook(const QImage &face, const QString &caption, bool large, bool lit
     return look;
 }
 
-// The start buttons' looks, kept for the run: index, then plain (0) or lit (1). The plain
-// ones may be drawn ahead, on another thread, while the first start window is built.
-struct Kept
+// A start button's look as drawn, with what it was drawn for.
+struct Look
 {
-    struct Look
-    {
-        QImage image;
-        QString caption;
-        QFont font;
-    };
-    std::mutex mutex;
-    std::condition_variable drawn;
-    bool drawing = false; // the plain looks are being drawn on the other thread
-    std::array<std::array<Look, 2>, 8> looks;
+    QImage image;
+    QString caption;
+    QFont font;
 };
-
-Kept &kept()
-{
-    static Kept pictures;
-    return pictures;
-}
 
 } // namespace
 
-std::function<void()> StartScrn::looksMaker(const QFont &font)
-{
-    // Until the work has run, or is dropped unrun, a paint waits for the looks.
-    struct Drawing
-    {
-        Drawing()
-        {
-            const std::lock_guard<std::mutex> hold(kept().mutex);
-            kept().drawing = true;
-        }
-        ~Drawing()
-        {
-            const std::lock_guard<std::mutex> hold(kept().mutex);
-            kept().drawing = false;
-            kept().drawn.notify_all();
-        }
-    };
-    return [font, drawing = std::make_shared<Drawing>()] {
-        // The face read anew here: the pictures kept for the run belong to the interface thread.
-        const QImage face = Resources::png(QStringLiteral(":/pictures/StartBtn2.png"));
-        const QImage large = stretched(face, kStartBtnPlaces[0].size()),
-                     small = stretched(face, kStartBtnPlaces[5].size());
-        std::array<QImage, 8> looks;
-        for (int i = 0; i < 8; ++i) {
-            const QSize size = kStartBtnPlaces[i].size();
-            looks[size_t(i)] = drawLook(size == large.size()   ? large
-                                        : size == small.size() ? small
-                                                               : stretched(face, size),
-                                        QString::fromLatin1(kStartBtnCaptions[i]), i <= 4, false, font);
-        }
-        {
-            const std::lock_guard<std::mutex> hold(kept().mutex);
-            for (int i = 0; i < 8; ++i)
-                kept().looks[size_t(i)][0] = {looks[size_t(i)], QString::fromLatin1(kStartBtnCaptions[i]), font};
-            // Told here, not when the last copy of this work goes: that may be later.
-            kept().drawing = false;
-            kept().drawn.notify_all();
-        }
-    };
-}
-
-// What the first paint draws: the window's own pictures, the check boxes' and the samples
-// button's, all kept by the resources.
-constexpr std::array<const char *, 7> kFirstPaintPictures{"CustomGrayBkg", "NameBtnBkg", "VDR19Title", "StartBtn2",
-                                                          "boxWithCheck",  "boxNoCheck", "newActBtn"};
-
-void StartScrn::readPictures(const std::function<bool()> &waiting)
-{
-    for (const char *name : kFirstPaintPictures)
-        if (waiting())
-            Resources::picture(QString::fromLatin1(name));
-}
-
-void StartScrn::readPicturesAhead(const std::function<bool()> &waiting)
-{
-    Resources::readAhead(kFirstPaintPictures, waiting);
-}
-
 const QImage &StartScrn::lookOf(int index, bool lit)
 {
+    // Kept for the run: index, then plain (0) or lit (1).
+    static std::array<std::array<Look, 2>, 8> looks;
     StartButton *b = startBtn(index);
     const QString &caption = startBtnCaptions[size_t(index)];
-    std::unique_lock<std::mutex> hold(kept().mutex);
-    kept().drawn.wait(hold, [] { return !kept().drawing; });
-    Kept::Look &look = kept().looks[size_t(index)][lit ? 1 : 0];
+    Look &look = looks[size_t(index)][lit ? 1 : 0];
     if (look.image.size() != b->size() || look.caption != caption || look.font != b->font())
-        look = {drawLook(stretched(keptPicture("StartBtn2"), b->size()), caption, index <= 4, lit, b->font()), caption,
-                b->font()};
+        look = {drawLook(StretchedPicture::scaled(keptPicture("StartBtn2"), b->size()), caption, index <= 4, lit,
+                         b->font()),
+                caption, b->font()};
     return look.image;
 }
 
 void StartScrn::paintContent(QPainter &g)
 {
     const int W = content()->width(), H = content()->height();
-    drawStretched(g, QRect(0, 0, W, H), keptPicture("CustomGrayBkg"));
+    StretchedPicture::draw(g, QRect(0, 0, W, H), keptPicture("CustomGrayBkg"));
     g.setRenderHint(QPainter::SmoothPixmapTransform);
     const QImage &band = keptPicture("NameBtnBkg");
     g.drawImage(QRect(0, 0, W, 4), band, QRect(0, 22, band.width(), 4));
@@ -653,8 +492,8 @@ void StartScrn::doSpeak()
 void StartScrn::startTimer_Action()
 {
     App &app = App::instance();
-    // The checks below find the start-up done, database included, even where the
-    // window came up more slowly than this timer.
+    // The checks below find the start-up done, even where the window came up more slowly
+    // than this timer.
     app.finishOpening();
     if (app.isNewLaunch) {
         app.isNewLaunch = false;

@@ -3,7 +3,6 @@
 #include "controls/VendrelWindow.h"
 #include "platform/http/VersionCheck.h"
 
-#include <QFont>
 #include <QImage>
 #include <QStringList>
 
@@ -58,15 +57,6 @@ public:
     static StartScrn *instance();
     // Makes the start window the one every main window shows again when it closes.
     static void makeHub();
-    // The work that draws the start buttons' plain looks in font, for a thread of its own
-    // while the first start window is built; that window's first paint waits for it.
-    static std::function<void()> looksMaker(const QFont &font);
-    // Reads the pictures the start window's first paint draws, one after another while
-    // waiting() holds, so that a start-up can read them while it waits for something else
-    // (the fonts) rather than in that paint; what is left is read there.
-    static void readPictures(const std::function<bool()> &waiting);
-    // The same, for another thread, with the time it has before it is needed elsewhere.
-    static void readPicturesAhead(const std::function<bool()> &waiting);
 
     std::array<QString, 8> startBtnCaptions;
     int inWhichBtn = -1;

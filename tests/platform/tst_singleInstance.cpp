@@ -105,14 +105,23 @@ class TestSingleInstance : public QObject
         return answer;
     }
 
+    // Hands documents over from another thread, as a later copy does from its own process,
+    // while this thread serves the first copy, which answers once it has them: true when
+    // handOver said the first copy took them and the first copy told of them.
+    static bool handedOver(SingleInstance &later, QSignalSpy &handed, const QStringList &documents)
+    {
+        std::future<bool> took = std::async(std::launch::async, [&] { return later.handOver(documents); });
+        const bool told = handed.wait(5000);
+        return took.get() && told;
+    }
+
     // A later copy on the folder finds that first holds it and hands it quiz.
     void laterCopyDefers(SingleInstance &first, const QString &quiz)
     {
         QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
         SingleInstance later(dataFolder());
         QVERIFY(!later.claim());
-        QVERIFY(later.handOver({quiz}));
-        QVERIFY(handed.wait(5000));
+        QVERIFY(handedOver(later, handed, {quiz}));
         QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{quiz});
     }
 
@@ -203,13 +212,11 @@ private Q_SLOTS:
 
         SingleInstance second(dataFolder());
         QVERIFY(!second.claim());
-        QVERIFY(second.handOver({QStringLiteral("/quizzes/Unit 1.vdr2"), QStringLiteral("relative é.vdr2")}));
-        QVERIFY(handed.wait(5000));
+        QVERIFY(handedOver(second, handed, {QStringLiteral("/quizzes/Unit 1.vdr2"), QStringLiteral("relative é.vdr2")}));
         QCOMPARE(handed.takeFirst().first().toStringList(),
                  (QStringList{QStringLiteral("/quizzes/Unit 1.vdr2"), QDir::current().filePath("relative é.vdr2")}));
         // Started without a document: the first copy only comes forward.
-        QVERIFY(second.handOver({}));
-        QVERIFY(handed.wait(5000));
+        QVERIFY(handedOver(second, handed, {}));
         QCOMPARE(handed.takeFirst().first().toStringList(), QStringList());
 
         // Another data folder is another copy's.
@@ -238,17 +245,17 @@ private Q_SLOTS:
         QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{QStringLiteral("/quizzes/Late.vdr2")});
     }
 
-    // A server another copy listens on is never taken: not when this copy comes to listen
-    // after its window shows, nor when it ends, in the runtime folder (bound in place) or in
-    // the temporary folder (linked into place). This copy then runs without a server.
-    void liveServerIsKept_data()
+    // The lock decides which copy runs: a program that is not Vendrel listening at the
+    // server's path is no copy of it. The lock's holder runs, puts its server in that
+    // place, in the runtime folder or the temporary folder, and later copies reach it.
+    void listenerThatIsNotVendrel_data()
     {
         QTest::addColumn<bool>("runtimeFolder");
         QTest::newRow("runtime folder") << true;
         QTest::newRow("temporary folder") << false;
     }
 
-    void liveServerIsKept()
+    void listenerThatIsNotVendrel()
     {
         QFETCH(bool, runtimeFolder);
         std::optional<NoRuntimeFolder> none;
@@ -261,28 +268,47 @@ private Q_SLOTS:
             socket = socketIn(runtimeFolder ? m_home.filePath(QStringLiteral("run")) : none->temp.path());
         }
         QVERIFY(!socket.isEmpty());
-        auto first = std::make_unique<SingleInstance>(dataFolder());
-        QVERIFY(first->claim(SingleInstance::Serve::Later));
-        // Another copy, one that holds no lock, comes to listen there meanwhile.
+        QVERIFY(!QFileInfo::exists(socket)); // gone with the copy that served it
         QProcess other;
         other.start(
             QStringLiteral("python3"),
             {QStringLiteral("-c"),
              QStringLiteral("import socket, sys\ns = socket.socket(socket.AF_UNIX)\ns.bind(sys.argv[1])\n"
                             "s.listen(4)\nprint('ready', flush=True)\nwhile True:\n"
-                            "    c, _ = s.accept()\n    try:\n        c.sendall(b'other copy')\n    except OSError:\n"
+                            "    c, _ = s.accept()\n    try:\n        c.sendall(b'other program')\n    except OSError:\n"
                             "        pass\n    c.close()"),
              socket});
         QVERIFY(other.waitForReadyRead(30000));
-        QCOMPARE(answerAt(socket), QByteArray("other copy"));
-        first->serve();
-        QCOMPARE(answerAt(socket), QByteArray("other copy"));
-        QVERIFY(first->claimed());
-        first.reset();
-        QCOMPARE(answerAt(socket), QByteArray("other copy"));
+        QCOMPARE(answerAt(socket), QByteArray("other program"));
+        {
+            SingleInstance first(dataFolder());
+            QVERIFY(first.claim());
+            QCOMPARE(answerAt(socket), QByteArray());
+            laterCopyDefers(first, QStringLiteral("/quizzes/Unit 6.vdr2"));
+        }
+        QVERIFY(!QFileInfo::exists(socket));
         other.kill();
         other.waitForFinished(10000);
-        QFile::remove(socket);
+    }
+
+    // A connection that never hands over a whole list, or never closes, is dropped after a
+    // moment; a later copy's hand-over after it is taken as ever.
+    void connectionDroppedAfterAMoment()
+    {
+        SingleInstance first(dataFolder());
+        QVERIFY(first.claim());
+        const QString socket = socketIn(m_home.filePath(QStringLiteral("run")));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(socket);
+        std::memcpy(address.sun_path, bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), 107)));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(::send(fd, "/quizzes/Half", 13, MSG_NOSIGNAL), ssize_t(13));
+        char byte;
+        QTRY_COMPARE_WITH_TIMEOUT(::recv(fd, &byte, 1, 0), ssize_t(0), 10000);
+        ::close(fd);
+        laterCopyDefers(first, QStringLiteral("/quizzes/Unit 7.vdr2"));
     }
 
     void releasedAndMissingFolders()

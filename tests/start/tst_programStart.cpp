@@ -10,21 +10,21 @@
 #include "platform/credentials/CredentialStore.h"
 #include "platform/credentials/KeyringKit.h"
 #include "platform/http/NetworkKit.h"
+#include "platform/media/MediaKit.h"
 #include "shell/Launcher.h"
-#include "start/StartScrn.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
-const QStringList kNetworkLibraries{"libQt6Network", "libgssapi_krb5", "libkrb5.so", "libproxy"};
 const QStringList kKeyringLibraries{"libqt6keychain"};
 // OpenSSL's, for the password hashes.
 const QStringList kHashLibraries{"libcrypto"};
@@ -33,8 +33,10 @@ const QStringList kHashLibraries{"libcrypto"};
 struct AtShow
 {
     bool seen = false;
-    bool databaseOpen = false;
+    int messagesBefore = -1; // the message boxes read by then
     QStringList libraries;
+    bool mediaLoaded = false;
+    bool networkLoaded = false;
     bool hashLibrary = false;
 };
 
@@ -55,20 +57,22 @@ public:
     Messages messages;
 
 private Q_SLOTS:
-    // The start window shows before the database step and the web (the database waits for
-    // its first picture, or its opening checks), and a database that cannot be opened still
-    // says so, over the start window. The password hashes' library is linked: there from the start.
-    void databaseAfterTheFirstPicture()
+    // The database is opened before the start window, so a database that cannot be opened
+    // says so before that window shows; the web waits for its first use. The password
+    // hashes' library is linked: there from the start.
+    void databaseBeforeTheStartWindow()
     {
         QTRY_VERIFY_WITH_TIMEOUT(shown.seen, 30000);
-        QVERIFY(!shown.databaseOpen);
         QCOMPARE(shown.libraries, QStringList());
         QVERIFY(shown.hashLibrary);
-        QTRY_COMPARE_WITH_TIMEOUT(messages.texts.size(), 1, 30000);
+        // The message's sound brought the media module in (Qt Multimedia links Qt Network),
+        // but not the network module.
+        QVERIFY(shown.mediaLoaded);
+        QVERIFY(!shown.networkLoaded);
+        QCOMPARE(shown.messagesBefore, 1);
         QVERIFY2(messages.texts.first().startsWith(QStringLiteral("Database Error: 26")),
                  qPrintable(messages.texts.first()));
-        QVERIFY(messages.startWindowShownFirst);
-        QVERIFY(App::instance().opened());
+        QVERIFY(!messages.startWindowShownFirst);
         // The opening checks' update check then brings Qt Network in; the first secret
         // asked for, qtkeychain.
         QTRY_VERIFY_WITH_TIMEOUT(NetworkKit::isLoaded(), 30000);
@@ -110,7 +114,7 @@ int main(int argc, char **argv)
             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     }
     qputenv("QT_QPA_PLATFORM", QFile::encodeName(QStringLiteral("offscreen:configfile=") + screen));
-    // A database file that is no database: the start window shows, then the message.
+    // A database file that is no database: its message, then the start window.
     const QString folder = data + QStringLiteral("/NWS/VDR_Data");
     QDir().mkpath(folder);
     {
@@ -135,13 +139,18 @@ int main(int argc, char **argv)
         struct Probe : QObject
         {
             AtShow *at;
+            const Messages *messages;
+            std::function<void()> shown;
             bool eventFilter(QObject *o, QEvent *e) override
             {
                 if (e->type() == QEvent::Show && !at->seen && o->objectName() == QLatin1String("StartScrn")) {
                     at->seen = true;
-                    at->databaseOpen = App::instance().opened();
-                    at->libraries = loadedLibraries(kNetworkLibraries + kKeyringLibraries);
+                    at->messagesBefore = int(messages->texts.size());
+                    at->libraries = loadedLibraries(kKeyringLibraries);
                     at->hashLibrary = !loadedLibraries(kHashLibraries).isEmpty();
+                    at->mediaLoaded = MediaKit::isLoaded();
+                    at->networkLoaded = NetworkKit::isLoaded();
+                    shown();
                 }
                 return false;
             }
@@ -149,22 +158,28 @@ int main(int argc, char **argv)
         auto *probe = new Probe;
         probe->setParent(&app);
         probe->at = &test.shown;
+        probe->messages = &test.messages;
         app.installEventFilter(probe);
         // Every message box is read and answered as it comes.
         auto *watch = new QTimer(&app);
         QObject::connect(watch, &QTimer::timeout, [&test] {
             if (auto *box = qobject_cast<nwsMsgBox *>(QApplication::activeModalWidget())) {
-                QPointer<StartScrn> start = StartScrn::instance();
-                test.messages.startWindowShownFirst = test.shown.seen && start && start->isVisible();
+                test.messages.startWindowShownFirst = test.shown.seen;
                 test.messages.texts << box->alertFld()->text();
                 box->close();
             }
         });
         watch->start(20);
-        QTimer::singleShot(0, &app, [&] {
+        // The test functions run once the start window shows (or should it never come, after
+        // a minute): started from within a message box of the start-up, they would hold it open.
+        auto *tests = new QTimer(&app);
+        tests->setSingleShot(true);
+        QObject::connect(tests, &QTimer::timeout, [&] {
             status = QTest::qExec(&test, arguments);
             QCoreApplication::exit(0);
         });
+        probe->shown = [tests] { tests->start(0); };
+        tests->start(60000);
     });
     return status;
 }

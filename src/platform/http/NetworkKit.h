@@ -6,8 +6,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QIODevice;
+class QObject;
 
 // Qt Network, with the Kerberos and proxy libraries under it, is in a module of its
 // own loaded when the first HTTP client is made, not at start-up. The program talks to it only through the plain
@@ -70,6 +74,12 @@ class Kit
 public:
     virtual ~Kit() = default;
     virtual std::unique_ptr<Access> makeAccess() = 0;
+    // A QLocalServer at path, of this user's alone, put in place of whatever is there; each
+    // connection comes to taken, a device the server owns. Null when it cannot listen.
+    virtual std::unique_ptr<QObject> listenLocally(const QString &path, std::function<void(QIODevice *)> taken) = 0;
+    // A QLocalSocket connected within msecs to a server at path whose process is this user's;
+    // null when there is none, nobodyThere then telling whether nothing listens at path.
+    virtual std::unique_ptr<QIODevice> connectLocally(const QString &path, int msecs, bool &nobodyThere) = 0;
 };
 
 inline OnDemandModule::Module<Kit> loader{"network", "Vendrel cannot reach the web."};
