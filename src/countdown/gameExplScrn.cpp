@@ -54,7 +54,8 @@ gameExplScrn::gameExplScrn(const QString &caption, QWidget *parent)
               Frame f{Kind::Sheet, QStringLiteral("Instructions"), QSize(600, 368)};
               f.resizable = false;
               f.closeBox = f.minimiseBox = f.maximiseBox = false;
-              f.centred = false;
+              // A sheet over the game window: no title bar; its one button is the way out.
+              f.titleBar = false;
               return f;
           }(),
           parent),
@@ -68,13 +69,6 @@ gameExplScrn::gameExplScrn(const QString &caption, QWidget *parent)
         {"NoShowCheck", make<QCheckBox>(), QRect(32, 316, 192, 20), Lock::TopLeft,
          QStringLiteral("Do Not Show This Screen")},
     });
-    // Over the middle of the game window, as a sheet.
-    if (parent) {
-        QRect r(QPoint(), size());
-        r.moveCenter(parent->geometry().center());
-        r.moveTop(parent->geometry().top());
-        move(r.topLeft());
-    }
     TextArea1()->setPlainText(instructionsText());
     connect(ContBtn(), &newCnvBtn::Open, this, &gameExplScrn::ContBtn_Open);
     connect(ContBtn(), &newCnvBtn::MouseUp, this, &gameExplScrn::ContBtn_MouseUp);

@@ -97,6 +97,8 @@ selectTestScrn::selectTestScrn(QWidget *parent)
               f.closeBox = false;
               f.minimiseBox = false;
               f.maximiseBox = false;
+              // A sheet over the editor: no title bar; an action or Escape is the way out.
+              f.titleBar = false;
               return f;
           }(),
           parent)

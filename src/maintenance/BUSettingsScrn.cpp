@@ -85,6 +85,8 @@ BUSettingsScrn::BUSettingsScrn(QWidget *parent)
               f.minSize = f.size;
               f.minimiseBox = false;
               f.maximiseBox = false;
+              // A sheet over the preferences: no title bar; "Save" and Escape are the ways out.
+              f.titleBar = false;
               return f;
           }(),
           parent)
@@ -250,7 +252,7 @@ void BUSettingsScrn::keyPressEvent(QKeyEvent *e)
         saveBtn()->click();
         return;
     case Qt::Key_Escape:
-        // Like the close box: nothing is stored.
+        // The sheet's way out without saving: nothing is stored.
         e->accept();
         close();
         return;

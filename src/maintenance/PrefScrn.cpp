@@ -87,6 +87,9 @@ PrefScrn::PrefScrn(QWidget *parent)
               f.resizable = false;
               f.closeBox = false;
               f.maximiseBox = false;
+              // A sheet over the start window: no title bar, so none of its buttons either;
+              // "Save" and Escape are the ways out.
+              f.titleBar = false;
               return f;
           }(),
           parent)

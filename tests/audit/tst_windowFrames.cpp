@@ -1,3 +1,4 @@
+#include "platform/WebServers.h"
 #include "support/FrameAudit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"
@@ -39,6 +40,7 @@
 #include "panels/addURLScrn.h"
 #include "panels/seeMediaScrn.h"
 #include "exchange/CreateXMLScrn.h"
+#include "exchange/SampleDLScrn.h"
 #include "exchange/importStartScrn.h"
 #include "help/HelpTopics.h"
 #include "help/helpScrn2.h"
@@ -82,6 +84,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -302,13 +305,14 @@ void tst_windowFrames::rows()
         countdownScrn *w = WindowOpenings::playCountdown({QStringLiteral("Question?")});
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
         check(w, WindowDesigns::countdownScrn(), {QStringLiteral("Countdown Challenge")}, "countdownScrn");
-        // The instructions' one button is their only way out: a close from the frame
-        // goes as it does, and takes the box's choice with it.
+        // The instructions, a sheet over the game: their one button is their only way out,
+        // and a close request goes as it does, taking the box's choice with it.
+        (void)QTest::qWaitFor([w] { return WindowManager::placeKnown(w); }, 3000);
         onModal(
             QStringLiteral("gameExplScrn"),
             [&](QWidget *sheet) {
                 find<QCheckBox>(sheet, QStringLiteral("NoShowCheck"))->setChecked(false);
-                check(sheet, none, {QStringLiteral("Instructions"), true, Close::Closes}, "gameExplScrn");
+                checkSheet(sheet, w, QStringLiteral("Instructions"), Close::Closes, "gameExplScrn");
             },
             [&] { gameExplScrn::showInstructions(QStringLiteral("OK"), w); });
         QVERIFY(!gPrefs->prNoShowCDCInstr);
@@ -435,12 +439,10 @@ void tst_windowFrames::rows()
     QTest::newRow("quiz chooser") << AuditSteps([=, this] {
         create2 *e = openEditor(quizOf({0}));
         QVERIFY(e);
-        // A close from the frame leaves the chooser as Escape does, with nothing chosen.
+        // A sheet over the editor; a close request leaves it as Escape does, with nothing chosen.
         onModal(
             QStringLiteral("selectTestScrn"),
-            [](QWidget *w) {
-                check(w, none, {QStringLiteral("Select Action"), true, Close::Closes}, "selectTestScrn");
-            },
+            [e](QWidget *w) { checkSheet(w, e, QStringLiteral("Select Action"), Close::Closes, "selectTestScrn"); },
             [e] { QCOMPARE(selectTestScrn::getSelQuiz(e, false), QString()); });
     });
     QTest::newRow("copied-question picker") << AuditSteps([=, this] {
@@ -482,16 +484,22 @@ void tst_windowFrames::rows()
         check(w, closeOnly, {QStringLiteral("Backing Up")}, "backUpDlog");
     });
     QTest::newRow("preferences and backup settings") << AuditSteps([=, this] {
+        // Not a first launch: no welcome window comes up over the sheets.
+        App::instance().isNewLaunch = false;
         StartScrn *s = StartScrn::instance();
         s->show();
         QVERIFY(QTest::qWaitForWindowExposed(s));
+        (void)QTest::qWaitFor([s] { return WindowManager::placeKnown(s); }, 3000);
         onModal(
             QStringLiteral("PrefScrn"),
             [&](QWidget *w) {
                 QPointer<PrefScrn> p = qobject_cast<PrefScrn *>(w);
+                // A sheet over the preferences; Escape or a close request leaves it storing nothing.
                 nested(
                     QStringLiteral("BUSettingsScrn"),
-                    [](QWidget *b) { check(b, closeOnly, {QStringLiteral("Backup Settings")}, "BUSettingsScrn"); },
+                    [&](QWidget *b) {
+                        checkSheet(b, p, QStringLiteral("Backup Settings"), Close::Closes, "BUSettingsScrn");
+                    },
                     [&] { BUSettingsScrn::showMe(p); });
                 // The default text style: a close box and a minimise box.
                 nested(
@@ -504,9 +512,8 @@ void tst_windowFrames::rows()
                 p->reqPWforPractice()->setChecked(false);
                 p->PwordFld()->clear();
                 QTest::keyClicks(p->PwordFld(), QStringLiteral("closing"));
-                // It may be minimised, with the start window it belongs to; it closes by saving.
-                check(p, Buttons{false, true, false}, {QStringLiteral("Vendrel Preferences"), true, Close::Closes},
-                      "PrefScrn");
+                // A sheet over the start window; it closes by saving, a close request too.
+                checkSheet(p, s, QStringLiteral("Vendrel Preferences"), Close::Closes, "PrefScrn");
             },
             [&] { PrefScrn::showMe(s); });
         QVERIFY(gPrefs->hasAdminPassword());
@@ -764,6 +771,22 @@ void tst_windowFrames::moreWindows_data()
         QTRY_VERIFY(!topWindow(QStringLiteral("addURLScrn")));
         // Opening it marked the quiz changed; this quiz is not to be saved.
         e->quizDirty = e->questionDirty = false;
+    });
+    QTest::newRow("sample quizzes") << AuditSteps([=] {
+        // The catalogue from a web server of the test's own, as the start window's button opens it.
+        WebServers::PythonServer web;
+        QVERIFY2(web.start(), "python3 -m http.server did not start");
+        web.put(QStringLiteral("Vendrel_Samples/samplesIndex.xml"),
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Samples>\n"
+                "  <Quiz name=\"Capitals\" desc=\"World capitals\"/>\n</Samples>\n");
+        qputenv("VENDREL_SERVER_URL", web.url().toString().toUtf8());
+        const auto unset = qScopeGuard([] { qunsetenv("VENDREL_SERVER_URL"); });
+        App::instance().isNewLaunch = false;
+        SampleDLScrn::showSamples();
+        SampleDLScrn *w = SampleDLScrn::instance();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_COMPARE_WITH_TIMEOUT(w->quizList()->count(), 1, 10000);
+        check(w, all, {QStringLiteral("Sample Quizzes")}, "SampleDLScrn");
     });
     QTest::newRow("version check") << AuditSteps([=] {
         auto *w = new checkVersScrn(QStringLiteral("20200\nFaster printing\n&&\n").split(u'\n'));

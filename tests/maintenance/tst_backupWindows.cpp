@@ -390,7 +390,7 @@ void TestBackupWindows::settingsLoadTheStoredValues()
         QCOMPARE(w->freqPopup()->currentIndex(), row);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(w->BUItems(i)->isChecked(), ticks[i]);
-        // Changed, then closed without "Save" (Escape is the close box): nothing is stored.
+        // Changed, then closed without "Save" (Escape, as the sheet has no close box): nothing is stored.
         w->freqPopup()->setCurrentIndex(row == 1 ? 2 : 1);
         w->BUItems(0)->setChecked(!ticks[0]);
         QTest::keyClick(w, Qt::Key_Escape);

@@ -42,7 +42,8 @@ void tst_maintenanceAudit::rows()
         onModal(
             QStringLiteral("BUSettingsScrn"),
             [&](QWidget *w) {
-                WindowAudit::verify(w, {{true, false, false}}, QStringLiteral("BUSettingsScrn"));
+                // A sheet: no title bar, so no buttons on it.
+                WindowAudit::verify(w, {{false, false, false}}, QStringLiteral("BUSettingsScrn"));
             },
             [&] { BUSettingsScrn::showMe(); });
     });
@@ -51,8 +52,8 @@ void tst_maintenanceAudit::rows()
             QStringLiteral("PrefScrn"),
             [&](QWidget *w) {
                 QPointer<PrefScrn> p = qobject_cast<PrefScrn *>(w);
-                // No close or zoom button: it closes by saving; it may be minimised.
-                WindowAudit::verify(p, {{false, true, false}}, QStringLiteral("PrefScrn"));
+                // A sheet: no title bar, so no buttons on it; it closes by saving.
+                WindowAudit::verify(p, {{false, false, false}}, QStringLiteral("PrefScrn"));
                 if (p && p->isVisible()) {
                     p->reqPWforPractice()->setChecked(false);
                     p->PwordFld()->clear();
