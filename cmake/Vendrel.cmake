@@ -80,6 +80,11 @@ endfunction()
 #   <folder>/<name>.shares checks that together they run each function once.
 function(vendrel_tests folder)
   cmake_parse_arguments(VT "NO_WIDGETS" "" "LIBS" ${ARGN})
+  get_property(deferred DIRECTORY PROPERTY VENDREL_FULL_STACKS_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY VENDREL_FULL_STACKS_DEFERRED ON)
+    cmake_language(DEFER CALL vendrel_full_stack_tests)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
   file(GLOB fixtures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.h)
   file(GLOB resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.qrc)
@@ -160,6 +165,26 @@ function(vendrel_tests folder)
              COMMAND sh -c "for f; do if ldd \"$f\" | grep -E 'libQt6(Widgets|PrintSupport)'; then echo \"$f\"; exit 1; fi; done"
                      sh ${executables})
   endif()
+endfunction()
+
+# vendrel_full_stack_tests()
+#   Run at the end of the folder that calls vendrel_tests: every test there whose
+#   name is an entry of VENDREL_FULL_STACK_TESTS, or begins with one followed by
+#   "." or "_" (its shares, its other runs), records whole allocation stacks in
+#   the sanitizer build (VENDREL_FULL_STACK_ASAN_OPTIONS, CMakeLists.txt).
+function(vendrel_full_stack_tests)
+  if(NOT VENDREL_FULL_STACK_ASAN_OPTIONS)
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    foreach(entry IN LISTS VENDREL_FULL_STACK_TESTS)
+      if(test STREQUAL entry OR test MATCHES "^${entry}[._]")
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${VENDREL_FULL_STACK_ASAN_OPTIONS}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # vendrel_windows_library(FOLDERS <folders...> DEPS <targets...>)
