@@ -115,13 +115,21 @@ function(vendrel_tests folder)
   foreach(t IN LISTS tests)
     get_filename_component(name ${t} NAME_WE)
     set(target ${folder}_${name})
-    add_executable(${target} ${t} ${resources})
+    # A test's own moc code, which its .cpp includes, is made by moc directly: CMake's
+    # automatic moc would add a step of its own to every test, and an empty file to compile.
+    set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    set(moc_file ${moc_dir}/${name}.moc)
+    add_custom_command(OUTPUT ${moc_file}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${moc_dir}
+      COMMAND Qt6::moc "-I$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,;-I>" ${t} -o ${moc_file}
+      DEPENDS ${t} Qt6::moc
+      COMMAND_EXPAND_LISTS VERBATIM)
+    set_source_files_properties(${moc_file} PROPERTIES HEADER_FILE_ONLY ON)
+    add_executable(${target} ${t} ${resources} ${moc_file})
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    target_include_directories(${target} PRIVATE ${moc_dir})
     target_link_libraries(${target} PRIVATE ${common})
     target_precompile_headers(${target} REUSE_FROM ${support})
-    # A test's own moc code is included by its .cpp, which leaves this file empty:
-    # loading the test headers' precompiled form would be most of its cost.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_compile_definitions(${target} PRIVATE ${defines})
     # Exported symbols let the captured call stacks name the test's own functions.
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
