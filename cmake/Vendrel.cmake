@@ -80,6 +80,11 @@ endfunction()
 #   <folder>/<name>.shares checks that together they run each function once.
 function(vendrel_tests folder)
   cmake_parse_arguments(VT "NO_WIDGETS" "" "LIBS" ${ARGN})
+  get_property(deferred DIRECTORY PROPERTY VENDREL_FULL_STACKS_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY VENDREL_FULL_STACKS_DEFERRED ON)
+    cmake_language(DEFER CALL vendrel_full_stack_tests)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
   file(GLOB fixtures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.h)
   file(GLOB resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.qrc)
@@ -110,13 +115,21 @@ function(vendrel_tests folder)
   foreach(t IN LISTS tests)
     get_filename_component(name ${t} NAME_WE)
     set(target ${folder}_${name})
-    add_executable(${target} ${t} ${resources})
+    # A test's own moc code, which its .cpp includes, is made by moc directly: CMake's
+    # automatic moc would add a step of its own to every test, and an empty file to compile.
+    set(moc_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_moc)
+    set(moc_file ${moc_dir}/${name}.moc)
+    add_custom_command(OUTPUT ${moc_file}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${moc_dir}
+      COMMAND Qt6::moc "-I$<JOIN:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,;-I>" ${t} -o ${moc_file}
+      DEPENDS ${t} Qt6::moc
+      COMMAND_EXPAND_LISTS VERBATIM)
+    set_source_files_properties(${moc_file} PROPERTIES HEADER_FILE_ONLY ON)
+    add_executable(${target} ${t} ${resources} ${moc_file})
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    target_include_directories(${target} PRIVATE ${moc_dir})
     target_link_libraries(${target} PRIVATE ${common})
     target_precompile_headers(${target} REUSE_FROM ${support})
-    # A test's own moc code is included by its .cpp, which leaves this file empty:
-    # loading the test headers' precompiled form would be most of its cost.
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
-      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_compile_definitions(${target} PRIVATE ${defines})
     # Exported symbols let the captured call stacks name the test's own functions.
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
@@ -160,6 +173,26 @@ function(vendrel_tests folder)
              COMMAND sh -c "for f; do if ldd \"$f\" | grep -E 'libQt6(Widgets|PrintSupport)'; then echo \"$f\"; exit 1; fi; done"
                      sh ${executables})
   endif()
+endfunction()
+
+# vendrel_full_stack_tests()
+#   Run at the end of the folder that calls vendrel_tests: every test there whose
+#   name is an entry of VENDREL_FULL_STACK_TESTS, or begins with one followed by
+#   "." or "_" (its shares, its other runs), records whole allocation stacks in
+#   the sanitizer build (VENDREL_FULL_STACK_ASAN_OPTIONS, CMakeLists.txt).
+function(vendrel_full_stack_tests)
+  if(NOT VENDREL_FULL_STACK_ASAN_OPTIONS)
+    return()
+  endif()
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    foreach(entry IN LISTS VENDREL_FULL_STACK_TESTS)
+      if(test STREQUAL entry OR test MATCHES "^${entry}[._]")
+        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${VENDREL_FULL_STACK_ASAN_OPTIONS}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # vendrel_windows_library(FOLDERS <folders...> DEPS <targets...>)

@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VENDREL_HAS_ASAN_ALLOCATOR 1
@@ -56,8 +57,15 @@ public:
     PythonServer() = default;
     ~PythonServer() { stop(); }
 
-    // The folder served; files put here are what the server answers with.
-    QString root() const { return m_root.path(); }
+    // The folder served; files put here are what the server answers with. It is made
+    // when first asked for: a test program asked only to list its functions ends
+    // without running its objects' destructors, and would leave it behind.
+    QString root() const
+    {
+        if (!m_root)
+            m_root.emplace();
+        return m_root->path();
+    }
     // Writes bytes to the file at path (relative to the root), making its folders.
     void put(const QString &path, const QByteArray &bytes) const
     {
@@ -110,7 +118,7 @@ public:
     QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
 
 private:
-    QTemporaryDir m_root;
+    mutable std::optional<QTemporaryDir> m_root;
     QProcess m_process;
     quint16 m_port = 0;
 };

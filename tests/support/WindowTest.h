@@ -80,7 +80,7 @@ public:
     static QString whyNotReachable(QWidget *w, QPoint pos);
     // A widget's class, object name and text, to name it in a failure.
     static QString describe(const QWidget *w);
-    // Saves a picture of w as build/screenshots/<name>.png and returns its path;
+    // Saves a picture of w as <build folder>/screenshots/<name>.png and returns its path;
     // fails the test when the file read back is not this run's picture of w.
     static QString screenshot(QWidget *w, const QString &name);
     // The child of window of that object name and type; fails the test when there is none.

@@ -280,7 +280,9 @@ void GuideScreenshots::startWindow()
 
 void GuideScreenshots::quizEditor()
 {
-    create2 *editor = openEditorAtBuiltSize();
+    // The editor as the program opens it, sized for the screen: at its smallest
+    // size the column covers the end of the macro row.
+    create2 *editor = showEditor();
     QVERIFY(editor);
     std::shared_ptr<vdrQuiz> quiz = loadQuiz();
     QVERIFY(quiz);
