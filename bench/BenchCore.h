@@ -26,17 +26,38 @@ namespace Bench {
 // stopped, or hangs, still shows what it had measured.
 inline const bool lineBufferedOutput = std::setvbuf(stdout, nullptr, _IOLBF, 0) == 0;
 
+// The value after "key" on the first line of the file at path that begins with it, trimmed
+// of the colon and blanks; empty where the system does not say.
+inline QByteArray procField(const char *path, const QByteArray &key)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().mid(1).trimmed();
+    return {};
+}
+
+// The machine a run's figures come from, as the first line of every benchmark: the
+// processor, the cores this process may run on (a run pinned with taskset names
+// its own), and the 1-minute load, as a shared machine's figures mean little without them.
+inline bool printMachine()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    const QByteArray oneMinute = load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').value(0) : "?";
+    std::printf("machine: %s, cores %s, load %s (1 minute)\n",
+                procField("/proc/cpuinfo", "model name").constData(),
+                procField("/proc/self/status", "Cpus_allowed_list").constData(), oneMinute.constData());
+    return true;
+}
+inline const bool machinePrinted = printMachine();
+
 // The peak resident memory of this process in megabytes since the last resetPeakMemory()
 // (or its start), from /proc; 0 where the system does not say.
 inline double peakMemoryMB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    return procField("/proc/self/status", "VmHWM").split(' ').value(0).toDouble() / 1024.0;
 }
 
 // Starts the peak of peakMemoryMB() again from the present resident memory.

@@ -28,12 +28,14 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kQuestions = 500;
 constexpr int kPictures = 20;
 constexpr int kExportRuns = 7; // the disk is shared: more turns to find its quiet moments
+constexpr int kBuildPairs = 9; // the build and its floor, taking turns
 
 const QString kQuestion = QStringLiteral("Which of the following best explains why the leaves of a deciduous tree "
                                          "change colour in the autumn, and what happens to the chlorophyll?");
@@ -134,20 +136,28 @@ int main(int argc, char **argv)
     const double firstMs = Bench::msOf([&] { w = printerRTFScrn::openOn(quiz); });
     w->qHeaderTxt = QStringLiteral("Question #^:");
 
-    // Building: the window's whole rebuild (as Create does), with one full layout at its end.
-    const double buildMs = Bench::bestMs([] {}, [&] { w->initTest(true, std::nullopt); });
+    // Building: the window's whole rebuild (as Create does), with one full layout at its end,
+    // taking turns with its floor, so that both meet the machine in the same state; the figures
+    // are the medians, the ratio the median of the pairs'.
+    w->initTest(true, std::nullopt);
     const int pages = w->mainTA()->pageCount();
     const QTextDocument &built = *w->mainTA()->getDoc()->textDocument();
     const QTextDocumentFragment content(&built);
     QTextDocument bare;
     prepareFloor(bare, built);
-    const double floorMs = Bench::bestMs([] {}, [&] { insertAndLayOut(bare, content); });
+    std::vector<double> builds, floors, ratios;
+    for (int i = 0; i < kBuildPairs; ++i) {
+        builds.push_back(Bench::msOf([&] { w->initTest(true, std::nullopt); }));
+        floors.push_back(Bench::msOf([&] { insertAndLayOut(bare, content); }));
+        ratios.push_back(builds.back() / floors.back());
+    }
+    const double buildMs = Bench::median(builds), floorMs = Bench::median(floors), ratio = Bench::median(ratios);
     std::printf("document: %d questions, %d pictures (%.1f MB of files), %d pages (the floor's %d)\n", kQuestions,
                 kPictures, pictureBytes / 1e6, pages, bare.pageCount());
     std::printf("open the window and build the test, reading the pictures: %8.1f ms\n", firstMs);
     std::printf("build the test:     %8.1f ms   floor, the same formatted content laid out in pages by Qt: %8.1f ms   "
-                "(%.2f x; goal < 2000 ms and <= 1.5 x: %s)\n",
-                buildMs, floorMs, buildMs / floorMs, buildMs < 2000 && buildMs <= 1.5 * floorMs ? "met" : "MISSED");
+                "(medians of %d turns; %.2f x, the median of the pairs; goal < 2000 ms and <= 1.5 x: %s)\n",
+                buildMs, floorMs, kBuildPairs, ratio, buildMs < 2000 && ratio <= 1.5 ? "met" : "MISSED");
 
     // Exporting: the window's RTF export to a file, beside a plain write of the same bytes
     // through a QSaveFile, as the export writes (syncing the file to disk). The two take

@@ -1,12 +1,14 @@
 // Opens, saves and takes the plain text of a large quiz and prints the times
 // beside their goals and floors: a plain read of the same bytes for the open (the
-// two taking turns), a write of them (read beforehand) flushed to the disk for the save.
+// two taking turns), a write of them (read beforehand) that replaces a file as the
+// save does, flushed to the disk, for the save.
 #include "../BenchCore.h"
 #include "model/vdrQuiz.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -64,10 +66,11 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("Bench.vdr2"));
     const qint64 size = QFileInfo(path).size();
 
-    // The floor of the save: the same bytes, read beforehand, written to a file and
-    // flushed to the disk as a save is; only the write is timed. Each write replaces the
-    // file the one before it made, as each save replaces the quiz file, and the saves and
-    // the writes take turns, so that both meet the disk in the same state.
+    // The floor of the save: the same bytes, read beforehand, written as a save must write
+    // them (a new file beside the old, flushed to the disk and renamed over it, through
+    // QSaveFile); only the write is timed. Each write replaces the file the one before it
+    // made, as each save replaces the quiz file, and the saves and the writes take turns,
+    // so that both meet the disk in the same state.
     QByteArray bytes;
     {
         QFile in(path);
@@ -81,11 +84,12 @@ int main(int argc, char **argv)
                                   std::printf("save failed\n");
                           }));
         copyMs = std::min(copyMs, Bench::msOf([&] {
-                              QFile out(dir.filePath(QStringLiteral("copy")));
-                              out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                              QSaveFile out(dir.filePath(QStringLiteral("copy")));
+                              out.open(QIODevice::WriteOnly);
                               out.write(bytes);
                               out.flush();
                               ::fsync(out.handle());
+                              out.commit();
                           }));
     }
 
