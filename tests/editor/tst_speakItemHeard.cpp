@@ -205,8 +205,10 @@ void TestSpeakItemHeard::speechStopsWhenTheQuestionIsLeft()
     const qint64 heard = qMax<qint64>(silent - left, 0);
     qInfo("heard %lld ms after the question was left (the way out took %lld ms; a plain stop, %lld ms)", heard,
           done - left, engineMs);
-    // Within 0.2 s; on a machine so busy that the engine alone takes longer, within 0.1 s of it.
-    QVERIFY2(heard < qMax<qint64>(200, engineMs + 100),
+    // The way out adds at most 0.2 s to what the engine itself takes to fall silent: the sound
+    // server's own tail, and a sanitizer build's slower way through the editor on a busy two-core
+    // machine, are not the teacher's wait for the program (left unstopped, it went on 16-38 s).
+    QVERIFY2(heard < engineMs + 200,
              qPrintable(QStringLiteral("the question was still heard %1 ms after it was left (a plain stop: %2 ms)")
                             .arg(heard)
                             .arg(engineMs)));
