@@ -46,8 +46,7 @@ inline bool printMachine()
 {
     QFile load(QStringLiteral("/proc/loadavg"));
     const QByteArray oneMinute = load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').value(0) : "?";
-    std::printf("machine: %s, cores %s, load %s (1 minute)\n",
-                procField("/proc/cpuinfo", "model name").constData(),
+    std::printf("machine: %s, cores %s, load %s (1 minute)\n", procField("/proc/cpuinfo", "model name").constData(),
                 procField("/proc/self/status", "Cpus_allowed_list").constData(), oneMinute.constData());
     return true;
 }

@@ -95,7 +95,8 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     const double showFloor = Bench::bestMs([&] { bare.clear(); }, [&] { bare.setPlainText(large); }, 7);
     Bench::reportBesideFloor("showing a 1 MB essay", readOurs, readFloor, 100);
-    std::printf("  floor: setPlainText of the same text into a bare QPlainTextEdit  %8.2f ms   (%.2f x; goal <= 2 x: %s)\n",
-                showFloor, readOurs / showFloor, readOurs <= 2 * showFloor ? "met" : "MISSED");
+    std::printf(
+        "  floor: setPlainText of the same text into a bare QPlainTextEdit  %8.2f ms   (%.2f x; goal <= 2 x: %s)\n",
+        showFloor, readOurs / showFloor, readOurs <= 2 * showFloor ? "met" : "MISSED");
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/widgets/PgDocument.h"
 #include "printing/printerRTFScrn.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,12 +20,11 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
-#include <QAbstractTextDocumentLayout>
 #include <QTimer>
 
 #include <cstdio>

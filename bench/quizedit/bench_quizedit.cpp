@@ -165,24 +165,24 @@ int main(int argc, char **argv)
     // the cores this process may use, each over its share of the texts.
     const int replaceThreads = qBound<int>(1, int(kQuestions / 256), qMax(1, QThread::idealThreadCount()));
     QStringList copies;
-    const double plainReplaceMs = Bench::bestMs(
-        [&] { copies = texts; },
-        [&] {
-            const auto replaceIn = [&](qsizetype from, qsizetype to) {
-                for (qsizetype i = from; i < to; ++i)
-                    copies[i].replace(QLatin1String("par"), QLatin1String("PAR-X"), Qt::CaseInsensitive);
-            };
-            copies.detach();
-            const qsizetype n = copies.size();
-            const qsizetype chunk = (n + replaceThreads - 1) / replaceThreads;
-            std::vector<std::thread> pool;
-            for (qsizetype start = chunk; start < n; start += chunk)
-                pool.emplace_back(replaceIn, start, qMin(n, start + chunk));
-            replaceIn(0, qMin(n, chunk));
-            for (std::thread &t : pool)
-                t.join();
-        },
-        5);
+    const double plainReplaceMs =
+        Bench::bestMs([&] { copies = texts; },
+                      [&] {
+                          const auto replaceIn = [&](qsizetype from, qsizetype to) {
+                              for (qsizetype i = from; i < to; ++i)
+                                  copies[i].replace(QLatin1String("par"), QLatin1String("PAR-X"), Qt::CaseInsensitive);
+                          };
+                          copies.detach();
+                          const qsizetype n = copies.size();
+                          const qsizetype chunk = (n + replaceThreads - 1) / replaceThreads;
+                          std::vector<std::thread> pool;
+                          for (qsizetype start = chunk; start < n; start += chunk)
+                              pool.emplace_back(replaceIn, start, qMin(n, start + chunk));
+                          replaceIn(0, qMin(n, chunk));
+                          for (std::thread &t : pool)
+                              t.join();
+                      },
+                      5);
 
     // Through the window: Find Next walks from the first question to the last and
     // shows it; Replace All, once confirmed, replaces and shows the question again.

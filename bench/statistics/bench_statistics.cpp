@@ -107,8 +107,8 @@ void measure(sqlite3 *db, const int (&sizes)[3], Memory memory)
                                    nullptr);
                 volatile qint64 sink = 0;
                 while (sqlite3_step(st) == SQLITE_ROW)
-                    sink = sink + sqlite3_column_bytes(st, 0) + sqlite3_column_int64(st, 1) +
-                           sqlite3_column_bytes(st, 2);
+                    sink =
+                        sink + sqlite3_column_bytes(st, 0) + sqlite3_column_int64(st, 1) + sqlite3_column_bytes(st, 2);
                 sqlite3_finalize(st);
             }));
             ratios.push_back(ours.back() / floors.back());

@@ -3,9 +3,9 @@
 #include "app/vdrPrefs.h"
 #include "controls/ControlMakers.h"
 #include "controls/newCnvBtn.h"
+#include "countdown/CountdownPictures.h"
 #include "platform/Keys.h"
 #include "scores/ScoresControls.h"
-#include "countdown/CountdownPictures.h"
 
 #include <QKeyEvent>
 #include <QLabel>

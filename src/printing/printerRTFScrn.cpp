@@ -124,21 +124,22 @@ printerRTFScrn *printerRTFScrn::openOn(std::shared_ptr<vdrQuiz> quiz, const QLis
 }
 
 printerRTFScrn::printerRTFScrn(std::shared_ptr<vdrQuiz> quiz, QWidget *over)
-    : VendrelWindow("printerRTFScrn",
-                    [over] {
-                        Frame f;
-                        // A dialog of the window it blocks, so that the window manager keeps the two
-                        // together (minimised, restored and moved between desktops) and it in front.
-                        if (over)
-                            f.kind = Kind::Modal;
-                        f.title = QStringLiteral("Vendrel Full View Screen");
-                        f.size = QSize(880, 760);
-                        f.resizable = false;
-                        f.maximiseBox = false;
-                        f.centred = false;
-                        return f;
-                    }(),
-                    over),
+    : VendrelWindow(
+          "printerRTFScrn",
+          [over] {
+              Frame f;
+              // A dialog of the window it blocks, so that the window manager keeps the two
+              // together (minimised, restored and moved between desktops) and it in front.
+              if (over)
+                  f.kind = Kind::Modal;
+              f.title = QStringLiteral("Vendrel Full View Screen");
+              f.size = QSize(880, 760);
+              f.resizable = false;
+              f.maximiseBox = false;
+              f.centred = false;
+              return f;
+          }(),
+          over),
       m_quiz(std::move(quiz))
 {
     // It blocks the editor it was opened from, not the program's other windows.

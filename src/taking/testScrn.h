@@ -227,7 +227,7 @@ private:
     bool m_takeBegun = false;     // the begin button and Return start nothing again
     bool m_handedToGrading = false;
     bool m_soundToStart = false; // the opening pause starts the run's sound output
-    qint64 m_quesDeadline = 0; // on the take clock
+    qint64 m_quesDeadline = 0;   // on the take clock
     qint64 m_quizDeadline = 0;
     bool m_quesWarned = false;
     bool m_quizWarned = false;

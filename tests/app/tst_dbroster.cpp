@@ -193,13 +193,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("password");
-        QTest::newRow("ascii") << "pbkdf2-sha256$10000$Dx4tPEtaaXiHlqW0w9Lh8A==$lBwQFpXxt2nepoCBbjnN9WXswlPFGIDtHAbuWAaKHBE="
-                               << "s3cret";
+        QTest::newRow("ascii")
+            << "pbkdf2-sha256$10000$Dx4tPEtaaXiHlqW0w9Lh8A==$lBwQFpXxt2nepoCBbjnN9WXswlPFGIDtHAbuWAaKHBE="
+            << "s3cret";
         QTest::newRow("accents and symbols")
             << "pbkdf2-sha256$10000$obLD1OX2BxgpOktcbX6PkA==$lIrGmleH24tdcQrFv4nnyOg4WdY+ECul3vE3HVWyTc8="
             << QStringLiteral("Se\u00e1n \u00df\u20ac");
-        QTest::newRow("one round") << "pbkdf2-sha256$1$AAAAAAAAAAAAAAAAAAAAAQ==$rr0I660QUmV4LLF454cF5PSLpMq2wxOgnrUffMoyFd0="
-                                   << "x";
+        QTest::newRow("one round")
+            << "pbkdf2-sha256$1$AAAAAAAAAAAAAAAAAAAAAQ==$rr0I660QUmV4LLF454cF5PSLpMq2wxOgnrUffMoyFd0="
+            << "x";
     }
     void storedHashesVerifyThroughTheLinkedLibrary()
     {

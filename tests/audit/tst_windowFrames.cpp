@@ -37,8 +37,6 @@
 #include "editor/giveTypeBtn.h"
 #include "editor/selectTestScrn.h"
 #include "editor/viewFiltersScrn.h"
-#include "panels/addURLScrn.h"
-#include "panels/seeMediaScrn.h"
 #include "exchange/CreateXMLScrn.h"
 #include "exchange/SampleDLScrn.h"
 #include "exchange/importStartScrn.h"
@@ -58,9 +56,11 @@
 #include "model/viewFilter.h"
 #include "panels/ExplShowScrn.h"
 #include "panels/MultCtr.h"
+#include "panels/addURLScrn.h"
+#include "panels/seeMediaScrn.h"
 #include "platform/rtf/Rtf.h"
-#include "platform/widgets/WidgetPrompter.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/WidgetPrompter.h"
 #include "printing/RTFScrnFind.h"
 #include "printing/printerRTFScrn.h"
 #include "roster/AddSingleNmScrn.h"
@@ -83,10 +83,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -185,8 +185,7 @@ private:
     }
     // A sheet: no title bar, over the middle of the window it belongs to (its title bar left
     // out), and its title kept as the window's own, for the window list, though nothing draws it.
-    static void checkSheet(QWidget *sheet, const QWidget *over, const QString &title, Close close,
-                           const QString &name)
+    static void checkSheet(QWidget *sheet, const QWidget *over, const QString &title, Close close, const QString &name)
     {
         QCOMPARE(sheet->windowTitle(), title);
         if (over)
@@ -722,16 +721,15 @@ void tst_windowFrames::moreWindows_data()
         for (const QuizFiles::Ques &q : kEveryKind)
             if (q.kind == kind)
                 questions << q;
-        QTest::newRow(qPrintable(QStringLiteral("test window, kind %1").arg(kind)))
-            << AuditSteps([=, this] {
-                   const QString title = QStringLiteral("Kind %1").arg(kind);
-                   testScrn *w = openTake(title + QStringLiteral(".vdr2"), questions, false);
-                   QVERIFY(w);
-                   click(w->beginTestBtn());
-                   QVERIFY(w->testInProgress);
-                   check(w, Buttons{false, true, true}, {title}, QStringLiteral("testScrn_kind%1").arg(kind));
-                   QVERIFY(w->testInProgress);
-               });
+        QTest::newRow(qPrintable(QStringLiteral("test window, kind %1").arg(kind))) << AuditSteps([=, this] {
+            const QString title = QStringLiteral("Kind %1").arg(kind);
+            testScrn *w = openTake(title + QStringLiteral(".vdr2"), questions, false);
+            QVERIFY(w);
+            click(w->beginTestBtn());
+            QVERIFY(w->testInProgress);
+            check(w, Buttons{false, true, true}, {title}, QStringLiteral("testScrn_kind%1").arg(kind));
+            QVERIFY(w->testInProgress);
+        });
     }
     // The viewers a question's panel opens beside the take: the explanation floats with its
     // title and no buttons of its own, the pictures' viewer with a close and a minimise box.
@@ -797,9 +795,9 @@ void tst_windowFrames::moreWindows_data()
     // ---- The platform's own dialogs, as the running program shows them ------------------------------
     QTest::newRow("platform question, alert, file and folder dialogs") << AuditSteps([=, this] {
         // The older edition's folders beside this one's data: the program offers to take them over.
-        const QString older = QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                  .absolutePath() +
-                              QStringLiteral("/Containers/com.norwend.vdrsb/Data/Library/Application Support/NWS");
+        const QString older =
+            QFileInfo(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).absolutePath() +
+            QStringLiteral("/Containers/com.norwend.vdrsb/Data/Library/Application Support/NWS");
         QVERIFY(QDir().mkpath(older + QStringLiteral("/VDR_Data/Essays")));
         StartScrn *s = StartScrn::instance();
         s->show();
@@ -811,12 +809,12 @@ void tst_windowFrames::moreWindows_data()
         // The questions and the alert have no title text: their title bar shows a blank, never
         // the program's name; a close request answers as Escape does, with the choice that keeps data.
         const QString blank = QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \" \"");
-        const Prompter::Question two{
-            .message = QStringLiteral("Delete the Big Two class and all students from this class?"),
-            .explanation = QStringLiteral("Click cancel to leave the class as is."),
-            .action = QStringLiteral("Delete"),
-            .cancel = QStringLiteral("Cancel"),
-            .caution = true};
+        const Prompter::Question two{.message =
+                                         QStringLiteral("Delete the Big Two class and all students from this class?"),
+                                     .explanation = QStringLiteral("Click cancel to leave the class as is."),
+                                     .action = QStringLiteral("Delete"),
+                                     .cancel = QStringLiteral("Cancel"),
+                                     .caution = true};
         const Prompter::Question three{.message = QStringLiteral("Would you like to save your quiz before closing?"),
                                        .explanation = QStringLiteral("If you don't save, your changes will be lost. "),
                                        .action = QStringLiteral("Save"),
@@ -880,7 +878,6 @@ void tst_windowFrames::moreWindows_data()
                 },
                 [&] { QCOMPARE(file.show(), QString()); });
     });
-
 }
 
 VENDREL_WINDOW_MANAGER_TEST_MAIN(tst_windowFrames)

@@ -124,10 +124,13 @@ QString describeStack(QWidget *a, QWidget *b)
     QStringList ids;
     for (quint64 id : windows(QStringLiteral("_NET_CLIENT_LIST_STACKING")))
         ids << QStringLiteral("0x%1").arg(id, 0, 16);
-    const auto desktop = [](QWidget *w) { return QString::number(cardinal(QStringLiteral("_NET_WM_DESKTOP"), w->winId())); };
-    return QStringLiteral("%1 is %2 on desktop %3, %4 is %5 on desktop %6, desktop %7 shown; stacking from the bottom: %8")
-        .arg(WindowTest::describe(a), hex(a->winId()), desktop(a), WindowTest::describe(b), hex(b->winId()),
-             desktop(b), QString::number(cardinal(QStringLiteral("_NET_CURRENT_DESKTOP"))), ids.join(u' '));
+    const auto desktop = [](QWidget *w) {
+        return QString::number(cardinal(QStringLiteral("_NET_WM_DESKTOP"), w->winId()));
+    };
+    return QStringLiteral(
+               "%1 is %2 on desktop %3, %4 is %5 on desktop %6, desktop %7 shown; stacking from the bottom: %8")
+        .arg(WindowTest::describe(a), hex(a->winId()), desktop(a), WindowTest::describe(b), hex(b->winId()), desktop(b),
+             QString::number(cardinal(QStringLiteral("_NET_CURRENT_DESKTOP"))), ids.join(u' '));
 }
 
 // Presses and lets go the pointer's first button over the centre of w, as the user's
@@ -166,13 +169,16 @@ public:
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(QStringLiteral("mutter"),
                         {QStringLiteral("--x11"), QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
-        m_up = m_process.waitForStarted() && QTest::qWaitFor([] {
-                   const QList<quint64> check = windows(QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
-                   return !check.isEmpty() && run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(check.first()),
-                                                                             QStringLiteral("_NET_WM_NAME")})
-                                                  .contains(QStringLiteral("\"Mutter\""));
-               },
-                                                                   10000);
+        m_up = m_process.waitForStarted() &&
+               QTest::qWaitFor(
+                   [] {
+                       const QList<quint64> check = windows(QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
+                       return !check.isEmpty() &&
+                              run(QStringLiteral("xprop"),
+                                  {QStringLiteral("-id"), hex(check.first()), QStringLiteral("_NET_WM_NAME")})
+                                  .contains(QStringLiteral("\"Mutter\""));
+                   },
+                   10000);
     }
     ~Mutter()
     {
@@ -363,8 +369,8 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         auto *f = qobject_cast<findScrn *>(e->findWin.data());
         QVERIFY(f && framed(f));
         QTest::keyClicks(f->findFld(), QStringLiteral("wren"));
-        clickThrice(f, e, f->nextBtn(), [field] { return QString::number(field->textCursor().selectionEnd()); },
-                    floating);
+        clickThrice(
+            f, e, f->nextBtn(), [field] { return QString::number(field->textCursor().selectionEnd()); }, floating);
         QCOMPARE(field->textCursor().selectedText(), QStringLiteral("wren"));
         QCOMPARE(field->textCursor().selectionEnd(), int(field->toPlainText().size()));
     } else if (floating == QLatin1String("specCharPallet")) {
@@ -372,9 +378,11 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         auto *p = qobject_cast<specCharPallet *>(e->specWin.data());
         QVERIFY(p && framed(p));
         // Cell n shows the block's code point n - 1: "A".
-        clickThrice(p, e, p->palet(66), [field] { return field->toPlainText(); }, floating);
+        clickThrice(
+            p, e, p->palet(66), [field] { return field->toPlainText(); }, floating);
         QCOMPARE(field->toPlainText().count(u'A'), 4);
-        env->prompter.queueAnswer(Prompter::Alternate, QStringLiteral("Would you like to save your quiz before closing?"));
+        env->prompter.queueAnswer(Prompter::Alternate,
+                                  QStringLiteral("Would you like to save your quiz before closing?"));
     } else {
         QVERIFY(withPrintWindow(e, [&](printerRTFScrn *p) {
             QVERIFY(pointerClick(p->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn"))));
@@ -383,8 +391,8 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
             QVERIFY(framed(f));
             QTest::keyClicks(f->FindField(), QStringLiteral("wren"));
             PgDocument *doc = p->mainTA()->getDoc();
-            clickThrice(f, p, f->FindButton(), [doc] { return QString::number(doc->cursor().selectionEnd()); },
-                        floating);
+            clickThrice(
+                f, p, f->FindButton(), [doc] { return QString::number(doc->cursor().selectionEnd()); }, floating);
             QCOMPARE(doc->cursor().selectedText(), QStringLiteral("wren"));
             p->close();
         }));
