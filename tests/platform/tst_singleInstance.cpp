@@ -212,7 +212,8 @@ private Q_SLOTS:
 
         SingleInstance second(dataFolder());
         QVERIFY(!second.claim());
-        QVERIFY(handedOver(second, handed, {QStringLiteral("/quizzes/Unit 1.vdr2"), QStringLiteral("relative é.vdr2")}));
+        QVERIFY(
+            handedOver(second, handed, {QStringLiteral("/quizzes/Unit 1.vdr2"), QStringLiteral("relative é.vdr2")}));
         QCOMPARE(handed.takeFirst().first().toStringList(),
                  (QStringList{QStringLiteral("/quizzes/Unit 1.vdr2"), QDir::current().filePath("relative é.vdr2")}));
         // Started without a document: the first copy only comes forward.
@@ -270,14 +271,14 @@ private Q_SLOTS:
         QVERIFY(!socket.isEmpty());
         QVERIFY(!QFileInfo::exists(socket)); // gone with the copy that served it
         QProcess other;
-        other.start(
-            QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import socket, sys\ns = socket.socket(socket.AF_UNIX)\ns.bind(sys.argv[1])\n"
-                            "s.listen(4)\nprint('ready', flush=True)\nwhile True:\n"
-                            "    c, _ = s.accept()\n    try:\n        c.sendall(b'other program')\n    except OSError:\n"
-                            "        pass\n    c.close()"),
-             socket});
+        other.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral(
+                         "import socket, sys\ns = socket.socket(socket.AF_UNIX)\ns.bind(sys.argv[1])\n"
+                         "s.listen(4)\nprint('ready', flush=True)\nwhile True:\n"
+                         "    c, _ = s.accept()\n    try:\n        c.sendall(b'other program')\n    except OSError:\n"
+                         "        pass\n    c.close()"),
+                     socket});
         QVERIFY(other.waitForReadyRead(30000));
         QCOMPARE(answerAt(socket), QByteArray("other program"));
         {

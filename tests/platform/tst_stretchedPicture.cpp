@@ -69,14 +69,12 @@ private Q_SLOTS:
         QFETCH(qreal, ratio);
         QFETCH(QTransform, transform);
         for (const QRect &area : {QRect(10, 20, 300, 500), QRect(0, 4, 280, 333)}) {
-            const QImage shown = drawn(QSize(320, 540), ratio, transform, area, [&](QPainter &g, const QRect &r) {
-                StretchedPicture::draw(g, r, picture);
+            const QImage shown = drawn(QSize(320, 540), ratio, transform, area,
+                                       [&](QPainter &g, const QRect &r) { StretchedPicture::draw(g, r, picture); });
+            const QImage expected = drawn(QSize(320, 540), ratio, transform, area, [&](QPainter &g, const QRect &r) {
+                g.setRenderHint(QPainter::SmoothPixmapTransform);
+                g.drawImage(r, picture, picture.rect());
             });
-            const QImage expected =
-                drawn(QSize(320, 540), ratio, transform, area, [&](QPainter &g, const QRect &r) {
-                    g.setRenderHint(QPainter::SmoothPixmapTransform);
-                    g.drawImage(r, picture, picture.rect());
-                });
             QCOMPARE(shown, expected);
         }
     }

@@ -205,7 +205,8 @@ void TestNameScrn::formAddsAndShowsStudents()
     }
     screenshot(w, QStringLiteral("names-window-long-paste"));
     click(w->actionBtn());
-    QCOMPARE(students().last(), "Math|" + QString(1000, u'n') + u'|' + QString(1000, u'n') + u'|' + QString(1000, u'n'));
+    QCOMPARE(students().last(),
+             "Math|" + QString(1000, u'n') + u'|' + QString(1000, u'n') + u'|' + QString(1000, u'n'));
 }
 
 void TestNameScrn::duplicateNameIsAskedAbout()

@@ -1114,9 +1114,8 @@ void TestTestScrn::timeWarningSecondBySecond_data()
     QTest::newRow("15 s a question, a second skipped at the mark")
         << 15 << 0 << ">ttttT" + QString(9, 't') << ".." + QString("....BWWWWWWWW.");
     // The quiz warns on the second question; the third one's layout hides it for good.
-    QTest::newRow("15 s a quiz, three questions")
-        << 0 << 15 << ">ttt" + QString("a") + "tttt" + "a" + "tttttttt"
-        << ".." + QString("...") + "." + ".BWW" + "." + "........";
+    QTest::newRow("15 s a quiz, three questions") << 0 << 15 << ">ttt" + QString("a") + "tttt" + "a" + "tttttttt"
+                                                  << ".." + QString("...") + "." + ".BWW" + "." + "........";
 }
 
 // The ten-second warning of each countdown, watched second by second through whole takes: it
