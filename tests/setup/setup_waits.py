@@ -55,9 +55,9 @@ class SetupWaitsForLocks(unittest.TestCase):
                     f'Dir::State::Lists "{d}/lists/";\nDir::State::status "{d}/dpkg/status";\n'
                     f'Dir::Cache "{d}/cache/";\nDir::Log "{d}/log/";\n')
         stand_ins = {
-            # setup asks for each package's status: only PACKAGE is missing.
-            "dpkg-query": f'#!/bin/sh\nfor last; do :; done\n[ "$last" = {PACKAGE} ] && exit 1\n'
-                          "printf 'install ok installed'\n",
+            # setup asks for the packages' status: every one is installed but PACKAGE.
+            "dpkg-query": "#!/bin/sh\nfor p; do case $p in -*) ;; " + PACKAGE + ") ;; "
+                          "*) printf '%s\\tinstall ok installed\\n' \"$p\" ;; esac; done\n",
             "sudo": '#!/bin/sh\nexec "$@"\n',
         }
         for name, text in stand_ins.items():
