@@ -79,6 +79,32 @@ private:
     VendrelWindow *m_window;
 };
 
+namespace {
+// Keeps a floating window above the window it serves. A window manager raises a clicked window
+// with its transients, but not always with the floating ones among them: openbox stacks a
+// utility window whose owner is a dialog under that dialog. Raised again once its owner is
+// active, without taking the keyboard from it, the floating window stays in front.
+class InFrontOfOwner : public QObject
+{
+public:
+    InFrontOfOwner(QWidget *floating, QWidget *owner) : QObject(floating), m_floating(floating)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate && m_floating->isVisible())
+            m_floating->raise();
+        return false;
+    }
+
+private:
+    QWidget *m_floating;
+};
+} // namespace
+
 VendrelWindow::VendrelWindow(const char *name, const Frame &frame, QWidget *parent)
     : QMainWindow(parent, flagsFor(frame)), m_frame(frame)
 {
@@ -104,6 +130,8 @@ VendrelWindow::VendrelWindow(const char *name, const Frame &frame, QWidget *pare
     resize(frame.size);
     m_content->resize(frame.size);
     m_controls = new ControlTable(m_content, frame.size);
+    if (frame.kind == Kind::Floating && parent)
+        new InFrontOfOwner(this, parent->window());
 }
 
 void VendrelWindow::buildControls(std::initializer_list<ControlSpec> specs)

@@ -104,6 +104,15 @@ bool start()
         xcb_disconnect(c);
         return false;
     }
+    // It has taken the screen once it has listed on the root window what it supports,
+    // which it does after it has made its own window there. A window manager that ran
+    // before (mutter, in its tests) leaves its list behind: it goes first.
+    xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(std::strlen("_NET_SUPPORTED")), "_NET_SUPPORTED"), nullptr);
+    const xcb_atom_t supported = a ? a->atom : XCB_ATOM_NONE;
+    free(a);
+    xcb_delete_property(c, root(c), supported);
+    xcb_flush(c);
     char program[] = "openbox";
     char option[] = "--sm-disable";
     char *args[] = {program, option, nullptr};
@@ -112,12 +121,6 @@ bool start()
         xcb_disconnect(c);
         return false;
     }
-    // It has taken the screen once it has listed on the root window what it supports,
-    // which it does after it has made its own window there.
-    xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(std::strlen("_NET_SUPPORTED")), "_NET_SUPPORTED"), nullptr);
-    const xcb_atom_t supported = a ? a->atom : XCB_ATOM_NONE;
-    free(a);
     bool up = false;
     for (int i = 0; i < 500 && !up && waitpid(pid, nullptr, WNOHANG) == 0; ++i) {
         xcb_get_property_reply_t *r =
