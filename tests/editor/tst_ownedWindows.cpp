@@ -148,22 +148,6 @@ QString selection(const QTextCursor &c)
     return QStringLiteral("%1-%2").arg(c.selectionStart()).arg(c.selectionEnd());
 }
 
-// Presses and lets go the pointer's first button on w's title bar, where the window manager
-// draws it, at a place that away (another window) does not cover; false when none is free.
-bool titleBarClick(QWidget *w, QWidget *away)
-{
-    const QMargins frame = WindowManager::frameExtents(w);
-    const QRect inside = w->geometry();
-    const int y = inside.top() - frame.top() / 2;
-    for (int x = inside.left() + inside.width() / 4; x < inside.right() - inside.width() / 4; x += 20) {
-        if (away->frameGeometry().contains(x, y))
-            continue;
-        return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
-                        QStringLiteral("1")});
-    }
-    return false;
-}
-
 // Saves what the X server shows around w and the window it belongs to, frames included, as
 // <build folder>/screenshots/<name>.png: the stacking as the user sees it.
 void saveScreen(QWidget *w, QWidget *owner, const QString &name)
@@ -404,7 +388,8 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 QTRY_VERIFY2(done() + u'/' + QString::number(env->prompter.shown().size()) != before,
                              qPrintable(what + QStringLiteral(" did nothing (") + before + u')'));
             } else {
-                QVERIFY(order[n] == Click::ServedText ? pointerClick(servedText) : titleBarClick(served, window));
+                QVERIFY(order[n] == Click::ServedText ? pointerClick(servedText)
+                                                      : WindowManager::clickTitleBar(served, window->frameGeometry()));
                 QTRY_COMPARE(QApplication::activeWindow(), served);
             }
             QVERIFY(WindowManager::sync());
