@@ -204,6 +204,15 @@ private:
     bool m_up = false;
 };
 
+// Puts mutter in openbox's place, held in mutter, when manager names it; false when it cannot run here.
+bool managedBy(const QString &manager, std::optional<Mutter> &mutter)
+{
+    if (manager != QLatin1String("mutter"))
+        return true;
+    mutter.emplace();
+    return mutter->up();
+}
+
 // Until the window manager has framed w and the program knows where it stands.
 bool framed(QWidget *w)
 {
@@ -294,11 +303,8 @@ void TestOwnedWindows::printWindowComesBackWithItsEditor()
     QFETCH(QString, manager);
     QFETCH(QString, away);
     std::optional<Mutter> mutter;
-    if (manager == QLatin1String("mutter")) {
-        mutter.emplace();
-        if (!mutter->up())
-            QSKIP("mutter cannot run here (not installed, or no session bus)");
-    }
+    if (!managedBy(manager, mutter))
+        QSKIP("mutter cannot run here (not installed, or no session bus)");
     const bool openbox = !mutter;
     create2 *e = editorOn();
     QVERIFY(e);
@@ -364,11 +370,8 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
     QFETCH(bool, ownerClicked);
     QFETCH(QString, manager);
     std::optional<Mutter> mutter;
-    if (manager == QLatin1String("mutter")) {
-        mutter.emplace();
-        if (!mutter->up())
-            QSKIP("mutter cannot run here (not installed, or no session bus)");
-    }
+    if (!managedBy(manager, mutter))
+        QSKIP("mutter cannot run here (not installed, or no session bus)");
     create2 *e = editorOn(QStringLiteral("A wren, a lark and a wren again, then one more wren"));
     QVERIFY(e);
     // Clicks the window's button and what it serves by the pointer; done tells what the button's
