@@ -40,7 +40,7 @@ protected:
         m_ann = QuizFiles::setUpTakesForAnn();
         QVERIFY(m_ann > 0);
     }
-    void tearDownTest() override { QuizFiles::restoreClocks(); }
+    void tearDownTest() override { TestClock::uninstall(); }
 
 private:
     qint64 m_ann = 0;
