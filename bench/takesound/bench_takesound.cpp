@@ -25,6 +25,7 @@
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
 #include "platform/SoundCues.h"
+#include "support/FastClock.h"
 #include "support/SoundServer.h"
 #include "support/Stalls.h"
 #include "taking/testScrn.h"
@@ -123,8 +124,9 @@ int take(Bench::Environment<QApplication> &env, const Options &o)
     SoundCues::setMuted(!o.cues);
     QElapsedTimer real;
     real.start();
+    const FastClock fast(o.speed);
     if (o.speed > 1)
-        testScrn::setTakeClock([&real, speed = o.speed] { return real.elapsed() * speed; });
+        Clock::install(&fast);
     Globals::gCurTester = std::make_shared<tester>(7, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
                                                    QStringLiteral("A-7"), QString::fromLatin1(kQuizName));
     QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
@@ -155,7 +157,7 @@ int take(Bench::Environment<QApplication> &env, const Options &o)
     // Grading and the results are not what this drives.
     w->hndlResultsTimer()->stop();
     delete w;
-    testScrn::setTakeClock({});
+    Clock::install(nullptr);
     std::printf("ended\n");
     return 0;
 }

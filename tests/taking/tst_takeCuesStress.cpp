@@ -1,3 +1,4 @@
+#include "support/FastClock.h"
 #include "support/SoundServer.h"
 #include "support/Stalls.h"
 #include "support/WindowTest.h"
@@ -58,19 +59,18 @@ protected:
         SoundCues::setRecording(false);
         Speaker::instance().setRecording(false);
         gSpeechOn = true;
-        m_clock.start();
-        testScrn::setTakeClock([this] { return m_clock.elapsed() * kSpeedUp; });
+        Clock::install(&m_clock);
     }
     void tearDownTest() override
     {
         gSpeechOn = false;
         Speaker::instance().stop();
-        QuizFiles::restoreClocks();
+        Clock::install(nullptr);
     }
 
 private:
     SoundServer m_sound;
-    QElapsedTimer m_clock;
+    const FastClock m_clock{kSpeedUp};
     qint64 m_ann = 0;
 };
 
