@@ -19,11 +19,10 @@
 // of a crashed take lands in the driver's working folder as the system's core_pattern
 // says (ulimit -c unlimited first). It checks nothing; it prints the counts.
 #include "../BenchEnvironment.h"
+#include "../BenchQuiz.h"
 #include "controls/newCnvBtn.h"
 #include "model/QuizFolderTag.h"
-#include "model/qData.h"
 #include "model/tester.h"
-#include "model/vdrQuiz.h"
 #include "platform/SoundCues.h"
 #include "support/FastClock.h"
 #include "support/SoundServer.h"
@@ -93,32 +92,13 @@ Options parse(const QStringList &args)
 // time limit given, taken to its end with speech on; a line for each question reached.
 int take(Bench::Environment<QApplication> &env, const Options &o)
 {
-    Globals::gStrdScrnWdt = 1440;
-    Globals::gStrdScrnHgt = 900;
-    if (!Bench::openDatabase())
+    const QString quizzes = Bench::surroundingsOfATake();
+    if (quizzes.isEmpty() || !Bench::writeChoiceQuiz(quizzes + QLatin1Char('/') + QString::fromLatin1(kQuizName),
+                                                     QString::fromLatin1(kQuizName), o.questions, [&o](vdrQuiz &quiz) {
+                                                         quiz.setBooleanParams(2, false);
+                                                         quiz.setQuesTime(o.seconds);
+                                                     }))
         return 1;
-    vdrQuiz quiz(QString::fromLatin1(kQuizName));
-    quiz.setParamsDefault();
-    for (int q = 0; q < o.questions; ++q) {
-        qData d(0);
-        d.setCurrentText(0, QStringLiteral("Which colour is number %1?").arg(q + 1));
-        d.setCurrentText(1, QStringLiteral("red"));
-        d.setCurrentText(2, QStringLiteral("green"));
-        d.setCurrentText(3, QStringLiteral("blue"));
-        d.setCorAns(QStringLiteral("0,1,0,x,x,x,x"));
-        quiz.getMyData().append(d);
-    }
-    quiz.myParams.seqLo = 0;
-    quiz.myParams.seqHi = quint16(o.questions - 1);
-    quiz.setBooleanParams(1, true);
-    quiz.setBooleanParams(2, false);
-    quiz.setQuesTime(o.seconds);
-    const QString quizzes = Globals::gPrefs->getDefaultLocations(0);
-    QDir().mkpath(quizzes);
-    QFile f(quizzes + QLatin1Char('/') + QString::fromLatin1(kQuizName));
-    if (!f.open(QIODevice::WriteOnly) || f.write(quiz.fileData()) < 0)
-        return 1;
-    f.close();
 
     Globals::gSpeechOn = o.speech;
     SoundCues::setMuted(!o.cues);
