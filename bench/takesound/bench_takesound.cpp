@@ -247,20 +247,22 @@ int main(int argc, char **argv)
         t.start();
         const qint64 from = sound.now();
         const Outcome out = runTake(o, args, sound.serverPid());
-        const qsizetype heard = sound.runs(from, 100).size();
+        qint64 heardMs = 0;
+        for (const SoundServer::Run &r : sound.runs(from, 100))
+            heardMs += r.length();
         if (out.clean)
             ++clean;
         else if (out.signal)
             ++crashed;
         else
             ++failed;
-        std::printf("run %d: %s after question %lld of %d (%.0f s, %lld sounds heard)\n", run,
+        std::printf("run %d: %s after question %lld of %d (%.0f s, %.0f s of sound heard)\n", run,
                     out.clean    ? "clean"
                     : out.signal ? qPrintable(QStringLiteral("CRASHED, signal %1 (%2)")
                                                   .arg(out.signal)
                                                   .arg(QString::fromLatin1(strsignal(out.signal))))
                                  : qPrintable(QStringLiteral("FAILED, ") + out.how),
-                    qMin<qint64>(out.reached, o.questions), o.questions, t.elapsed() / 1000.0, qint64(heard));
+                    qMin<qint64>(out.reached, o.questions), o.questions, t.elapsed() / 1000.0, heardMs / 1000.0);
     }
     for (auto &p : loops) {
         p->kill();
