@@ -4,6 +4,7 @@
 // save does, flushed to the disk, for the save.
 #include "../BenchCore.h"
 #include "model/vdrQuiz.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,6 +48,9 @@ void report(const char *what, double ms, double goalMs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The save's caution about the rank-order questions below goes to a prompter that answers it.
+    ScriptedPrompter prompter(ScriptedPrompter::Lenient);
+    Prompter::install(&prompter);
     QTemporaryDir dir;
 
     vdrQuiz quiz(QStringLiteral("Bench.vdr2"));

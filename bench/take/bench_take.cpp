@@ -17,8 +17,8 @@
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
 #include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/Speaker.h"
+#include "support/ScriptedPrompter.h"
 #include "taking/testScrn.h"
 
 #include <QLabel>

@@ -23,11 +23,11 @@
 #include "panels/MediaFiles.h"
 #include "panels/MultCtr.h"
 #include "panels/SurveyCtr.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/widgets/Canvas.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QAction>
 #include <QApplication>

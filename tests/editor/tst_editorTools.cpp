@@ -17,7 +17,7 @@
 #include "model/viewFilter.h"
 #include "panels/MultCtr.h"
 #include "platform/Resources.h"
-#include "platform/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QDir>
