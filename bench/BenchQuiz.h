@@ -8,7 +8,6 @@
 #include "model/vdrQuiz.h"
 
 #include <QDir>
-#include <QFile>
 #include <QString>
 
 #include <functional>
@@ -38,8 +37,7 @@ inline bool writeChoiceQuiz(const QString &path, const QString &name, int count,
     quiz.setBooleanParams(1, true);
     if (setUp)
         setUp(quiz);
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(quiz.fileData()) >= 0;
+    return quiz.writeFile(path);
 }
 
 // What a take needs around it: the screen of a laptop, the database, the quizzes folder;
