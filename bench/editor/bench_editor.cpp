@@ -30,7 +30,7 @@
 
 namespace {
 // The goals: times the floors, and the filter's in milliseconds.
-constexpr double kShowGoal = 5.4, kStoreGoal = 40, kOpenGoal = 17, kSaveGoal = 1.3;
+constexpr double kShowGoal = 5.4, kStoreGoal = 40, kOpenGoal = 17, kSaveGoal = 2;
 constexpr double kBuildGoalMs = 50, kStepGoalMs = 16, kGrowGoalMs = 50;
 const char *const kInstant = "a response seen as instant";
 
@@ -234,12 +234,9 @@ int main(int argc, char **argv)
     // command opens by name, as the chooser's choice does) and by the model alone.
     const QString folder = Globals::gPrefs->getDefaultLocations(0);
     const QString file = folder + QStringLiteral("/BenchOpen.vdr2");
-    {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || !quiz->writeFileData(&out)) {
-            std::printf("could not write %s\n", qPrintable(file));
-            return 1;
-        }
+    if (!quiz->writeFile(file)) {
+        std::printf("could not write %s\n", qPrintable(file));
+        return 1;
     }
     QList<double> open, openFloor, save, saveFloor;
     for (int r = 0; r < 5; ++r) {
