@@ -1,5 +1,5 @@
-// The media module's movie and sound player, and what opening a file finds.
-#include "mediamodule/MediaParts.h"
+// The movie and sound player, and what opening a file finds.
+#include "platform/media/MediaPlayer.h"
 
 #include <QAudioOutput>
 #include <QEventLoop>
@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 
 namespace {
 
@@ -42,62 +41,34 @@ void setPlayerFile(QMediaPlayer &player, const QString &path)
     delete previous;
 }
 
-class PlayerImpl : public MediaKit::Player
-{
-public:
-    explicit PlayerImpl(MediaKit::PlayerEvents *events)
-    {
-        m_player.setAudioOutput(&m_audio);
-        QObject::connect(&m_player, &QMediaPlayer::durationChanged, &m_player,
-                         [events](qint64 ms) { events->onDuration(ms); });
-        QObject::connect(&m_player, &QMediaPlayer::positionChanged, &m_player,
-                         [events](qint64 ms) { events->onPosition(ms); });
-        QObject::connect(
-            &m_player, &QMediaPlayer::playbackStateChanged, &m_player,
-            [events](QMediaPlayer::PlaybackState s) { events->onPlaybackState(MediaKit::PlaybackState(s)); });
-        QObject::connect(
-            &m_player, &QMediaPlayer::errorOccurred, &m_player,
-            [events](QMediaPlayer::Error e, const QString &text) { events->onError(MediaKit::PlayerError(e), text); });
-    }
-
-    ~PlayerImpl() override
-    {
-        // Destroyed with a file still loaded, the framework's player can be called back about
-        // its decoder's streams while half torn down and crash; emptied first, it has none.
-        QObject::disconnect(&m_player, nullptr, nullptr, nullptr);
-        m_player.stop();
-        setPlayerFile(m_player, QString());
-    }
-
-    void setFile(const QString &path) override { setPlayerFile(m_player, path); }
-    void play() override { m_player.play(); }
-    void pause() override { m_player.pause(); }
-    void stop() override { m_player.stop(); }
-    void setPosition(qint64 ms) override { m_player.setPosition(ms); }
-    qint64 position() const override { return m_player.position(); }
-    qint64 duration() const override { return m_player.duration(); }
-    MediaKit::PlaybackState playbackState() const override { return MediaKit::PlaybackState(m_player.playbackState()); }
-    MediaKit::PlayerError error() const override { return MediaKit::PlayerError(m_player.error()); }
-    void setLoops(int loops) override { m_player.setLoops(loops); }
-    void setVolume(float volume) override { m_audio.setVolume(volume); }
-    QWidget *createVideoOutput(QWidget *parent) override
-    {
-        auto *video = new QVideoWidget(parent);
-        m_player.setVideoOutput(video);
-        return video;
-    }
-
-private:
-    // The output is destroyed after the player that plays into it.
-    QAudioOutput m_audio;
-    QMediaPlayer m_player;
-};
-
 } // namespace
 
-namespace MediaParts {
+MediaPlayer::MediaPlayer(QObject *parent) : QMediaPlayer(parent)
+{
+    // A child: destroyed after the player that plays into it.
+    setAudioOutput(new QAudioOutput(this));
+}
 
-MediaKit::ClipFacts openClip(const QString &path, int timeoutMs)
+MediaPlayer::~MediaPlayer()
+{
+    // Destroyed with a file still loaded, the framework's player can be called back about
+    // its decoder's streams while half torn down and crash; emptied first, it has none.
+    disconnect(this, nullptr, nullptr, nullptr);
+    stop();
+    setPlayerFile(*this, QString());
+}
+
+void MediaPlayer::setFile(const QString &path)
+{
+    setPlayerFile(*this, path);
+}
+
+void MediaPlayer::setVolume(float volume)
+{
+    audioOutput()->setVolume(volume);
+}
+
+MediaPlayer::Clip MediaPlayer::openClip(const QString &path, int timeoutMs)
 {
     QMediaPlayer player;
     // Destroyed with a file still loaded, the framework's player can be called back about
@@ -138,7 +109,7 @@ MediaKit::ClipFacts openClip(const QString &path, int timeoutMs)
     if (failed || (player.error() != QMediaPlayer::NoError && !soundOpened()))
         return {};
 
-    MediaKit::ClipFacts clip;
+    Clip clip;
     clip.opened = true;
     clip.hasVideo = player.hasVideo();
     clip.durationMs = player.duration();
@@ -161,10 +132,3 @@ MediaKit::ClipFacts openClip(const QString &path, int timeoutMs)
     }
     return clip;
 }
-
-std::unique_ptr<MediaKit::Player> newPlayer(MediaKit::PlayerEvents *events)
-{
-    return std::make_unique<PlayerImpl>(events);
-}
-
-} // namespace MediaParts

@@ -1,5 +1,5 @@
-// The media module's sound cues, played on a thread of their own.
-#include "mediamodule/MediaParts.h"
+// The sound cues, played on a thread of their own.
+#include "platform/media/CueSound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -104,6 +104,14 @@ std::chrono::milliseconds audibleLength(const QUrl &source)
     return {};
 }
 
+// Far past the longest cue.
+constexpr std::chrono::seconds kLongestPlay{10};
+// From the play to the sound coming out: the stream made and started, and the sound
+// card's latency.
+constexpr std::chrono::milliseconds kToTheSpeaker{120};
+
+} // namespace
+
 // A cue, each play of it a QSoundEffect of its own on the cues' thread, let go once it
 // has played.
 //
@@ -121,79 +129,56 @@ std::chrono::milliseconds audibleLength(const QUrl &source)
 // buffer (about 150 ms) and what the sound card's latency holds (about 100 ms). So the
 // cue files end in 400 ms of silence, and a cue counts as busy while its sound proper
 // may still be coming out, not through that silence.
-class SoundEffectImpl : public MediaKit::SoundEffect
+CueSound::CueSound(const QUrl &source) : m_source(source), m_audible(audibleLength(source)) {}
+
+void CueSound::setVolume(double volume)
 {
-public:
-    explicit SoundEffectImpl(const QUrl &source) : m_source(source), m_audible(audibleLength(source)) {}
-    void setVolume(double volume) override { m_volume = float(volume); }
-    void play() override
-    {
-        // Busy from here, before the cues' thread has begun it.
-        m_busy->fetch_add(1);
-        m_sinceLastPlay.start();
-        QObject *home = CueThread::home();
-        QMetaObject::invokeMethod(home, [home, source = m_source, volume = m_volume, busy = m_busy] {
-            auto *voice = new QSoundEffect(home);
-            auto done = std::make_shared<bool>(false);
-            // Ends the play once, however it ends.
-            const auto finish = [voice, done, busy] {
-                if (*done)
-                    return;
-                *done = true;
-                busy->fetch_sub(1);
-                voice->deleteLater();
-            };
-            // It stops playing once the whole sound, silence and all, is handed to the server.
-            QObject::connect(voice, &QSoundEffect::playingChanged, voice, [voice, finish] {
-                if (!voice->isPlaying())
-                    finish();
-            });
-            QObject::connect(voice, &QSoundEffect::statusChanged, voice, [voice, finish] {
-                if (voice->status() == QSoundEffect::Error)
-                    finish();
-            });
-            // A play whose output never comes is not kept for good.
-            QTimer::singleShot(kLongestPlay, voice, [voice, finish] {
-                voice->stop();
-                finish();
-            });
-            voice->setSource(source);
-            voice->setVolume(volume);
-            voice->play();
+    m_volume = float(volume);
+}
+
+void CueSound::play()
+{
+    // Busy from here, before the cues' thread has begun it.
+    m_busy->fetch_add(1);
+    m_sinceLastPlay.start();
+    QObject *home = CueThread::home();
+    QMetaObject::invokeMethod(home, [home, source = m_source, volume = m_volume, busy = m_busy] {
+        auto *voice = new QSoundEffect(home);
+        auto done = std::make_shared<bool>(false);
+        // Ends the play once, however it ends.
+        const auto finish = [voice, done, busy] {
+            if (*done)
+                return;
+            *done = true;
+            busy->fetch_sub(1);
+            voice->deleteLater();
+        };
+        // It stops playing once the whole sound, silence and all, is handed to the server.
+        QObject::connect(voice, &QSoundEffect::playingChanged, voice, [voice, finish] {
             if (!voice->isPlaying())
                 finish();
         });
-    }
-    bool isBusy() const override
-    {
-        if (m_busy->load() == 0)
-            return false;
-        // A file of unknown make counts as busy for as long as it plays.
-        return m_audible.count() == 0 || m_sinceLastPlay.elapsed() < (m_audible + kToTheSpeaker).count();
-    }
-
-private:
-    // Far past the longest cue.
-    static constexpr std::chrono::seconds kLongestPlay{10};
-    // From the play to the sound coming out: the stream made and started, and the sound
-    // card's latency.
-    static constexpr std::chrono::milliseconds kToTheSpeaker{120};
-
-    QUrl m_source;
-    std::chrono::milliseconds m_audible;
-    float m_volume = 1.0f;
-    // The plays of this cue begun and not yet ended, counted on both threads.
-    std::shared_ptr<std::atomic<int>> m_busy = std::make_shared<std::atomic<int>>(0);
-    QElapsedTimer m_sinceLastPlay;
-};
-
-} // namespace
-
-namespace MediaParts {
-
-std::unique_ptr<MediaKit::SoundEffect> newSoundEffect(const QUrl &source)
-{
-    return std::make_unique<SoundEffectImpl>(source);
+        QObject::connect(voice, &QSoundEffect::statusChanged, voice, [voice, finish] {
+            if (voice->status() == QSoundEffect::Error)
+                finish();
+        });
+        // A play whose output never comes is not kept for good.
+        QTimer::singleShot(kLongestPlay, voice, [voice, finish] {
+            voice->stop();
+            finish();
+        });
+        voice->setSource(source);
+        voice->setVolume(volume);
+        voice->play();
+        if (!voice->isPlaying())
+            finish();
+    });
 }
 
-} // namespace MediaParts
+bool CueSound::isBusy() const
+{
+    if (m_busy->load() == 0)
+        return false;
+    // A file of unknown make counts as busy for as long as it plays.
+    return m_audible.count() == 0 || m_sinceLastPlay.elapsed() < (m_audible + kToTheSpeaker).count();
+}

@@ -1,11 +1,11 @@
 #include "platform/SingleInstance.h"
-#include "platform/http/NetworkKit.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QIODevice>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -73,6 +74,30 @@ int openLocked(const QString &path)
     return -1;
 }
 
+// Whether the process at the other end of a local socket is this user's: a server in the
+// shared temporary folder (where there is no runtime folder) could be anyone's.
+bool sameUser(const QLocalSocket &socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::getuid();
+}
+
+// A socket connected within msecs to a server at path whose process is this user's; null
+// when there is none, nobodyThere then telling whether nothing listens at path.
+std::unique_ptr<QLocalSocket> connectTo(const QString &path, int msecs, bool &nobodyThere)
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(path);
+    const bool connected = socket->waitForConnected(msecs);
+    nobodyThere = !connected && (socket->error() == QLocalSocket::ServerNotFoundError ||
+                                 socket->error() == QLocalSocket::ConnectionRefusedError);
+    if (!connected || !sameUser(*socket))
+        return nullptr;
+    return socket;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
@@ -126,9 +151,8 @@ bool SingleInstance::claim(Serve serve)
     // answers on it holds the folder, and only a socket nobody answers on is taken. The
     // lock's holder asks nobody: what listens there without the lock is not a copy.
     if (lock == Lock::Unavailable) {
-        NetworkKit::Kit *kit = NetworkKit::kit();
         bool nobodyThere = false;
-        if (kit && kit->connectLocally(m_serverName, kWaitMs, nobodyThere)) {
+        if (connectTo(m_serverName, kWaitMs, nobodyThere)) {
             m_heldElsewhere = true;
             return false;
         }
@@ -148,8 +172,16 @@ void SingleInstance::serve()
 
 void SingleInstance::listen()
 {
-    if (NetworkKit::Kit *kit = NetworkKit::kit())
-        m_server = kit->listenLocally(m_serverName, [this](QIODevice *connection) { take(connection); });
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(m_serverName); // listen refuses a path that holds anything, a socket left behind too
+    if (!server->listen(m_serverName))
+        return;
+    connect(server.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *connection = m_server->nextPendingConnection())
+            take(connection);
+    });
+    m_server = std::move(server);
 }
 
 bool SingleInstance::handOver(const QStringList &documents)
@@ -158,12 +190,11 @@ bool SingleInstance::handOver(const QStringList &documents)
     for (const QString &path : documents)
         message += QFileInfo(path).absoluteFilePath().toUtf8() + '\0';
     message += '\0';
-    NetworkKit::Kit *kit = NetworkKit::kit();
-    if (message.size() > kMaxMessage || !kit)
+    if (message.size() > kMaxMessage)
         return false;
-    std::unique_ptr<QIODevice> first;
+    std::unique_ptr<QLocalSocket> first;
     const QDeadlineTimer serving(kServeWaitMs);
-    for (bool nobodyThere = false; !(first = kit->connectLocally(m_serverName, kWaitMs, nobodyThere));) {
+    for (bool nobodyThere = false; !(first = connectTo(m_serverName, kWaitMs, nobodyThere));) {
         // A copy that holds the folder serves once its window shows: it is waited for.
         if (!m_heldElsewhere || !nobodyThere || serving.hasExpired())
             return false;
@@ -180,7 +211,7 @@ bool SingleInstance::handOver(const QStringList &documents)
     return answer == kTaken;
 }
 
-void SingleInstance::take(QIODevice *connection)
+void SingleInstance::take(QLocalSocket *connection)
 {
     // A connection that has not handed its list over in a moment is dropped, as is one that
     // sends more than any list of documents.

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class QIODevice;
+class QLocalServer;
+class QLocalSocket;
 
 // One copy of the program per data folder: a lock file in the folder decides which copy
 // runs, and that copy alone serves a local server named after the folder, through which a
@@ -15,7 +16,7 @@ class QIODevice;
 // ended: a lock file left behind holds nothing, and the next copy takes it. Where the
 // folder's file system keeps no locks, the lock is taken in this user's runtime folder;
 // where no lock can be had at all, a copy that answers on the server holds the folder.
-// The server is Qt's QLocalServer, of the network module (loaded when it is first needed).
+// The server is Qt's QLocalServer.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -53,13 +54,13 @@ private:
 
     Lock lockFolder();
     void listen();
-    void take(QIODevice *connection);
+    void take(QLocalSocket *connection);
 
     QString m_folder;
     QString m_serverName;
     QString m_lockPath;
     int m_lockFd = -1; // open and locked while this copy holds the folder
-    std::unique_ptr<QObject> m_server;
+    std::unique_ptr<QLocalServer> m_server;
     bool m_claimed = false;
     bool m_heldElsewhere = false; // claim() found another copy holding the folder
 };

@@ -9,12 +9,23 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include <tuple>
 
 namespace {
+// Puts the printer and page of a setup on printer.
+void apply(QPrinter &printer, const PageSetup::Setup &setup)
+{
+    if (!setup.printerName.isEmpty())
+        printer.setPrinterName(setup.printerName);
+    printer.setPageLayout(setup.layout);
+}
+
 // Shows what the dialog asks for: in Qt's own dialog a line above its controls, whose grid
 // moves down a row and so keeps every control's room (a long prompt beside the name field
 // would squeeze the others); a native dialog has no place for it but its title.
@@ -164,29 +175,29 @@ std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const Q
 
 std::unique_ptr<PrintJob> WidgetPrompter::print(const QString &title, const QString &setupText, bool pageRange)
 {
-    PrintKit::Kit *kit = PrintKit::kit();
-    if (!kit)
-        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(title);
     // An unreadable setup text leaves the printer as it comes.
-    std::optional<PageSetup::Setup> setup(std::in_place);
-    if (!PageSetup::fromText(setupText, *setup))
-        setup.reset();
-    std::optional<PrintKit::ChosenPrinter> chosen = kit->print(activeWindow(), title, setup, pageRange);
-    if (!chosen)
+    PageSetup::Setup setup;
+    if (PageSetup::fromText(setupText, setup))
+        apply(*printer, setup);
+    QPrintDialog dlg(printer.get(), activeWindow());
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
+    if (dlg.exec() != QDialog::Accepted)
         return nullptr;
-    return std::make_unique<PrinterJob>(std::move(*chosen));
+    return std::make_unique<PrinterJob>(std::move(printer));
 }
 
 bool WidgetPrompter::pageSetup(QString &setupText)
 {
-    PrintKit::Kit *kit = PrintKit::kit();
-    if (!kit)
-        return false;
+    QPrinter printer;
     PageSetup::Setup setup;
-    const bool known = PageSetup::fromText(setupText, setup);
-    if (!kit->pageSetup(setup, known))
+    if (PageSetup::fromText(setupText, setup))
+        apply(printer, setup);
+    QPageSetupDialog dlg(&printer, nullptr);
+    if (dlg.exec() != QDialog::Accepted)
         return false;
-    setupText = PageSetup::toText(setup);
+    setupText = PageSetup::toText({printer.pageLayout(), printer.printerName()});
     return true;
 }
 
