@@ -22,11 +22,9 @@ namespace {
 // and then an empty one; the first copy answers kTaken once it has them.
 constexpr qint64 kMaxMessage = 1024 * 1024;
 constexpr char kTaken = '\x06';
-// How long the server gives a later copy to hand over, and a later copy the server to answer.
+// How long the server gives a later copy to hand over, a later copy the holder of the
+// lock to listen, and then to answer.
 constexpr int kWaitMs = 3000;
-// How long a later copy waits for the server of a copy that holds the folder but has not
-// shown its window yet.
-constexpr int kServeWaitMs = 10000;
 
 // This user's runtime folder, which Qt makes sure is the user's own (0700); empty when there is none.
 QString runtimeFolder()
@@ -136,7 +134,7 @@ SingleInstance::Lock SingleInstance::lockFolder()
     return errno == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::Unavailable;
 }
 
-bool SingleInstance::claim(Serve serve)
+bool SingleInstance::claim()
 {
     if (m_claimed)
         return true;
@@ -158,16 +156,9 @@ bool SingleInstance::claim(Serve serve)
         }
     }
     m_claimed = true;
-    if (serve == Serve::Now || lock == Lock::Unavailable)
-        listen();
-    return true;
-}
-
-void SingleInstance::serve()
-{
     // Without the server the copy still runs alone; later copies then say they could not reach it.
-    if (m_claimed && !m_server)
-        listen();
+    listen();
+    return true;
 }
 
 void SingleInstance::listen()
@@ -193,9 +184,9 @@ bool SingleInstance::handOver(const QStringList &documents)
     if (message.size() > kMaxMessage)
         return false;
     std::unique_ptr<QLocalSocket> first;
-    const QDeadlineTimer serving(kServeWaitMs);
+    const QDeadlineTimer serving(kWaitMs);
     for (bool nobodyThere = false; !(first = connectTo(m_serverName, kWaitMs, nobodyThere));) {
-        // A copy that holds the folder serves once its window shows: it is waited for.
+        // The copy that holds the folder listens the moment after it took the lock.
         if (!m_heldElsewhere || !nobodyThere || serving.hasExpired())
             return false;
         QThread::msleep(10);

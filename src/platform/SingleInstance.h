@@ -21,25 +21,17 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // When claim() starts the server: at once, or at serve(), once this copy has shown its
-    // window (a later copy that finds the folder held waits a moment for the server). Where
-    // no lock can be had the server is all that holds the folder, and it starts at once.
-    enum class Serve { Now, Later };
-
     explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this copy now holds the folder (or already did) and, unless told to serve
-    // later, listens for later copies; false when another running copy holds it, or the
-    // folder is missing.
-    bool claim(Serve serve = Serve::Now);
-    // Starts listening for later copies, when this copy holds the folder and does not yet.
-    void serve();
-    // True when this copy holds the folder.
-    bool claimed() const { return m_claimed; }
+    // True when this copy now holds the folder (or already did) and listens for later
+    // copies, from that moment on; false when another running copy holds it, or the folder
+    // is missing.
+    bool claim();
     // Hands documents (absolute paths; none to only bring the first copy forward) to
-    // the copy that holds the folder, waiting a moment for its server when claim() found
-    // the folder held; true once that copy said it took them.
+    // the copy that holds the folder, trying again for a moment when claim() found the
+    // folder held and nobody listens yet (the holder between its lock and its server);
+    // true once that copy said it took them.
     bool handOver(const QStringList &documents);
 
     // The lock file's name inside the data folder.

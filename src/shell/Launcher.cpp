@@ -129,7 +129,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS/VDR_Data");
     SingleInstance instance(dataFolder);
     App &app = App::instance();
-    if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
+    if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
         handToTheRunningCopy(instance, documents);
         Prompter::install(previous);
         return 0;
@@ -155,7 +155,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         // first. What the window does not need is made once it shows.
         app.openForFirstWindow();
         // A data folder that could not be made leaves this copy to run alone, as before.
-        if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
+        if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
             // Two first launches at once: the other one got there first.
             Globals::gPrefs->prefFileDirty = false;
             handToTheRunningCopy(instance, documents);
@@ -165,11 +165,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         app.openDatabase();
         fonts.wait();
         StartScrn::makeHub();
-        // Later copies are heard once the start window shows: it needs no server.
-        new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {
-            app.finishOpening();
-            instance.serve();
-        });
+        new AfterFirstPaint(StartScrn::instance(), [&app] { app.finishOpening(); });
     });
     if (beforeRun)
         beforeRun(application);

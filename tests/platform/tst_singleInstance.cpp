@@ -227,20 +227,30 @@ private Q_SLOTS:
         QVERIFY(elsewhere.claim());
     }
 
-    // A copy may hold the folder before it listens (it serves once its window shows): a
-    // later copy that finds the folder held waits for the server, and its documents arrive.
-    void laterCopyWaitsForTheServer()
+    // The lock's holder listens a moment after it took the lock: a later copy that finds the
+    // folder held and nobody listening yet tries again, and its documents arrive; when nobody
+    // comes to listen within its wait, it gives up.
+    void laterCopyWaitsForTheHolderToListen()
     {
-        SingleInstance first(dataFolder());
-        QVERIFY(first.claim(SingleInstance::Serve::Later));
-        QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
+        const QString lockPath = dataFolder() + u'/' + SingleInstance::lockFileName();
+        QFile::remove(lockPath);
+        QLockFile older(lockPath); // the lock as a copy holds it before its server is up
+        QVERIFY(older.tryLock(0));
         SingleInstance second(dataFolder());
         QVERIFY(!second.claim());
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!second.handOver({QStringLiteral("/quizzes/Never.vdr2")}));
+        QVERIFY2(waited.elapsed() < 6000, "a later copy waited far past its 3 s for a server");
+
         std::future<bool> took = std::async(
             std::launch::async, [&second] { return second.handOver({QStringLiteral("/quizzes/Late.vdr2")}); });
         QTest::qWait(200);
-        QCOMPARE(took.wait_for(std::chrono::seconds(0)), std::future_status::timeout); // still waiting
-        first.serve();
+        QCOMPARE(took.wait_for(std::chrono::seconds(0)), std::future_status::timeout); // still trying
+        older.unlock();
+        SingleInstance first(dataFolder());
+        QVERIFY(first.claim());
+        QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
         QVERIFY(handed.wait(5000));
         QVERIFY(took.get());
         QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{QStringLiteral("/quizzes/Late.vdr2")});
