@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -94,6 +95,20 @@ std::unique_ptr<QLocalSocket> connectTo(const QString &path, int msecs, bool &no
     if (!connected || !sameUser(*socket))
         return nullptr;
     return socket;
+}
+
+// Whether the other end of a connection whose message has been read has closed it: read
+// with the message, its end is what is left on the socket.
+bool closedByPeer(QLocalSocket &connection)
+{
+    if (connection.state() != QLocalSocket::ConnectedState)
+        return true;
+    char next = 0;
+    ssize_t got;
+    do
+        got = ::recv(int(connection.socketDescriptor()), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    while (got < 0 && errno == EINTR);
+    return got == 0;
 }
 
 } // namespace
@@ -222,9 +237,21 @@ void SingleInstance::take(QLocalSocket *connection)
         for (const QByteArray &part : seen.left(end).split('\0'))
             if (!part.isEmpty())
                 documents << QString::fromUtf8(part);
+        disconnect(connection, &QIODevice::readyRead, this, nullptr);
+        // A later copy that has stopped waiting (this copy was stopped, or slow past its wait)
+        // has told its user that it could not reach this copy, and has closed its end: this
+        // copy then takes nothing and does not come forward over that message.
+        if (closedByPeer(*connection)) {
+            connection->close();
+            return;
+        }
+        // Forward first, then the answer: the later copy shows its message once answered.
+        const QPointer<QLocalSocket> alive(connection);
+        emit documentsHandedOver(documents);
+        if (!alive)
+            return;
         connection->putChar(kTaken);
         connection->waitForBytesWritten(100);
         connection->close();
-        emit documentsHandedOver(documents);
     });
 }

@@ -38,7 +38,9 @@ public:
     static QString lockFileName() { return QStringLiteral("vendrel.lock"); }
 
 Q_SIGNALS:
-    // A later copy was started on the folder, with these documents (possibly none).
+    // A later copy was started on the folder, with these documents (possibly none). Emitted
+    // before that copy is answered, so that this copy's window comes forward before the
+    // later copy shows its message; never for a later copy that has stopped waiting.
     void documentsHandedOver(const QStringList &documents);
 
 private:

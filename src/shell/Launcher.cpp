@@ -13,6 +13,7 @@
 #include "start/StartScrn.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -137,7 +138,10 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     QObject::connect(&instance, &SingleInstance::documentsHandedOver, &app, [&app](const QStringList &paths) {
         for (const QString &path : paths)
             app.Event_OpenDocument(path);
+        // Forward, and carried out by the window system, before the later copy is answered:
+        // the message it then shows comes above this window.
         VendrelWindow::raiseFrontWindow();
+        QGuiApplication::sync();
     });
 
     // An exception nothing handled opens the error report window over everything.

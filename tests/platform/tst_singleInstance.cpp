@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -163,6 +164,41 @@ class TestSingleInstance : public QObject
             QTest::qWait(200);
         }
         return QString();
+    }
+
+    // A property of the root window, as xprop prints it.
+    static QString rootProperty(const char *name)
+    {
+        QProcess p;
+        p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(name)});
+        p.waitForFinished(10000);
+        return QString::fromLatin1(p.readAllStandardOutput());
+    }
+
+    // The managed windows, bottom to top, as the window manager stacks them (_NET_CLIENT_LIST_STACKING).
+    static QList<quint32> stacking()
+    {
+        const QString out = rootProperty("_NET_CLIENT_LIST_STACKING");
+        QList<quint32> windows;
+        const qsizetype hash = out.indexOf(u'#');
+        if (hash >= 0)
+            for (const QString &id : out.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
+                windows << id.trimmed().toUInt(nullptr, 0);
+        return windows;
+    }
+
+    // The windows of process that the window manager stacks above window; empty when none is.
+    static QStringList above(const QString &window, const QProcess &process)
+    {
+        const QList<quint32> order = stacking();
+        const qsizetype at = order.indexOf(window.toUInt());
+        QStringList found;
+        for (const QString &own :
+             xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(process.processId())})
+                 .split(u'\n', Qt::SkipEmptyParts))
+            if (order.indexOf(own.toUInt()) > at)
+                found << own;
+        return found;
     }
 
     // Starts a second copy with arguments; checks it shows a window of its own (the message),
@@ -479,6 +515,83 @@ private Q_SLOTS:
             return;
         QVERIFY(handed.count() == 1 || handed.wait(5000));
         QCOMPARE(handed.first().first().toStringList(), QStringList{quiz});
+    }
+
+    // A second copy's message is shown above the first copy's window: the first copy brings
+    // its window forward before it answers, and the second copy shows its message after the
+    // answer. A first copy that gets to the hand-over only once the second copy has given up
+    // (it was stopped, and is continued over the "could not be reached" message) does not
+    // come forward over that message. Run under openbox (platform/tst_singleInstance_x11).
+    void secondCopysMessageStaysInFront_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("first copy answers") << false;
+        QTest::newRow("first copy continued after the second gave up") << true;
+    }
+
+    void secondCopysMessageStaysInFront()
+    {
+        QFETCH(bool, stopped);
+        const QString program = qEnvironmentVariable("VENDREL_PROGRAM");
+        if (program.isEmpty() || qEnvironmentVariable("DISPLAY").isEmpty())
+            QSKIP("runs as platform/tst_singleInstance_x11, with the program and an X server");
+        for (const char *tool : {"xdotool", "xprop", "openbox"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("xdotool, xprop or openbox is not installed: run scripts/setup");
+
+        QProcess wm;
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(wm.waitForStarted());
+        const auto stopWm = qScopeGuard([&wm] {
+            wm.terminate();
+            if (!wm.waitForFinished(10000))
+                wm.kill();
+        });
+        // Up once it names its own window on the root window.
+        QTRY_VERIFY_WITH_TIMEOUT(rootProperty("_NET_SUPPORTING_WM_CHECK").contains("window id"), 30000);
+
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment());
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(program, QStringList());
+        QVERIFY(first.waitForStarted());
+        const auto endFirst = qScopeGuard([&first] {
+            ::kill(pid_t(first.processId()), SIGCONT);
+            first.kill();
+            first.waitForFinished(10000);
+        });
+        QVERIFY2(!windowOf(first, 60000).isEmpty(), "the first copy showed no window");
+        if (stopped)
+            ::kill(pid_t(first.processId()), SIGSTOP);
+
+        QProcess second;
+        second.setProcessEnvironment(programEnvironment());
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(program, {m_home.filePath(QStringLiteral("Unit 9.vdr2"))});
+        QVERIFY(second.waitForStarted());
+        const QString box = windowOf(second, 60000);
+        QVERIFY2(!box.isEmpty(), "the second copy showed no message");
+        if (stopped)
+            ::kill(pid_t(first.processId()), SIGCONT);
+        // The first copy hears of the hand-over (again, once continued) within this time.
+        QTRY_VERIFY_WITH_TIMEOUT(stacking().contains(box.toUInt()), 10000);
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < 3000) {
+            const QStringList over = above(box, first);
+            QVERIFY2(
+                over.isEmpty(),
+                qPrintable(QStringLiteral("the first copy's window %1 is above the message").arg(over.join(u' '))));
+            QTest::qWait(100);
+        }
+
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        if (!second.waitForFinished(5000))
+            xdotool({QStringLiteral("key"), QStringLiteral("--window"), box, QStringLiteral("Return")});
+        QVERIFY2(second.state() == QProcess::NotRunning || second.waitForFinished(30000),
+                 "the second copy did not end after its message");
+        QCOMPARE(second.exitCode(), 0);
     }
 };
 
