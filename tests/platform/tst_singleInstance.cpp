@@ -18,6 +18,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -202,8 +203,10 @@ class TestSingleInstance : public QObject
     }
 
     // Starts a second copy with arguments; checks it shows a window of its own (the message),
-    // answers it with Return and checks that the copy then ends with status 0.
-    void secondCopyAnswered(const QString &program, const QStringList &arguments)
+    // runs whileShown with that window, answers it with Return and checks that the copy then
+    // ends with status 0.
+    void secondCopyAnswered(const QString &program, const QStringList &arguments,
+                            const std::function<void(const QString &box)> &whileShown = {})
     {
         QProcess second;
         second.setProcessEnvironment(programEnvironment());
@@ -213,6 +216,8 @@ class TestSingleInstance : public QObject
         const QString box = windowOf(second, 60000);
         QVERIFY2(!box.isEmpty(), "the second copy showed no message");
         QVERIFY(second.state() == QProcess::Running); // waiting on its message
+        if (whileShown)
+            whileShown(box);
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         if (!second.waitForFinished(5000))
@@ -221,6 +226,22 @@ class TestSingleInstance : public QObject
                  "the second copy did not end after its message");
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+    }
+
+    // Checks for a few seconds that no window of first comes above the message box.
+    static void staysAbove(const QString &box, const QProcess &first)
+    {
+        // Stacked once the window manager has framed it.
+        QTRY_VERIFY_WITH_TIMEOUT(stacking().contains(box.toUInt()), 10000);
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < 3000) {
+            const QStringList over = above(box, first);
+            QVERIFY2(
+                over.isEmpty(),
+                qPrintable(QStringLiteral("the first copy's window %1 is above the message").arg(over.join(u' '))));
+            QTest::qWait(100);
+        }
     }
 
 private Q_SLOTS:
@@ -522,23 +543,14 @@ private Q_SLOTS:
     // answer. A first copy that gets to the hand-over only once the second copy has given up
     // (it was stopped, and is continued over the "could not be reached" message) does not
     // come forward over that message. Run under openbox (platform/tst_singleInstance_x11).
-    void secondCopysMessageStaysInFront_data()
-    {
-        QTest::addColumn<bool>("stopped");
-        QTest::newRow("first copy answers") << false;
-        QTest::newRow("first copy continued after the second gave up") << true;
-    }
-
     void secondCopysMessageStaysInFront()
     {
-        QFETCH(bool, stopped);
         const QString program = qEnvironmentVariable("VENDREL_PROGRAM");
         if (program.isEmpty() || qEnvironmentVariable("DISPLAY").isEmpty())
             QSKIP("runs as platform/tst_singleInstance_x11, with the program and an X server");
         for (const char *tool : {"xdotool", "xprop", "openbox"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP("xdotool, xprop or openbox is not installed: run scripts/setup");
-
         QProcess wm;
         wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(wm.waitForStarted());
@@ -561,37 +573,17 @@ private Q_SLOTS:
             first.waitForFinished(10000);
         });
         QVERIFY2(!windowOf(first, 60000).isEmpty(), "the first copy showed no window");
-        if (stopped)
-            ::kill(pid_t(first.processId()), SIGSTOP);
-
-        QProcess second;
-        second.setProcessEnvironment(programEnvironment());
-        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(program, {m_home.filePath(QStringLiteral("Unit 9.vdr2"))});
-        QVERIFY(second.waitForStarted());
-        const QString box = windowOf(second, 60000);
-        QVERIFY2(!box.isEmpty(), "the second copy showed no message");
-        if (stopped)
+        const QStringList quiz{m_home.filePath(QStringLiteral("Unit 9.vdr2"))};
+        // The first copy answers: "Its window has been brought to the front."
+        secondCopyAnswered(program, quiz, [&first](const QString &box) { staysAbove(box, first); });
+        if (QTest::currentTestFailed())
+            return;
+        // Stopped, it answers nothing: the second copy gives up and says so; then it is continued.
+        ::kill(pid_t(first.processId()), SIGSTOP);
+        secondCopyAnswered(program, quiz, [&first](const QString &box) {
             ::kill(pid_t(first.processId()), SIGCONT);
-        // The first copy hears of the hand-over (again, once continued) within this time.
-        QTRY_VERIFY_WITH_TIMEOUT(stacking().contains(box.toUInt()), 10000);
-        QElapsedTimer watched;
-        watched.start();
-        while (watched.elapsed() < 3000) {
-            const QStringList over = above(box, first);
-            QVERIFY2(
-                over.isEmpty(),
-                qPrintable(QStringLiteral("the first copy's window %1 is above the message").arg(over.join(u' '))));
-            QTest::qWait(100);
-        }
-
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        if (!second.waitForFinished(5000))
-            xdotool({QStringLiteral("key"), QStringLiteral("--window"), box, QStringLiteral("Return")});
-        QVERIFY2(second.state() == QProcess::NotRunning || second.waitForFinished(30000),
-                 "the second copy did not end after its message");
-        QCOMPARE(second.exitCode(), 0);
+            staysAbove(box, first);
+        });
     }
 };
 
