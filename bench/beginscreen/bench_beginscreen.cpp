@@ -22,6 +22,7 @@
 #include "platform/SoundCues.h"
 #include "start/StartScrn.h"
 #include "support/SoundServer.h"
+#include "support/TestClock.h"
 #include "taking/testScrn.h"
 
 #include <QApplication>
@@ -78,8 +79,7 @@ void playCountdownGame(const QString &quizzes)
 {
     Globals::gCurQuiz = std::make_shared<vdrQuiz>(QString::fromLatin1(kQuizName));
     Globals::gCurQuiz->readFile(quizzes + QLatin1Char('/') + QString::fromLatin1(kQuizName), false);
-    qint64 now = 0;
-    CountdownClock::setTimeSource([&now] { return now; });
+    TestClock &clock = TestClock::install();
     QPointer<countdownScrn> game = countdownScrn::play();
     if (!game) {
         std::printf("the countdown game did not open\n");
@@ -89,7 +89,7 @@ void playCountdownGame(const QString &quizzes)
         if (q > 0)
             game->HndlActionBtn(game->CDCActionBtn()->myCaption); // Next Question
         game->HndlActionBtn(game->CDCActionBtn()->myCaption);     // Start Timer
-        now += 1500;
+        clock.advance(1500);
         game->clock()->advance();
         if (q != 2)
             game->hndlFieldSelection(game->corAns);
@@ -97,7 +97,7 @@ void playCountdownGame(const QString &quizzes)
         pause(900);
     }
     delete game;
-    CountdownClock::setTimeSource({});
+    TestClock::uninstall();
 }
 
 // One opening, in milliseconds from "Begin": the window made and shown, the opening

@@ -1,5 +1,6 @@
 #include "platform/WebServers.h"
 #include "support/FrameAudit.h"
+#include "support/TestClock.h"
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"
 #include "support/WindowManager.h"
@@ -135,7 +136,7 @@ protected:
         m_ann = QuizFiles::setUpTakesForAnn();
         QVERIFY(DBCtrl::insertClass(QStringLiteral("Art")));
     }
-    void tearDownTest() override { QuizFiles::restoreClocks(); }
+    void tearDownTest() override { TestClock::uninstall(); }
 
 private:
     qint64 m_ann = 0;

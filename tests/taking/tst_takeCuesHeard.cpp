@@ -1,4 +1,5 @@
 #include "support/SoundServer.h"
+#include "support/TestClock.h"
 #include "support/WindowTest.h"
 
 #include "../panels/MediaFixture.h"
@@ -86,23 +87,21 @@ protected:
         SoundCues::setRecording(false);
         env->prompter.setBeepsHeard(true);
         gPrefs->prNoShowCDCInstr = true;
-        s_clockMs = 1'000'000;
-        testScrn::setTakeClock([] { return s_clockMs; });
-        CountdownClock::setTimeSource([] { return s_clockMs; });
+        m_clock = &TestClock::install();
     }
-    void tearDownTest() override { QuizFiles::restoreClocks(); }
+    void tearDownTest() override { TestClock::uninstall(); }
 
 private:
     // A game of three questions with its chimes and doors heard: right, no pick, right.
     void playCountdownGame();
     // Opens the take of name and waits for its begin screen.
     QPointer<testScrn> openTake(const QString &name);
-    // Moves the take clock on and runs the timer's action; what it played, if anything,
+    // Moves the clock on and runs the timer's action; what it played, if anything,
     // heard from then until a quiet spell.
     QList<SoundServer::Run> tick(testScrn *w, const char *timerAction, qint64 advanceMs);
     void expectCue(testScrn *w, const char *timerAction, qint64 advanceMs, bool chime, const QString &when);
 
-    static inline qint64 s_clockMs = 0;
+    TestClock *m_clock = nullptr;
     SoundServer m_sound;
     qint64 m_ann = 0;
 };
@@ -127,7 +126,7 @@ void TestTakeCuesHeard::playCountdownGame()
         if (q > 0)
             click(game->CDCActionBtn()); // Next Question
         click(game->CDCActionBtn());     // Start Timer
-        s_clockMs += 1500;
+        m_clock->advance(1500);
         game->clock()->advance();
         if (q != 1)
             click(game->ansFld(int(game->corAns))->viewport());
@@ -157,7 +156,7 @@ QList<SoundServer::Run> TestTakeCuesHeard::tick(testScrn *w, const char *timerAc
 {
     m_sound.waitForSilence(150, 3000);
     const qint64 from = m_sound.now();
-    s_clockMs += advanceMs;
+    m_clock->advance(advanceMs);
     QMetaObject::invokeMethod(w, timerAction);
     if (m_sound.waitForSound(from, 1000) >= 0)
         m_sound.waitForSilence(150, 3000);
