@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -60,9 +59,7 @@ void writeQuiz(const QString &path, int questions)
     quiz.myParams.seqHi = quint16(questions - 1);
     // Taken again and again: no grade stored stops the next opening.
     quiz.setBooleanParams(1, true);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(quiz.fileData());
+    quiz.writeFile(path);
 }
 
 // Keeps events flowing for ms milliseconds.

@@ -18,8 +18,8 @@
 #include "model/vdrQuiz.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/Speaker.h"
+#include "support/ScriptedPrompter.h"
 #include "taking/testScrn.h"
 
 #include <QLabel>
@@ -100,8 +100,7 @@ void writeQuiz(const QString &path, bool severalTakes, qint64 quizLimit = 0)
     quiz.myParams.seqHi = kQuestions - 1;
     quiz.setBooleanParams(1, severalTakes);
     quiz.setQuizTime(quizLimit);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(quiz.fileData()) < 0)
+    if (!quiz.writeFile(path))
         std::printf("the quiz file could not be written\n");
 }
 
