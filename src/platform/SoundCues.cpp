@@ -2,12 +2,10 @@
 #include "platform/Resources.h"
 #include "platform/media/CueSound.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
-#include <QMediaDevices>
 #include <QTimer>
 #include <QUrl>
 
@@ -61,9 +59,7 @@ void playAndWait(const QString &name, int volume)
     play(name, volume);
     if (g_recording || g_muted || !qApp)
         return;
-    // Without an output device the cue never plays: there is nothing to wait for.
-    if (QMediaDevices::audioOutputs().isEmpty())
-        return;
+    // A cue that cannot sound (no sound server, no output) is not busy: there is nothing to wait for.
     CueSound *e = effect(name);
     QElapsedTimer t;
     t.start();
