@@ -1,6 +1,6 @@
 #include "platform/Speaker.h"
 
-#include "platform/media/MediaKit.h"
+#include "platform/media/SpeechEngine.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -72,8 +72,7 @@ bool Speaker::ensureEngine()
         return !m_engineFailed;
     if (m_engineFailed)
         return false;
-    if (MediaKit::Kit *kit = MediaKit::kit())
-        m_engine = kit->openSpeechEngine(this);
+    m_engine = openSpeechEngine(this);
     if (!m_engine) {
         m_engineFailed = true;
         return false;

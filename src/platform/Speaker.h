@@ -6,9 +6,7 @@
 
 #include <memory>
 
-namespace MediaKit {
 class SpeechEngine;
-}
 
 // A queue of phrases over the system's speech synthesiser: speech-dispatcher
 // through its own library where a speech-dispatcher can be reached, otherwise
@@ -58,7 +56,7 @@ private:
     // The program is quitting: stops speaking, waiting a little for the synthesiser to hear it.
     void stopForQuit();
 
-    std::unique_ptr<MediaKit::SpeechEngine> m_engine;
+    std::unique_ptr<SpeechEngine> m_engine;
     bool m_engineFailed = false;
     bool m_recording = false;
     // A phrase is with the engine and has not yet ended or been stopped.

@@ -13,6 +13,7 @@
 #include "start/StartScrn.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -131,14 +132,17 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS/VDR_Data");
     SingleInstance instance(dataFolder);
     App &app = App::instance();
-    if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
+    if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
         handToTheRunningCopy(instance, documents);
         return 0;
     }
     QObject::connect(&instance, &SingleInstance::documentsHandedOver, &app, [&app](const QStringList &paths) {
         for (const QString &path : paths)
             app.Event_OpenDocument(path);
+        // Forward, and carried out by the window system, before the later copy is answered:
+        // the message it then shows comes above this window.
         VendrelWindow::raiseFrontWindow();
+        QGuiApplication::sync();
     });
 
     // An exception nothing handled opens the error report window over everything.
@@ -156,7 +160,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         // first. What the window does not need is made once it shows.
         app.openForFirstWindow();
         // A data folder that could not be made leaves this copy to run alone, as before.
-        if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
+        if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
             // Two first launches at once: the other one got there first.
             Globals::gPrefs->prefFileDirty = false;
             handToTheRunningCopy(instance, documents);
@@ -166,11 +170,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         app.openDatabase();
         fonts.wait();
         StartScrn::makeHub();
-        // Later copies are heard once the start window shows: it needs no server.
-        new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {
-            app.finishOpening();
-            instance.serve();
-        });
+        new AfterFirstPaint(StartScrn::instance(), [&app] { app.finishOpening(); });
     });
     if (beforeRun)
         beforeRun(application);

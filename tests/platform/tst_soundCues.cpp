@@ -1,5 +1,4 @@
 #include "platform/SoundCues.h"
-#include "platform/media/MediaKit.h"
 #include "support/TestBase.h"
 
 #include <QElapsedTimer>
@@ -18,7 +17,6 @@ private Q_SLOTS:
         TestEnvironment env;
         qputenv("PULSE_SERVER", "unix:/nonexistent/vendrel-test/pulse");
         SoundCues::setRecording(false);
-        QVERIFY(MediaKit::kit());
         for (const char *cue : {"btnClick", "beep", "Ding", "btnClick"}) {
             QElapsedTimer t;
             t.start();

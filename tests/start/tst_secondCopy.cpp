@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QString, explanation);
         QProcess *first = copy("first");
         QVERIFY(first->waitForStarted());
-        // It serves once its window shows.
+        // It serves once it holds the folder.
         QTRY_VERIFY_WITH_TIMEOUT(holdsSocket(m_home.filePath(QStringLiteral("run"))), 60000);
         if (stopped)
             ::kill(pid_t(first->processId()), SIGSTOP);

@@ -1,5 +1,5 @@
-// The media module's sound cues, played from the sound server's sample cache.
-#include "mediamodule/MediaParts.h"
+// The sound cues, played from the sound server's sample cache.
+#include "platform/media/CueSound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,10 +13,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
 // A cue's sound, read once from its WAV file, and what the sound server has of it.
-struct CueSound
+struct CueSound::Sample
 {
     // Its name in the sound server's sample cache.
     QByteArray name;
@@ -40,10 +38,14 @@ struct CueSound
     void silence() { silent.store(asked.load()); }
 };
 
+namespace {
+
+using Sample = CueSound::Sample;
+
 // Reads a cue file (from the resources when the URL says qrc:) as the server takes it.
-std::shared_ptr<CueSound> readCue(const QUrl &source)
+std::shared_ptr<Sample> readCue(const QUrl &source)
 {
-    auto sound = std::make_shared<CueSound>();
+    auto sound = std::make_shared<Sample>();
     sound->name = "vendrel-" + source.fileName().toUtf8();
     QFile file(source.scheme() == QLatin1String("qrc") ? QLatin1Char(':') + source.path() : source.toLocalFile());
     if (!file.open(QIODevice::ReadOnly))
@@ -121,14 +123,14 @@ public:
     }
 
     // Keeps the sound for the run: libpulse's thread may name it until the end.
-    void adopt(const std::shared_ptr<CueSound> &sound)
+    void adopt(const std::shared_ptr<Sample> &sound)
     {
         pa_threaded_mainloop_lock(m_loop);
         m_sounds.push_back(sound);
         pa_threaded_mainloop_unlock(m_loop);
     }
 
-    void play(CueSound *sound, double volume)
+    void play(Sample *sound, double volume)
     {
         const pa_volume_t v = volume <= 0 ? PA_VOLUME_MUTED : pa_sw_volume_from_linear(qMin(volume, 1.0));
         pa_threaded_mainloop_lock(m_loop);
@@ -219,7 +221,7 @@ private:
     }
 
     // Plays what is queued for the sound, putting it into the cache first. With the lock held.
-    void send(CueSound *sound)
+    void send(Sample *sound)
     {
         if (sound->pcm.isEmpty()) {
             sound->queued.clear();
@@ -242,7 +244,7 @@ private:
         sound->queued.clear();
     }
 
-    void upload(CueSound *sound)
+    void upload(Sample *sound)
     {
         sound->sent = 0;
         sound->upload = pa_stream_new(m_context, sound->name.constData(), &sound->spec, nullptr);
@@ -285,7 +287,7 @@ private:
 
     static void uploadWanted(pa_stream *s, size_t length, void *data)
     {
-        auto *sound = static_cast<CueSound *>(data);
+        auto *sound = static_cast<Sample *>(data);
         const size_t n = qMin(length, size_t(sound->pcm.size() - sound->sent));
         if (n > 0 && pa_stream_write(s, sound->pcm.constData() + sound->sent, n, nullptr, 0, PA_SEEK_RELATIVE) == 0)
             sound->sent += qsizetype(n);
@@ -295,7 +297,7 @@ private:
 
     void uploadChanged(pa_stream *s)
     {
-        CueSound *sound = nullptr;
+        Sample *sound = nullptr;
         for (const auto &each : m_sounds)
             if (each->upload == s)
                 sound = each.get();
@@ -325,7 +327,7 @@ private:
     {
         if (success)
             return;
-        auto *sound = static_cast<CueSound *>(data);
+        auto *sound = static_cast<Sample *>(data);
         sound->cached = false;
         sound->silence();
     }
@@ -339,56 +341,46 @@ private:
     bool m_ready = false;
     bool m_failed = false;
     QElapsedTimer m_sinceFailure;
-    std::vector<std::shared_ptr<CueSound>> m_sounds;
+    std::vector<std::shared_ptr<Sample>> m_sounds;
     // Upload streams libpulse may still hold; let go with the connection.
     std::vector<pa_stream *> m_spentUploads;
 };
+
+// From the play to the sound coming out: the server's request and the sound card's latency.
+constexpr std::chrono::milliseconds kToTheSpeaker{120};
+
+} // namespace
 
 // A cue: its sound, played through the server's cache.
 //
 // The server's sink plays a cue out to its end; the cue counts as busy while its sound
 // proper may still be coming out, not through the silence it ends in.
-class SoundEffectImpl : public MediaKit::SoundEffect
+CueSound::CueSound(const QUrl &source) : m_sound(readCue(source))
 {
-public:
-    explicit SoundEffectImpl(const QUrl &source) : m_sound(readCue(source))
-    {
-        if (CueServer *server = CueServer::instance())
-            server->adopt(m_sound);
-    }
-    void setVolume(double volume) override { m_volume = volume; }
-    void play() override
-    {
-        // Busy from here, before the server has it.
-        m_sound->asked.fetch_add(1);
-        m_sinceLastPlay.start();
-        if (CueServer *server = CueServer::instance())
-            server->play(m_sound.get(), m_volume);
-        else
-            m_sound->silence();
-    }
-    bool isBusy() const override
-    {
-        return m_sinceLastPlay.isValid() && m_sound->silent.load() < m_sound->asked.load() &&
-               m_sinceLastPlay.elapsed() < (m_sound->audible + kToTheSpeaker).count();
-    }
-
-private:
-    // From the play to the sound coming out: the server's request and the sound card's latency.
-    static constexpr std::chrono::milliseconds kToTheSpeaker{120};
-
-    std::shared_ptr<CueSound> m_sound;
-    double m_volume = 1.0;
-    QElapsedTimer m_sinceLastPlay;
-};
-
-} // namespace
-
-namespace MediaParts {
-
-std::unique_ptr<MediaKit::SoundEffect> newSoundEffect(const QUrl &source)
-{
-    return std::make_unique<SoundEffectImpl>(source);
+    if (CueServer *server = CueServer::instance())
+        server->adopt(m_sound);
 }
 
-} // namespace MediaParts
+CueSound::~CueSound() = default;
+
+void CueSound::setVolume(double volume)
+{
+    m_volume = volume;
+}
+
+void CueSound::play()
+{
+    // Busy from here, before the server has it.
+    m_sound->asked.fetch_add(1);
+    m_sinceLastPlay.start();
+    if (CueServer *server = CueServer::instance())
+        server->play(m_sound.get(), m_volume);
+    else
+        m_sound->silence();
+}
+
+bool CueSound::isBusy() const
+{
+    return m_sinceLastPlay.isValid() && m_sound->silent.load() < m_sound->asked.load() &&
+           m_sinceLastPlay.elapsed() < (m_sound->audible + kToTheSpeaker).count();
+}

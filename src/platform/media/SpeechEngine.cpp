@@ -1,5 +1,5 @@
-// The media module's speech: speech-dispatcher, or Qt's default synthesiser.
-#include "mediamodule/MediaParts.h"
+// Speech: speech-dispatcher, or Qt's default synthesiser.
+#include "platform/media/SpeechEngine.h"
 
 #include <QTextToSpeech>
 #include <QTimer>
@@ -47,7 +47,7 @@ QByteArray speechMarkup(const QString &text)
 // never answer (one stuck shutting down). So every call to it runs on a thread of the
 // engine's own, in the order asked; the GUI thread hands jobs over without waiting and
 // hears back through queued calls on the context object.
-class DispatcherEngine : public MediaKit::SpeechEngine
+class DispatcherEngine : public SpeechEngine
 {
 public:
     explicit DispatcherEngine(QObject *context) : m_link(std::make_shared<Link>()), m_state(std::make_shared<State>())
@@ -311,10 +311,10 @@ private:
 };
 
 // Qt's default synthesiser, on systems whose Qt speaks through something other than speech-dispatcher.
-class QtEngine : public MediaKit::SpeechEngine
+class QtEngine : public SpeechEngine
 {
 public:
-    static std::unique_ptr<MediaKit::SpeechEngine> open(QObject *context)
+    static std::unique_ptr<SpeechEngine> open(QObject *context)
     {
         // Qt's speechd backend is its default here: it would only try the
         // speech-dispatcher just found unreachable, seconds more of waiting.
@@ -358,7 +358,7 @@ private:
 
 // speech-dispatcher when it answers; otherwise Qt's default synthesiser, should that be
 // another one, with the phrase that was waiting for speech-dispatcher.
-class FirstReachableEngine : public MediaKit::SpeechEngine
+class FirstReachableEngine : public SpeechEngine
 {
 public:
     explicit FirstReachableEngine(QObject *context) : m_context(context)
@@ -386,7 +386,7 @@ public:
     }
 
 private:
-    void use(std::unique_ptr<MediaKit::SpeechEngine> engine)
+    void use(std::unique_ptr<SpeechEngine> engine)
     {
         m_active = std::move(engine);
         m_active->done = [this] {
@@ -412,18 +412,14 @@ private:
     }
 
     QObject *m_context;
-    std::unique_ptr<MediaKit::SpeechEngine> m_active;
-    std::unique_ptr<MediaKit::SpeechEngine> m_spent;
+    std::unique_ptr<SpeechEngine> m_active;
+    std::unique_ptr<SpeechEngine> m_spent;
     QString m_waiting; // handed over and not yet ended
 };
 
 } // namespace
 
-namespace MediaParts {
-
-std::unique_ptr<MediaKit::SpeechEngine> openSpeechEngine(QObject *context)
+std::unique_ptr<SpeechEngine> openSpeechEngine(QObject *context)
 {
     return std::make_unique<FirstReachableEngine>(context);
 }
-
-} // namespace MediaParts
