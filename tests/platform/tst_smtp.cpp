@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -389,6 +390,26 @@ private Q_SLOTS:
         QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
         QTest::qWait(100);
         QVERIFY(!reported);
+    }
+
+    // The program quitting during a send ends it and joins the worker, though the window
+    // that owns the client is still there: the send's one report is Cancelled.
+    void quitEndsTheSend()
+    {
+        SmtpPeer peer({QStringLiteral("--silent")});
+        QVERIFY(peer.port());
+        auto client = clientFor(peer, false);
+        client->setConnectTimeout(30000);
+        client->setSendTimeout(30000);
+        client->appendMessage(unitResults());
+        client->send();
+        QTest::qWait(200);
+        QVERIFY(client->isSending());
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+        // Its worker ended with the quit: the report is already waiting in the queue.
+        const SmtpResult result = waitForResult(*client, 500);
+        QCOMPARE(result.outcome, Outcome::Cancelled);
     }
 
     // A message that would break out of its header lines never reaches a server.
