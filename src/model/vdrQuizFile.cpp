@@ -5,6 +5,7 @@
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
 #include "app/QuizLockPassword.h"
+#include "app/StudentPassword.h"
 #include "model/ModelFolders.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
@@ -216,6 +217,16 @@ bool vdrQuiz::beginSave(bool saveAs)
 // beginSave, which names the quiz file.
 bool vdrQuiz::saveFile(const QString &target)
 {
+    // An earlier file's locking password is kept as a hash from the first save on; where
+    // none can be made, nothing is written.
+    QString lock;
+    try {
+        lock = QuizLockPassword::upgraded(myParams.testLockingPW);
+    } catch (const PasswordHashingError &e) {
+        StudentPassword::tellRefused(
+            e, QStringLiteral("The quiz was not saved, because its password cannot be stored on this computer."));
+        return false;
+    }
     QFileInfo targetInfo(target);
     if (targetInfo.isSymLink())
         targetInfo = QFileInfo(targetInfo.symLinkTarget());
@@ -236,8 +247,7 @@ bool vdrQuiz::saveFile(const QString &target)
         myParams.categorySet = myCurCats.getSetName();
         myParams.myCatsToGive = myCurCats.getNumGiveByCatAsString();
     }
-    // An earlier file's locking password is kept as a hash from the first save on.
-    myParams.testLockingPW = QuizLockPassword::upgraded(myParams.testLockingPW);
+    myParams.testLockingPW = lock;
     // An uncommitted QSaveFile removes its temporary file: a failed save leaves nothing behind.
     if (!writeFileOverlapped(file) || !file.flush() || ::fsync(file.handle()) != 0)
         throw VendrelError(QStringLiteral("writing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));

@@ -1,3 +1,4 @@
+#include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 
 #include "RosterTestSupport.h"
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void importEncodings();
     void largeRosterImportsWhileTheWindowAnswers();
     void importReadErrorIsShown();
+    void importWhenPasswordsCannotBeStored();
     void importRefusesLongFields_data();
     void importRefusesLongFields();
     void importRefusesBinaryAndCanBeStopped();
@@ -718,6 +720,30 @@ void TestNameScrn::importReadErrorIsShown()
     QCOMPARE(env->prompter.messages().size(), 2);
     QVERIFY(errorReports.isEmpty());
     QVERIFY(students().isEmpty());
+}
+
+// Where OpenSSL refuses the derivation (roster/tst_nameScrn_nullProvider), a roster with
+// passwords is refused as a whole with the reason; one without passwords needs no hash.
+void TestNameScrn::importWhenPasswordsCannotBeStored()
+{
+    if (!RefusedHashing::refused())
+        QSKIP("OpenSSL derives hashes here; run with OPENSSL_CONF naming the null provider");
+    NameScrn2 *w = importInto(QStringLiteral("Period 1"), "Ann\tSmith\t1\tpw1\nBob\tJones\t2\t\n");
+    QVERIFY(w);
+    QCOMPARE(env->prompter.messages(),
+             QStringList{"The names were not imported, because passwords cannot be stored on this computer."});
+    QVERIFY2(env->prompter.shown().constLast().explanation.contains(QStringLiteral("error:")),
+             qPrintable(env->prompter.shown().constLast().explanation));
+    QVERIFY(errorReports.isEmpty());
+    QVERIFY(students().isEmpty());
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 0);
+
+    const QString path = env->home() + QStringLiteral("/no-passwords.txt");
+    RosterTest::writeFile(path, "Ann Smith\nBob Jones\n");
+    env->prompter.queuePath(path);
+    chooseMenu(w, QStringLiteral("FileImportNames"));
+    QCOMPARE(students(), (QStringList{"Period 1|Ann|Smith|", "Period 1|Bob|Jones|"}));
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 2);
 }
 
 void TestNameScrn::importRefusesLongFields_data()
