@@ -22,13 +22,13 @@
 #include "platform/SoundCues.h"
 #include "start/StartScrn.h"
 #include "support/SoundServer.h"
+#include "support/TestClock.h"
 #include "taking/testScrn.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -59,9 +59,7 @@ void writeQuiz(const QString &path, int questions)
     quiz.myParams.seqHi = quint16(questions - 1);
     // Taken again and again: no grade stored stops the next opening.
     quiz.setBooleanParams(1, true);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(quiz.fileData());
+    quiz.writeFile(path);
 }
 
 // Keeps events flowing for ms milliseconds.
@@ -78,8 +76,7 @@ void playCountdownGame(const QString &quizzes)
 {
     Globals::gCurQuiz = std::make_shared<vdrQuiz>(QString::fromLatin1(kQuizName));
     Globals::gCurQuiz->readFile(quizzes + QLatin1Char('/') + QString::fromLatin1(kQuizName), false);
-    qint64 now = 0;
-    CountdownClock::setTimeSource([&now] { return now; });
+    TestClock &clock = TestClock::install();
     QPointer<countdownScrn> game = countdownScrn::play();
     if (!game) {
         std::printf("the countdown game did not open\n");
@@ -89,7 +86,7 @@ void playCountdownGame(const QString &quizzes)
         if (q > 0)
             game->HndlActionBtn(game->CDCActionBtn()->myCaption); // Next Question
         game->HndlActionBtn(game->CDCActionBtn()->myCaption);     // Start Timer
-        now += 1500;
+        clock.advance(1500);
         game->clock()->advance();
         if (q != 2)
             game->hndlFieldSelection(game->corAns);
@@ -97,7 +94,7 @@ void playCountdownGame(const QString &quizzes)
         pause(900);
     }
     delete game;
-    CountdownClock::setTimeSource({});
+    TestClock::uninstall();
 }
 
 // One opening, in milliseconds from "Begin": the window made and shown, the opening

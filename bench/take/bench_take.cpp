@@ -16,9 +16,10 @@
 #include "controls/newCnvBtn.h"
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
+#include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/Speaker.h"
+#include "support/ScriptedPrompter.h"
 #include "taking/testScrn.h"
 
 #include <QLabel>
@@ -99,8 +100,7 @@ void writeQuiz(const QString &path, bool severalTakes, qint64 quizLimit = 0)
     quiz.myParams.seqHi = kQuestions - 1;
     quiz.setBooleanParams(1, severalTakes);
     quiz.setQuizTime(quizLimit);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(quiz.fileData()) < 0)
+    if (!quiz.writeFile(path))
         std::printf("the quiz file could not be written\n");
 }
 
@@ -154,6 +154,19 @@ void bareSelect(sqlite3 *db, const char *sql, qint64 student, const QByteArray &
     sqlite3_finalize(st);
 }
 
+// The program's clock with its steady count running speedUp times as fast as the real one.
+class FastClock final : public Clock
+{
+public:
+    explicit FastClock(qint64 speedUp) : m_speedUp(speedUp) { m_real.start(); }
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    qint64 steadyMs() const override { return m_real.nsecsElapsed() * m_speedUp / 1'000'000; }
+
+private:
+    qint64 m_speedUp;
+    QElapsedTimer m_real;
+};
+
 // The take of the quiz opened by the window up to its begin screen; the window is deleted after.
 testScrn *openForTake()
 {
@@ -173,16 +186,15 @@ testScrn *openForTake()
 void quizLimitDrift()
 {
     constexpr qint64 kLimit = 3600, kSpeedUp = 200;
-    QElapsedTimer real;
-    real.start();
-    testScrn::setTakeClock([&real] { return real.nsecsElapsed() * kSpeedUp / 1'000'000; });
+    const FastClock fast(kSpeedUp);
+    Clock::install(&fast);
     const QString path = Globals::gPrefs->getDefaultLocations(0) + QLatin1Char('/') + QString::fromLatin1(kQuizName);
     writeQuiz(path, true, kLimit);
     testScrn *w = openForTake();
     const int tickMs = int(1000 / kSpeedUp);
     w->perQuizTimer()->setInterval(tickMs);
     QMetaObject::invokeMethod(w->beginTestBtn(), "MouseUp", Qt::DirectConnection, Q_ARG(int, 0), Q_ARG(int, 0));
-    const qint64 start = testScrn::takeClockMs();
+    const qint64 start = Clock::instance().steadyMs();
     Speaker::instance().say(QStringLiteral("A long question read aloud while the clock runs. ").repeated(40));
 
     qint64 floorTicks = 0, floorEnd = -1;
@@ -190,7 +202,7 @@ void quizLimitDrift()
     floor.setInterval(tickMs);
     QObject::connect(&floor, &QTimer::timeout, [&] {
         if (++floorTicks == kLimit) {
-            floorEnd = testScrn::takeClockMs();
+            floorEnd = Clock::instance().steadyMs();
             floor.stop();
         }
     });
@@ -204,19 +216,19 @@ void quizLimitDrift()
     while (end < 0 || floorEnd < 0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         if (end < 0 && !w->testInProgress) {
-            end = testScrn::takeClockMs();
+            end = Clock::instance().steadyMs();
             // Grading and the results are not part of this figure: the hand-off to
             // them (the pre-grading prompt, which nothing here answers) never starts,
             // however long the floor still runs on a loaded machine.
             w->hndlResultsTimer()->stop();
         }
-        if (testScrn::takeClockMs() - start > (kLimit + 600) * 1000)
+        if (Clock::instance().steadyMs() - start > (kLimit + 600) * 1000)
             break;
     }
     floor.stop();
     w->hndlResultsTimer()->stop();
     delete w;
-    testScrn::setTakeClock({});
+    Clock::install(nullptr);
     const double ours = end < 0 ? -1 : std::abs(double(end - start - kLimit * 1000)) / 1000;
     // A tick-counting timer that has not counted the hour ten minutes after it is late by more than that.
     const QString plain = floorEnd < 0

@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 #include "app/FileTypes1.h"
 #include "app/vdrPrefs.h"
+#include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/SoundCues.h"
@@ -37,7 +38,6 @@ int gStrdScrnWdt = 0;
 namespace {
 QMutex g_todayLock;
 QDateTime g_today;
-std::function<QDateTime()> g_clock;
 } // namespace
 
 QDateTime gToday()
@@ -48,15 +48,9 @@ QDateTime gToday()
 
 void renewToday()
 {
-    const QDateTime now = g_clock ? g_clock() : QDateTime::currentDateTime();
+    const QDateTime now = Clock::instance().now();
     QMutexLocker lock(&g_todayLock);
     g_today = now;
-}
-
-void setClock(std::function<QDateTime()> clock)
-{
-    g_clock = std::move(clock);
-    renewToday();
 }
 
 // ---- Text -------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class vdrPrefs;
@@ -46,10 +45,8 @@ extern int gStrdScrnWdt;
 
 // Today: the moment at which it was last made. Safe to read from any thread.
 QDateTime gToday();
-// Replaces today with the present moment (from the clock, settable by tests).
+// Replaces today with the present moment, read from the program's clock (platform/Clock.h).
 void renewToday();
-// Tests: the clock renewToday reads; an empty function restores the system clock.
-void setClock(std::function<QDateTime()> clock);
 
 // The program's line end in texts it builds line by line.
 inline const QString EOL = QStringLiteral("\n");

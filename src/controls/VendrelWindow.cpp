@@ -79,12 +79,80 @@ private:
     VendrelWindow *m_window;
 };
 
+namespace {
+// Keeps a floating window above the window it serves. A window manager raises a clicked window
+// with its transients, but not always with the floating ones among them: openbox stacks a
+// utility window whose owner is a dialog under that dialog. Raised again once its owner is
+// active, without taking the keyboard from it, the floating window stays in front.
+class InFrontOfOwner : public QObject
+{
+public:
+    InFrontOfOwner(QWidget *floating, QWidget *owner) : QObject(floating), m_floating(floating)
+    {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate && m_floating->isVisible())
+            m_floating->raise();
+        return false;
+    }
+
+private:
+    QWidget *m_floating;
+};
+
+// The edge of a sheet, which has no frame: a one-pixel line in the palette's dark colour along
+// the inside of the sheet, over whatever lies there. It takes no mouse press and no room, so no
+// control moves and the sheet keeps its size.
+class SheetEdge : public QWidget
+{
+public:
+    explicit SheetEdge(QWidget *sheet) : QWidget(sheet)
+    {
+        setObjectName(QStringLiteral("sheetEdge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        sheet->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            fit();
+        else if (e->type() == QEvent::ChildAdded)
+            raise(); // above every control, also those made after it
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter g(this);
+        g.setPen(palette().color(QPalette::Dark));
+        g.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    void fit()
+    {
+        const QRect all = parentWidget()->rect();
+        setGeometry(all);
+        setMask(QRegion(all) - QRegion(all.adjusted(1, 1, -1, -1)));
+        raise();
+    }
+};
+} // namespace
+
 VendrelWindow::VendrelWindow(const char *name, const Frame &frame, QWidget *parent)
     : QMainWindow(parent, flagsFor(frame)), m_frame(frame)
 {
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(frame.title);
+    // A window without title text passes a blank: the platform fills an empty title with the
+    // program's name, which the window lists would then show.
+    setWindowTitle(frame.title.isEmpty() ? QStringLiteral(" ") : frame.title);
     if (frame.kind == Kind::Modal)
         setWindowModality(Qt::ApplicationModal);
     else if (frame.kind == Kind::Sheet)
@@ -104,6 +172,10 @@ VendrelWindow::VendrelWindow(const char *name, const Frame &frame, QWidget *pare
     resize(frame.size);
     m_content->resize(frame.size);
     m_controls = new ControlTable(m_content, frame.size);
+    if (frame.kind == Kind::Floating && parent)
+        new InFrontOfOwner(this, parent->window());
+    if (frame.kind == Kind::Sheet && !frame.titleBar)
+        giveSheetEdge(this);
 }
 
 void VendrelWindow::buildControls(std::initializer_list<ControlSpec> specs)
@@ -153,6 +225,11 @@ private:
     QPointer<QWidget> m_owner;
 };
 } // namespace
+
+void VendrelWindow::giveSheetEdge(QWidget *sheet)
+{
+    new SheetEdge(sheet);
+}
 
 void VendrelWindow::placeSheet(QWidget *sheet, QWidget *owner)
 {

@@ -76,6 +76,10 @@ public:
     // bar left out), there also after that window moves or changes size: a sheet cannot be
     // moved, so it stays within the window it belongs to.
     static void placeSheet(QWidget *sheet, QWidget *owner);
+    // Gives sheet, a window without a title bar, an edge of its own that tells it from the
+    // window under it: a one-pixel line in its palette's dark colour just inside it, over what
+    // lies there. No control moves and the sheet keeps its size. (A sheet of this base has it.)
+    static void giveSheetEdge(QWidget *sheet);
 
 protected:
     // name: the window's object name (its class name, by which tests find it).

@@ -1,31 +1,5 @@
 #include "countdown/CountdownClock.h"
-
-#include <QElapsedTimer>
-
-namespace {
-CountdownClock::TimeSource &timeSource()
-{
-    static CountdownClock::TimeSource source;
-    return source;
-}
-} // namespace
-
-void CountdownClock::setTimeSource(TimeSource source)
-{
-    timeSource() = std::move(source);
-}
-
-qint64 CountdownClock::now()
-{
-    if (timeSource())
-        return timeSource()();
-    static QElapsedTimer steady = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return steady.elapsed();
-}
+#include "platform/Clock.h"
 
 CountdownClock::CountdownClock(QObject *parent) : QObject(parent)
 {
@@ -36,13 +10,13 @@ CountdownClock::CountdownClock(QObject *parent) : QObject(parent)
 
 void CountdownClock::startPause()
 {
-    m_pauseDue = now() + kPauseMs;
+    m_pauseDue = Clock::instance().steadyMs() + kPauseMs;
     arm();
 }
 
 void CountdownClock::startTicks()
 {
-    m_tickDue = now() + kTickMs;
+    m_tickDue = Clock::instance().steadyMs() + kTickMs;
     arm();
 }
 
@@ -63,10 +37,10 @@ void CountdownClock::hold(bool held)
     if (held == this->held())
         return;
     if (held) {
-        m_heldSince = now();
+        m_heldSince = Clock::instance().steadyMs();
     } else {
         // What was due moves on by the time the clock stood still.
-        const qint64 stood = now() - m_heldSince;
+        const qint64 stood = Clock::instance().steadyMs() - m_heldSince;
         m_heldSince = -1;
         if (m_pauseDue >= 0)
             m_pauseDue += stood;
@@ -82,7 +56,7 @@ void CountdownClock::advance()
         return;
     // An event's handler may stop or restart the clock; each step reads the state anew.
     for (;;) {
-        const qint64 t = now();
+        const qint64 t = Clock::instance().steadyMs();
         if (m_pauseDue >= 0 && m_pauseDue <= t) {
             m_pauseDue = -1;
             Q_EMIT pauseTimer_Action();
@@ -108,5 +82,5 @@ void CountdownClock::arm()
         m_wake.stop();
         return;
     }
-    m_wake.start(int(qBound<qint64>(0, next - now(), kPauseMs)));
+    m_wake.start(int(qBound<qint64>(0, next - Clock::instance().steadyMs(), kPauseMs)));
 }

@@ -3,24 +3,17 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
-
 // The clock of a countdown question: a single pause (3000 ms) after which
-// ticks come every 500 ms until stopped. It reads the time from a source that
-// tests may set, so a test moves time on and calls advance() to have the due
-// events raised at once, in order. While held (a modal window covers the
-// game) no time passes for the clock.
+// ticks come every 500 ms until stopped. It counts on the program's steady
+// clock (platform/Clock.h), so a test that installs its own moves time on and
+// calls advance() to have the due events raised at once, in order. While held
+// (a modal window covers the game) no time passes for the clock.
 class CountdownClock : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 kPauseMs = 3000;
     static constexpr qint64 kTickMs = 500;
-
-    // The milliseconds the clocks read; nullptr: a steady clock of the system.
-    using TimeSource = std::function<qint64()>;
-    static void setTimeSource(TimeSource source);
-    static qint64 now();
 
     explicit CountdownClock(QObject *parent = nullptr);
 

@@ -242,14 +242,15 @@ void create2::askAppend()
 
 void create2::FinishImportAndShow()
 {
-    if (!gCurQuiz)
+    if (!gCurQuiz || gCurQuiz->getTotalQs() < 0)
         return;
     gCurQuiz->curQNum = 0;
     initSettings(false);
-    getCurrentQ();
+    // The filtered view's list was made without the questions just added.
+    rebuildFilterList();
+    // The first question with its own points and difficulty, which a store takes back.
+    displayNextQuestion();
     gCurQuiz->setSeqHiToMax();
-    setTabVisibility(gCurQuiz->getType());
-    setArrowVisibility();
     gCurQuiz->paramsSet = false;
     paramWarning()->setVisible(true);
     update();

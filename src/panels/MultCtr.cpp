@@ -468,13 +468,17 @@ void MultCtr::setCtrlPositions()
 
 void MultCtr::keyPressEvent(QKeyEvent *e)
 {
-    if (hndlKeyDown(Keys::keyText(e), 0))
+    if (!Keys::isModifierAlone(e) && hndlKeyDown(Keys::keyText(e), 0))
         return;
     QWidget::keyPressEvent(e);
 }
 
 bool MultCtr::eventFilter(QObject *watched, QEvent *event)
 {
+    // A modifier pressed alone is no key: it neither chooses nor beeps nor counts as typing
+    // in an answer (its field, which types nothing for it, hands it on to the panel).
+    if (event->type() == QEvent::KeyPress && Keys::isModifierAlone(static_cast<QKeyEvent *>(event)))
+        return false;
     for (int i = 0; i < 7; ++i) {
         if (watched == m_ansBtn[i]) {
             if (event->type() == QEvent::Enter)

@@ -592,7 +592,8 @@ void MultCtr::doSpeakCorAns()
 bool MultCtr::hndlKeyDown(const QString &key, qint64 source)
 {
     // In the editor every key is a change to the question and is typed as usual;
-    // a modifier pressed alone (the Control of a shortcut) changes nothing.
+    // a key that types nothing (a function key) changes nothing.
+    // A modifier pressed alone never comes here (the panel's key routes pass it by).
     if (!gIsTesting && myRevStatus == 0) {
         if (!key.isEmpty())
             Q_EMIT makeQuizDirty();

@@ -52,6 +52,7 @@ addURLScrn::addURLScrn(QWidget *parent) : QDialog(parent, Qt::Sheet | Qt::Framel
     setWindowTitle(QStringLiteral("Add URL"));
     setWindowModality(Qt::WindowModal);
     setFixedSize(440, 240);
+    VendrelWindow::giveSheetEdge(this);
     if (parent)
         VendrelWindow::placeSheet(this, parent);
     m_controls = new ControlTable(this, QSize(440, 240));

@@ -19,4 +19,9 @@ inline const QChar DownArrow = QChar(31);
 // The key of the event as the program's one-character key text (empty when none).
 QString keyText(const QKeyEvent *event);
 
+// True when the event is a modifier key (Shift, Control, Alt, AltGr, Meta, Super, Hyper)
+// pressed or let go by itself: it types nothing and is no key of the program's, only a
+// part of the next one.
+bool isModifierAlone(const QKeyEvent *event);
+
 } // namespace Keys

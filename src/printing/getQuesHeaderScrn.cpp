@@ -35,6 +35,7 @@ getQuesHeaderScrn::getQuesHeaderScrn(QWidget *parent)
     setWindowTitle(QStringLiteral("Question Headers"));
     setFixedSize(430, 346);
     // A sheet of the printed document: no title bar, Continue its one way out.
+    VendrelWindow::giveSheetEdge(this);
     if (parent)
         VendrelWindow::placeSheet(this, parent);
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

@@ -502,6 +502,12 @@ void printerRTFScrn::setNewMargins()
 
 void printerRTFScrn::findReplaceBtn_MouseUp()
 {
+    // The open find window comes forward rather than a second one over it.
+    if (myFindScrn && myFindScrn->isVisible() && !myFindScrn->isClosing()) {
+        myFindScrn->raise();
+        myFindScrn->activateWindow();
+        return;
+    }
     myFindScrn = new RTFScrnFind(mainTA(), this);
 }
 

@@ -3,11 +3,49 @@
 #include "platform/OnDemandModule.h"
 #include "platform/widgets/PrintKit.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace {
+
+// The page setup's preview, in both dialogs, draws its text at a quarter of the default
+// font's point size; the program gives its default font in pixels (its windows' text keeps
+// to their controls so), which have no point size. While a dialog is open the default font
+// is the same size given in points; the pixels come back with the dialog's end, in every
+// window before anything is printed.
+class DefaultFontInPoints
+{
+public:
+    DefaultFontInPoints() : m_kept(QApplication::font())
+    {
+        if (m_kept.pixelSize() <= 0)
+            return;
+        QFont points = m_kept;
+        points.setPointSizeF(QFontInfo(m_kept).pointSizeF());
+        use(points);
+    }
+    ~DefaultFontInPoints()
+    {
+        if (QApplication::font() != m_kept)
+            use(m_kept);
+    }
+    DefaultFontInPoints(const DefaultFontInPoints &) = delete;
+    DefaultFontInPoints &operator=(const DefaultFontInPoints &) = delete;
+
+private:
+    // The windows take a new default font from events that are posted: they are handed
+    // over here, so that no window is left with the other one.
+    static void use(const QFont &font)
+    {
+        QApplication::setFont(font);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+    }
+
+    const QFont m_kept;
+};
 
 // Puts the printer and page of a setup on printer.
 void apply(QPrinter &printer, const PageSetup::Setup &setup)
@@ -27,6 +65,7 @@ public:
         printer->setDocName(title);
         if (setup)
             apply(*printer, *setup);
+        const DefaultFontInPoints points;
         QPrintDialog dlg(printer.get(), parent);
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
         if (dlg.exec() != QDialog::Accepted)
@@ -44,6 +83,7 @@ public:
         QPrinter printer;
         if (setupKnown)
             apply(printer, setup);
+        const DefaultFontInPoints points;
         QPageSetupDialog dlg(&printer, nullptr);
         if (dlg.exec() != QDialog::Accepted)
             return false;

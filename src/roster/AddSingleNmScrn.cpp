@@ -27,7 +27,7 @@ std::function<QWidget *(QWidget *)> dialogNameField(const char *placeholder)
     return [placeholder](QWidget *parent) -> QWidget * {
         auto *f = new QLineEdit(parent);
         f->setPlaceholderText(QString::fromLatin1(placeholder));
-        f->setMaxLength(int(RosterFile::maxFieldChars));
+        RosterFile::boundField(f);
         return f;
     };
 }

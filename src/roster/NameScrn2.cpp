@@ -52,7 +52,7 @@ template <class Make> std::function<QWidget *(QWidget *)> formField(Make extra)
                                         "QLineEdit:disabled { color: #808080; }"));
         f->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         // What is typed or pasted is kept to the bound an imported field has.
-        f->setMaxLength(int(RosterFile::maxFieldChars));
+        RosterFile::boundField(f);
         extra(f);
         return f;
     };

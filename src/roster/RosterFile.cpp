@@ -3,8 +3,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QValidator>
 
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace RosterFile {
 
@@ -19,7 +23,53 @@ QString withoutControls(const QString &text)
             out += c;
     return out;
 }
+// Keeps a field to the bound: what was just put in ends at the cursor, and its last
+// characters go, as many as the bound is passed by.
+class FieldBound : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        qsizetype over = fieldLength(input) - maxFieldChars;
+        if (over <= 0)
+            return Acceptable;
+        const qsizetype end = std::clamp<qsizetype>(pos, 0, input.size());
+        qsizetype start = end;
+        for (; over > 0 && start > 0; --over) {
+            --start;
+            if (start > 0 && input.at(start).isLowSurrogate() && input.at(start - 1).isHighSurrogate())
+                --start;
+        }
+        // Too long after the cursor too: the change is refused whole.
+        if (over > 0)
+            return Invalid;
+        input.remove(start, end - start);
+        pos = int(start);
+        return Acceptable;
+    }
+};
 } // namespace
+
+qsizetype fieldLength(QStringView field)
+{
+    // A surrogate pair is one character; a lone surrogate counts as one, as it shows.
+    qsizetype n = field.size();
+    for (qsizetype i = 1; i < field.size(); ++i)
+        if (field.at(i).isLowSurrogate() && field.at(i - 1).isHighSurrogate()) {
+            --n;
+            ++i;
+        }
+    return n;
+}
+
+void boundField(QLineEdit *field)
+{
+    // The field's own limit cuts a huge paste at once, at the most units the bound's
+    // characters can take; the validator then counts characters.
+    field->setMaxLength(int(2 * maxFieldChars));
+    field->setValidator(new FieldBound(field));
+}
 
 Student parseLine(const QString &line)
 {
@@ -104,8 +154,9 @@ QStringList numberedLines(const QString &text, QList<qsizetype> *numbers)
 
 bool hasLongField(const Student &s)
 {
+    // A field of no more units than the bound has no more characters.
     for (const QString *f : {&s.first, &s.last, &s.uniqueID, &s.password})
-        if (f->size() > maxFieldChars)
+        if (f->size() > maxFieldChars && fieldLength(*f) > maxFieldChars)
             return true;
     return false;
 }

@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
+
+class QLineEdit;
 
 // The roster import text: one student a line, the fields first name, last
 // name, ID and password separated by tabs (a line without a tab is split at
@@ -24,6 +27,15 @@ inline constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
 // The most characters a field holds, imported or typed: far beyond any name or
 // identifier, and short enough for the names window to list and paint at once.
 inline constexpr qsizetype maxFieldChars = 1000;
+
+// The length of a field as the bound counts it: in characters (Unicode code points),
+// so that an emoji or another character beyond the first 65,536 counts once, as the
+// user counts it, though the text holds it in two units.
+qsizetype fieldLength(QStringView field);
+// Keeps a form's one-line field to the bound, typed or pasted: of what is put in, the
+// characters beyond the bound are dropped from its end, as a field's own length limit
+// (which counts units) does.
+void boundField(QLineEdit *field);
 
 // The student of one line (never empty: empty lines are skipped before). The
 // names lose any control characters.

@@ -69,7 +69,9 @@ SetScaleScrn::SetScaleScrn(QWidget *parent)
     : VendrelWindow(
           "SetScaleScrn",
           [] {
+              // A sheet: no title bar, so no close box; "Set Scale" is its one way out.
               Frame f{Kind::Sheet, QStringLiteral("Set Grading Scale"), QSize(300, 300)};
+              f.titleBar = false;
               f.resizable = false;
               f.closeBox = f.minimiseBox = f.maximiseBox = false;
               return f;

@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -114,8 +115,9 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     Application application(qtArgumentCount, qtArguments.data());
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
 
+    // Installed until everything made below has ended, the single-copy lock included.
     MsgBoxPrompter prompter;
-    Prompter *previous = Prompter::install(&prompter);
+    const auto uninstall = qScopeGuard([previous = Prompter::install(&prompter)] { Prompter::install(previous); });
 
     // A document opened from the desktop arrives as a path on the command line.
     QStringList documents;
@@ -132,7 +134,6 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     App &app = App::instance();
     if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
         handToTheRunningCopy(instance, documents);
-        Prompter::install(previous);
         return 0;
     }
     QObject::connect(&instance, &SingleInstance::documentsHandedOver, &app, [&app](const QStringList &paths) {
@@ -175,7 +176,6 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     if (beforeRun)
         beforeRun(application);
     const int status = application.exec();
-    Prompter::install(previous);
     // The speech engine's thread is joined; only a speech-dispatcher that does not answer
     // ends the program at once instead.
     Speaker::endOfRun(status);

@@ -1,6 +1,7 @@
 #include "taking/preGradeRevScrn.h"
 #include "app/Globals.h"
 #include "controls/ControlMakers.h"
+#include "controls/VendrelWindow.h"
 #include "controls/newCnvBtn.h"
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
@@ -38,6 +39,7 @@ preGradeRevScrn::preGradeRevScrn() : PromptWindow(QStringLiteral("Review/Grade T
     // A sheet: no title bar, and only a choice closes it.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(400, 396);
+    VendrelWindow::giveSheetEdge(this);
     m_controls = new ControlTable(this, QSize(400, 396));
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     m_controls->build({

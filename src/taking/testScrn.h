@@ -129,10 +129,6 @@ public:
     // The pause dialog: save the take for later, stop it, or go on.
     void HndlTestPause();
 
-    // The clock the time limits count against, in milliseconds: a monotonic one
-    // unless set (tests and benchmarks); an empty function restores it.
-    static void setTakeClock(std::function<qint64()> msNow);
-    static qint64 takeClockMs();
     // Speaks the begin screen: the student, the quiz, the time limits, how to begin.
     void doSpeakBeginTest();
 
@@ -227,7 +223,7 @@ private:
     bool m_takeBegun = false;     // the begin button and Return start nothing again
     bool m_handedToGrading = false;
     bool m_soundToStart = false; // the opening pause starts the run's sound output
-    qint64 m_quesDeadline = 0;   // on the take clock
+    qint64 m_quesDeadline = 0;   // on the steady clock (Clock::steadyMs)
     qint64 m_quizDeadline = 0;
     bool m_quesWarned = false;
     bool m_quizWarned = false;

@@ -16,6 +16,7 @@
 #include "panels/MatchCtr.h"
 #include "panels/MultCtr.h"
 #include "panels/SurveyCtr.h"
+#include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/SoundCues.h"
@@ -25,7 +26,6 @@
 #include "taking/testScrn.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,22 +36,6 @@
 using namespace Globals;
 
 namespace {
-std::function<qint64()> &takeClockSlot()
-{
-    static std::function<qint64()> clock;
-    return clock;
-}
-
-qint64 steadyMs()
-{
-    static QElapsedTimer since = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return since.elapsed();
-}
-
 void showCountdown(QLineEdit *minutes, QLineEdit *seconds, QProgressBar *bar, qint64 count, qint64 limit)
 {
     minutes->setText(QString::number(count / 60));
@@ -71,27 +55,16 @@ const QImage &arrowPicture(const char *name)
 
 // ---- The clocks ----------------------------------------------------------------------------
 
-void testScrn::setTakeClock(std::function<qint64()> msNow)
-{
-    takeClockSlot() = std::move(msNow);
-}
-
-qint64 testScrn::takeClockMs()
-{
-    const auto &clock = takeClockSlot();
-    return clock ? clock() : steadyMs();
-}
-
 qint64 testScrn::secondsLeft(qint64 deadlineMs)
 {
     // Whole seconds still to go, a started second counting as left.
-    const qint64 ms = deadlineMs - takeClockMs();
+    const qint64 ms = deadlineMs - Clock::instance().steadyMs();
     return ms > 0 ? (ms + 999) / 1000 : ms / 1000;
 }
 
 void testScrn::startQuesClock()
 {
-    m_quesDeadline = takeClockMs() + myQuesTime * 1000;
+    m_quesDeadline = Clock::instance().steadyMs() + myQuesTime * 1000;
     // A count warns when it goes from above the mark to the mark or below (a busy moment can
     // skip a second); one that starts there has nothing to go down from and never warns.
     m_quesWarned = myQuesTime <= kWarnAt;
@@ -99,7 +72,7 @@ void testScrn::startQuesClock()
 
 void testScrn::startQuizClock()
 {
-    m_quizDeadline = takeClockMs() + myQuizTime * 1000;
+    m_quizDeadline = Clock::instance().steadyMs() + myQuizTime * 1000;
     m_quizWarned = myQuizTime <= kWarnAt;
 }
 

@@ -56,7 +56,9 @@ void testScrn::initTest()
     if (!notice.isEmpty())
         noticeFld()->setText(notice);
     setTimerViews();
-    content()->setFocusPolicy(Qt::StrongFocus);
+    // Return and Enter on the begin screen reach the window's own key handler. The content
+    // holds the focus without taking it from a click: a click on a control that takes no
+    // focus (an answer button) leaves it where the question's panel put it.
     content()->setFocus();
     if (gSpeechOn)
         doSpeakBeginTest();

@@ -8,6 +8,7 @@
 #include "app/copyThread.h"
 #include "support/FolderListing.h"
 #include "support/TestBase.h"
+#include "support/TestClock.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -109,7 +110,8 @@ private Q_SLOTS:
     {
         DBCtrl::closeDatabase();
         Globals::gPrefs.reset();
-        Globals::setClock({});
+        TestClock::uninstall();
+        Globals::renewToday();
         env->checkNoUnexpectedDialogs();
         env.reset();
     }
@@ -158,7 +160,7 @@ private Q_SLOTS:
     {
         const QString location = env->home() + "/Backups";
         makeStorage(location);
-        Globals::setClock([] { return QDateTime(QDate(2025, 5, 6), QTime(7, 8), Qt::UTC); });
+        TestClock::install().setDate(QDateTime(QDate(2025, 5, 6), QTime(7, 8), Qt::UTC));
         Globals::renewToday();
         // An older copy with a file the quizzes no longer have, and what an interrupted run left.
         writeFile(location + "/Vendrel_Backup/Quizzes/Deleted.vdr2", "gone");

@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "support/TestBase.h"
+#include "support/TestClock.h"
 
 #include "app/SqlDatabase.h"
 
@@ -47,11 +48,12 @@ private Q_SLOTS:
     void aStoredTakeHoldsTheTakerQuizAndDate()
     {
         TestEnvironment env;
-        Globals::setClock([] { return QDateTime(QDate(2024, 3, 9), QTime(10, 30)); });
+        TestClock::install().setDate(QDateTime(QDate(2024, 3, 9), QTime(10, 30)));
         const QString misses = "3, 5,\t7";
         QCOMPARE(DBCtrl::sc_InsertScore(taker(7, "Unit 3.VDR2"), misses), qint64(1));
         QCOMPARE(Globals::gToday().date(), QDate(2024, 3, 9));
-        Globals::setClock({});
+        TestClock::uninstall();
+        Globals::renewToday();
         QCOMPARE(sqlite("SELECT TakeID, StID, TotQs, QName, StName, StClass, rawScore FROM ScoreData"),
                  QStringLiteral("1|7|19|Unit 3|Student 7|Room 4|17 of 20"));
         const QString date = QLocale().toString(QDate(2024, 3, 9), QLocale::ShortFormat);

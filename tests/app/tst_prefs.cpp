@@ -3,6 +3,7 @@
 #include "PrefsFixture.h"
 #include "app/Globals.h"
 #include "support/TestBase.h"
+#include "support/TestClock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +22,14 @@ private Q_SLOTS:
     void init()
     {
         wipe();
-        Globals::setClock([this] { return m_now; });
+        TestClock::install().setDate(m_now);
+        Globals::renewToday();
     }
-    void cleanupTestCase() { Globals::setClock({}); }
+    void cleanupTestCase()
+    {
+        TestClock::uninstall();
+        Globals::renewToday();
+    }
 
     void letterGrade_data()
     {
@@ -179,7 +185,8 @@ private Q_SLOTS:
     {
         vdrPrefs p{vdrPrefs::NoLoad{}};
         QCOMPARE(p.getInitialDate(), nowSeconds());
-        Globals::setClock([this] { return m_now.addDays(3); });
+        TestClock::install().setDate(m_now.addDays(3));
+        Globals::renewToday();
         QCOMPARE(p.getInitialDate(), nowSeconds());
     }
 

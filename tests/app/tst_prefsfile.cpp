@@ -7,6 +7,7 @@
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "support/TestBase.h"
+#include "support/TestClock.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -139,7 +140,8 @@ private Q_SLOTS:
     {
         wipe();
         m_keyring = keyringAnswers();
-        Globals::setClock([this] { return m_now; });
+        TestClock::install().setDate(m_now);
+        Globals::renewToday();
     }
     void init()
     {

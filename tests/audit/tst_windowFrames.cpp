@@ -1,5 +1,6 @@
 #include "platform/WebServers.h"
 #include "support/FrameAudit.h"
+#include "support/TestClock.h"
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"
 #include "support/WindowManager.h"
@@ -60,6 +61,7 @@
 #include "panels/seeMediaScrn.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/ControlTable.h"
 #include "platform/widgets/WidgetPrompter.h"
 #include "printing/RTFScrnFind.h"
 #include "printing/printerRTFScrn.h"
@@ -135,7 +137,7 @@ protected:
         m_ann = QuizFiles::setUpTakesForAnn();
         QVERIFY(DBCtrl::insertClass(QStringLiteral("Art")));
     }
-    void tearDownTest() override { QuizFiles::restoreClocks(); }
+    void tearDownTest() override { TestClock::uninstall(); }
 
 private:
     qint64 m_ann = 0;
@@ -183,14 +185,29 @@ private:
         if (!seen)
             QTest::qFail(qPrintable(name + QStringLiteral(" never came")), __FILE__, __LINE__);
     }
-    // A sheet: no title bar, over the middle of the window it belongs to (its title bar left
-    // out), and its title kept as the window's own, for the window list, though nothing draws it.
+    // A sheet: no title bar but an edge of its own, over the middle of the window it belongs to
+    // (its title bar left out), and its title kept as the window's own, for the window list,
+    // though nothing draws it. The edge takes no room: the sheet is as large as its table makes
+    // it, each control at its place there.
     static void checkSheet(QWidget *sheet, const QWidget *over, const QString &title, Close close, const QString &name)
     {
-        QCOMPARE(sheet->windowTitle(), title);
         if (over)
             QCOMPARE(sheet->geometry().center(), over->window()->geometry().center());
-        check(sheet, none, {QString(), false, close}, name);
+        for (const ControlTable *table : sheet->findChildren<ControlTable *>()) {
+            auto *host = qobject_cast<QWidget *>(table->parent());
+            if (host != sheet && host->parentWidget() != sheet)
+                continue;
+            QCOMPARE(host->size(), table->builtSize());
+            for (const QWidget *c : host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (const QRect built = table->builtGeometry(c->objectName()); built.isValid())
+                    QVERIFY2(c->geometry() == built,
+                             qPrintable(WindowTest::describe(c) + QStringLiteral(" stands at (%1, %2) %3 x %4")
+                                                                      .arg(c->x())
+                                                                      .arg(c->y())
+                                                                      .arg(c->width())
+                                                                      .arg(c->height())));
+        }
+        check(sheet, none, {title, false, close, nullptr, true}, name);
     }
     // The title the X server holds for w, as xprop reads it ("_NET_WM_NAME(UTF8_STRING) = ..."),
     // or Qt's side of it offscreen.
@@ -344,7 +361,8 @@ void tst_windowFrames::rows()
         chooseMenu(e, QStringLiteral("ControlShowSpecial")); // "Show Special Chars"
         auto *palette = qobject_cast<specCharPallet *>(e->specWin.data());
         QVERIFY(palette && QTest::qWaitForWindowExposed(palette));
-        check(palette, Buttons{true, true, false}, {QStringLiteral("Special Characters")}, "specCharPallet");
+        check(palette, Buttons{true, true, false}, {QStringLiteral("Special Characters"), true, Close::Refused, e},
+              "specCharPallet");
     });
     QTest::newRow("quiz parameters and their two sheets") << AuditSteps([=, this] {
         create2 *e = openEditor(layoutQuiz(QStringLiteral("00[=]0570")));
@@ -360,21 +378,17 @@ void tst_windowFrames::rows()
                 // over the middle of the parameters' content.
                 nested(
                     QStringLiteral("catsToGiveScrn"),
-                    [&](QWidget *c) {
-                        QVERIFY(c->geometry().center() == p->geometry().center());
-                        check(c, none, {QString(), false, Close::Closes}, "catsToGiveScrn");
-                    },
+                    [&](QWidget *c) { checkSheet(c, p, QString(), Close::Closes, "catsToGiveScrn"); },
                     [&] { catsToGiveScrn::showMe(p); });
                 // The allowed classes: no title bar, and a close saves as "Save" does.
                 nested(
                     QStringLiteral("classesToAllowScrn"),
                     [&](QWidget *c) {
-                        QVERIFY(c->geometry().center() == p->geometry().center());
                         auto *list = qobject_cast<classesToAllowScrn *>(c)->catList();
                         for (int row = 0; row < list->topLevelItemCount(); ++row)
                             if (list->topLevelItem(row)->text(1) == QLatin1String("Art"))
                                 list->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
-                        check(c, none, {QString(), false, Close::Closes}, "classesToAllowScrn");
+                        checkSheet(c, p, QString(), Close::Closes, "classesToAllowScrn");
                     },
                     [&] { classesToAllowScrn::showMe(p); });
                 QCOMPARE(gCurQuiz->getDisallowedClasses(), QStringList{QStringLiteral("Art")});
@@ -421,7 +435,7 @@ void tst_windowFrames::rows()
         e->openFindWindow();
         auto *w = qobject_cast<findScrn *>(e->findWin.data());
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
-        check(w, closeOnly, {QStringLiteral("Find")}, "findScrn");
+        check(w, closeOnly, {QStringLiteral("Find"), true, Close::Refused, e}, "findScrn");
     });
     QTest::newRow("view filters") << AuditSteps([=, this] {
         create2 *e = openEditor(layoutQuiz(QStringLiteral("00[=]0570")));
@@ -637,7 +651,8 @@ void tst_windowFrames::rows()
                 [&] { press(w->findChild<newCnvBtn *>(QStringLiteral("marginsBtn"))); });
             press(w->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn")));
             QVERIFY(w->myFindScrn && QTest::qWaitForWindowExposed(w->myFindScrn));
-            check(w->myFindScrn, closeOnly, {QStringLiteral("Search and Replace")}, "RTFScrnFind");
+            check(w->myFindScrn, closeOnly, {QStringLiteral("Search and Replace"), true, Close::Refused, w},
+                  "RTFScrnFind");
         });
         create2 *e = openEditor(quizOf({0, 0}));
         QVERIFY(e);
@@ -681,14 +696,14 @@ void tst_windowFrames::rows()
             QStringLiteral("exportInfoScrn"),
             [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Untitled")}, "exportInfoScrn"); },
             [&] { exportInfoScrn::getExData(w); });
-        // "Set Scale" is the scale's one way out: a close from the frame stores what is typed.
+        // A sheet over the scores; "Set Scale" is its one way out: a close request stores what is typed.
         gPrefs->prGrScale = QStringLiteral("90,80,70,60");
         onModal(
             QStringLiteral("SetScaleScrn"),
-            [](QWidget *d) {
+            [w](QWidget *d) {
                 auto *s = qobject_cast<SetScaleScrn *>(d);
                 s->MyScaleFld(3)->setText(QStringLiteral("65"));
-                check(d, none, {QStringLiteral("Set Grading Scale"), true, Close::Closes}, "SetScaleScrn");
+                checkSheet(d, w, QStringLiteral("Set Grading Scale"), Close::Closes, "SetScaleScrn");
             },
             [&] { SetScaleScrn::edit(w); });
         QCOMPARE(gPrefs->prGrScale, QStringLiteral("90,80,70,65"));

@@ -1,3 +1,4 @@
+#include "support/TestClock.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -24,7 +25,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -91,17 +91,16 @@ private Q_SLOTS:
 protected:
     void setUpTest() override
     {
-        m_now = 100000;
-        CountdownClock::setTimeSource([this] { return m_now; });
+        m_clock = &TestClock::install();
         r = std::make_shared<QRandomGenerator>(42u);
         gPrefs->prNoShowCDCInstr = true;
         gCurTester = std::make_shared<tester>(7, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
                                               QStringLiteral("A-7"), QStringLiteral("Colours.vdr2"));
     }
-    void tearDownTest() override { CountdownClock::setTimeSource({}); }
+    void tearDownTest() override { TestClock::uninstall(); }
 
 private:
-    qint64 m_now = 0;
+    TestClock *m_clock = nullptr;
 
     countdownScrn *open(const QList<Ques> &questions)
     {
@@ -111,10 +110,10 @@ private:
             return nullptr;
         return w;
     }
-    // Moves the settable clock on and has the game take what fell due.
+    // Moves the clock on and has the game take what fell due.
     void advance(countdownScrn *w, qint64 ms)
     {
-        m_now += ms;
+        m_clock->advance(ms);
         w->clock()->advance();
     }
     static QString caption(countdownScrn *w) { return w->CDCActionBtn()->myCaption; }
@@ -195,6 +194,10 @@ void TestCountdown::pointsFallAndDoorsShut()
     // The pause: three seconds at 1000.
     advance(w, 2999);
     QCOMPARE(w->curPtTotal, 1000);
+    // The computer's clock set an hour on is no time passing for the game.
+    m_clock->setDate(m_clock->now().addSecs(3600));
+    advance(w, 0);
+    QVERIFY(w->clock()->pauseActive());
     advance(w, 1);
     QCOMPARE(w->curPtTotal, 1000);
     QList<qint64> seen;
@@ -516,10 +519,7 @@ void TestCountdown::offerInTheTestWindow()
     vdrQuiz quiz = makeQuiz("Mixed.vdr2", questions);
     quiz.myParams.seqHi = quint16(seqHi);
     QDir().mkpath(gPrefs->getDefaultLocations(0));
-    QFile f(gPrefs->getDefaultLocations(0) + "/Mixed.vdr2");
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(quiz.fileData());
-    f.close();
+    QVERIFY(quiz.writeFile(gPrefs->getDefaultLocations(0) + "/Mixed.vdr2"));
     QVERIFY(DBCtrl::insertClass(QStringLiteral("Math")));
     const qint64 ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
     gCurTester = std::make_shared<tester>(ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"), QStringLiteral("A-7"),

@@ -24,11 +24,11 @@
 #include "panels/MediaFiles.h"
 #include "panels/MultCtr.h"
 #include "panels/SurveyCtr.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/widgets/Canvas.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,10 +108,7 @@ QString writeQuiz(const vdrQuiz &quiz, const QString &fileName, const QString &f
     const QString dir = folder.isEmpty() ? quizzes() : folder;
     QDir().mkpath(dir);
     const QString path = dir + u'/' + fileName;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(quiz.fileData()) < 0)
-        return QString();
-    return path;
+    return quiz.writeFile(path) ? path : QString();
 }
 
 std::shared_ptr<vdrQuiz> readQuiz(const QString &path)

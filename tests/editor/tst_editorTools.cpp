@@ -17,7 +17,7 @@
 #include "model/viewFilter.h"
 #include "panels/MultCtr.h"
 #include "platform/Resources.h"
-#include "platform/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -566,9 +566,7 @@ void TestEditorTools::openingOrAppendingEndsTheFilteredView()
     other->quizName = QStringLiteral("Other.vdr2");
     QDir().mkpath(quizzesFolder());
     const QString path = quizzesFolder() + QStringLiteral("/Other.vdr2");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(other->fileData()) > 0);
-    file.close();
+    QVERIFY(other->writeFile(path));
 
     create2 *e = openEditorAtBuiltSize();
     QVERIFY(e);

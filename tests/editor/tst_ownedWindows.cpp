@@ -142,6 +142,12 @@ bool pointerClick(QWidget *w)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// Where a text's selection starts and ends, or its caret stands.
+QString selection(const QTextCursor &c)
+{
+    return QStringLiteral("%1-%2").arg(c.selectionStart()).arg(c.selectionEnd());
+}
+
 // Saves what the X server shows around w and the window it belongs to, frames included, as
 // <build folder>/screenshots/<name>.png: the stacking as the user sees it.
 void saveScreen(QWidget *w, QWidget *owner, const QString &name)
@@ -197,6 +203,15 @@ private:
     QProcess m_process;
     bool m_up = false;
 };
+
+// Puts mutter in openbox's place, held in mutter, when manager names it; false when it cannot run here.
+bool managedBy(const QString &manager, std::optional<Mutter> &mutter)
+{
+    if (manager != QLatin1String("mutter"))
+        return true;
+    mutter.emplace();
+    return mutter->up();
+}
 
 // Until the window manager has framed w and the program knows where it stands.
 bool framed(QWidget *w)
@@ -288,11 +303,8 @@ void TestOwnedWindows::printWindowComesBackWithItsEditor()
     QFETCH(QString, manager);
     QFETCH(QString, away);
     std::optional<Mutter> mutter;
-    if (manager == QLatin1String("mutter")) {
-        mutter.emplace();
-        if (!mutter->up())
-            QSKIP("mutter cannot run here (not installed, or no session bus)");
-    }
+    if (!managedBy(manager, mutter))
+        QSKIP("mutter cannot run here (not installed, or no session bus)");
     const bool openbox = !mutter;
     create2 *e = editorOn();
     QVERIFY(e);
@@ -335,32 +347,61 @@ void TestOwnedWindows::printWindowComesBackWithItsEditor()
 void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked_data()
 {
     QTest::addColumn<QString>("floating");
-    QTest::newRow("the editor's find") << QStringLiteral("findScrn");
-    QTest::newRow("the special-character palette") << QStringLiteral("specCharPallet");
-    QTest::newRow("the printed document's find") << QStringLiteral("RTFScrnFind");
+    QTest::addColumn<bool>("ownerClicked"); // the window it serves is clicked between its own clicks
+    QTest::addColumn<QString>("manager");
+    const std::pair<const char *, QString> floatings[] = {
+        {"the editor's find", QStringLiteral("findScrn")},
+        {"the special-character palette", QStringLiteral("specCharPallet")},
+        {"the printed document's find", QStringLiteral("RTFScrnFind")}};
+    for (const auto &[row, name] : floatings) {
+        QTest::newRow(row) << name << false << QStringLiteral("openbox");
+        QTest::addRow("%s, its owner clicked", row) << name << true << QStringLiteral("openbox");
+        QTest::addRow("%s, its owner clicked, mutter", row) << name << true << QStringLiteral("mutter");
+    }
 }
 
-// Three clicks of the pointer on the floating window's button: each lands there and does
-// its work, and the window stays transient for, and above, the window it serves.
+// Clicks of the pointer on the floating window's button, each landing there and doing its
+// work; or, with ownerClicked, on the text of the window it serves (to place the caret) and on
+// that window's title bar between them. The floating window stays transient for, and above,
+// the window it serves, however that one is clicked.
 void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
 {
     QFETCH(QString, floating);
+    QFETCH(bool, ownerClicked);
+    QFETCH(QString, manager);
+    std::optional<Mutter> mutter;
+    if (!managedBy(manager, mutter))
+        QSKIP("mutter cannot run here (not installed, or no session bus)");
     create2 *e = editorOn(QStringLiteral("A wren, a lark and a wren again, then one more wren"));
     QVERIFY(e);
-    // Clicks button of window three times by the pointer; done tells what the clicks did so far.
-    const auto clickThrice = [](QWidget *window, QWidget *served, QWidget *button, const std::function<QString()> &done,
-                                const QString &name) {
+    // Clicks the window's button and what it serves by the pointer; done tells what the button's
+    // clicks did so far (a message at the end of the text counts).
+    enum class Click { Button, ServedText, ServedTitleBar };
+    const QList<Click> order = ownerClicked ? QList<Click>{Click::ServedText, Click::Button,     Click::ServedTitleBar,
+                                                           Click::Button,     Click::ServedText, Click::Button}
+                                            : QList<Click>{Click::Button, Click::Button, Click::Button};
+    const auto clicks = [&](QWidget *window, QWidget *served, QWidget *button, QWidget *servedText,
+                            const std::function<QString()> &done, const QString &name) {
         QTRY_VERIFY2(stackedAbove(window, served), qPrintable(describeStack(window, served)));
-        for (int i = 0; i < 3; ++i) {
-            const QString before = done();
-            QVERIFY(pointerClick(button));
-            QTRY_VERIFY2(done() != before,
-                         qPrintable(QStringLiteral("click %1 did nothing (%2)").arg(i + 1).arg(before)));
+        for (qsizetype n = 0; n < order.size() && !QTest::currentTestFailed(); ++n) {
+            const QString what = QStringLiteral("click %1").arg(n + 1);
+            if (order[n] == Click::Button) {
+                const QString before = done() + u'/' + QString::number(env->prompter.shown().size());
+                QVERIFY(pointerClick(button));
+                QTRY_VERIFY2(done() + u'/' + QString::number(env->prompter.shown().size()) != before,
+                             qPrintable(what + QStringLiteral(" did nothing (") + before + u')'));
+            } else {
+                QVERIFY(order[n] == Click::ServedText ? pointerClick(servedText)
+                                                      : WindowManager::clickTitleBar(served, window->frameGeometry()));
+                QTRY_COMPARE(QApplication::activeWindow(), served);
+            }
             QVERIFY(WindowManager::sync());
-            QVERIFY2(stackedAbove(window, served),
-                     qPrintable(QStringLiteral("after click %1: ").arg(i + 1) + describeStack(window, served)));
+            QVERIFY2(stackedAbove(window, served), qPrintable(QStringLiteral("after ") + what + QStringLiteral(": ") +
+                                                              describeStack(window, served)));
         }
-        saveScreen(window, served, QStringLiteral("ownedWindows-") + name);
+        saveScreen(window, served,
+                   QStringLiteral("ownedWindows-") + name +
+                       (ownerClicked ? QStringLiteral("-owner-") + manager : QString()));
         QCOMPARE(transientFor(window), quint64(served->winId()));
     };
     QTextEdit *field = e->MultTab()->quizFld(0);
@@ -369,31 +410,47 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         auto *f = qobject_cast<findScrn *>(e->findWin.data());
         QVERIFY(f && framed(f));
         QTest::keyClicks(f->findFld(), QStringLiteral("wren"));
-        clickThrice(
-            f, e, f->nextBtn(), [field] { return QString::number(field->textCursor().selectionEnd()); }, floating);
-        QCOMPARE(field->textCursor().selectedText(), QStringLiteral("wren"));
-        QCOMPARE(field->textCursor().selectionEnd(), int(field->toPlainText().size()));
+        clicks(
+            f, e, f->nextBtn(), field, [field] { return selection(field->textCursor()); }, floating);
+        if (!ownerClicked) {
+            QCOMPARE(field->textCursor().selectedText(), QStringLiteral("wren"));
+            QCOMPARE(field->textCursor().selectionEnd(), int(field->toPlainText().size()));
+        }
     } else if (floating == QLatin1String("specCharPallet")) {
         chooseMenu(e, QStringLiteral("ControlShowSpecial"));
         auto *p = qobject_cast<specCharPallet *>(e->specWin.data());
         QVERIFY(p && framed(p));
         // Cell n shows the block's code point n - 1: "A".
-        clickThrice(
-            p, e, p->palet(66), [field] { return field->toPlainText(); }, floating);
+        clicks(
+            p, e, p->palet(66), field, [field] { return field->toPlainText(); }, floating);
         QCOMPARE(field->toPlainText().count(u'A'), 4);
         env->prompter.queueAnswer(Prompter::Alternate,
                                   QStringLiteral("Would you like to save your quiz before closing?"));
     } else {
         QVERIFY(withPrintWindow(e, [&](printerRTFScrn *p) {
-            QVERIFY(pointerClick(p->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn"))));
+            auto *findReplace = p->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn"));
+            QVERIFY(pointerClick(findReplace));
             QTRY_VERIFY(p->myFindScrn && p->myFindScrn->isVisible());
             RTFScrnFind *f = p->myFindScrn;
             QVERIFY(framed(f));
             QTest::keyClicks(f->FindField(), QStringLiteral("wren"));
             PgDocument *doc = p->mainTA()->getDoc();
-            clickThrice(
-                f, p, f->FindButton(), [doc] { return QString::number(doc->cursor().selectionEnd()); }, floating);
-            QCOMPARE(doc->cursor().selectedText(), QStringLiteral("wren"));
+            clicks(
+                f, p, f->FindButton(), p->mainTA(), [doc] { return selection(doc->cursor()); }, floating);
+            if (!ownerClicked)
+                QCOMPARE(doc->cursor().selectedText(), QStringLiteral("wren"));
+            else if (!QTest::currentTestFailed()) {
+                // Find/Replace again, with the print window in front: the open find window comes forward,
+                // taking the keyboard, and no second one opens behind or over it.
+                QVERIFY(pointerClick(p->mainTA()));
+                QTRY_COMPARE(QApplication::activeWindow(), p);
+                QVERIFY(pointerClick(findReplace));
+                QTRY_COMPARE(QApplication::activeWindow(), f);
+                QCOMPARE(p->myFindScrn.data(), f);
+                QCOMPARE(p->findChildren<RTFScrnFind *>().size(), 1);
+                QVERIFY(WindowManager::sync());
+                QVERIFY2(stackedAbove(f, p), qPrintable(describeStack(f, p)));
+            }
             p->close();
         }));
     }

@@ -1,6 +1,7 @@
 #include "support/WindowTest.h"
 
 #include "support/FolderListing.h"
+#include "support/TestClock.h"
 
 #include "app/App.h"
 #include "app/BackupRun.h"
@@ -44,6 +45,8 @@ QStringList lines(const QString &text)
 class TestBackupWindows : public WindowTest
 {
     Q_OBJECT
+
+    TestClock *m_clock = nullptr;
 
     QString quizzes() { return gPrefs->getDefaultLocations(0); }
     QString media() { return gPrefs->getDefaultLocations(1); }
@@ -95,7 +98,9 @@ class TestBackupWindows : public WindowTest
 protected:
     void setUpTest() override
     {
-        setClock([] { return kNow; });
+        m_clock = &TestClock::install();
+        m_clock->setDate(kNow);
+        renewToday();
     }
 
 private Q_SLOTS:
@@ -313,9 +318,11 @@ void TestBackupWindows::hourlyScheduleOpensWhenDue()
     gPrefs->prBUFreq = 3600;
     gPrefs->prBULast = kNow.toSecsSinceEpoch();
     QVERIFY(!backUpDlog::backupIfDue());
-    setClock([] { return kNow.addSecs(3600); });
+    m_clock->advance(3600'000);
+    renewToday();
     QVERIFY(!backUpDlog::backupIfDue());
-    setClock([] { return kNow.addSecs(3601); });
+    m_clock->advance(1'000);
+    renewToday();
     QVERIFY(backUpDlog::backupIfDue());
     backUpDlog *w = finishedBackup();
     QVERIFY(w);

@@ -1,5 +1,6 @@
 #include "TakeQuiz.h"
 #include "support/TestBase.h"
+#include "support/TestClock.h"
 
 #include "app/DBCtrl.h"
 
@@ -85,14 +86,15 @@ private Q_SLOTS:
         env = std::make_unique<TestEnvironment>();
         freshData();
         QDir(essayFolder()).removeRecursively();
-        Globals::setClock([] { return QDateTime(QDate(2024, 3, 9), QTime(10, 30)); });
+        TestClock::install().setDate(QDateTime(QDate(2024, 3, 9), QTime(10, 30)));
         Globals::renewToday();
     }
     void cleanup()
     {
         env->checkNoUnexpectedDialogs();
         env.reset();
-        Globals::setClock({});
+        TestClock::uninstall();
+        Globals::renewToday();
     }
 
     void essayFileNames_data()

@@ -4,11 +4,11 @@
 // test set beside it, and that copy asked for one module in a child process; what it found,
 // and the message the user gets, are read from its output.
 
-#include "platform/ScriptedPrompter.h"
 #include "platform/credentials/KeyringKit.h"
 #include "platform/http/NetworkKit.h"
 #include "platform/media/MediaKit.h"
 #include "platform/widgets/PrintKit.h"
+#include "support/ScriptedPrompter.h"
 
 #include "support/TestBase.h"
 

@@ -9,6 +9,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
+#include "platform/widgets/WidgetPrompter.h"
 #include "printing/DocumentMarginsWindow.h"
 #include "printing/RTFScrnFind.h"
 #include "printing/printerRTFScrn.h"
@@ -16,14 +17,18 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -47,6 +52,7 @@ private Q_SLOTS:
     void coordinates();
     void findAndReplace();
     void exportAndPrint();
+    void firstPrintShowsThePageSetup();
     void styleBarShowsTheTextAtThePoint();
 
 protected:
@@ -449,6 +455,35 @@ void TestPrinterRTFScrn::exportAndPrint()
     QVERIFY2(m.hasMatch() && m.captured(1).toInt() > 1, qPrintable(info));
     const QString printed = PrintChecks::toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(printed.contains(QStringLiteral("Question 40")));
+    w->close();
+}
+
+// "Print..." with no page set up yet shows the platform's page setup first, its page drawn
+// in a preview whose text is a quarter of the default font's size: a size it has.
+void TestPrinterRTFScrn::firstPrintShowsThePageSetup()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Point size <= 0")));
+    printerRTFScrn *w = open();
+    QVERIFY(Globals::gPrinterSettings.isEmpty());
+    WidgetPrompter platform;
+    Prompter *scripted = Prompter::install(&platform);
+    const auto restore = qScopeGuard([scripted] { Prompter::install(scripted); });
+    bool shown = false;
+    expectModal(QStringLiteral("QPageSetupDialog"), [&](QWidget *d) {
+        shown = true;
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        screenshot(d, QStringLiteral("printerRTF-pageSetup"));
+        static_cast<QDialog *>(d)->reject();
+    });
+    const QFont before = QApplication::font();
+    const QFont windowFont = w->content()->font();
+    QVERIFY(windowFont.pixelSize() > 0);
+    press(w->findChild<newCnvBtn *>(QStringLiteral("printBtn")));
+    QVERIFY(shown);
+    // Cancelled: nothing is printed and no setup is kept; the window's text keeps its size in pixels.
+    QVERIFY(Globals::gPrinterSettings.isEmpty());
+    QCOMPARE(QApplication::font(), before);
+    QCOMPARE(w->content()->font(), windowFont);
     w->close();
 }
 

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void exportAndPrintTheClassList();
     void menuEnabling();
     void addOneStudent();
+    void formFieldsCountCharacters_data();
+    void formFieldsCountCharacters();
 
 private:
     NameScrn2 *openNames(const QStringList &classes = {QStringLiteral("Math")});
@@ -750,18 +752,32 @@ void TestNameScrn::importRefusesLongFields_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("refusal"); // empty: imported
+    QTest::addColumn<QStringList>("imported");
     // One line of 15 MB (under the file's bound) after an empty line: the line counts as the file's third.
     QTest::newRow("15 MB first name") << "Ann Smith\n\n" + QByteArray(15 * 1024 * 1024, 'x') + "\nBob Jones\n"
-                                      << "Line 3 has a field longer than 1,000 characters. Nothing was imported.";
+                                      << "Line 3 has a field longer than 1,000 characters. Nothing was imported."
+                                      << QStringList();
     QTest::newRow("long password") << "Ann\tSmith\n\r\nBob\tJones\t7\t" + QByteArray(1001, 'p') + "\n"
-                                   << "Line 3 has a field longer than 1,000 characters. Nothing was imported.";
+                                   << "Line 3 has a field longer than 1,000 characters. Nothing was imported."
+                                   << QStringList();
     QTest::newRow("long ID in words") << "Ann Smith " + QByteArray(1001, '7') + "\n"
-                                      << "Line 1 has a field longer than 1,000 characters. Nothing was imported.";
+                                      << "Line 1 has a field longer than 1,000 characters. Nothing was imported."
+                                      << QStringList();
     // 1,000 characters, in words or fields beyond the fourth, are within the bound.
     QTest::newRow("at the bound") << "Ann Smith " + QByteArray(1000, '7') + "\nBob\tJones\t\t\t" +
                                          QByteArray(5000, 'z') + "\n" + QByteArray(600, 'w') + ' ' +
                                          QByteArray(600, 'v') + "\n"
-                                  << QString();
+                                  << QString()
+                                  << QStringList{"Period 1|Ann|Smith|" + QString(1000, u'7'), "Period 1|Bob|Jones|",
+                                                 "Period 1|" + QString(600, u'w') + u'|' + QString(600, u'v') + u'|'};
+    // The bound counts characters: an emoji is one, though UTF-16 holds it in two units.
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("1,000 emoji") << "Ann\t" + emoji.repeated(1000).toUtf8() + "\n"
+                                 << QString() << QStringList{"Period 1|Ann|" + emoji.repeated(1000) + u'|'};
+    QTest::newRow("1,001 emoji") << "Ann\t" + emoji.repeated(501).toUtf8() + "\nBob\t" + emoji.repeated(1001).toUtf8() +
+                                        "\n"
+                                 << "Line 2 has a field longer than 1,000 characters. Nothing was imported."
+                                 << QStringList();
 }
 
 void TestNameScrn::importRefusesLongFields()
@@ -778,8 +794,7 @@ void TestNameScrn::importRefusesLongFields()
         return;
     }
     QCOMPARE(env->prompter.messages(), QStringList());
-    QCOMPARE(students(), (QStringList{"Period 1|Ann|Smith|" + QString(1000, u'7'), "Period 1|Bob|Jones|",
-                                      "Period 1|" + QString(600, u'w') + u'|' + QString(600, u'v') + u'|'}));
+    QTEST(students(), "imported");
 }
 
 void TestNameScrn::importRefusesBinaryAndCanBeStopped()
@@ -936,6 +951,72 @@ void TestNameScrn::addOneStudent()
         click(d->addBtn());
     });
     QCOMPARE(students().last(), "Art|" + QString(1000, u'm') + u'|' + QString(1000, u'm') + u'|');
+}
+
+void TestNameScrn::formFieldsCountCharacters_data()
+{
+    QTest::addColumn<bool>("dialog"); // the add-one-student dialog, else the names window's form
+    QTest::addColumn<bool>("pasted");
+    for (const bool dialog : {false, true}) {
+        const char *form = dialog ? "add one student" : "names window";
+        QTest::addRow("%s, typed", form) << dialog << false;
+        QTest::addRow("%s, pasted", form) << dialog << true;
+    }
+}
+
+// A form's name field holds 1,000 characters, as an imported one does, whatever units they
+// take: 1,000 emoji go in, typed or pasted, and the 1,001st does not; the student is stored so.
+void TestNameScrn::formFieldsCountCharacters()
+{
+    QFETCH(bool, dialog);
+    QFETCH(bool, pasted);
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString bound = emoji.repeated(1000);
+    // The field's characters, counted as the user counts them.
+    const auto characters = [](QLineEdit *f) { return f->text().toUcs4().size(); };
+    const auto fill = [&](QLineEdit *f) {
+        f->setFocus();
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(emoji.repeated(1500));
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(characters(f), 1000);
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            f->setText(emoji.repeated(999));
+            QCOMPARE(characters(f), 999);
+            // An input method hands an emoji over as one key's text.
+            QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, emoji, Qt::NoModifier);
+            QCOMPARE(characters(f), 1000);
+            QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, emoji, Qt::NoModifier);
+            QTest::keyClick(f, Qt::Key_A);
+        }
+        QCOMPARE(characters(f), 1000);
+        QVERIFY(f->text() == bound);
+    };
+    if (dialog) {
+        QVERIFY(DBCtrl::insertClass(QStringLiteral("Math")));
+        expectModal(QStringLiteral("AddSingleNmScrn"), [&](QWidget *w) {
+            auto *d = qobject_cast<AddSingleNmScrn *>(w);
+            d->classSelector()->setCurrentIndex(d->classSelector()->findText(QStringLiteral("Math")));
+            fill(d->FNameFld());
+            if (QTest::currentTestFailed())
+                return;
+            typeInto(d->LNameFld(), QStringLiteral("Lee"));
+            click(d->addBtn());
+        });
+        AddSingleNmScrn::showModal();
+    } else {
+        NameScrn2 *w = openNames();
+        QVERIFY(w);
+        fill(w->FNameFld());
+        if (QTest::currentTestFailed())
+            return;
+        typeInto(w->LNameFld(), QStringLiteral("Lee"));
+        click(w->actionBtn());
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(students() == QStringList{"Math|" + bound + "|Lee|"});
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestNameScrn)

@@ -1,3 +1,4 @@
+#include "support/TestClock.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -259,16 +260,17 @@ void TestStScoresScrn::sortsByNumber()
     const qint64 ann = addStudent(QStringLiteral("Ann"), QStringLiteral("Lee"));
     // Dates whose texts sort otherwise than the days they name.
     const QDate days[4] = {{2026, 12, 17}, {2027, 1, 3}, {2026, 2, 5}, {2026, 11, 30}};
-    int day = 0;
-    setClock([&] { return QDateTime(days[day], QTime(9, 0)); });
+    TestClock &clock = TestClock::install();
+    clock.setDate(QDateTime(days[0], QTime(9, 0)));
     addTake(ann, QStringLiteral("A"), QStringLiteral("10 of 20"));
-    ++day;
+    clock.setDate(QDateTime(days[1], QTime(9, 0)));
     addTake(ann, QStringLiteral("B"), QStringLiteral("9 of 10"));
-    ++day;
+    clock.setDate(QDateTime(days[2], QTime(9, 0)));
     addTake(ann, QStringLiteral("C"), QStringLiteral("100 of 100"));
-    ++day;
+    clock.setDate(QDateTime(days[3], QTime(9, 0)));
     addTake(ann, QStringLiteral("D"), QStringLiteral("8 of 10"));
-    setClock({});
+    TestClock::uninstall();
+    renewToday();
     StScoresScrn *w = showStudent(0);
     QVERIFY(w);
     printingLB *list = w->stScoresList();

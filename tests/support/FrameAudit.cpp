@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QImage>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -53,6 +54,76 @@ QStringList modalsLeftHidden()
 {
     (void)QTest::qWaitFor([] { return hiddenModals().isEmpty(); }, 1000);
     return hiddenModals();
+}
+
+// The windows of the program's that the window manager may know: a number names one of them.
+QWidget *programWindow(quint32 id)
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->internalWinId() && quint32(top->internalWinId()) == id)
+            return top;
+    return nullptr;
+}
+
+// A floating window belongs to the window it serves, and says so, so that the window manager
+// keeps it above that one; one that floats over the whole program names none of its windows.
+QStringList ownerFaults(QWidget *window, const Expect &expect)
+{
+    const QString name = nameOf(window);
+    QWidget *owner = expect.owner ? expect.owner->window() : nullptr;
+    QWidget *named = nullptr;
+    if (WindowManager::running()) {
+        named = programWindow(WindowManager::transientFor(window));
+    } else if (const QWindow *handle = window->windowHandle(); handle && handle->transientParent()) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == handle->transientParent())
+                named = top;
+    }
+    if (named == owner)
+        return {};
+    if (!owner)
+        return {
+            name +
+            QStringLiteral(": floats over the whole program but belongs to %1 (WM_TRANSIENT_FOR)").arg(nameOf(named))};
+    return {name + QStringLiteral(": floats over %1 but names %2 as the window it belongs to (WM_TRANSIENT_FOR)")
+                       .arg(nameOf(owner), named ? nameOf(named) : QStringLiteral("none of the program's windows"))};
+}
+
+// A sheet has no frame: the line along its edge, in its palette's dark colour, tells it from
+// the window under it. Read from the screen under a window manager, from the window without one.
+QStringList edgeFaults(QWidget *sheet)
+{
+    QImage shot;
+    if (WindowManager::running()) {
+        const QRect g = sheet->geometry();
+        if (QScreen *screen = sheet->screen())
+            shot = screen->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
+    } else {
+        shot = sheet->grab().toImage();
+    }
+    if (shot.isNull())
+        return {nameOf(sheet) + QStringLiteral(": no picture of it to read its edge from")};
+    const QRgb dark = sheet->palette().color(QPalette::Dark).rgb();
+    QList<QPoint> edge;
+    for (int x = 0; x < shot.width(); ++x)
+        edge << QPoint(x, 0) << QPoint(x, shot.height() - 1);
+    for (int y = 1; y + 1 < shot.height(); ++y)
+        edge << QPoint(0, y) << QPoint(shot.width() - 1, y);
+    qsizetype off = 0;
+    QPoint first;
+    for (const QPoint &p : std::as_const(edge))
+        if ((shot.pixel(p) & RGB_MASK) != (dark & RGB_MASK) && off++ == 0)
+            first = p;
+    if (off == 0)
+        return {};
+    return {nameOf(sheet) + QStringLiteral(": has no edge of its own: %1 of the %2 points along it are not the "
+                                           "palette's dark colour %3 (at (%4, %5): %6)")
+                                .arg(off)
+                                .arg(edge.size())
+                                .arg(QColor(dark).name())
+                                .arg(first.x())
+                                .arg(first.y())
+                                .arg(QColor(shot.pixel(first)).name())};
 }
 
 void savePicture(QWidget *window, const QString &name)
@@ -108,12 +179,41 @@ QStringList faults(QWidget *window, const Expect &expect)
             out << name + QStringLiteral(": has a frame where its layout gives no title bar");
         shown = window->windowHandle() ? window->windowHandle()->title() : window->windowTitle();
     }
-    // A window with no title text may stand on a blank: its title bar shows nothing either way.
-    if (expect.titleBar && expect.title.isEmpty() && !shown.trimmed().isEmpty())
-        out << name + QStringLiteral(": the title bar shows \"%1\", where the window has no title text").arg(shown);
-    else if (expect.titleBar && !expect.title.isEmpty() && shown != expect.title)
-        out << name +
-                   QStringLiteral(": the title bar shows \"%1\", where its title is \"%2\"").arg(shown, expect.title);
+    // A window with no title text may stand on a blank: its title bar, and the window lists,
+    // show nothing either way. A window without a title bar is named in the window lists too.
+    const QString where =
+        expect.titleBar ? QStringLiteral("the title bar shows") : QStringLiteral("window lists name it");
+    if (expect.title.isEmpty() && !shown.trimmed().isEmpty())
+        out << name + QStringLiteral(": %1 \"%2\", where the window has no title text").arg(where, shown);
+    else if (!expect.title.isEmpty() && shown != expect.title)
+        out << name + QStringLiteral(": %1 \"%2\", where its title is \"%3\"").arg(where, shown, expect.title);
+    if (window->windowType() == Qt::Tool)
+        out << ownerFaults(window, expect);
+    if (expect.sheet)
+        out << edgeFaults(window);
+    return out;
+}
+
+QStringList clickOwner(QWidget *window, const Expect &expect)
+{
+    if (!WindowManager::running() || !window || window->windowType() != Qt::Tool || !expect.owner)
+        return {};
+    QWidget *owner = expect.owner->window();
+    const QString name = nameOf(window);
+    if (!WindowManager::clickTitleBar(owner, window->frameGeometry()))
+        return {name + QStringLiteral(": no place on the title bar of %1 to click").arg(nameOf(owner))};
+    // The window manager raises and activates the window the user clicked; the program answers.
+    if (!QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; }, 2000))
+        return {name + QStringLiteral(": a click on the title bar of %1 did not make it active").arg(nameOf(owner))};
+    (void)WindowManager::sync();
+    QStringList out;
+    if (!QTest::qWaitFor([&] { return WindowManager::stackedAbove(window, owner); }, 1000))
+        out << name + QStringLiteral(": went behind %1 when the user clicked it (stacking from the bottom: %2)")
+                          .arg(nameOf(owner), WindowManager::describeStacking());
+    // The user goes back to the floating window, as before pressing a button of its frame.
+    WindowManager::askActivate(window);
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000))
+        out << name + QStringLiteral(": does not come back to the front when asked");
     return out;
 }
 
@@ -221,6 +321,7 @@ void verify(QWidget *window, const Expect &expect, const WindowAudit::TitleButto
     // The picture shows the frame the faults were read from, before any button is pressed.
     if (WindowManager::running())
         savePicture(window, name);
+    found << clickOwner(window, expect);
     found << pressMissingButtons(window, expect, buttons);
     if (!found.isEmpty())
         QTest::qFail(qPrintable(name + QStringLiteral(":\n  ") + found.join(QStringLiteral("\n  "))), __FILE__,

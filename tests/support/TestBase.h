@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QTemporaryDir>
 #include <QTest>

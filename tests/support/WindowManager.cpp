@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHash>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -45,15 +46,14 @@ xcb_atom_t atom(const char *name)
     return a;
 }
 
-// The property's value as bytes, empty when w has none.
-QByteArray property(QWidget *w, const char *name, xcb_atom_t type)
+// The property's value as bytes, empty when window id (0: the root window) has none.
+QByteArray property(xcb_window_t id, const char *name, xcb_atom_t type)
 {
     xcb_connection_t *c = connection();
-    if (!c || !w)
+    if (!c)
         return {};
-    const auto id = xcb_window_t(w->winId());
     xcb_get_property_reply_t *r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, atom(name), type, 0, 4096), nullptr);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id ? id : root(c), atom(name), type, 0, 4096), nullptr);
     if (!r)
         return {};
     const QByteArray value(static_cast<const char *>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
@@ -61,9 +61,13 @@ QByteArray property(QWidget *w, const char *name, xcb_atom_t type)
     return value;
 }
 
-QList<quint32> cardinals(QWidget *w, const char *name, xcb_atom_t type)
+QByteArray property(QWidget *w, const char *name, xcb_atom_t type)
 {
-    const QByteArray bytes = property(w, name, type);
+    return w && connection() ? property(xcb_window_t(w->winId()), name, type) : QByteArray();
+}
+
+QList<quint32> cardinals(const QByteArray &bytes)
+{
     QList<quint32> values;
     for (int i = 0; i + 4 <= bytes.size(); i += 4) {
         quint32 v;
@@ -71,6 +75,17 @@ QList<quint32> cardinals(QWidget *w, const char *name, xcb_atom_t type)
         values << v;
     }
     return values;
+}
+
+QList<quint32> cardinals(QWidget *w, const char *name, xcb_atom_t type)
+{
+    return cardinals(property(w, name, type));
+}
+
+// The window manager's list of the windows it manages, bottom first.
+QList<quint32> stacking()
+{
+    return cardinals(property(xcb_window_t(0), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW));
 }
 
 // A request to the window manager about w, sent to the root window as pagers send them.
@@ -104,6 +119,15 @@ bool start()
         xcb_disconnect(c);
         return false;
     }
+    // It has taken the screen once it has listed on the root window what it supports,
+    // which it does after it has made its own window there. A window manager that ran
+    // before (mutter, in its tests) leaves its list behind: it goes first.
+    xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(std::strlen("_NET_SUPPORTED")), "_NET_SUPPORTED"), nullptr);
+    const xcb_atom_t supported = a ? a->atom : XCB_ATOM_NONE;
+    free(a);
+    xcb_delete_property(c, root(c), supported);
+    xcb_flush(c);
     char program[] = "openbox";
     char option[] = "--sm-disable";
     char *args[] = {program, option, nullptr};
@@ -112,12 +136,6 @@ bool start()
         xcb_disconnect(c);
         return false;
     }
-    // It has taken the screen once it has listed on the root window what it supports,
-    // which it does after it has made its own window there.
-    xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(std::strlen("_NET_SUPPORTED")), "_NET_SUPPORTED"), nullptr);
-    const xcb_atom_t supported = a ? a->atom : XCB_ATOM_NONE;
-    free(a);
     bool up = false;
     for (int i = 0; i < 500 && !up && waitpid(pid, nullptr, WNOHANG) == 0; ++i) {
         xcb_get_property_reply_t *r =
@@ -167,6 +185,45 @@ QMargins frameExtents(QWidget *w)
     if (v.size() < 4)
         return QMargins(-1, -1, -1, -1);
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+bool stackedAbove(QWidget *upper, QWidget *lower)
+{
+    if (!upper || !lower)
+        return false;
+    const QList<quint32> order = stacking();
+    const qsizetype u = order.indexOf(quint32(upper->winId()));
+    const qsizetype l = order.indexOf(quint32(lower->winId()));
+    return u >= 0 && l >= 0 && u > l;
+}
+
+QString describeStacking()
+{
+    QStringList ids;
+    for (quint32 id : stacking())
+        ids << QStringLiteral("0x%1").arg(id, 0, 16);
+    return ids.join(u' ');
+}
+
+bool clickTitleBar(QWidget *w, const QRect &away)
+{
+    if (!w)
+        return false;
+    const QMargins frame = frameExtents(w);
+    const QRect inside = w->geometry();
+    const int y = inside.top() - frame.top() / 2;
+    // The middle half of the bar holds the title, the buttons stand at its ends.
+    for (int x = inside.left() + inside.width() / 4; x < inside.right() - inside.width() / 4; x += 20) {
+        if (away.contains(x, y))
+            continue;
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+                       QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("restore")});
+        return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit &&
+               xdotool.exitCode() == 0;
+    }
+    return false;
 }
 
 bool placeKnown(QWidget *w)

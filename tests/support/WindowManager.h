@@ -25,6 +25,12 @@ quint32 transientFor(QWidget *w);
 // each side while it has not framed w yet.
 QMargins frameExtents(QWidget *w);
 
+// Whether the window manager stacks upper above lower (_NET_CLIENT_LIST_STACKING); false
+// when it lists either not at all.
+bool stackedAbove(QWidget *upper, QWidget *lower);
+// The window manager's stacking from the bottom (_NET_CLIENT_LIST_STACKING), as window numbers.
+QString describeStacking();
+
 // Whether the program knows where w stands: its geometry is where the X server has
 // w's inside. It lags a moment behind a move the window manager made (as it frames
 // a window); true without a window manager.
@@ -43,6 +49,12 @@ void askClose(QWidget *w);
 void askMinimise(QWidget *w);
 void askMaximise(QWidget *w);
 void askActivate(QWidget *w);
+
+// Presses and lets go the pointer's first button on w's title bar, where the window manager
+// draws it, at a place away from the buttons that away does not cover, as the user's pointer
+// does (xdotool); the pointer goes back where it was. False when no such place was found or
+// the press could not be made.
+bool clickTitleBar(QWidget *w, const QRect &away = {});
 
 // Returns once the window manager has done what it was asked before (it answers
 // requests in the order they come): a request of our own that it answers at once,

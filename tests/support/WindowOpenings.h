@@ -2,12 +2,12 @@
 
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
-#include "countdown/CountdownClock.h"
 #include "countdown/countdownScrn.h"
 #include "maintenance/backUpDlog.h"
 #include "model/qData.h"
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
+#include "support/TestClock.h"
 #include "support/WindowTest.h"
 
 #include <QDir>
@@ -61,10 +61,10 @@ inline QStringList writeCopiedQuestions(const QString &home)
 // The countdown game as Ann Lee plays it on "Colours.vdr2", a choice question for each
 // of questions (red, green, blue, white; green is right), given in order: its clock
 // stands still, its draws are seeded and its instructions are not shown first.
-// Restore the clock with CountdownClock::setTimeSource({}).
+// Put the real clock back with TestClock::uninstall().
 inline countdownScrn *playCountdown(const QStringList &questions)
 {
-    CountdownClock::setTimeSource([] { return qint64(100000); });
+    TestClock::install();
     Globals::r = std::make_shared<QRandomGenerator>(42u);
     Globals::gPrefs->prNoShowCDCInstr = true;
     Globals::gCurTester = std::make_shared<tester>(7, QStringLiteral("Ann Lee"), QStringLiteral("Math"),

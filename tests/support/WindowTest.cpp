@@ -1,6 +1,7 @@
 #include "support/WindowTest.h"
 #include "support/EventWatch.h"
 #include "support/Screenshot.h"
+#include "support/TestClock.h"
 
 #include "app/App.h"
 #include "app/DBCtrl.h"
@@ -114,7 +115,8 @@ void WindowTest::init()
     gPause.clear(); // speech has its pause once a window has primed it, as at the program's start
     gCurQuiz.reset();
     gCurTester.reset();
-    setClock({});
+    TestClock::uninstall();
+    renewToday();
     StartScrn::targets() = StartScrn::programTargets();
     StartScrn::makeHub();
     VendrelWindow::setEndProgram([this] { ++programEnds; });

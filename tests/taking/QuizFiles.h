@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/TestClock.h"
+
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
-#include "countdown/CountdownClock.h"
 #include "model/QuizFolderTag.h"
 #include "model/qData.h"
 #include "model/tester.h"
@@ -11,7 +12,6 @@
 #include "taking/testScrn.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QTest>
@@ -75,14 +75,12 @@ inline void writeQuiz(const QString &name, const QList<Ques> &questions,
     if (!subFolder.isEmpty())
         folder += QLatin1Char('/') + subFolder;
     QDir().mkpath(folder);
-    QFile f(folder + QLatin1Char('/') + name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(quiz.fileData());
+    QVERIFY(quiz.writeFile(folder + QLatin1Char('/') + name));
 }
 
 // The student openTakeFor's windows are for: Ann Lee ("A-7") in the class "Math", stored,
-// with the take clock stopped at one moment. Her student number; 0, the test failed,
-// when the class was not stored.
+// with the clock stopped at one moment (TestClock; TestClock::uninstall puts the real one
+// back). Her student number; 0, the test failed, when the class was not stored.
 inline qint64 setUpTakesForAnn()
 {
     if (!DBCtrl::insertClass(QStringLiteral("Math"))) {
@@ -90,15 +88,8 @@ inline qint64 setUpTakesForAnn()
         return 0;
     }
     const qint64 ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
-    testScrn::setTakeClock([] { return qint64(1'000'000); });
+    TestClock::install();
     return ann;
-}
-
-// The take clock and the countdown game's clock back on the real time.
-inline void restoreClocks()
-{
-    testScrn::setTakeClock({});
-    CountdownClock::setTimeSource({});
 }
 
 // Writes the quiz (taken once, or again and again) and opens its test window for

@@ -1,4 +1,5 @@
 #include "support/SoundServer.h"
+#include "support/TestClock.h"
 #include "support/WindowTest.h"
 
 #include "../panels/MediaFixture.h"
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void everyTimeOutChimesAfterACountdownGame();
     void mutedTimeOutsAreSilent();
     void beginScreenAtOnceAfterACountdownGame();
+    void modifierAloneIsSilent();
 
 protected:
     void setUpTest() override
@@ -86,23 +88,21 @@ protected:
         SoundCues::setRecording(false);
         env->prompter.setBeepsHeard(true);
         gPrefs->prNoShowCDCInstr = true;
-        s_clockMs = 1'000'000;
-        testScrn::setTakeClock([] { return s_clockMs; });
-        CountdownClock::setTimeSource([] { return s_clockMs; });
+        m_clock = &TestClock::install();
     }
-    void tearDownTest() override { QuizFiles::restoreClocks(); }
+    void tearDownTest() override { TestClock::uninstall(); }
 
 private:
     // A game of three questions with its chimes and doors heard: right, no pick, right.
     void playCountdownGame();
     // Opens the take of name and waits for its begin screen.
     QPointer<testScrn> openTake(const QString &name);
-    // Moves the take clock on and runs the timer's action; what it played, if anything,
+    // Moves the clock on and runs the timer's action; what it played, if anything,
     // heard from then until a quiet spell.
     QList<SoundServer::Run> tick(testScrn *w, const char *timerAction, qint64 advanceMs);
     void expectCue(testScrn *w, const char *timerAction, qint64 advanceMs, bool chime, const QString &when);
 
-    static inline qint64 s_clockMs = 0;
+    TestClock *m_clock = nullptr;
     SoundServer m_sound;
     qint64 m_ann = 0;
 };
@@ -127,7 +127,7 @@ void TestTakeCuesHeard::playCountdownGame()
         if (q > 0)
             click(game->CDCActionBtn()); // Next Question
         click(game->CDCActionBtn());     // Start Timer
-        s_clockMs += 1500;
+        m_clock->advance(1500);
         game->clock()->advance();
         if (q != 1)
             click(game->ansFld(int(game->corAns))->viewport());
@@ -157,7 +157,7 @@ QList<SoundServer::Run> TestTakeCuesHeard::tick(testScrn *w, const char *timerAc
 {
     m_sound.waitForSilence(150, 3000);
     const qint64 from = m_sound.now();
-    s_clockMs += advanceMs;
+    m_clock->advance(advanceMs);
     QMetaObject::invokeMethod(w, timerAction);
     if (m_sound.waitForSound(from, 1000) >= 0)
         m_sound.waitForSilence(150, 3000);
@@ -294,6 +294,46 @@ void TestTakeCuesHeard::beginScreenAtOnceAfterACountdownGame()
         chooseMenu(w, QStringLiteral("FileClose"));
         QTRY_VERIFY(!w || w->isClosing());
     }
+}
+
+// A modifier pressed alone in a choice question is no key: Ctrl+Q (the quit refused, as
+// the quiz is taken once) and Control, Meta and Shift alone play nothing, and Shift+B
+// plays only the click of B chosen; a letter that is no answer still beeps. (Alt alone,
+// let go, hands the keys to the menu bar, as the toolkit does everywhere.)
+void TestTakeCuesHeard::modifierAloneIsSilent()
+{
+    QuizFiles::writeQuiz(QStringLiteral("Keys.vdr2"), {numbered(1), numbered(2)},
+                         [](vdrQuiz &q) { q.setBooleanParams(1, false); });
+    QPointer<testScrn> w = openTake(QStringLiteral("Keys.vdr2"));
+    QVERIFY(w);
+    click(w->beginTestBtn());
+    QVERIFY(w->testInProgress);
+    QWindow *window = w->windowHandle();
+    // What the keys played, heard from the first until a quiet spell.
+    const auto heardAfter = [&](const std::function<void()> &keys) {
+        m_sound.waitForSilence(300, 3000);
+        const qint64 from = m_sound.now();
+        keys();
+        if (m_sound.waitForSound(from, 1000) >= 0)
+            m_sound.waitForSilence(150, 3000);
+        return m_sound.runs(from, 100);
+    };
+    const QList<SoundServer::Run> none = heardAfter([&] {
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        for (Qt::Key modifier : {Qt::Key_Control, Qt::Key_Meta, Qt::Key_Shift})
+            QTest::keyClick(window, modifier);
+    });
+    QVERIFY2(none.isEmpty(), qPrintable(QStringLiteral("%1 sounds for modifiers alone").arg(none.size())));
+    QCOMPARE(env->prompter.messages(), QStringList{QStringLiteral("You must finish the test before quitting")});
+
+    const QList<SoundServer::Run> beep = heardAfter([&] { QTest::keyClick(window, Qt::Key_Z); });
+    QCOMPARE(beep.size(), 1);
+    const QList<SoundServer::Run> chosen = heardAfter([&] { QTest::keyClick(window, Qt::Key_B, Qt::ShiftModifier); });
+    QVERIFY(w->testMultCtr()->btnValue(1) != 0);
+    QCOMPARE(chosen.size(), 1);
+    qInfo("the beep %lld ms, the click of Shift+B %lld ms", beep.first().length(), chosen.first().length());
+    QVERIFY2(chosen.first().length() * 2 < beep.first().length(), "Shift+B beeped before its click");
+    QCOMPARE(gCurQuiz->takeCurNum, 0);
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestTakeCuesHeard)

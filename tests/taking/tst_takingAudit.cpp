@@ -1,3 +1,4 @@
+#include "support/TestClock.h"
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"
 #include "support/WindowOpenings.h"
@@ -10,7 +11,6 @@
 #include "controls/newCnvBtn.h"
 #include "controls/printingLB.h"
 #include "countdown/CDCResultsScrn.h"
-#include "countdown/CountdownClock.h"
 #include "countdown/countdownScrn.h"
 #include "countdown/gameExplScrn.h"
 #include "model/QuizFolderTag.h"
@@ -44,7 +44,7 @@ class tst_takingAudit : public AuditTable
 protected:
     void rows() override;
     void setUpTest() override { m_ann = QuizFiles::setUpTakesForAnn(); }
-    void tearDownTest() override { QuizFiles::restoreClocks(); }
+    void tearDownTest() override { TestClock::uninstall(); }
 
 private:
     qint64 m_ann = 0;
@@ -147,7 +147,6 @@ void tst_takingAudit::rows()
         QVERIFY(w && QTest::qWaitForWindowExposed(w));
         WindowAudit::verify(w, WindowDesigns::countdownScrn(), QStringLiteral("countdownScrn"));
         w->close();
-        CountdownClock::setTimeSource({});
     });
     QTest::newRow("countdown instructions") << AuditSteps([this] {
         onModal(

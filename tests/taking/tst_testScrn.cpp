@@ -1,3 +1,4 @@
+#include "support/TestClock.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void timeOutChime_data();
     void timeOutChime();
     void newQuestionStartsAtItsWholeTime();
+    void settingTheComputersClockMovesNoCount();
     void timeWarningSecondBySecond_data();
     void timeWarningSecondBySecond();
     void resumedTakeLooksLikeAFreshOne();
@@ -100,10 +102,9 @@ protected:
         m_ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
         QVERIFY(m_ann > 0);
         Speaker::instance().clearSpoken();
-        s_clockMs = 1'000'000;
-        testScrn::setTakeClock([] { return s_clockMs; });
+        s_clock = &TestClock::install();
     }
-    void tearDownTest() override { testScrn::setTakeClock({}); }
+    void tearDownTest() override { TestClock::uninstall(); }
 
 private:
     qint64 m_ann = 0;
@@ -140,11 +141,11 @@ private:
     {
         expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->closeBtn()); });
     }
-    // The take clock stands still until a test moves it on.
-    static inline qint64 s_clockMs = 0;
+    // The clock stands still until a test moves it on.
+    static inline TestClock *s_clock = nullptr;
     static void tick(testScrn *w, const char *timerAction, qint64 advanceMs)
     {
-        s_clockMs += advanceMs;
+        s_clock->advance(advanceMs);
         QVERIFY(QMetaObject::invokeMethod(w, timerAction));
     }
     static bool closedBackToStart(QPointer<testScrn> &w)
@@ -1094,6 +1095,36 @@ void TestTestScrn::newQuestionStartsAtItsWholeTime()
     QCOMPARE(w->quesTimeCtDown()->value(), 95);
 }
 
+// The limits count on the steady clock: the date and time set a day on, then back, is no
+// time passing for the take, and nothing times out.
+void TestTestScrn::settingTheComputersClockMovesNoCount()
+{
+    writeQuiz("Steady.vdr2", {kCapital, kPlanet, kOcean}, [](vdrQuiz &q) {
+        q.setBooleanParams(1, false);
+        q.setQuesTime(20);
+        q.setQuizTime(60);
+    });
+    QPointer<testScrn> w = open("Steady.vdr2");
+    begin(w);
+    tick(w, "perQuesTimer_Action", 5'000);
+    tick(w, "perQuizTimer_Action", 0);
+    const auto counts = [&] {
+        return QStringList{w->quesSecFld()->text(), w->quizMinFld()->text(), w->quizSecFld()->text()};
+    };
+    QCOMPARE(counts(), (QStringList{"15", "0", "55"}));
+    for (const int days : {1, -2}) {
+        s_clock->setDate(s_clock->now().addDays(days));
+        tick(w, "perQuesTimer_Action", 0);
+        tick(w, "perQuizTimer_Action", 0);
+        QCOMPARE(counts(), (QStringList{"15", "0", "55"}));
+        QCOMPARE(gCurQuiz->takeCurNum, 0);
+        QVERIFY(w->testInProgress);
+    }
+    tick(w, "perQuesTimer_Action", 1'000);
+    tick(w, "perQuizTimer_Action", 0);
+    QCOMPARE(counts(), (QStringList{"14", "0", "54"}));
+}
+
 void TestTestScrn::timeWarningSecondBySecond_data()
 {
     // steps: '>' the begin button is clicked, 't' a second passes, 'T' two seconds pass before
@@ -1153,7 +1184,7 @@ void TestTestScrn::timeWarningSecondBySecond()
             click(w->testMultCtr()->ansBtn(0));
             click(w->testMultCtr()->enterBtn());
         } else {
-            s_clockMs += step == 'T' ? 2'000 : 1'000;
+            s_clock->advance(step == 'T' ? 2'000 : 1'000);
             if (quesLimit > 0 && w->testInProgress)
                 QVERIFY(QMetaObject::invokeMethod(w, "perQuesTimer_Action"));
             if (quizLimit > 0 && w->testInProgress)
