@@ -1,6 +1,6 @@
 #include "controls/getInputScrn.h"
-#include "app/StudentPassword.h"
 #include "app/Globals.h"
+#include "app/StudentPassword.h"
 #include "app/vdrPrefs.h"
 #include "controls/ControlMakers.h"
 #include "controls/newCnvBtn.h"

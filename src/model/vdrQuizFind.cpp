@@ -56,7 +56,8 @@ void vdrQuiz::doReplaceAll(const QString &find, const QString &replace)
     // A share that fails (out of memory, say) ends the replacing once the others have
     // ended; its exception is thrown again here as itself, for the caller's handling.
     try {
-        QtConcurrent::blockingMap(ranges, [&](const std::pair<qsizetype, qsizetype> &r) { replaceIn(r.first, r.second); });
+        QtConcurrent::blockingMap(ranges,
+                                  [&](const std::pair<qsizetype, qsizetype> &r) { replaceIn(r.first, r.second); });
     } catch (const QUnhandledException &e) {
         if (e.exception())
             std::rethrow_exception(e.exception());

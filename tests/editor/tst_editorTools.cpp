@@ -20,14 +20,14 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -371,9 +371,9 @@ void TestEditorTools::replaceAllOutOfMemoryIsReported()
     click(w->replaceFld());
     QTest::keyClick(w->replaceFld(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w->replaceFld()->text(), replacement);
-    env->prompter.queueAnswer(Prompter::Action, QStringLiteral("You are about to replace all instances of x with ") +
-                                                    replacement +
-                                                    QStringLiteral(" throughout the entire test (incl. Explanations)."));
+    env->prompter.queueAnswer(Prompter::Action,
+                              QStringLiteral("You are about to replace all instances of x with ") + replacement +
+                                  QStringLiteral(" throughout the entire test (incl. Explanations)."));
     click(w->replaceAllBtn());
     // The failure of the one share reached the error report, and the program goes on.
     QCOMPARE(errorReports.size(), 1);

@@ -40,8 +40,8 @@ private Q_SLOTS:
         const QByteArray said = child.readAllStandardOutput().trimmed();
         const QByteArray errors = child.readAllStandardError();
         if (said != "0x10")
-            QSKIP(qPrintable(QStringLiteral("the block landed at %1, not where the fault was")
-                                 .arg(QString::fromLatin1(said))));
+            QSKIP(qPrintable(
+                QStringLiteral("the block landed at %1, not where the fault was").arg(QString::fromLatin1(said))));
         QVERIFY2(!errors.contains("LeakSanitizer has encountered a fatal error"), errors.constData());
         QVERIFY2(!errors.contains("Tracer caught signal"), errors.constData());
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);

@@ -81,8 +81,8 @@ private Q_SLOTS:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                    QStringLiteral("offscreen:configfile=") + m_home.filePath(QStringLiteral("screen.json")));
         // In the sanitizer build the leak check names each thread it looks at: it ran.
-        env.insert(QStringLiteral("LSAN_OPTIONS"), env.value(QStringLiteral("LSAN_OPTIONS")) +
-                                                       QStringLiteral(":log_threads=1"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   env.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":log_threads=1"));
         program.setProcessEnvironment(env);
         program.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(program.waitForStarted());
@@ -127,7 +127,8 @@ int main(int argc, char **argv)
         const int status = runVendrel(argc, argv, sayAndQuit);
         // The program's end came back here: it did not end at once. The threads still running are named.
         std::printf("ended\n");
-        for (const QFileInfo &task : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo &task :
+             QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile name(task.filePath() + QStringLiteral("/comm"));
             if (name.open(QIODevice::ReadOnly))
                 std::printf("thread %s", name.readAll().constData());

@@ -535,7 +535,8 @@ namespace {
 QString hashMadeByQt(const QString &plain)
 {
     const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
-    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, 10000, 32);
+    const QByteArray key =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, 10000, 32);
     return QStringLiteral("pbkdf2-sha256$10000$") + QString::fromLatin1(salt.toBase64()) + u'$' +
            QString::fromLatin1(key.toBase64());
 }
@@ -568,9 +569,10 @@ void TestTestSelection::passwordsThatCannotBeChecked()
     QVERIFY(warnings.isEmpty());
     QCOMPARE(env->prompter.messages(), QStringList{"Passwords cannot be checked on this computer."});
     const QString explanation = env->prompter.shown().constLast().explanation;
-    QVERIFY2(explanation.startsWith(QStringLiteral("OpenSSL, the system's encryption library, answered: error:")) &&
-                 explanation.endsWith(QStringLiteral("Whoever looks after this computer can check its OpenSSL settings.")),
-             qPrintable(explanation));
+    QVERIFY2(
+        explanation.startsWith(QStringLiteral("OpenSSL, the system's encryption library, answered: error:")) &&
+            explanation.endsWith(QStringLiteral("Whoever looks after this computer can check its OpenSSL settings.")),
+        qPrintable(explanation));
     QVERIFY(!topWindow(QStringLiteral("getInputScrn")));
     QCOMPARE(w->curView, 1);
     QCOMPARE(m_handOver.count, 0);
