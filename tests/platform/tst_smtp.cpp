@@ -111,6 +111,15 @@ private:
         }
         return client;
     }
+    // A client with a message for a server that never answers, 30 s from either time-out.
+    std::unique_ptr<SmtpClient> messageForSilent(const SmtpPeer &peer) const
+    {
+        auto client = clientFor(peer, false);
+        client->setConnectTimeout(30000);
+        client->setSendTimeout(30000);
+        client->appendMessage(unitResults());
+        return client;
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -349,10 +358,7 @@ private Q_SLOTS:
     {
         SmtpPeer peer({QStringLiteral("--silent")});
         QVERIFY(peer.port());
-        auto client = clientFor(peer, false);
-        client->setConnectTimeout(30000);
-        client->setSendTimeout(30000);
-        client->appendMessage(unitResults());
+        auto client = messageForSilent(peer);
         client->send();
         QTest::qWait(300);
         QVERIFY(client->isSending());
@@ -376,10 +382,7 @@ private Q_SLOTS:
     {
         SmtpPeer peer({QStringLiteral("--silent")});
         QVERIFY(peer.port());
-        auto client = clientFor(peer, false);
-        client->setConnectTimeout(30000);
-        client->setSendTimeout(30000);
-        client->appendMessage(unitResults());
+        auto client = messageForSilent(peer);
         bool reported = false;
         connect(client.get(), &SmtpClient::finished, this, [&reported] { reported = true; });
         client->send();
@@ -398,10 +401,7 @@ private Q_SLOTS:
     {
         SmtpPeer peer({QStringLiteral("--silent")});
         QVERIFY(peer.port());
-        auto client = clientFor(peer, false);
-        client->setConnectTimeout(30000);
-        client->setSendTimeout(30000);
-        client->appendMessage(unitResults());
+        auto client = messageForSilent(peer);
         client->send();
         QTest::qWait(200);
         QVERIFY(client->isSending());

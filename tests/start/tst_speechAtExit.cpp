@@ -4,6 +4,7 @@
 // that took the connection and never answers holds that thread, and after waiting
 // Speaker::kEndLimit for it the program ends at once.
 
+#include "ProgramCopy.h"
 #include "platform/Speaker.h"
 #include "shell/Launcher.h"
 #include "support/SpeechDispatcherStandIn.h"
@@ -47,10 +48,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        QFile screen(m_home.filePath(QStringLiteral("screen.json")));
-        QVERIFY(screen.open(QIODevice::WriteOnly));
-        screen.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1600, "height": 1000,
-            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        QVERIFY(ProgramCopy::prepareHome(m_home));
     }
 
     void endOfTheProgram_data()
@@ -68,18 +66,8 @@ private Q_SLOTS:
         SpeechDispatcherStandIn dispatcher(socket, silentFrom);
 
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kRole), QStringLiteral("1"));
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        env.insert(QStringLiteral("VENDREL_SERVER_URL"), QStringLiteral("http://127.0.0.1:9"));
+        QProcessEnvironment env = ProgramCopy::environment(m_home, kRole, QStringLiteral("1"));
         env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:") + socket);
-        // A desktop's screen: the offscreen platform's own is too small, and says so first.
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                   QStringLiteral("offscreen:configfile=") + m_home.filePath(QStringLiteral("screen.json")));
         // In the sanitizer build the leak check names each thread it looks at: it ran.
         env.insert(QStringLiteral("LSAN_OPTIONS"),
                    env.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":log_threads=1"));
