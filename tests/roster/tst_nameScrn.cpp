@@ -61,6 +61,7 @@ private Q_SLOTS:
     void largeRosterImportsWhileTheWindowAnswers();
     void importReadErrorIsShown();
     void importWhenPasswordsCannotBeStored();
+    void studentsWhenPasswordsCannotBeStored();
     void importRefusesLongFields_data();
     void importRefusesLongFields();
     void importRefusesBinaryAndCanBeStopped();
@@ -746,6 +747,52 @@ void TestNameScrn::importWhenPasswordsCannotBeStored()
     chooseMenu(w, QStringLiteral("FileImportNames"));
     QCOMPARE(students(), (QStringList{"Period 1|Ann|Smith|", "Period 1|Bob|Jones|"}));
     QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 2);
+}
+
+// Where OpenSSL refuses the derivation, a student given a password is not saved, and the
+// form keeps what was typed; one without, or keeping an older scrambled password, is.
+void TestNameScrn::studentsWhenPasswordsCannotBeStored()
+{
+    if (!RefusedHashing::refused())
+        QSKIP("OpenSSL derives hashes here; run with OPENSSL_CONF naming the null provider");
+    NameScrn2 *w = openNames();
+    QVERIFY(w);
+    typeInto(w->FNameFld(), QStringLiteral("Ann"));
+    typeInto(w->pwFld(), QStringLiteral("s3cret"));
+    click(w->actionBtn());
+    QCOMPARE(env->prompter.messages(),
+             QStringList{"The student was not added, because passwords cannot be stored on this computer."});
+    QVERIFY(students().isEmpty());
+    QCOMPARE(w->FNameFld()->text(), QStringLiteral("Ann"));
+
+    w->pwFld()->clear();
+    click(w->actionBtn());
+    QCOMPARE(students().size(), 1);
+    const qint64 id = w->myNameListCtr()->studentNumber(0);
+    printingLB *list = w->myNameListCtr()->nameList();
+    clickRow(list, 0);
+    typeInto(w->LNameFld(), QStringLiteral("Lee"));
+    typeInto(w->pwFld(), QStringLiteral("n3w"));
+    click(w->actionBtn());
+    QCOMPARE(env->prompter.messages().value(1),
+             QStringLiteral("The changes were not saved, because passwords cannot be stored on this computer."));
+    QCOMPARE(students(), QStringList{"Math|Ann||"});
+    // Without the password the rest is saved.
+    w->pwFld()->clear();
+    click(w->actionBtn());
+    QCOMPARE(students(), QStringList{"Math|Ann|Lee|"});
+
+    // An older scrambled password, kept by the mask, is saved as it was and still opens.
+    SqlStatement st = DBCtrl::VDRData().prepare("UPDATE StudentData SET PW = ? WHERE StID = ?");
+    st.bind(1, scrambleStr(QStringLiteral("old"))).bind(2, id);
+    QVERIFY(st.exec());
+    clickRow(list, 0);
+    QCOMPARE(w->pwFld()->text(), NameScrn2::passwordMask());
+    typeInto(w->stNumFld(), QStringLiteral("A-1"));
+    click(w->actionBtn());
+    QCOMPARE(env->prompter.messages().size(), 2);
+    QCOMPARE(students(), QStringList{"Math|Ann|Lee|A-1"});
+    QVERIFY(DBCtrl::checkStudentPassword(id, QStringLiteral("old")));
 }
 
 void TestNameScrn::importRefusesLongFields_data()
