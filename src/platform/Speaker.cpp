@@ -60,6 +60,13 @@ bool Speaker::endEngine(std::chrono::milliseconds limit)
     m_queue.clear();
     m_busy = false;
     m_stopGuard.stop();
+    // Those let go of earlier are asked once more; the one in use now once.
+    std::erase_if(m_waitingToEnd, [limit](MediaKit::SpeechEngine *e) {
+        if (!e->end(limit))
+            return false;
+        delete e;
+        return true;
+    });
     if (m_engine) {
         if (m_engine->end(limit))
             m_engine.reset();
@@ -67,12 +74,6 @@ bool Speaker::endEngine(std::chrono::milliseconds limit)
             m_waitingToEnd.push_back(m_engine.release());
     }
     m_engineFailed = false;
-    std::erase_if(m_waitingToEnd, [limit](MediaKit::SpeechEngine *e) {
-        if (!e->end(limit))
-            return false;
-        delete e;
-        return true;
-    });
     return m_waitingToEnd.empty();
 }
 

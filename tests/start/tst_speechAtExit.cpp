@@ -103,7 +103,8 @@ private Q_SLOTS:
                      dispatcher.heard.join(' ').constData());
             QVERIFY2(!said.contains("thread Speech"), said.constData());
         } else {
-            QVERIFY2(ending >= Speaker::kEndLimit.count(),
+            // It waited for the thread, once.
+            QVERIFY2(ending >= Speaker::kEndLimit.count() && ending < 2 * Speaker::kEndLimit.count(),
                      qPrintable(QStringLiteral("ended %1 ms after quitting").arg(ending)));
         }
     }
