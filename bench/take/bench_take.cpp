@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/Speaker.h"
+#include "support/FastClock.h"
 #include "support/ScriptedPrompter.h"
 #include "taking/testScrn.h"
 
@@ -153,19 +154,6 @@ void bareSelect(sqlite3 *db, const char *sql, qint64 student, const QByteArray &
         rows = rows + 1;
     sqlite3_finalize(st);
 }
-
-// The program's clock with its steady count running speedUp times as fast as the real one.
-class FastClock final : public Clock
-{
-public:
-    explicit FastClock(qint64 speedUp) : m_speedUp(speedUp) { m_real.start(); }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    qint64 steadyMs() const override { return m_real.nsecsElapsed() * m_speedUp / 1'000'000; }
-
-private:
-    qint64 m_speedUp;
-    QElapsedTimer m_real;
-};
 
 // The take of the quiz opened by the window up to its begin screen; the window is deleted after.
 testScrn *openForTake()

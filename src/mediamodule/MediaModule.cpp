@@ -2,8 +2,6 @@
 // the plain classes of platform/media/MediaKit.h, loaded on first use.
 #include "mediamodule/MediaParts.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QPdfDocument>
 
@@ -24,7 +22,6 @@ public:
     {
         return MediaParts::newSoundEffect(source);
     }
-    bool hasSoundOutput() override { return !QMediaDevices::audioOutputs().isEmpty(); }
     QSizeF pdfPageSize(const QString &path) override
     {
         QPdfDocument doc;

@@ -62,9 +62,7 @@ void playAndWait(const QString &name, int volume)
     play(name, volume);
     if (g_recording || g_muted || !qApp)
         return;
-    // Without an output device the cue never plays: there is nothing to wait for.
-    if (!MediaKit::kit() || !MediaKit::kit()->hasSoundOutput())
-        return;
+    // A cue that cannot sound (no sound server, no output) is not busy: there is nothing to wait for.
     MediaKit::SoundEffect *e = effect(name);
     if (!e)
         return;

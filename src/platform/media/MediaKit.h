@@ -78,7 +78,7 @@ public:
     virtual ~SoundEffect() = default;
     virtual void setVolume(double volume) = 0;
     virtual void play() = 0;
-    // Still loading or playing.
+    // Its last play may still be coming out of the speaker; false when it cannot sound.
     virtual bool isBusy() const = 0;
 };
 
@@ -116,7 +116,6 @@ public:
     // Opens the file through the media framework, waiting at most timeoutMs, without a sound output.
     virtual ClipFacts openClip(const QString &path, int timeoutMs) = 0;
     virtual std::unique_ptr<SoundEffect> newSoundEffect(const QUrl &source) = 0;
-    virtual bool hasSoundOutput() = 0;
     // The first page's size in points, or an invalid size when the file is no PDF it can read.
     virtual QSizeF pdfPageSize(const QString &path) = 0;
     // The first page drawn at size over white paper; null when it cannot be drawn.
