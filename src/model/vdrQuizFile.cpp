@@ -5,6 +5,7 @@
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
 #include "app/QuizLockPassword.h"
+#include "app/StudentPassword.h"
 #include "model/ModelFolders.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
@@ -126,6 +127,16 @@ bool vdrQuiz::beginSave(bool saveAs)
 // Write failures are thrown to beginSave, which names the quiz file.
 bool vdrQuiz::saveFile(const QString &target)
 {
+    // An earlier file's locking password is kept as a hash from the first save on; where
+    // none can be made, nothing is written.
+    QString lock;
+    try {
+        lock = QuizLockPassword::upgraded(myParams.testLockingPW);
+    } catch (const PasswordHashingError &e) {
+        StudentPassword::tellRefused(
+            e, QStringLiteral("The quiz was not saved, because its password cannot be stored on this computer."));
+        return false;
+    }
     QFileInfo targetInfo(target);
     if (targetInfo.isSymLink())
         targetInfo = QFileInfo(targetInfo.symLinkTarget());
@@ -139,8 +150,7 @@ bool vdrQuiz::saveFile(const QString &target)
         myParams.categorySet = myCurCats.getSetName();
         myParams.myCatsToGive = myCurCats.getNumGiveByCatAsString();
     }
-    // An earlier file's locking password is kept as a hash from the first save on.
-    myParams.testLockingPW = QuizLockPassword::upgraded(myParams.testLockingPW);
+    myParams.testLockingPW = lock;
     if (!writeFile(targetInfo.absoluteFilePath())) {
         Globals::gShowMsg(true, QStringLiteral("There was an error when saving the quiz file."),
                           QStringLiteral("The file was not saved."));

@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/SingleInstance.h"
+#include "platform/Speaker.h"
 #include "start/StartScrn.h"
 
 #include <QFileInfo>
@@ -174,5 +175,9 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     });
     if (beforeRun)
         beforeRun(application);
-    return application.exec();
+    const int status = application.exec();
+    // The speech engine's thread is joined; only a speech-dispatcher that does not answer
+    // ends the program at once instead.
+    Speaker::endOfRun(status);
+    return status;
 }

@@ -22,6 +22,10 @@ public:
     // Stops what is being spoken and returns once the synthesiser has been told, or
     // after limit: the program is about to end, and the synthesiser would go on without it.
     virtual void cancelAndWait(std::chrono::milliseconds limit) = 0;
+    // Stops what is being spoken, lets go of the synthesiser and joins the engine's thread,
+    // waiting at most limit. False when the synthesiser has not answered by then: the
+    // thread still waits for it, and the engine must not be destroyed.
+    virtual bool end(std::chrono::milliseconds limit) = 0;
 
     // Called in the GUI thread when the phrase last handed over has ended or was stopped.
     std::function<void()> done;
