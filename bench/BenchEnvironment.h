@@ -12,7 +12,7 @@
 #include "app/SqlDatabase.h"
 #include "app/vdrPrefs.h"
 #include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QStringList>
 

@@ -11,6 +11,7 @@
 // window made and shown, the opening pause, the checks with the click and the
 // begin screen. Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
+#include "../BenchQuiz.h"
 #include "app/App.h"
 #include "controls/newCnvBtn.h"
 #include "countdown/CountdownClock.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -44,25 +44,7 @@ const char *const kQuizName = "Begin.vdr2";
 
 void writeQuiz(const QString &path, int questions)
 {
-    vdrQuiz quiz(QString::fromLatin1(kQuizName));
-    quiz.setParamsDefault();
-    for (int q = 0; q < questions; ++q) {
-        qData d(0);
-        d.setCurrentText(0, QStringLiteral("Question %1?").arg(q + 1));
-        d.setCurrentText(1, QStringLiteral("red"));
-        d.setCurrentText(2, QStringLiteral("green"));
-        d.setCurrentText(3, QStringLiteral("blue"));
-        d.setCurrentText(4, QStringLiteral("white"));
-        d.setCorAns(QStringLiteral("0,1,0,0,x,x,x"));
-        quiz.getMyData().append(d);
-    }
-    quiz.myParams.seqLo = 0;
-    quiz.myParams.seqHi = quint16(questions - 1);
-    // Taken again and again: no grade stored stops the next opening.
-    quiz.setBooleanParams(1, true);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(quiz.fileData());
+    Bench::writeChoiceQuiz(path, QString::fromLatin1(kQuizName), questions);
 }
 
 // Keeps events flowing for ms milliseconds.
@@ -263,12 +245,9 @@ int main(int argc, char **argv)
         firstLaunches.push_back(firstOpeningOfAFirstLaunch(QCoreApplication::applicationFilePath()));
     firstLaunches.erase(firstLaunches.begin());
 
-    Globals::gStrdScrnWdt = 1440;
-    Globals::gStrdScrnHgt = 900;
-    if (!Bench::openDatabase())
+    const QString quizzes = Bench::surroundingsOfATake();
+    if (quizzes.isEmpty())
         return 1;
-    const QString quizzes = Globals::gPrefs->getDefaultLocations(0);
-    QDir().mkpath(quizzes);
     writeQuiz(quizzes + QLatin1Char('/') + QString::fromLatin1(kQuizName), 10);
 
     const Opening first = beginToBeginScreen();

@@ -6,7 +6,7 @@
 #include "model/QuestionImporter.h"
 #include "model/vdrQuiz.h"
 #include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
 #include <QFile>

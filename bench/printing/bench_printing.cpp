@@ -156,11 +156,8 @@ int main(int argc, char **argv)
     double printMs = 0;
     {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        pdfPrinter(*printer, dir.filePath(QStringLiteral("kit.pdf")));
-        PrintKit::ChosenPrinter chosen;
-        chosen.resolution = printer->resolution();
-        chosen.device = std::move(printer);
-        PrinterJob target(std::move(chosen));
+        pdfPrinter(*printer, dir.filePath(QStringLiteral("job.pdf")));
+        PrinterJob target(std::move(printer));
         printMs = Bench::msOf([&] {
             PgPrintJob job(target);
             ta.print(job, target.pageLayout(), -1, -1);

@@ -12,7 +12,6 @@
 #include "scores/test_analysis/TestDetCtr.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPainter>
 #include <QTabWidget>
 
@@ -72,9 +71,7 @@ void writeQuiz(const QString &folder, const char *name, int questions, int surve
         q.setCorAns(QStringLiteral("1"));
         quiz.getMyData().append(q);
     }
-    QFile f(folder + u'/' + QString::fromLatin1(name));
-    f.open(QIODevice::WriteOnly);
-    f.write(quiz.fileData());
+    quiz.writeFile(folder + u'/' + QString::fromLatin1(name));
 }
 
 qsizetype rowsOf(sqlite3 *db, const char *sql, const char *value)

@@ -3,6 +3,7 @@
 // plain Qt program writes it (plain.cpp). Prints the medians and the ratios to both
 // floors, on X (when there is a display) and offscreen, in the D-Bus session it is
 // given and with none, with the goal on X in a session; and the machine it ran on.
+// The plain build links Qt Widgets and SQLite only, the program every library it uses.
 #include "../BenchCore.h"
 
 #include <QCoreApplication>
@@ -19,10 +20,9 @@
 
 namespace {
 
-// The goal: at most this many times the bare window, on X in a D-Bus session, as a desktop
-// starts it (offscreen a bare window draws next to nothing, so no goal is set there), on
-// two cores.
-constexpr double kBareGoal = 1.70;
+// The goal: at most this many times the plain build of the same window, on X in a D-Bus
+// session, as a desktop starts it, on two cores.
+constexpr double kPlainGoal = 1.20;
 
 double timeOnce(const QString &program, const QProcessEnvironment &env)
 {
@@ -142,12 +142,12 @@ int main(int argc, char **argv)
         std::printf("  bare Qt window (floor):            %7.1f ms\n", bare);
         std::printf("  plain build of the window (floor): %7.1f ms\n", plain);
         std::printf("  start window:                      %7.1f ms\n", vendrel);
-        std::printf("    %.2f x the plain build\n", toPlain);
         if (s.onX && s.inSession)
-            std::printf("    %.2f x the bare window (goal at most %.2f: %s)\n", toBare, kBareGoal,
-                        verdict(toBare, kBareGoal));
+            std::printf("    %.2f x the plain build (goal at most %.2f: %s)\n", toPlain, kPlainGoal,
+                        verdict(toPlain, kPlainGoal));
         else
-            std::printf("    %.2f x the bare window\n", toBare);
+            std::printf("    %.2f x the plain build\n", toPlain);
+        std::printf("    %.2f x the bare window\n", toBare);
     }
     std::printf("1-minute load at the end: %s\n", qPrintable(load()));
     if (!hasBus)

@@ -18,8 +18,9 @@
 #include "model/vdrQuiz.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/Speaker.h"
+#include "support/FastClock.h"
+#include "support/ScriptedPrompter.h"
 #include "taking/testScrn.h"
 
 #include <QLabel>
@@ -100,8 +101,7 @@ void writeQuiz(const QString &path, bool severalTakes, qint64 quizLimit = 0)
     quiz.myParams.seqHi = kQuestions - 1;
     quiz.setBooleanParams(1, severalTakes);
     quiz.setQuizTime(quizLimit);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(quiz.fileData()) < 0)
+    if (!quiz.writeFile(path))
         std::printf("the quiz file could not be written\n");
 }
 
@@ -154,19 +154,6 @@ void bareSelect(sqlite3 *db, const char *sql, qint64 student, const QByteArray &
         rows = rows + 1;
     sqlite3_finalize(st);
 }
-
-// The program's clock with its steady count running speedUp times as fast as the real one.
-class FastClock final : public Clock
-{
-public:
-    explicit FastClock(qint64 speedUp) : m_speedUp(speedUp) { m_real.start(); }
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    qint64 steadyMs() const override { return m_real.nsecsElapsed() * m_speedUp / 1'000'000; }
-
-private:
-    qint64 m_speedUp;
-    QElapsedTimer m_real;
-};
 
 // The take of the quiz opened by the window up to its begin screen; the window is deleted after.
 testScrn *openForTake()

@@ -146,9 +146,16 @@ bool checkStudentPassword(qint64 studentNumber, const QString &typed)
     if (!StudentPassword::matches(stored, typed))
         return false;
     if (!stored.isEmpty() && !StudentPassword::isHash(stored)) {
-        // The older scrambled form is accepted this once and replaced by a hash.
+        // The older scrambled form is accepted and replaced by a hash; where none can be
+        // made it stays, to be replaced at a later sign-in.
+        QString hashed;
+        try {
+            hashed = StudentPassword::hash(typed);
+        } catch (const PasswordHashingError &) {
+            return true;
+        }
         SqlStatement up = VDRData().prepare("UPDATE StudentData SET PW = :pw WHERE StID = :id");
-        up.bind(":id", studentNumber).bind(":pw", StudentPassword::hash(typed));
+        up.bind(":id", studentNumber).bind(":pw", hashed);
         Query::change(up);
     }
     return true;
@@ -223,7 +230,14 @@ qint64 insertName(const QString &first, const QString &last, const QString &uniq
     SqlDatabase &db = VDRData();
     // The hash (a deliberately slow derivation) and the picture are made before the
     // write lock is taken, so another copy storing a take never waits on them.
-    const QString storedPassword = StudentPassword::hash(password);
+    QString storedPassword;
+    try {
+        storedPassword = StudentPassword::hash(password);
+    } catch (const PasswordHashingError &e) {
+        StudentPassword::tellRefused(
+            e, QStringLiteral("The student was not added, because passwords cannot be stored on this computer."));
+        return 0;
+    }
     const QByteArray png = picture.isNull() ? placeholderPng() : PictureData::toPng(picture);
     // Inside a caller's transaction the caller commits.
     const bool own = !db.inTransaction();
@@ -296,18 +310,35 @@ bool updateName(const QString &first, const QString &last, const QString &unique
                 const std::optional<QString> &password, const QString &className, const QImage &picture,
                 qint64 studentNumber)
 {
+    // A new password is hashed before the record is taken for the edit; nothing is saved without it.
+    QString typedHash;
+    if (password) {
+        try {
+            typedHash = StudentPassword::hash(*password);
+        } catch (const PasswordHashingError &e) {
+            StudentPassword::tellRefused(
+                e, QStringLiteral("The changes were not saved, because passwords cannot be stored on this computer."));
+            return false;
+        }
+    }
     SqlStatement st = studentByNumber("SELECT * FROM StudentData WHERE StID = ?", studentNumber);
     std::optional<RecordSet> set = Query::editableRows(st, QStringLiteral("StudentData"), QStringLiteral("Serial"));
     if (!set || !set->edit()) {
         Prompter::instance().alert(QStringLiteral("Unable to update record"));
         return false;
     }
-    const QString stored = set->text(QStringLiteral("PW"));
+    QString storedPassword = password ? typedHash : set->text(QStringLiteral("PW"));
+    if (!password) {
+        try {
+            storedPassword = StudentPassword::upgraded(storedPassword);
+        } catch (const PasswordHashingError &) {
+            // An older scrambled password stays as it was, to be replaced at a later save.
+        }
+    }
     set->setField(QStringLiteral("FName"), first);
     set->setField(QStringLiteral("LName"), last);
     set->setField(QStringLiteral("UniqueID"), uniqueID);
-    set->setField(QStringLiteral("PW"),
-                  password ? StudentPassword::hash(*password) : StudentPassword::upgraded(stored));
+    set->setField(QStringLiteral("PW"), storedPassword);
     set->setField(QStringLiteral("StClass"), className);
     set->setField(QStringLiteral("StPic"), QVariant(PictureData::toPng(picture)));
     if (!set->update()) {

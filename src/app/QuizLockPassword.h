@@ -7,6 +7,8 @@
 // can be turned back. A quiz file of an earlier version holds the password
 // itself (scrambled in the file, plain once read); such a password still opens
 // the quiz, and the next save replaces it by a hash.
+// Where the system's encryption library refuses the derivation, hash, matches (for a
+// hash) and upgraded (for a plain password) throw PasswordHashingError (StudentPassword.h).
 namespace QuizLockPassword {
 
 // The stored form of plain: a hash with a new salt; the empty text (no lock) for an empty password.

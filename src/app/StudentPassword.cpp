@@ -1,6 +1,5 @@
 #include "app/StudentPassword.h"
 #include "app/Globals.h"
-#include "platform/Errors.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -8,7 +7,19 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <openssl/crypto.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
+
+PasswordHashingError::PasswordHashingError(QString libraryWords)
+    : m_words(std::move(libraryWords)),
+      m_what(QStringLiteral("Passwords cannot be hashed on this computer: %1").arg(m_words).toUtf8())
+{
+}
+
+const char *PasswordHashingError::what() const noexcept
+{
+    return m_what.constData();
+}
 
 namespace StudentPassword {
 
@@ -23,16 +34,23 @@ constexpr int kKeyBytes = 32;
 
 Q_GLOBAL_STATIC(QThreadPool, g_hashingThreads)
 
-// PBKDF2-HMAC-SHA256 of the password's UTF-8 bytes; empty when the library fails
-// (it fails only when it cannot get memory).
+// PBKDF2-HMAC-SHA256 of the password's UTF-8 bytes. The library refuses when its
+// configuration offers no such derivation (one that loads only the FIPS or the null
+// provider), or without memory: PasswordHashingError, with its own words.
 QByteArray derive(const QString &plain, const QByteArray &salt, int iterations)
 {
     const QByteArray password = plain.toUtf8();
     QByteArray key(kKeyBytes, Qt::Uninitialized);
+    ERR_clear_error(); // the queue is this thread's
     if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
                           reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
-                          EVP_sha256(), kKeyBytes, reinterpret_cast<unsigned char *>(key.data())) != 1)
-        return QByteArray();
+                          EVP_sha256(), kKeyBytes, reinterpret_cast<unsigned char *>(key.data())) != 1) {
+        char words[256] = {};
+        if (const unsigned long first = ERR_get_error())
+            ERR_error_string_n(first, words, sizeof words);
+        ERR_clear_error();
+        throw PasswordHashingError(QString::fromLocal8Bit(words));
+    }
     return key;
 }
 
@@ -51,8 +69,6 @@ QString hash(const QString &plain)
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray key = derive(plain, salt, kIterations);
-    if (key.isEmpty())
-        throw OutOfMemoryException(QStringLiteral("The password could not be hashed."));
     return kScheme + QLatin1Char('$') + QString::number(kIterations) + QLatin1Char('$') +
            QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(key.toBase64());
 }
@@ -62,11 +78,36 @@ QThreadPool *hashingThreads()
     return g_hashingThreads();
 }
 
+namespace {
+// A refusal comes back as a result, never as the future's exception: a future that
+// holds both loses the results reported before it (Qt 6.4 does not free them).
+// No stored form begins with a null character.
+const QChar kRefusedMark(0);
+
+QString hashOrRefusal(const QString &plain)
+{
+    try {
+        return hash(plain);
+    } catch (const PasswordHashingError &e) {
+        return kRefusedMark + e.libraryWords();
+    }
+}
+} // namespace
+
 QFuture<QString> hashAll(const QStringList &plains)
 {
     // Through a function pointer: hash is the one derivation, whichever thread runs it.
-    QString (*one)(const QString &) = &hash;
+    QString (*one)(const QString &) = &hashOrRefusal;
     return QtConcurrent::mapped(hashingThreads(), plains, one);
+}
+
+QList<QString> results(const QFuture<QString> &hashing)
+{
+    QList<QString> stored = hashing.results();
+    for (const QString &s : std::as_const(stored))
+        if (s.startsWith(kRefusedMark))
+            throw PasswordHashingError(s.mid(1));
+    return stored;
 }
 
 bool isHash(const QString &stored)
@@ -100,6 +141,16 @@ QString upgraded(const QString &stored)
     if (stored.isEmpty() || isHash(stored))
         return stored;
     return hash(Globals::unscrambleStr(stored));
+}
+
+void tellRefused(const PasswordHashingError &e, const QString &message)
+{
+    const QString words = e.libraryWords().isEmpty()
+                              ? QStringLiteral("OpenSSL, the system's encryption library, refused and gave no reason.")
+                              : QStringLiteral("OpenSSL, the system's encryption library, answered: ") +
+                                    e.libraryWords() + QLatin1Char('.');
+    Globals::gShowMsg(true, message,
+                      words + QStringLiteral(" Whoever looks after this computer can check its OpenSSL settings."));
 }
 
 } // namespace StudentPassword

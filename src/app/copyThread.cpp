@@ -2,10 +2,19 @@
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 
+#include <QCoreApplication>
+
 copyThread::copyThread(QObject *parent) : QThread(parent)
 {
     // finished() comes from the worker; delivered here it runs on the owner's thread.
     connect(this, &QThread::finished, this, &copyThread::takeResults, Qt::QueuedConnection);
+    // The program quits: the copy stops before its next item and the worker is joined,
+    // whether or not the window that owns it is destroyed before the end.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            m_stop.store(true);
+            wait();
+        });
 }
 
 copyThread::~copyThread()

@@ -1,5 +1,6 @@
 #include "controls/getInputScrn.h"
 #include "app/Globals.h"
+#include "app/StudentPassword.h"
 #include "app/vdrPrefs.h"
 #include "controls/ControlMakers.h"
 #include "controls/newCnvBtn.h"
@@ -171,7 +172,17 @@ void getInputScrn::hndlInput()
     if (!returnMsg)
         return;
     const QString typed = theMsgFld()->text();
-    if (m_accepts && m_accepts(typed)) {
+    bool accepted = false;
+    try {
+        accepted = m_accepts && m_accepts(typed);
+    } catch (const PasswordHashingError &e) {
+        // No password can be checked here: saying it is wrong would be a lie, and another try is no use.
+        StudentPassword::tellRefused(e, QStringLiteral("Passwords cannot be checked on this computer."));
+        theResult = false;
+        reject();
+        return;
+    }
+    if (accepted) {
         g_wrongInARow = 0;
         theResult = true;
         Globals::gPasswordSet = !setPWBox()->isHidden() && setPWBox()->isChecked();

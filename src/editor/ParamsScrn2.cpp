@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/QuizLockPassword.h"
+#include "app/StudentPassword.h"
 #include "controls/ControlMakers.h"
 #include "controls/ghostEF.h"
 #include "controls/newCnvBtn.h"
@@ -881,6 +882,17 @@ bool ParamsScrn2::setValues()
         return false;
     if (!verifyEntries())
         return false;
+    // A new lock is hashed before anything of the quiz changes: without it nothing is set.
+    QString newLock;
+    if (!m_passwordKept) {
+        try {
+            newLock = QuizLockPassword::hash(pwFld()->text());
+        } catch (const PasswordHashingError &e) {
+            StudentPassword::tellRefused(e, QStringLiteral("The parameters were not saved, because the quiz's password "
+                                                           "cannot be stored on this computer."));
+            return false;
+        }
+    }
 
     vdrQuiz &quiz = *gCurQuiz;
     const qint64 last = quiz.getTotalQs();
@@ -911,7 +923,7 @@ bool ParamsScrn2::setValues()
     quiz.setEmailDest(emailBtn()->isChecked() && emailFld()->setToValue ? emailFld()->text().trimmed() : QString());
     // The lock: kept while the mask stands, removed when emptied, replaced when typed.
     if (!m_passwordKept)
-        quiz.setLockingPW(QuizLockPassword::hash(pwFld()->text()));
+        quiz.setLockingPW(newLock);
     fillPassword();
     return true;
 }

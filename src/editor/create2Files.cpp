@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/QuizLockPassword.h"
+#include "app/StudentPassword.h"
 #include "app/vdrPrefs.h"
 #include "controls/getInputScrn.h"
 #include "controls/menus/CreateMenu.h"
@@ -195,9 +196,13 @@ bool create2::checkLockingPW()
         return true;
     // A lock that is the administrator password opens without asking, when the clear password can be had:
     // the one given in this run, else the keyring's.
-    const QString admin = gPrefs ? gPrefs->clearAdminPassword() : QString();
-    if (!admin.isEmpty() && QuizLockPassword::matches(lock, admin))
-        return true;
+    try {
+        const QString admin = gPrefs ? gPrefs->clearAdminPassword() : QString();
+        if (!admin.isEmpty() && QuizLockPassword::matches(lock, admin))
+            return true;
+    } catch (const PasswordHashingError &) {
+        // Not checked: the prompt below says why once the author has typed.
+    }
     // Nothing of the locked quiz shows behind the prompt.
     hideQuestionPlace();
     return getInputScrn::instance()->showChecked(
@@ -237,14 +242,15 @@ void create2::askAppend()
 
 void create2::FinishImportAndShow()
 {
-    if (!gCurQuiz)
+    if (!gCurQuiz || gCurQuiz->getTotalQs() < 0)
         return;
     gCurQuiz->curQNum = 0;
     initSettings(false);
-    getCurrentQ();
+    // The filtered view's list was made without the questions just added.
+    rebuildFilterList();
+    // The first question with its own points and difficulty, which a store takes back.
+    displayNextQuestion();
     gCurQuiz->setSeqHiToMax();
-    setTabVisibility(gCurQuiz->getType());
-    setArrowVisibility();
     gCurQuiz->paramsSet = false;
     paramWarning()->setVisible(true);
     update();

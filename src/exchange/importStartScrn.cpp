@@ -207,21 +207,10 @@ void importStartScrn::importLoop()
 void importStartScrn::finishImport()
 {
     m_finished = true;
+    // An editor that closed, or that now shows another quiz, is left as it is.
     create2 *editor = m_editor && !m_editor->isClosing() ? m_editor.data() : nullptr;
-    if (!editor || !gCurQuiz || gCurQuiz != m_quiz)
-        return;
-    vdrQuiz &quiz = *gCurQuiz;
-    const qint64 last = quiz.getTotalQs();
-    if (last < 0)
-        return;
-    quiz.curQNum = 0;
-    quiz.myParams.seqHi = quint16(qMin<qint64>(last, 0xFFFF));
-    quiz.paramsSet = false;
-    editor->rebuildFilterList();
-    editor->displayNextQuestion();
-    editor->paramWarning()->setVisible(true);
-    editor->setDirtys();
-    editor->update();
+    if (editor && gCurQuiz && gCurQuiz == m_quiz)
+        editor->FinishImportAndShow();
 }
 
 void importStartScrn::closed()

@@ -14,7 +14,6 @@
 
 class QIODevice;
 class BinaryReader;
-class BinaryWriter;
 class tester;
 
 // One quiz in memory: its questions in stored order, its parameters, its
@@ -86,10 +85,13 @@ public:
     virtual quint8 readFile(const QString &path, bool totalsOnly);
     // readFile over the bytes of a quiz file; fileName becomes the quiz's name on a full read.
     virtual quint8 readFromData(QByteArrayView data, const QString &fileName, bool totalsOnly);
-    // The whole quiz file as this version writes it.
-    virtual QByteArray fileData() const;
-    // Writes the whole quiz file to out; false when out refused any byte.
-    virtual bool writeFileData(QIODevice *out) const;
+    // Writes the whole quiz file to path, the one way every save writes it: the old file
+    // stays whole until the new one is complete and on the disk, then the new one replaces
+    // it. False, with nothing written, when the new file cannot be made; a failure after
+    // that throws VendrelError, and path is left as it was.
+    bool writeFile(const QString &path) const;
+    // The bytes writeFile writes, in memory.
+    QByteArray fileData() const;
 
     // Shows the open dialog and reads the chosen quiz file; false when cancelled, refused or unreadable.
     virtual bool openQuiz_Begin(bool append);
@@ -425,7 +427,7 @@ private:
     qData &current();
     const qData &current() const;
     bool isTargetType() const;
-    void writeRecords(BinaryWriter &out) const;
-    bool writeFileOverlapped(QIODevice &out) const;
+    // The parameters block, then every question record; false when out refused any byte.
+    bool writeTo(QIODevice &out) const;
     quint8 readFrom(BinaryReader &in, const QString &fileName, bool totalsOnly);
 };

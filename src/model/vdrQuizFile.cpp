@@ -5,24 +5,19 @@
 #include "app/FileTypes1.h"
 #include "app/Globals.h"
 #include "app/QuizLockPassword.h"
+#include "app/StudentPassword.h"
 #include "model/ModelFolders.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/Errors.h"
 #include "platform/Prompter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <thread>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -33,32 +28,6 @@ constexpr qint64 kLargestFile = qint64(1) << 30;
 // A further record marks the file as damaged: a long run of zeros reads as
 // empty records, and would otherwise be read to its end.
 constexpr qsizetype kMostQuestions = 65535;
-
-// Sends what is written to a file on to the disk a megabyte at a time, without waiting
-// for it: while the next parts are made the disk is busy with the last ones, and the
-// sync that ends a save waits for little more than the final megabyte.
-class Writeback
-{
-public:
-    explicit Writeback(QIODevice &out) : m_file(qobject_cast<QFileDevice *>(&out)) {}
-
-    void wrote(qint64 bytes)
-    {
-        m_written += bytes;
-        if (!m_file || m_written - m_started < kStep || !m_file->flush())
-            return;
-#ifdef __linux__
-        ::sync_file_range(m_file->handle(), m_started, m_written - m_started, SYNC_FILE_RANGE_WRITE);
-#endif
-        m_started = m_written;
-    }
-
-private:
-    static constexpr qint64 kStep = qint64(1) << 20;
-    QFileDevice *m_file;
-    qint64 m_written = 0;
-    qint64 m_started = 0;
-};
 } // namespace
 
 QString vdrQuiz::quizFileName(const QString &name)
@@ -82,95 +51,43 @@ bool vdrQuiz::isSafeQuizName(const QString &name)
     return true;
 }
 
-void vdrQuiz::writeRecords(BinaryWriter &out) const
+bool vdrQuiz::writeTo(QIODevice &out) const
 {
-    myParams.saveTheParams(&out, quint16(getTotalQs() & 0xFFFF));
+    BinaryWriter writer(&out);
+    myParams.saveTheParams(&writer, quint16(getTotalQs() & 0xFFFF));
     for (const qData &q : myData) {
-        q.saveAQuestion(&out);
-        out.flushIfFull();
+        q.saveAQuestion(&writer);
+        writer.flushIfFull();
     }
+    return writer.finish();
 }
 
 QByteArray vdrQuiz::fileData() const
 {
     QByteArray bytes;
-    BinaryWriter out(bytes);
-    writeRecords(out);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeTo(buffer);
     return bytes;
 }
 
-bool vdrQuiz::writeFileData(QIODevice *out) const
+// The whole file goes to a new file beside path (made new under a name no other save
+// uses, never through a link), is flushed to the disk and renamed over path in one step:
+// at every moment path holds either the old quiz or the new one, complete. The new
+// file's name ends in random letters rather than ".vdr2", so a file left by a save that
+// was killed is never listed or opened as a quiz. QSaveFile syncs the file before the
+// rename but does not say when the sync failed, so the sync is made here first.
+bool vdrQuiz::writeFile(const QString &path) const
 {
-    if (!out)
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
-    BinaryWriter writer(out);
-    writeRecords(writer);
-    return writer.finish();
-}
-
-// The file's bytes are made on a second thread while this one writes the parts made
-// before: for a large quiz the making takes about as long as the writing, and the two
-// then overlap. Only this thread touches out; the maker only reads the quiz. A failure
-// while the bytes are made is thrown again here, once the maker has ended.
-bool vdrQuiz::writeFileOverlapped(QIODevice &out) const
-{
-    constexpr std::size_t kPartsAhead = 4; // made and not yet written, at most
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<QByteArray> parts;
-    bool made = false, refused = false, madeWhole = false;
-    std::exception_ptr failure;
-    std::thread maker([&] {
-        bool whole = false;
-        std::exception_ptr thrown;
-        try {
-            BinaryWriter writer([&](QByteArray &&part) {
-                std::unique_lock<std::mutex> hold(lock);
-                changed.wait(hold, [&] { return refused || parts.size() < kPartsAhead; });
-                if (refused)
-                    return false;
-                parts.push_back(std::move(part));
-                changed.notify_all();
-                return true;
-            });
-            writeRecords(writer);
-            whole = writer.finish();
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-        // Marked done whatever happened: the writer waits for it.
-        std::lock_guard<std::mutex> hold(lock);
-        madeWhole = whole;
-        failure = thrown;
-        made = true;
-        changed.notify_all();
-    });
-    bool written = true;
-    Writeback writeback(out);
-    for (;;) {
-        QByteArray part;
-        {
-            std::unique_lock<std::mutex> hold(lock);
-            changed.wait(hold, [&] { return made || !parts.empty(); });
-            if (parts.empty())
-                break;
-            part = std::move(parts.front());
-            parts.pop_front();
-            changed.notify_all();
-        }
-        if (written && out.write(part) == part.size()) {
-            writeback.wrote(part.size());
-        } else if (written) {
-            written = false;
-            std::lock_guard<std::mutex> hold(lock);
-            refused = true;
-            changed.notify_all();
-        }
-    }
-    maker.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return written && madeWhole;
+    // An uncommitted QSaveFile removes its new file: a failed save leaves nothing behind.
+    if (!writeTo(file) || !file.flush() || ::fsync(file.handle()) != 0)
+        throw VendrelError(QStringLiteral("writing ") + path + QStringLiteral(" failed"));
+    if (!file.commit())
+        throw VendrelError(QStringLiteral("replacing ") + path + QStringLiteral(" failed"));
+    return true;
 }
 
 bool vdrQuiz::beginSave(bool saveAs)
@@ -207,15 +124,19 @@ bool vdrQuiz::beginSave(bool saveAs)
     }
 }
 
-// The whole file is written to a temporary file of this save's own beside the
-// target (made new under a name no other save uses, never through a link),
-// flushed to the disk and renamed over the target in one step: at every moment
-// the target holds either the old quiz or the new one, complete. The temporary
-// name ends in random letters rather than ".vdr2", so a file left by a save that
-// was killed is never listed or opened as a quiz. Write failures are thrown to
-// beginSave, which names the quiz file.
+// Write failures are thrown to beginSave, which names the quiz file.
 bool vdrQuiz::saveFile(const QString &target)
 {
+    // An earlier file's locking password is kept as a hash from the first save on; where
+    // none can be made, nothing is written.
+    QString lock;
+    try {
+        lock = QuizLockPassword::upgraded(myParams.testLockingPW);
+    } catch (const PasswordHashingError &e) {
+        StudentPassword::tellRefused(
+            e, QStringLiteral("The quiz was not saved, because its password cannot be stored on this computer."));
+        return false;
+    }
     QFileInfo targetInfo(target);
     if (targetInfo.isSymLink())
         targetInfo = QFileInfo(targetInfo.symLinkTarget());
@@ -225,24 +146,16 @@ bool vdrQuiz::saveFile(const QString &target)
                           QString());
         return false;
     }
-    QSaveFile file(targetInfo.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly)) {
-        Globals::gShowMsg(true, QStringLiteral("There was an error when saving the quiz file."),
-                          QStringLiteral("The file was not saved."));
-        return false;
-    }
-
     if (!myCurCats.getSetName().isEmpty()) {
         myParams.categorySet = myCurCats.getSetName();
         myParams.myCatsToGive = myCurCats.getNumGiveByCatAsString();
     }
-    // An earlier file's locking password is kept as a hash from the first save on.
-    myParams.testLockingPW = QuizLockPassword::upgraded(myParams.testLockingPW);
-    // An uncommitted QSaveFile removes its temporary file: a failed save leaves nothing behind.
-    if (!writeFileOverlapped(file) || !file.flush() || ::fsync(file.handle()) != 0)
-        throw VendrelError(QStringLiteral("writing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));
-    if (!file.commit())
-        throw VendrelError(QStringLiteral("replacing ") + targetInfo.absoluteFilePath() + QStringLiteral(" failed"));
+    myParams.testLockingPW = lock;
+    if (!writeFile(targetInfo.absoluteFilePath())) {
+        Globals::gShowMsg(true, QStringLiteral("There was an error when saving the quiz file."),
+                          QStringLiteral("The file was not saved."));
+        return false;
+    }
     // Earlier saves wrote through one fixed name; a file they left there is of no use.
     QFile::remove(QDir(folder).filePath(tempFileName()));
     curFileLocation = folder;

@@ -5,9 +5,10 @@
 
 #include <QTextDocument>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
-#include <thread>
-#include <vector>
+#include <exception>
+#include <utility>
 
 bool vdrQuiz::findString(const QString &text)
 {
@@ -29,9 +30,9 @@ void vdrQuiz::doReplaceAll(const QString &find, const QString &replace)
 {
     if (find.isEmpty())
         return;
-    // Each question is rewritten by one worker with a document of its own; the
-    // questions are independent, so a large quiz is shared out over the cores the
-    // process may run on (its CPU set, not every core of the machine).
+    // Each question is rewritten with a document of its share's own; the questions are
+    // independent, so a large quiz is shared out over Qt's threads, as many as the cores
+    // the process may run on (its CPU set, not every core of the machine).
     const auto replaceIn = [&](qsizetype from, qsizetype to) {
         QTextDocument scratch;
         for (qsizetype i = from; i < to; ++i) {
@@ -40,19 +41,26 @@ void vdrQuiz::doReplaceAll(const QString &find, const QString &replace)
             q.setExplanation(StyledFind::replaceAll(q.getExplanation(), find, replace, &scratch));
         }
     };
-    constexpr qsizetype kPerWorker = 256;
+    constexpr qsizetype kPerShare = 256;
     const qsizetype n = myData.size();
-    const qsizetype workers = qBound<qsizetype>(1, n / kPerWorker, qsizetype(qMax(1, QThread::idealThreadCount())));
-    if (workers == 1) {
+    const qsizetype shares = qBound<qsizetype>(1, n / kPerShare, qsizetype(qMax(1, QThread::idealThreadCount())));
+    if (shares == 1) {
         replaceIn(0, n);
         return;
     }
     myData.detach();
-    std::vector<std::thread> pool;
-    const qsizetype chunk = (n + workers - 1) / workers;
-    for (qsizetype start = chunk; start < n; start += chunk)
-        pool.emplace_back(replaceIn, start, qMin(n, start + chunk));
-    replaceIn(0, qMin(n, chunk));
-    for (std::thread &t : pool)
-        t.join();
+    const qsizetype chunk = (n + shares - 1) / shares;
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    for (qsizetype start = 0; start < n; start += chunk)
+        ranges.append({start, qMin(n, start + chunk)});
+    // A share that fails (out of memory, say) ends the replacing once the others have
+    // ended; its exception is thrown again here as itself, for the caller's handling.
+    try {
+        QtConcurrent::blockingMap(ranges,
+                                  [&](const std::pair<qsizetype, qsizetype> &r) { replaceIn(r.first, r.second); });
+    } catch (const QUnhandledException &e) {
+        if (e.exception())
+            std::rethrow_exception(e.exception());
+        throw;
+    }
 }

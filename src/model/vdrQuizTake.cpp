@@ -357,7 +357,7 @@ qint64 vdrQuiz::getSeqHi()
 
 void vdrQuiz::setSeqHiToMax()
 {
-    myParams.seqHi = quint16(qMax<qint64>(getTotalQs(), 0));
+    myParams.seqHi = quint16(qBound(qint64(0), getTotalQs(), qint64(0xFFFF)));
 }
 
 bool vdrQuiz::rndHiLessThanTotal() const

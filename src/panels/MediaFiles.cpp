@@ -1,7 +1,7 @@
 #include "panels/MediaFiles.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
-#include "platform/media/MediaKit.h"
+#include "platform/media/MediaPlayer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,10 +28,9 @@ QString pathInFolder(const QString &folder, const QString &name)
 
 MediaClip openClip(const QString &path, int timeoutMs)
 {
-    MediaKit::Kit *kit = MediaKit::kit();
-    if (!kit || !QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
+    if (!QFileInfo(path).isFile() || !QFileInfo(path).isReadable())
         return {};
-    const MediaKit::ClipFacts facts = kit->openClip(path, timeoutMs);
+    const MediaPlayer::Clip facts = MediaPlayer::openClip(path, timeoutMs);
     if (!facts.opened)
         return {};
     MediaClip clip;

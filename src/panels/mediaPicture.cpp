@@ -1,10 +1,10 @@
 #include "panels/mediaPicture.h"
 #include "panels/PanelPictures.h"
-#include "platform/media/MediaKit.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QPdfDocument>
 
 struct mediaPicture::Data
 {
@@ -29,6 +29,32 @@ QSize fitInside(QSize size, QSize box)
     return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+// The first page's size in points, or an invalid size when the file is no PDF Qt Pdf can read.
+QSizeF pdfPageSize(const QString &path)
+{
+    QPdfDocument doc;
+    if (doc.load(path) != QPdfDocument::Error::None || doc.pageCount() < 1)
+        return {};
+    return doc.pagePointSize(0);
+}
+
+// The first page drawn at size over white paper; null when it cannot be drawn.
+QImage pdfPage(const QString &path, QSize size)
+{
+    QPdfDocument doc;
+    if (doc.load(path) != QPdfDocument::Error::None || doc.pageCount() < 1 || size.isEmpty())
+        return {};
+    const QImage page = doc.render(0, size);
+    if (page.isNull())
+        return {};
+    // PDF pages have no background of their own.
+    QImage out(page.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter g(&out);
+    g.drawImage(0, 0, page);
+    return out;
+}
+
 QImage readScaled(const QString &path, QSize size)
 {
     QImageReader reader(path);
@@ -45,8 +71,7 @@ mediaPicture mediaPicture::open(const QString &path)
     auto data = std::make_shared<Data>();
     data->path = path;
     if (isPdfFile(path)) {
-        MediaKit::Kit *kit = MediaKit::kit();
-        const QSizeF page = kit ? kit->pdfPageSize(path) : QSizeF();
+        const QSizeF page = pdfPageSize(path);
         if (!page.isValid())
             return {};
         data->size = page.toSize();
@@ -109,7 +134,7 @@ QImage mediaPicture::image(QSize box) const
         return target == d->size ? d->memory
                                  : d->memory.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (d->pdf)
-        return MediaKit::kit() ? MediaKit::kit()->pdfPage(d->path, target) : QImage();
+        return pdfPage(d->path, target);
     return readScaled(d->path, target == d->size ? QSize() : target);
 }
 
@@ -120,6 +145,6 @@ QImage mediaPicture::imageStretched(QSize size) const
     if (!d->memory.isNull())
         return d->memory.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (d->pdf)
-        return MediaKit::kit() ? MediaKit::kit()->pdfPage(d->path, size) : QImage();
+        return pdfPage(d->path, size);
     return readScaled(d->path, size);
 }

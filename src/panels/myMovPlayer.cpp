@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
+#include <QVideoWidget>
 
 namespace {
 QString clock(qint64 ms)
@@ -20,9 +21,9 @@ myMovPlayer::myMovPlayer(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("myMovPlayer { border: 1px solid #7a7a7a; background: black; }"));
     m_player = new MediaPlayer(this);
-    m_video = m_player->createVideoOutput(this);
-    if (m_video)
-        m_video->setObjectName(QStringLiteral("movieVideo"));
+    m_video = new QVideoWidget(this);
+    m_video->setObjectName(QStringLiteral("movieVideo"));
+    m_player->setVideoOutput(m_video);
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("movieBar"));
@@ -126,8 +127,7 @@ bool myMovPlayer::isPlaying() const
 void myMovPlayer::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (m_video)
-        m_video->setGeometry(1, 1, qMax(0, width() - 2), qMax(0, height() - kBarHeight - 1));
+    m_video->setGeometry(1, 1, qMax(0, width() - 2), qMax(0, height() - kBarHeight - 1));
     m_bar->setGeometry(1, height() - kBarHeight, qMax(0, width() - 2), kBarHeight - 1);
 }
 

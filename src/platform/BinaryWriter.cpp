@@ -4,7 +4,6 @@
 #include <QtEndian>
 
 #include <cstring>
-#include <utility>
 
 namespace {
 constexpr qsizetype kFlushAt = qsizetype(1) << 18;
@@ -101,21 +100,12 @@ QByteArray BinaryWriter::base64Lines(const QByteArray &bytes)
 
 void BinaryWriter::flushIfFull()
 {
-    if ((m_device || m_handOver) && m_buffer.size() >= kFlushAt)
+    if (m_device && m_buffer.size() >= kFlushAt)
         finish();
 }
 
 bool BinaryWriter::finish()
 {
-    if (m_handOver) {
-        if (!m_failed && !m_buffer.isEmpty()) {
-            if (!m_handOver(std::exchange(m_buffer, QByteArray())))
-                m_failed = true;
-            m_buffer.reserve(kFlushAt + kFlushAt / 4);
-        }
-        m_buffer.resize(0);
-        return !m_failed;
-    }
     if (!m_device)
         return !m_failed;
     if (!m_failed && !m_buffer.isEmpty() && m_device->write(m_buffer) != m_buffer.size())

@@ -5,8 +5,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 class QIODevice;
 
 // Writes the fields of the program's binary files into bytes or a device:
@@ -23,18 +21,12 @@ public:
     explicit BinaryWriter(QByteArray &out) : m_out(out) {}
     // Writes to device through a buffer of its own; call finish() at the end.
     explicit BinaryWriter(QIODevice *device) : m_out(m_buffer), m_device(device) {}
-    // Hands each full buffer (and the last at finish()) to handOver, which takes the bytes
-    // and says whether they went on; a refusal fails the writer, and nothing more is handed.
-    explicit BinaryWriter(std::function<bool(QByteArray &&)> handOver)
-        : m_out(m_buffer), m_handOver(std::move(handOver))
-    {
-    }
     BinaryWriter(const BinaryWriter &) = delete;
     BinaryWriter &operator=(const BinaryWriter &) = delete;
 
     // The bytes written so far (not yet passed to a device).
     const QByteArray &bytes() const { return m_out; }
-    // Passes what the buffer holds on to the device or the hand-over; false when any write has failed.
+    // Passes what the buffer holds on to the device; false when any write has failed.
     bool finish();
     // Passes the buffer on once it is large (between records, to keep memory flat).
     void flushIfFull();
@@ -75,6 +67,5 @@ private:
     QByteArray m_buffer;
     QByteArray &m_out;
     QIODevice *m_device = nullptr;
-    std::function<bool(QByteArray &&)> m_handOver;
     bool m_failed = false;
 };

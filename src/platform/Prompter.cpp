@@ -1,5 +1,6 @@
 #include "platform/Prompter.h"
-#include "platform/ScriptedPrompter.h"
+
+#include <QtGlobal>
 
 namespace {
 Prompter *g_installed = nullptr;
@@ -18,12 +19,10 @@ Prompter::Answer Prompter::Question::escapeAnswer() const
 
 Prompter &Prompter::instance()
 {
-    if (!g_installed) {
-        // A program that forgot to install its prompter must not hang or crash:
-        // it answers every dialog with its default and records what was shown.
-        static ScriptedPrompter fallback(ScriptedPrompter::Lenient);
-        return fallback;
-    }
+    // Checked in every build: a dialog asked for with no prompter installed is a fault of
+    // the program's start, end or set-up, never something to answer by default.
+    if (!g_installed)
+        qFatal("Prompter::instance: no prompter is installed");
     return *g_installed;
 }
 

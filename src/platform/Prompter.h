@@ -11,7 +11,7 @@ class PrintJob;
 
 // The one seam through which the model and the windows show messages and ask
 // questions. The running program installs a widget prompter; tests install a
-// ScriptedPrompter that answers from a queue, so no test ever waits on a dialog.
+// scripted prompter that answers from a queue, so no test ever waits on a dialog.
 class Prompter
 {
 public:
@@ -62,7 +62,8 @@ public:
     // The system beep (a sound cue of ours, as most Linux desktops keep it silent).
     virtual void beep() = 0;
 
-    // The installed prompter; a silent ScriptedPrompter until one is installed.
+    // The installed prompter. The program installs its own before anything can ask and keeps
+    // it until it ends; asking with none installed is a programming error and ends the process.
     static Prompter &instance();
     // Installs p (not owned) and returns the one it replaces.
     static Prompter *install(Prompter *p);

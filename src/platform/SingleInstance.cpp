@@ -1,11 +1,12 @@
 #include "platform/SingleInstance.h"
-#include "platform/http/NetworkKit.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QIODevice>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -21,11 +23,9 @@ namespace {
 // and then an empty one; the first copy answers kTaken once it has them.
 constexpr qint64 kMaxMessage = 1024 * 1024;
 constexpr char kTaken = '\x06';
-// How long the server gives a later copy to hand over, and a later copy the server to answer.
+// How long the server gives a later copy to hand over, a later copy the holder of the
+// lock to listen, and then to answer.
 constexpr int kWaitMs = 3000;
-// How long a later copy waits for the server of a copy that holds the folder but has not
-// shown its window yet.
-constexpr int kServeWaitMs = 10000;
 
 // This user's runtime folder, which Qt makes sure is the user's own (0700); empty when there is none.
 QString runtimeFolder()
@@ -73,6 +73,44 @@ int openLocked(const QString &path)
     return -1;
 }
 
+// Whether the process at the other end of a local socket is this user's: a server in the
+// shared temporary folder (where there is no runtime folder) could be anyone's.
+bool sameUser(const QLocalSocket &socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == ::getuid();
+}
+
+// A socket connected within msecs to a server at path whose process is this user's; null
+// when there is none, nobodyThere then telling whether nothing listens at path.
+std::unique_ptr<QLocalSocket> connectTo(const QString &path, int msecs, bool &nobodyThere)
+{
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(path);
+    const bool connected = socket->waitForConnected(msecs);
+    nobodyThere = !connected && (socket->error() == QLocalSocket::ServerNotFoundError ||
+                                 socket->error() == QLocalSocket::ConnectionRefusedError);
+    if (!connected || !sameUser(*socket))
+        return nullptr;
+    return socket;
+}
+
+// Whether the other end of a connection whose message has been read has closed it: read
+// with the message, its end is what is left on the socket.
+bool closedByPeer(QLocalSocket &connection)
+{
+    if (connection.state() != QLocalSocket::ConnectedState)
+        return true;
+    char next = 0;
+    ssize_t got;
+    do
+        got = ::recv(int(connection.socketDescriptor()), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    while (got < 0 && errno == EINTR);
+    return got == 0;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
@@ -111,7 +149,7 @@ SingleInstance::Lock SingleInstance::lockFolder()
     return errno == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::Unavailable;
 }
 
-bool SingleInstance::claim(Serve serve)
+bool SingleInstance::claim()
 {
     if (m_claimed)
         return true;
@@ -126,30 +164,30 @@ bool SingleInstance::claim(Serve serve)
     // answers on it holds the folder, and only a socket nobody answers on is taken. The
     // lock's holder asks nobody: what listens there without the lock is not a copy.
     if (lock == Lock::Unavailable) {
-        NetworkKit::Kit *kit = NetworkKit::kit();
         bool nobodyThere = false;
-        if (kit && kit->connectLocally(m_serverName, kWaitMs, nobodyThere)) {
+        if (connectTo(m_serverName, kWaitMs, nobodyThere)) {
             m_heldElsewhere = true;
             return false;
         }
     }
     m_claimed = true;
-    if (serve == Serve::Now || lock == Lock::Unavailable)
-        listen();
-    return true;
-}
-
-void SingleInstance::serve()
-{
     // Without the server the copy still runs alone; later copies then say they could not reach it.
-    if (m_claimed && !m_server)
-        listen();
+    listen();
+    return true;
 }
 
 void SingleInstance::listen()
 {
-    if (NetworkKit::Kit *kit = NetworkKit::kit())
-        m_server = kit->listenLocally(m_serverName, [this](QIODevice *connection) { take(connection); });
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(m_serverName); // listen refuses a path that holds anything, a socket left behind too
+    if (!server->listen(m_serverName))
+        return;
+    connect(server.get(), &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *connection = m_server->nextPendingConnection())
+            take(connection);
+    });
+    m_server = std::move(server);
 }
 
 bool SingleInstance::handOver(const QStringList &documents)
@@ -158,13 +196,12 @@ bool SingleInstance::handOver(const QStringList &documents)
     for (const QString &path : documents)
         message += QFileInfo(path).absoluteFilePath().toUtf8() + '\0';
     message += '\0';
-    NetworkKit::Kit *kit = NetworkKit::kit();
-    if (message.size() > kMaxMessage || !kit)
+    if (message.size() > kMaxMessage)
         return false;
-    std::unique_ptr<QIODevice> first;
-    const QDeadlineTimer serving(kServeWaitMs);
-    for (bool nobodyThere = false; !(first = kit->connectLocally(m_serverName, kWaitMs, nobodyThere));) {
-        // A copy that holds the folder serves once its window shows: it is waited for.
+    std::unique_ptr<QLocalSocket> first;
+    const QDeadlineTimer serving(kWaitMs);
+    for (bool nobodyThere = false; !(first = connectTo(m_serverName, kWaitMs, nobodyThere));) {
+        // The copy that holds the folder listens the moment after it took the lock.
         if (!m_heldElsewhere || !nobodyThere || serving.hasExpired())
             return false;
         QThread::msleep(10);
@@ -180,7 +217,7 @@ bool SingleInstance::handOver(const QStringList &documents)
     return answer == kTaken;
 }
 
-void SingleInstance::take(QIODevice *connection)
+void SingleInstance::take(QLocalSocket *connection)
 {
     // A connection that has not handed its list over in a moment is dropped, as is one that
     // sends more than any list of documents.
@@ -200,9 +237,21 @@ void SingleInstance::take(QIODevice *connection)
         for (const QByteArray &part : seen.left(end).split('\0'))
             if (!part.isEmpty())
                 documents << QString::fromUtf8(part);
+        disconnect(connection, &QIODevice::readyRead, this, nullptr);
+        // A later copy that has stopped waiting (this copy was stopped, or slow past its wait)
+        // has told its user that it could not reach this copy, and has closed its end: this
+        // copy then takes nothing and does not come forward over that message.
+        if (closedByPeer(*connection)) {
+            connection->close();
+            return;
+        }
+        // Forward first, then the answer: the later copy shows its message once answered.
+        const QPointer<QLocalSocket> alive(connection);
+        emit documentsHandedOver(documents);
+        if (!alive)
+            return;
         connection->putChar(kTaken);
         connection->waitForBytesWritten(100);
         connection->close();
-        emit documentsHandedOver(documents);
     });
 }

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-class QIODevice;
+class QLocalServer;
+class QLocalSocket;
 
 // One copy of the program per data folder: a lock file in the folder decides which copy
 // runs, and that copy alone serves a local server named after the folder, through which a
@@ -15,37 +16,31 @@ class QIODevice;
 // ended: a lock file left behind holds nothing, and the next copy takes it. Where the
 // folder's file system keeps no locks, the lock is taken in this user's runtime folder;
 // where no lock can be had at all, a copy that answers on the server holds the folder.
-// The server is Qt's QLocalServer, of the network module (loaded when it is first needed).
+// The server is Qt's QLocalServer.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // When claim() starts the server: at once, or at serve(), once this copy has shown its
-    // window (a later copy that finds the folder held waits a moment for the server). Where
-    // no lock can be had the server is all that holds the folder, and it starts at once.
-    enum class Serve { Now, Later };
-
     explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this copy now holds the folder (or already did) and, unless told to serve
-    // later, listens for later copies; false when another running copy holds it, or the
-    // folder is missing.
-    bool claim(Serve serve = Serve::Now);
-    // Starts listening for later copies, when this copy holds the folder and does not yet.
-    void serve();
-    // True when this copy holds the folder.
-    bool claimed() const { return m_claimed; }
+    // True when this copy now holds the folder (or already did) and listens for later
+    // copies, from that moment on; false when another running copy holds it, or the folder
+    // is missing.
+    bool claim();
     // Hands documents (absolute paths; none to only bring the first copy forward) to
-    // the copy that holds the folder, waiting a moment for its server when claim() found
-    // the folder held; true once that copy said it took them.
+    // the copy that holds the folder, trying again for a moment when claim() found the
+    // folder held and nobody listens yet (the holder between its lock and its server);
+    // true once that copy said it took them.
     bool handOver(const QStringList &documents);
 
     // The lock file's name inside the data folder.
     static QString lockFileName() { return QStringLiteral("vendrel.lock"); }
 
 Q_SIGNALS:
-    // A later copy was started on the folder, with these documents (possibly none).
+    // A later copy was started on the folder, with these documents (possibly none). Emitted
+    // before that copy is answered, so that this copy's window comes forward before the
+    // later copy shows its message; never for a later copy that has stopped waiting.
     void documentsHandedOver(const QStringList &documents);
 
 private:
@@ -53,13 +48,13 @@ private:
 
     Lock lockFolder();
     void listen();
-    void take(QIODevice *connection);
+    void take(QLocalSocket *connection);
 
     QString m_folder;
     QString m_serverName;
     QString m_lockPath;
     int m_lockFd = -1; // open and locked while this copy holds the folder
-    std::unique_ptr<QObject> m_server;
+    std::unique_ptr<QLocalServer> m_server;
     bool m_claimed = false;
     bool m_heldElsewhere = false; // claim() found another copy holding the folder
 };

@@ -1,6 +1,6 @@
 #include "platform/SoundCues.h"
 #include "platform/Resources.h"
-#include "platform/media/MediaKit.h"
+#include "platform/media/CueSound.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,13 +14,13 @@ namespace {
 constexpr qint64 kWaitLimitMs = 250;
 bool g_muted = false;
 bool g_recording = false;
+bool g_playedAloud = false;
 QStringList g_played;
 
-// Null when no sound can be played at all.
-MediaKit::SoundEffect *effect(const QString &name)
+CueSound *effect(const QString &name)
 {
     static auto *effects = [] {
-        auto *made = new QHash<QString, MediaKit::SoundEffect *>;
+        auto *made = new QHash<QString, CueSound *>;
         // They go with the application, as Qt's objects do.
         QObject::connect(qApp, &QObject::destroyed, [made] {
             qDeleteAll(*made);
@@ -32,10 +32,7 @@ MediaKit::SoundEffect *effect(const QString &name)
     if (it != effects->end())
         return *it;
     Resources::init();
-    MediaKit::Kit *kit = MediaKit::kit();
-    MediaKit::SoundEffect *e =
-        kit ? kit->newSoundEffect(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav"))).release()
-            : nullptr;
+    auto *e = new CueSound(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav")));
     effects->insert(name, e);
     return e;
 }
@@ -51,10 +48,10 @@ void play(const QString &name, int volume)
     }
     if (g_muted || !qApp)
         return;
-    if (MediaKit::SoundEffect *e = effect(name)) {
-        e->setVolume(qBound(0, volume, 100) / 100.0);
-        e->play();
-    }
+    CueSound *e = effect(name);
+    e->setVolume(qBound(0, volume, 100) / 100.0);
+    e->play();
+    g_playedAloud = true;
 }
 
 void playAndWait(const QString &name, int volume)
@@ -62,12 +59,8 @@ void playAndWait(const QString &name, int volume)
     play(name, volume);
     if (g_recording || g_muted || !qApp)
         return;
-    // Without an output device the cue never plays: there is nothing to wait for.
-    if (!MediaKit::kit() || !MediaKit::kit()->hasSoundOutput())
-        return;
-    MediaKit::SoundEffect *e = effect(name);
-    if (!e)
-        return;
+    // A cue that cannot sound (no sound server, no output) is not busy: there is nothing to wait for.
+    CueSound *e = effect(name);
     QElapsedTimer t;
     t.start();
     QEventLoop wait;
@@ -90,6 +83,10 @@ void setMuted(bool muted)
 bool isMuted()
 {
     return g_muted;
+}
+bool hasPlayed()
+{
+    return g_playedAloud;
 }
 void setRecording(bool on)
 {

@@ -15,6 +15,8 @@ void play(const QString &name, int volume = 70);
 void playAndWait(const QString &name, int volume);
 void setMuted(bool muted);
 bool isMuted();
+// Whether a cue has been played aloud in this run: the sound output has been started.
+bool hasPlayed();
 
 void setRecording(bool on);
 // The cues played while recording, in order.

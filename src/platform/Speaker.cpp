@@ -1,9 +1,12 @@
 #include "platform/Speaker.h"
 
-#include "platform/media/MediaKit.h"
+#include "platform/media/SpeechEngine.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -31,10 +34,47 @@ QString engineText(const QString &text)
 
 } // namespace
 
+namespace {
+Speaker *g_speaker = nullptr; // lives to the end of the run
+} // namespace
+
 Speaker &Speaker::instance()
 {
-    static Speaker *s = new Speaker; // lives to the end of the run, like the engine
-    return *s;
+    if (!g_speaker)
+        g_speaker = new Speaker;
+    return *g_speaker;
+}
+
+void Speaker::endOfRun(int status)
+{
+    if (g_speaker && !g_speaker->endEngine(kEndLimit)) {
+        // Not every stream: libspeechd's own thread holds its socket's, waiting for the answer.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
+    }
+}
+
+bool Speaker::endEngine(std::chrono::milliseconds limit)
+{
+    m_queue.clear();
+    m_busy = false;
+    m_stopGuard.stop();
+    // Those let go of earlier are asked once more; the one in use now once.
+    std::erase_if(m_waitingToEnd, [limit](SpeechEngine *e) {
+        if (!e->end(limit))
+            return false;
+        delete e;
+        return true;
+    });
+    if (m_engine) {
+        if (m_engine->end(limit))
+            m_engine.reset();
+        else
+            m_waitingToEnd.push_back(m_engine.release());
+    }
+    m_engineFailed = false;
+    return m_waitingToEnd.empty();
 }
 
 Speaker::Speaker()
@@ -59,11 +99,7 @@ void Speaker::setRecording(bool on)
 
 void Speaker::reopenEngine()
 {
-    m_queue.clear();
-    m_busy = false;
-    m_stopGuard.stop();
-    m_engine.reset();
-    m_engineFailed = false;
+    endEngine(kEndLimit);
 }
 
 bool Speaker::ensureEngine()
@@ -72,8 +108,7 @@ bool Speaker::ensureEngine()
         return !m_engineFailed;
     if (m_engineFailed)
         return false;
-    if (MediaKit::Kit *kit = MediaKit::kit())
-        m_engine = kit->openSpeechEngine(this);
+    m_engine = openSpeechEngine(this);
     if (!m_engine) {
         m_engineFailed = true;
         return false;

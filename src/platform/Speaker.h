@@ -4,11 +4,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
-namespace MediaKit {
 class SpeechEngine;
-}
 
 // A queue of phrases over the system's speech synthesiser: speech-dispatcher
 // through its own library where a speech-dispatcher can be reached, otherwise
@@ -17,7 +17,8 @@ class SpeechEngine;
 // synthesiser that is slow or stuck holds the window; with no engine the program
 // is silent, never in error. Each phrase goes to the engine once the one before
 // it has ended or been stopped; a line break in a phrase is heard as a pause.
-// When the program quits, what is being spoken stops with it.
+// When the program quits, what is being spoken stops with it; when the process
+// ends, the engine's thread is joined (endOfRun).
 // In recording mode (tests) phrases are only recorded.
 class Speaker : public QObject
 {
@@ -42,6 +43,14 @@ public:
     int stops() const { return m_stops; }
     // Lets go of the engine, found or given up on: the next phrase opens a new one (tests).
     void reopenEngine();
+
+    // How long the end of a run waits for speech-dispatcher to let the engine's thread end.
+    static constexpr std::chrono::milliseconds kEndLimit{2000};
+    // The last step of a process that may have spoken (the program's, each test's): the
+    // engine's thread lets go of the synthesiser and is joined. A speech-dispatcher that
+    // has not answered within kEndLimit holds that thread for good; the process then ends
+    // at once, with status, as the end of a run asks the platform to end it anyway.
+    static void endOfRun(int status);
     void clearSpoken()
     {
         m_spoken.clear();
@@ -57,8 +66,13 @@ private:
     void engineLost();
     // The program is quitting: stops speaking, waiting a little for the synthesiser to hear it.
     void stopForQuit();
+    // Ends the engine and joins its thread; false when its synthesiser has not answered within limit.
+    bool endEngine(std::chrono::milliseconds limit);
 
-    std::unique_ptr<MediaKit::SpeechEngine> m_engine;
+    std::unique_ptr<SpeechEngine> m_engine;
+    // Engines let go of whose threads still wait for their synthesiser: never destroyed,
+    // asked once more at the end of the run.
+    std::vector<SpeechEngine *> m_waitingToEnd;
     bool m_engineFailed = false;
     bool m_recording = false;
     // A phrase is with the engine and has not yet ended or been stopped.

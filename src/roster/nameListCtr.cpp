@@ -424,10 +424,17 @@ void nameListCtr::importNames()
     passwords.reserve(taken.size());
     for (const RosterFile::Student &s : taken)
         passwords.append(s.password);
-    const QFuture<QString> hashing = StudentPassword::hashAll(passwords);
-    if (!progressScrn::whileRunning(QFuture<void>(hashing)))
+    QList<QString> stored;
+    try {
+        const QFuture<QString> hashing = StudentPassword::hashAll(passwords);
+        if (!progressScrn::whileRunning(QFuture<void>(hashing)))
+            return;
+        stored = StudentPassword::results(hashing);
+    } catch (const PasswordHashingError &e) {
+        StudentPassword::tellRefused(
+            e, QStringLiteral("The names were not imported, because passwords cannot be stored on this computer."));
         return;
-    const QList<QString> stored = hashing.results();
+    }
     QList<DBCtrl::NewStudent> rows;
     rows.reserve(taken.size());
     for (qsizetype i = 0; i < taken.size(); ++i)

@@ -10,10 +10,13 @@
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/SingleInstance.h"
+#include "platform/Speaker.h"
 #include "start/StartScrn.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -113,8 +116,9 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     Application application(qtArgumentCount, qtArguments.data());
     QApplication::setFont(Fonts::sized(QApplication::font(), Fonts::kSystemSize));
 
+    // Installed until everything made below has ended, the single-copy lock included.
     MsgBoxPrompter prompter;
-    Prompter *previous = Prompter::install(&prompter);
+    const auto uninstall = qScopeGuard([previous = Prompter::install(&prompter)] { Prompter::install(previous); });
 
     // A document opened from the desktop arrives as a path on the command line.
     QStringList documents;
@@ -129,15 +133,17 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/NWS/VDR_Data");
     SingleInstance instance(dataFolder);
     App &app = App::instance();
-    if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
+    if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
         handToTheRunningCopy(instance, documents);
-        Prompter::install(previous);
         return 0;
     }
     QObject::connect(&instance, &SingleInstance::documentsHandedOver, &app, [&app](const QStringList &paths) {
         for (const QString &path : paths)
             app.Event_OpenDocument(path);
+        // Forward, and carried out by the window system, before the later copy is answered:
+        // the message it then shows comes above this window.
         VendrelWindow::raiseFrontWindow();
+        QGuiApplication::sync();
     });
 
     // An exception nothing handled opens the error report window over everything.
@@ -155,7 +161,7 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         // first. What the window does not need is made once it shows.
         app.openForFirstWindow();
         // A data folder that could not be made leaves this copy to run alone, as before.
-        if (QFileInfo(dataFolder).isDir() && !instance.claim(SingleInstance::Serve::Later)) {
+        if (QFileInfo(dataFolder).isDir() && !instance.claim()) {
             // Two first launches at once: the other one got there first.
             Globals::gPrefs->prefFileDirty = false;
             handToTheRunningCopy(instance, documents);
@@ -165,15 +171,13 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
         app.openDatabase();
         fonts.wait();
         StartScrn::makeHub();
-        // Later copies are heard once the start window shows: it needs no server.
-        new AfterFirstPaint(StartScrn::instance(), [&app, &instance] {
-            app.finishOpening();
-            instance.serve();
-        });
+        new AfterFirstPaint(StartScrn::instance(), [&app] { app.finishOpening(); });
     });
     if (beforeRun)
         beforeRun(application);
     const int status = application.exec();
-    Prompter::install(previous);
+    // The speech engine's thread is joined; only a speech-dispatcher that does not answer
+    // ends the program at once instead.
+    Speaker::endOfRun(status);
     return status;
 }

@@ -22,7 +22,6 @@
 #include "platform/Prompter.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
-#include "platform/widgets/StretchedPicture.h"
 #include "roster/AddSingleNmScrn.h"
 #include "roster/NameScrn2.h"
 #include "scores/StScoresScrn.h"
@@ -312,14 +311,17 @@ void StartScrn::startBtn_MouseExit(int index)
 
 namespace {
 
-// A start button's look: its face (at the button's size) with its caption on it,
+// A start button's look: its face stretched smoothly to size with its caption on it,
 // shadowed, at the caption's size for a large or small button, plain or lit, in font.
 // A look is drawn once and kept; a repaint only copies it. The caption is shaped once
 // and drawn twice.
-QImage drawLook(const QImage &face, const QString &caption, bool large, bool lit, const QFont &font)
+QImage drawLook(const QImage &face, QSize size, const QString &caption, bool large, bool lit, const QFont &font)
 {
-    QImage look = face;
+    QImage look(size, QImage::Format_ARGB32_Premultiplied);
+    look.fill(Qt::transparent);
     QPainter g(&look);
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(look.rect(), face, face.rect());
     g.setRenderHint(QPainter::TextAntialiasing);
     const int W = look.width(), H = look.height();
     int pixels = lit ? (large ? 40 : 32) : (large ? 32 : 24);
@@ -368,17 +370,16 @@ const QImage &StartScrn::lookOf(int index, bool lit)
     const QString &caption = startBtnCaptions[size_t(index)];
     Look &look = looks[size_t(index)][lit ? 1 : 0];
     if (look.image.size() != b->size() || look.caption != caption || look.font != b->font())
-        look = {drawLook(StretchedPicture::scaled(keptPicture("StartBtn2"), b->size()), caption, index <= 4, lit,
-                         b->font()),
-                caption, b->font()};
+        look = {drawLook(keptPicture("StartBtn2"), b->size(), caption, index <= 4, lit, b->font()), caption, b->font()};
     return look.image;
 }
 
 void StartScrn::paintContent(QPainter &g)
 {
     const int W = content()->width(), H = content()->height();
-    StretchedPicture::draw(g, QRect(0, 0, W, H), keptPicture("CustomGrayBkg"));
     g.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage &ground = keptPicture("CustomGrayBkg");
+    g.drawImage(QRect(0, 0, W, H), ground, ground.rect());
     const QImage &band = keptPicture("NameBtnBkg");
     g.drawImage(QRect(0, 0, W, 4), band, QRect(0, 22, band.width(), 4));
 }

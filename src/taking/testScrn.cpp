@@ -20,7 +20,6 @@
 #include "platform/Resources.h"
 #include "platform/SoundCues.h"
 #include "platform/Speaker.h"
-#include "platform/media/MediaKit.h"
 #include "platform/widgets/Canvas.h"
 
 #include <QFrame>
@@ -562,10 +561,10 @@ void testScrn::openTest()
     }
     gCurTester->quizTotalQs = gCurQuiz->getTotalQs();
     m_openTimer->start();
-    // Until a run's first sound, the sound output is still to be started (the module
-    // loaded, the sound server's first stream made): that is done while the opening pause
-    // runs, so that the checks' click waits no longer than in any later take.
-    m_soundToStart = !MediaKit::isLoaded();
+    // Until a run's first cue, the sound output is still to be started (the sound server's
+    // first stream made): that is done while the opening pause runs, so that the checks'
+    // click waits no longer than in any later take.
+    m_soundToStart = !SoundCues::hasPlayed();
 }
 
 void testScrn::openTimer_Action()

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -427,6 +428,24 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"Pictures_Movies_Sounds", "Quizzes", "VDR_Data"}));
         const QStringList now = listing(backupFolder() + "/Quizzes");
         QVERIFY(now == older || now == listing(quizzes()));
+    }
+
+    // The program quitting during a run stops it between items and joins the worker,
+    // though the window that owns the thread is still there.
+    void quitDuringARunStopsIt()
+    {
+        makeStorage(env->home() + "/Backups");
+        for (int i = 0; i < 3000; ++i)
+            writeFile(quizzes() + QString("/many/%1/q%2.vdr2").arg(i % 30).arg(i), "x");
+        prefs().prBUItems = 10;
+        const BackupRun::Start start = BackupRun::prepare(prefs());
+        copyThread thread;
+        thread.startRun(start.job);
+        QTimer::singleShot(5, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QVERIFY(thread.isFinished());
+        QCoreApplication::processEvents();
+        QCOMPARE(prefs().prBULast, 0.0);
     }
 };
 

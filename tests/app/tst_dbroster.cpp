@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPasswordDigestor>
-#include <QProcess>
 
 using namespace DbFixture;
 
@@ -185,11 +184,9 @@ private Q_SLOTS:
         QCOMPARE(all.progressValue(), 3);
     }
 
-    // The hash comes from libcrypto as the program is linked with it, there from the start (a
-    // library looked for only when a password is first hashed can be missing, and then no
-    // student could sign in); hashes stored by earlier versions, with their salts and counts,
-    // still open.
-    void storedHashesVerifyThroughTheLinkedLibrary_data()
+    // Hashes stored by earlier versions, with their salts and counts, still open, and only
+    // with their own password; a new hash of the same password is made with this version's count.
+    void storedHashesStillOpen_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("password");
@@ -203,19 +200,10 @@ private Q_SLOTS:
             << "pbkdf2-sha256$1$AAAAAAAAAAAAAAAAAAAAAQ==$rr0I660QUmV4LLF454cF5PSLpMq2wxOgnrUffMoyFd0="
             << "x";
     }
-    void storedHashesVerifyThroughTheLinkedLibrary()
+    void storedHashesStillOpen()
     {
         QFETCH(QString, stored);
         QFETCH(QString, password);
-        // The dynamic loader lists what the program is linked with, without running it.
-        QProcess loader;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
-        loader.setProcessEnvironment(env);
-        loader.start(QStringLiteral(VENDREL_PROGRAM), {});
-        QVERIFY(loader.waitForFinished(20000));
-        QVERIFY2(loader.readAllStandardOutput().contains("libcrypto.so"),
-                 "libcrypto is not among the libraries the program starts with");
         QVERIFY(StudentPassword::matches(stored, password));
         QVERIFY(!StudentPassword::matches(stored, password.left(password.size() - 1)));
         const QString again = StudentPassword::hash(password);

@@ -25,7 +25,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -520,10 +519,7 @@ void TestCountdown::offerInTheTestWindow()
     vdrQuiz quiz = makeQuiz("Mixed.vdr2", questions);
     quiz.myParams.seqHi = quint16(seqHi);
     QDir().mkpath(gPrefs->getDefaultLocations(0));
-    QFile f(gPrefs->getDefaultLocations(0) + "/Mixed.vdr2");
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(quiz.fileData());
-    f.close();
+    QVERIFY(quiz.writeFile(gPrefs->getDefaultLocations(0) + "/Mixed.vdr2"));
     QVERIFY(DBCtrl::insertClass(QStringLiteral("Math")));
     const qint64 ann = DBCtrl::insertName("Ann", "Lee", "A-7", "", "Math", QImage());
     gCurTester = std::make_shared<tester>(ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"), QStringLiteral("A-7"),

@@ -22,12 +22,12 @@
 #include "panels/RankListBox.h"
 #include "panels/RankSubCtr.h"
 #include "panels/SurveyCtr.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/Canvas.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
 #include "styles/StyleCtr.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QClipboard>

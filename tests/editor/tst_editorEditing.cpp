@@ -22,7 +22,6 @@
 #include "panels/addURLScrn.h"
 #include "panels/mediaManager.h"
 #include "platform/Resources.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/SoundCues.h"
 #include "platform/Speaker.h"
 #include "platform/rtf/Rtf.h"
@@ -36,6 +35,7 @@
 #include "styles/PaletteCell.h"
 #include "styles/StyleCtr.h"
 #include "styles/specCharPallet.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QComboBox>
 #include <QDir>

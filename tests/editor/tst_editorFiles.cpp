@@ -1,3 +1,4 @@
+#include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -23,11 +24,11 @@
 #include "panels/MediaFiles.h"
 #include "panels/MultCtr.h"
 #include "panels/SurveyCtr.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/credentials/CredentialStore.h"
 #include "platform/widgets/Canvas.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,10 +108,7 @@ QString writeQuiz(const vdrQuiz &quiz, const QString &fileName, const QString &f
     const QString dir = folder.isEmpty() ? quizzes() : folder;
     QDir().mkpath(dir);
     const QString path = dir + u'/' + fileName;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(quiz.fileData()) < 0)
-        return QString();
-    return path;
+    return quiz.writeFile(path) ? path : QString();
 }
 
 std::shared_ptr<vdrQuiz> readQuiz(const QString &path)
@@ -219,6 +217,7 @@ private Q_SLOTS:
     void newQuizCommand();
     void lockingPassword_data();
     void lockingPassword();
+    void olderLockWhenPasswordsCannotBeStored();
     void lockedQuizShowsNothingBeforeItsPassword();
     void administratorLockAfterARestart();
     void appendQuiz();
@@ -476,6 +475,35 @@ void TestEditorFiles::lockingPassword()
     QVERIFY(e);
     showFile(e, path);
     QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Locked"));
+}
+
+// Where OpenSSL refuses the derivation (editor/tst_editorFiles_nullProvider), a quiz whose
+// lock is an earlier file's password still opens with it, but a save, which would store the
+// lock as a hash, is refused with the reason and leaves the file as it was.
+void TestEditorFiles::olderLockWhenPasswordsCannotBeStored()
+{
+    if (!RefusedHashing::refused())
+        QSKIP("OpenSSL derives hashes here; run with OPENSSL_CONF naming the null provider");
+    auto quiz = makeQuiz("Locked", 2);
+    quiz->setLockingPW(QStringLiteral("Owl7"));
+    const QString path = writeQuiz(*quiz, QStringLiteral("Locked.vdr2"));
+    const auto readBytes = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = readBytes(path);
+    create2 *e = openEditor();
+    QVERIFY(e);
+    showFile(e, path, [&] { answerLock({QStringLiteral("Owl7")}, true); });
+    QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Locked"));
+    typeInto(e->MultTab()->quizFld(0), QStringLiteral(" edited"));
+    chooseMenu(e, QStringLiteral("FileSave"));
+    QCOMPARE(env->prompter.messages(),
+             QStringList{"The quiz was not saved, because its password cannot be stored on this computer."});
+    QVERIFY(env->prompter.shown().constLast().explanation.contains(QStringLiteral("OpenSSL")));
+    QCOMPARE(readBytes(path), before);
+    QVERIFY(e->quizDirty);
+    QCOMPARE(gCurQuiz->getLockingPW(), QStringLiteral("Owl7"));
 }
 
 // Behind the password prompt nothing of the locked quiz shows: no question counter, no

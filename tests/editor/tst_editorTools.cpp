@@ -17,12 +17,14 @@
 #include "model/viewFilter.h"
 #include "panels/MultCtr.h"
 #include "platform/Resources.h"
-#include "platform/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -178,6 +180,7 @@ private Q_SLOTS:
     void findWindowOpening();
     void findThroughTheWholeQuiz();
     void replaceUsesTheTextAsTyped();
+    void replaceAllOutOfMemoryIsReported();
     void filtersLoadApplyAndCancel();
     void filterNeedsATickedRow();
     void difficultyRangeIsHeldWithinTheLevels_data();
@@ -338,6 +341,47 @@ void TestEditorTools::replaceUsesTheTextAsTyped()
     click(w->replaceAllBtn());
     QCOMPARE(plainField(*gCurQuiz, 0, 0), QStringLiteral("black   , white dog and a dog"));
     QCOMPARE(question->toPlainText(), QStringLiteral("black   , white dog and a dog"));
+}
+
+void TestEditorTools::replaceAllOutOfMemoryIsReported()
+{
+    // Its own run (editor/tst_editorTools_outOfMemory) has every allocation past this bound fail.
+    const int boundMb = qEnvironmentVariableIntValue("VENDREL_ALLOCATION_BOUND_MB");
+    if (boundMb <= 0)
+        QSKIP("run with allocations bounded");
+    create2 *e = openEditorAtBuiltSize();
+    QVERIFY(e);
+    // Enough questions to be shared out over several threads; the last one's replacement
+    // takes more memory than there is, in a share of its own.
+    QList<quint8> kinds(1200, 0);
+    auto quiz = quizOf(kinds);
+    for (qint64 i = 0; i <= quiz->getTotalQs(); ++i) {
+        quiz->curQNum = i;
+        quiz->setQuizFlds(0, QStringLiteral("A cat, question %1").arg(i + 1));
+    }
+    quiz->curQNum = quiz->getTotalQs();
+    quiz->setQuizFlds(0, QString(boundMb * 64, u'x') + QStringLiteral(" cat"));
+    show(e, quiz, 0);
+    findScrn *w = openFind(e);
+    QVERIFY(w);
+    typeSearch(w, QStringLiteral("x"));
+    // The replacement pasted in: so many times over it outgrows the memory there is.
+    const QString replacement(20000, u'y');
+    QGuiApplication::clipboard()->setText(replacement);
+    click(w->replaceFld());
+    QTest::keyClick(w->replaceFld(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w->replaceFld()->text(), replacement);
+    env->prompter.queueAnswer(Prompter::Action,
+                              QStringLiteral("You are about to replace all instances of x with ") + replacement +
+                                  QStringLiteral(" throughout the entire test (incl. Explanations)."));
+    click(w->replaceAllBtn());
+    // The failure of the one share reached the error report, and the program goes on.
+    QCOMPARE(errorReports.size(), 1);
+    QVERIFY2(errorReports.first().startsWith(QStringLiteral("Error: OutOfMemoryException")),
+             qPrintable(errorReports.first()));
+    errorReports.clear();
+    QVERIFY(w->isVisible() && e->isVisible());
+    QCOMPARE(plainField(*gCurQuiz, 0, 0), QStringLiteral("A cat, question 1"));
 }
 
 // ---- View filters window -------------------------------------------------------------------
@@ -522,9 +566,7 @@ void TestEditorTools::openingOrAppendingEndsTheFilteredView()
     other->quizName = QStringLiteral("Other.vdr2");
     QDir().mkpath(quizzesFolder());
     const QString path = quizzesFolder() + QStringLiteral("/Other.vdr2");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(other->fileData()) > 0);
-    file.close();
+    QVERIFY(other->writeFile(path));
 
     create2 *e = openEditorAtBuiltSize();
     QVERIFY(e);

@@ -15,8 +15,8 @@
 #include "panels/MediaFixture.h"
 #include "panels/MovieCtr.h"
 #include "panels/mediaManager.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/widgets/Canvas.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void closingAfterImport_data();
     void closingAfterImport();
     void closesWithItsEditor();
+    void finishShowsTheFirstQuestionAsStored();
     void helpOpensTheImportTopic();
     void lineEnds_data();
     void lineEnds();
@@ -403,6 +404,50 @@ void TestImportStartScrn::closesWithItsEditor()
     editor->questionDirty = false;
     editor->close();
     QTRY_VERIFY(!alive);
+}
+
+// Finish shows the quiz's first question with its own points and difficulty, which the next
+// store keeps, and a filtered view takes in the questions just added.
+void TestImportStartScrn::finishShowsTheFirstQuestionAsStored()
+{
+    importStartScrn *w = openWindow();
+    QVERIFY(w);
+    create2 *editor = create2::openEditor();
+    qData existing(1);
+    existing.setCurrentText(0, QStringLiteral("Which are even?"));
+    existing.setCurrentText(1, QStringLiteral("2"));
+    existing.setCurrentText(2, QStringLiteral("3"));
+    existing.setCorAns(QStringLiteral("1,0,x,x,x,x,x"));
+    existing.setQPts(5);
+    existing.setQDiff(3);
+    gCurQuiz->getMyData()[0] = existing;
+    editor->displayNextQuestion();
+    editor->curViewFilter.typeViewList = {1};
+    editor->rebuildFilterList();
+    QCOMPARE(editor->filteredViewList, QList<qint64>{0});
+
+    openFile(w, file("capitals.txt", kScenario.toUtf8()));
+    chooseKind(w, 1);
+    toStep6(w);
+    next(w);
+    QCOMPARE(questions(*gCurQuiz).mid(1), kScenarioQuestions);
+    next(w);
+    QTRY_VERIFY(!topWindow("importStartScrn"));
+
+    QCOMPARE(editor->QCtFld()->text(), QStringLiteral("1 of 3"));
+    QCOMPARE(editor->PtsFld()->text(), QStringLiteral("5"));
+    QCOMPARE(editor->diffFld()->text(), QStringLiteral("3"));
+    QList<qint64> multipleAnswers;
+    for (qint64 i = 0; i <= gCurQuiz->getTotalQs(); ++i)
+        if (gCurQuiz->getType(i) == 1)
+            multipleAnswers << i;
+    QCOMPARE(multipleAnswers.size(), 2);
+    QCOMPARE(editor->filteredViewList, multipleAnswers);
+    editor->setCurQuestion();
+    QCOMPARE(gCurQuiz->getMyData().at(0).QPts(), quint8(5));
+    QCOMPARE(gCurQuiz->getMyData().at(0).QDiff(), qint64(3));
+    editor->curViewFilter.reinitArrays();
+    editor->rebuildFilterList();
 }
 
 void TestImportStartScrn::helpOpensTheImportTopic()

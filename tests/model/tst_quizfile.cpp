@@ -6,13 +6,10 @@
 #include "app/QuizLockPassword.h"
 #include "app/vdrPrefs.h"
 #include "model/vdrQuiz.h"
-#include "platform/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QThread>
 
 #include <csignal>
 #include <latch>
@@ -425,38 +422,6 @@ private Q_SLOTS:
         gone.getMyData().append(question(0, QStringLiteral("Q")));
         QVERIFY(!gone.beginSave(false));
         QCOMPARE(env.prompter.messages(), QStringList{"There was an error in getting the location of the quiz file."});
-    }
-
-    // A failure on the thread that makes the file's bytes reaches the save's own report,
-    // as a failure of the disk does, and the old file stays whole.
-    void failureWhileTheBytesAreMadeIsReported()
-    {
-        // A quiz whose count fails when asked from any thread but the program's own.
-        struct FailingOffThread : vdrQuiz
-        {
-            using vdrQuiz::vdrQuiz;
-            qint64 getTotalQs() const override
-            {
-                if (QThread::currentThread() != QCoreApplication::instance()->thread())
-                    throw OutOfMemoryException(QStringLiteral("planted"));
-                return vdrQuiz::getTotalQs();
-            }
-        };
-        TestEnvironment env;
-        vdrQuiz old(QStringLiteral("Planted.vdr2"));
-        old.curFileLocation = m_dir.path();
-        old.getMyData().append(question(0, QStringLiteral("The old quiz")));
-        QVERIFY(old.beginSave(false));
-        const QByteArray before = readAll(path("Planted.vdr2"));
-
-        FailingOffThread failing(QStringLiteral("Planted.vdr2"));
-        failing.curFileLocation = m_dir.path();
-        failing.getMyData().append(question(0, QStringLiteral("The new quiz")));
-        QVERIFY(!failing.beginSave(false));
-        QCOMPARE(env.prompter.messages(), QStringList{"Unable to open the Planted.vdr2 file."});
-        QCOMPARE(readAll(path("Planted.vdr2")), before);
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("Planted*")}, QDir::Files | QDir::Hidden),
-                 QStringList{"Planted.vdr2"});
     }
 
     // Two saves of different quizzes into one folder at the same moment: each file

@@ -178,41 +178,6 @@ private Q_SLOTS:
         QVERIFY(target.isEmpty());
     }
 
-    // Bytes handed over in parts join up to what a writer into memory makes; once a part
-    // is refused the writer fails and hands over nothing more.
-    void handOverInParts()
-    {
-        const QString text(100000, QChar(0x00E9)); // 200,000 bytes a field
-        BinaryWriter whole;
-        QList<QByteArray> parts;
-        BinaryWriter handed([&parts](QByteArray &&part) {
-            parts << std::move(part);
-            return true;
-        });
-        for (BinaryWriter *w : {&whole, &handed})
-            for (int i = 0; i < 5; ++i) {
-                w->writeLongText(text);
-                w->writeU16(quint16(i));
-                w->flushIfFull();
-            }
-        QVERIFY(handed.finish());
-        QCOMPARE(parts.size(), 3);
-        QCOMPARE(parts.join(), whole.bytes());
-
-        int offered = 0;
-        BinaryWriter refused([&offered](QByteArray &&) {
-            ++offered;
-            return false;
-        });
-        for (int i = 0; i < 5; ++i) {
-            refused.writeLongText(text);
-            refused.flushIfFull();
-        }
-        QVERIFY(!refused.finish());
-        QVERIFY(refused.failed());
-        QCOMPARE(offered, 1);
-    }
-
     void base64Lines()
     {
         const QByteArray plain(200, 'q');

@@ -3,7 +3,6 @@
 #include "support/TestBase.h"
 
 #include "platform/PageSetup.h"
-#include "platform/PdfPrintJob.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
@@ -13,6 +12,7 @@
 #include "platform/widgets/PgScrollbar.h"
 #include "platform/widgets/PgUndoManager.h"
 #include "platform/widgets/PgUtilities.h"
+#include "support/PdfPrintJob.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -165,9 +167,46 @@ class TestSingleInstance : public QObject
         return QString();
     }
 
+    // A property of the root window, as xprop prints it.
+    static QString rootProperty(const char *name)
+    {
+        QProcess p;
+        p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(name)});
+        p.waitForFinished(10000);
+        return QString::fromLatin1(p.readAllStandardOutput());
+    }
+
+    // The managed windows, bottom to top, as the window manager stacks them (_NET_CLIENT_LIST_STACKING).
+    static QList<quint32> stacking()
+    {
+        const QString out = rootProperty("_NET_CLIENT_LIST_STACKING");
+        QList<quint32> windows;
+        const qsizetype hash = out.indexOf(u'#');
+        if (hash >= 0)
+            for (const QString &id : out.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
+                windows << id.trimmed().toUInt(nullptr, 0);
+        return windows;
+    }
+
+    // The windows of process that the window manager stacks above window; empty when none is.
+    static QStringList above(const QString &window, const QProcess &process)
+    {
+        const QList<quint32> order = stacking();
+        const qsizetype at = order.indexOf(window.toUInt());
+        QStringList found;
+        for (const QString &own :
+             xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(process.processId())})
+                 .split(u'\n', Qt::SkipEmptyParts))
+            if (order.indexOf(own.toUInt()) > at)
+                found << own;
+        return found;
+    }
+
     // Starts a second copy with arguments; checks it shows a window of its own (the message),
-    // answers it with Return and checks that the copy then ends with status 0.
-    void secondCopyAnswered(const QString &program, const QStringList &arguments)
+    // runs whileShown with that window, answers it with Return and checks that the copy then
+    // ends with status 0.
+    void secondCopyAnswered(const QString &program, const QStringList &arguments,
+                            const std::function<void(const QString &box)> &whileShown = {})
     {
         QProcess second;
         second.setProcessEnvironment(programEnvironment());
@@ -177,6 +216,8 @@ class TestSingleInstance : public QObject
         const QString box = windowOf(second, 60000);
         QVERIFY2(!box.isEmpty(), "the second copy showed no message");
         QVERIFY(second.state() == QProcess::Running); // waiting on its message
+        if (whileShown)
+            whileShown(box);
         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         if (!second.waitForFinished(5000))
@@ -185,6 +226,22 @@ class TestSingleInstance : public QObject
                  "the second copy did not end after its message");
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+    }
+
+    // Checks for a few seconds that no window of first comes above the message box.
+    static void staysAbove(const QString &box, const QProcess &first)
+    {
+        // Stacked once the window manager has framed it.
+        QTRY_VERIFY_WITH_TIMEOUT(stacking().contains(box.toUInt()), 10000);
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < 3000) {
+            const QStringList over = above(box, first);
+            QVERIFY2(
+                over.isEmpty(),
+                qPrintable(QStringLiteral("the first copy's window %1 is above the message").arg(over.join(u' '))));
+            QTest::qWait(100);
+        }
     }
 
 private Q_SLOTS:
@@ -227,20 +284,30 @@ private Q_SLOTS:
         QVERIFY(elsewhere.claim());
     }
 
-    // A copy may hold the folder before it listens (it serves once its window shows): a
-    // later copy that finds the folder held waits for the server, and its documents arrive.
-    void laterCopyWaitsForTheServer()
+    // The lock's holder listens a moment after it took the lock: a later copy that finds the
+    // folder held and nobody listening yet tries again, and its documents arrive; when nobody
+    // comes to listen within its wait, it gives up.
+    void laterCopyWaitsForTheHolderToListen()
     {
-        SingleInstance first(dataFolder());
-        QVERIFY(first.claim(SingleInstance::Serve::Later));
-        QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
+        const QString lockPath = dataFolder() + u'/' + SingleInstance::lockFileName();
+        QFile::remove(lockPath);
+        QLockFile older(lockPath); // the lock as a copy holds it before its server is up
+        QVERIFY(older.tryLock(0));
         SingleInstance second(dataFolder());
         QVERIFY(!second.claim());
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!second.handOver({QStringLiteral("/quizzes/Never.vdr2")}));
+        QVERIFY2(waited.elapsed() < 6000, "a later copy waited far past its 3 s for a server");
+
         std::future<bool> took = std::async(
             std::launch::async, [&second] { return second.handOver({QStringLiteral("/quizzes/Late.vdr2")}); });
         QTest::qWait(200);
-        QCOMPARE(took.wait_for(std::chrono::seconds(0)), std::future_status::timeout); // still waiting
-        first.serve();
+        QCOMPARE(took.wait_for(std::chrono::seconds(0)), std::future_status::timeout); // still trying
+        older.unlock();
+        SingleInstance first(dataFolder());
+        QVERIFY(first.claim());
+        QSignalSpy handed(&first, &SingleInstance::documentsHandedOver);
         QVERIFY(handed.wait(5000));
         QVERIFY(took.get());
         QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{QStringLiteral("/quizzes/Late.vdr2")});
@@ -469,6 +536,54 @@ private Q_SLOTS:
             return;
         QVERIFY(handed.count() == 1 || handed.wait(5000));
         QCOMPARE(handed.first().first().toStringList(), QStringList{quiz});
+    }
+
+    // A second copy's message is shown above the first copy's window: the first copy brings
+    // its window forward before it answers, and the second copy shows its message after the
+    // answer. A first copy that gets to the hand-over only once the second copy has given up
+    // (it was stopped, and is continued over the "could not be reached" message) does not
+    // come forward over that message. Run under openbox (platform/tst_singleInstance_x11).
+    void secondCopysMessageStaysInFront()
+    {
+        const QString program = qEnvironmentVariable("VENDREL_PROGRAM");
+        if (program.isEmpty() || qEnvironmentVariable("DISPLAY").isEmpty())
+            QSKIP("runs as platform/tst_singleInstance_x11, with the program and an X server");
+        for (const char *tool : {"xdotool", "xprop", "openbox"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("xdotool, xprop or openbox is not installed: run scripts/setup");
+        QProcess wm;
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(wm.waitForStarted());
+        const auto stopWm = qScopeGuard([&wm] {
+            wm.terminate();
+            if (!wm.waitForFinished(10000))
+                wm.kill();
+        });
+        // Up once it names its own window on the root window.
+        QTRY_VERIFY_WITH_TIMEOUT(rootProperty("_NET_SUPPORTING_WM_CHECK").contains("window id"), 30000);
+
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment());
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(program, QStringList());
+        QVERIFY(first.waitForStarted());
+        const auto endFirst = qScopeGuard([&first] {
+            ::kill(pid_t(first.processId()), SIGCONT);
+            first.kill();
+            first.waitForFinished(10000);
+        });
+        QVERIFY2(!windowOf(first, 60000).isEmpty(), "the first copy showed no window");
+        const QStringList quiz{m_home.filePath(QStringLiteral("Unit 9.vdr2"))};
+        // The first copy answers: "Its window has been brought to the front."
+        secondCopyAnswered(program, quiz, [&first](const QString &box) { staysAbove(box, first); });
+        if (QTest::currentTestFailed())
+            return;
+        // Stopped, it answers nothing: the second copy gives up and says so; then it is continued.
+        ::kill(pid_t(first.processId()), SIGSTOP);
+        secondCopyAnswered(program, quiz, [&first](const QString &box) {
+            ::kill(pid_t(first.processId()), SIGCONT);
+            staysAbove(box, first);
+        });
     }
 };
 

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -108,6 +109,15 @@ private:
             client->setUserName(kSender);
             client->setPassword(kPassword);
         }
+        return client;
+    }
+    // A client with a message for a server that never answers, 30 s from either time-out.
+    std::unique_ptr<SmtpClient> messageForSilent(const SmtpPeer &peer) const
+    {
+        auto client = clientFor(peer, false);
+        client->setConnectTimeout(30000);
+        client->setSendTimeout(30000);
+        client->appendMessage(unitResults());
         return client;
     }
 
@@ -348,10 +358,7 @@ private Q_SLOTS:
     {
         SmtpPeer peer({QStringLiteral("--silent")});
         QVERIFY(peer.port());
-        auto client = clientFor(peer, false);
-        client->setConnectTimeout(30000);
-        client->setSendTimeout(30000);
-        client->appendMessage(unitResults());
+        auto client = messageForSilent(peer);
         client->send();
         QTest::qWait(300);
         QVERIFY(client->isSending());
@@ -375,10 +382,7 @@ private Q_SLOTS:
     {
         SmtpPeer peer({QStringLiteral("--silent")});
         QVERIFY(peer.port());
-        auto client = clientFor(peer, false);
-        client->setConnectTimeout(30000);
-        client->setSendTimeout(30000);
-        client->appendMessage(unitResults());
+        auto client = messageForSilent(peer);
         bool reported = false;
         connect(client.get(), &SmtpClient::finished, this, [&reported] { reported = true; });
         client->send();
@@ -389,6 +393,23 @@ private Q_SLOTS:
         QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
         QTest::qWait(100);
         QVERIFY(!reported);
+    }
+
+    // The program quitting during a send ends it and joins the worker, though the window
+    // that owns the client is still there: the send's one report is Cancelled.
+    void quitEndsTheSend()
+    {
+        SmtpPeer peer({QStringLiteral("--silent")});
+        QVERIFY(peer.port());
+        auto client = messageForSilent(peer);
+        client->send();
+        QTest::qWait(200);
+        QVERIFY(client->isSending());
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+        // Its worker ended with the quit: the report is already waiting in the queue.
+        const SmtpResult result = waitForResult(*client, 500);
+        QCOMPARE(result.outcome, Outcome::Cancelled);
     }
 
     // A message that would break out of its header lines never reaches a server.

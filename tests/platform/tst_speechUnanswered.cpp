@@ -1,11 +1,10 @@
 #include "platform/Speaker.h"
 #include "support/SoundServer.h"
+#include "support/SpeechDispatcherStandIn.h"
 #include "support/TestBase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,59 +18,6 @@
 #include <thread>
 
 namespace {
-
-// A speech-dispatcher that falls silent: it takes connections and, from the given
-// command on, answers nothing more (one stuck shutting down does so). Before that it
-// answers as speech-dispatcher would, enough for a client to connect and set itself up.
-class SilentDispatcher : public QObject
-{
-public:
-    SilentDispatcher(const QString &socket, const QByteArray &silentFrom) : m_silentFrom(silentFrom)
-    {
-        QLocalServer::removeServer(socket);
-        QVERIFY(m_server.listen(socket));
-        connect(&m_server, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket *client = m_server.nextPendingConnection())
-                connect(client, &QLocalSocket::readyRead, this, [this, client] { answer(client); });
-        });
-    }
-    // The commands the client sent, up to the one that went unanswered.
-    QList<QByteArray> heard;
-
-private:
-    void answer(QLocalSocket *client)
-    {
-        while (client->canReadLine()) {
-            const QByteArray line = client->readLine().trimmed();
-            if (m_silent)
-                continue;
-            if (m_receiving) {
-                if (line == ".") {
-                    m_receiving = false;
-                    client->write("225-1\r\n225 OK MESSAGE QUEUED\r\n");
-                }
-                continue;
-            }
-            // Commands are words in any case.
-            heard << line.toUpper();
-            if (!m_silentFrom.isEmpty() && heard.last().startsWith(m_silentFrom)) {
-                m_silent = true;
-                continue;
-            }
-            if (heard.last().startsWith("SPEAK")) {
-                m_receiving = true;
-                client->write("230 OK RECEIVING DATA\r\n");
-            } else {
-                client->write("200 OK\r\n");
-            }
-        }
-    }
-
-    QLocalServer m_server;
-    QByteArray m_silentFrom;
-    bool m_silent = false;
-    bool m_receiving = false;
-};
 
 // The longest time the event loop went without running while watch ran.
 qint64 longestHold(const std::function<void()> &watch)
@@ -129,7 +75,7 @@ private Q_SLOTS:
     // Nothing answers the connection: the speaker is silent within its limit.
     void connectionNeverAnswered()
     {
-        SilentDispatcher dispatcher(m_socket, QByteArray("SET"));
+        SpeechDispatcherStandIn dispatcher(m_socket, QByteArray("SET"));
         Speaker &speaker = Speaker::instance();
         const qint64 held = longestHold([&] {
             speaker.say(QStringLiteral("Nobody answers."));
@@ -148,7 +94,7 @@ private Q_SLOTS:
     // and quitting go on as if it had answered.
     void silentOnceAskedToSpeak()
     {
-        SilentDispatcher dispatcher(m_socket, QByteArray("SPEAK"));
+        SpeechDispatcherStandIn dispatcher(m_socket, QByteArray("SPEAK"));
         Speaker &speaker = Speaker::instance();
         const qint64 held = longestHold([&] {
             speaker.say(QStringLiteral("Question number 1"));

@@ -7,13 +7,13 @@
 #include "model/vdrQuiz.h"
 #include "panels/MatchLabels.h"
 #include "panels/MediaFiles.h"
-#include "platform/ScriptedPrompter.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PagedText.h"
 #include "platform/widgets/PgDocument.h"
 #include "platform/widgets/WidgetPrompter.h"
 #include "printing/getQuesHeaderScrn.h"
 #include "printing/printerRTFScrn.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+#include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 
 #include "RosterTestSupport.h"
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void importEncodings();
     void largeRosterImportsWhileTheWindowAnswers();
     void importReadErrorIsShown();
+    void importWhenPasswordsCannotBeStored();
+    void studentsWhenPasswordsCannotBeStored();
     void importRefusesLongFields_data();
     void importRefusesLongFields();
     void importRefusesBinaryAndCanBeStopped();
@@ -720,6 +723,76 @@ void TestNameScrn::importReadErrorIsShown()
     QCOMPARE(env->prompter.messages().size(), 2);
     QVERIFY(errorReports.isEmpty());
     QVERIFY(students().isEmpty());
+}
+
+// Where OpenSSL refuses the derivation (roster/tst_nameScrn_nullProvider), a roster with
+// passwords is refused as a whole with the reason; one without passwords needs no hash.
+void TestNameScrn::importWhenPasswordsCannotBeStored()
+{
+    if (!RefusedHashing::refused())
+        QSKIP("OpenSSL derives hashes here; run with OPENSSL_CONF naming the null provider");
+    NameScrn2 *w = importInto(QStringLiteral("Period 1"), "Ann\tSmith\t1\tpw1\nBob\tJones\t2\t\n");
+    QVERIFY(w);
+    QCOMPARE(env->prompter.messages(),
+             QStringList{"The names were not imported, because passwords cannot be stored on this computer."});
+    QVERIFY2(env->prompter.shown().constLast().explanation.contains(QStringLiteral("error:")),
+             qPrintable(env->prompter.shown().constLast().explanation));
+    QVERIFY(errorReports.isEmpty());
+    QVERIFY(students().isEmpty());
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 0);
+
+    const QString path = env->home() + QStringLiteral("/no-passwords.txt");
+    RosterTest::writeFile(path, "Ann Smith\nBob Jones\n");
+    env->prompter.queuePath(path);
+    chooseMenu(w, QStringLiteral("FileImportNames"));
+    QCOMPARE(students(), (QStringList{"Period 1|Ann|Smith|", "Period 1|Bob|Jones|"}));
+    QCOMPARE(w->myNameListCtr()->nameList()->ListCount(), 2);
+}
+
+// Where OpenSSL refuses the derivation, a student given a password is not saved, and the
+// form keeps what was typed; one without, or keeping an older scrambled password, is.
+void TestNameScrn::studentsWhenPasswordsCannotBeStored()
+{
+    if (!RefusedHashing::refused())
+        QSKIP("OpenSSL derives hashes here; run with OPENSSL_CONF naming the null provider");
+    NameScrn2 *w = openNames();
+    QVERIFY(w);
+    typeInto(w->FNameFld(), QStringLiteral("Ann"));
+    typeInto(w->pwFld(), QStringLiteral("s3cret"));
+    click(w->actionBtn());
+    QCOMPARE(env->prompter.messages(),
+             QStringList{"The student was not added, because passwords cannot be stored on this computer."});
+    QVERIFY(students().isEmpty());
+    QCOMPARE(w->FNameFld()->text(), QStringLiteral("Ann"));
+
+    w->pwFld()->clear();
+    click(w->actionBtn());
+    QCOMPARE(students().size(), 1);
+    const qint64 id = w->myNameListCtr()->studentNumber(0);
+    printingLB *list = w->myNameListCtr()->nameList();
+    clickRow(list, 0);
+    typeInto(w->LNameFld(), QStringLiteral("Lee"));
+    typeInto(w->pwFld(), QStringLiteral("n3w"));
+    click(w->actionBtn());
+    QCOMPARE(env->prompter.messages().value(1),
+             QStringLiteral("The changes were not saved, because passwords cannot be stored on this computer."));
+    QCOMPARE(students(), QStringList{"Math|Ann||"});
+    // Without the password the rest is saved.
+    w->pwFld()->clear();
+    click(w->actionBtn());
+    QCOMPARE(students(), QStringList{"Math|Ann|Lee|"});
+
+    // An older scrambled password, kept by the mask, is saved as it was and still opens.
+    SqlStatement st = DBCtrl::VDRData().prepare("UPDATE StudentData SET PW = ? WHERE StID = ?");
+    st.bind(1, scrambleStr(QStringLiteral("old"))).bind(2, id);
+    QVERIFY(st.exec());
+    clickRow(list, 0);
+    QCOMPARE(w->pwFld()->text(), NameScrn2::passwordMask());
+    typeInto(w->stNumFld(), QStringLiteral("A-1"));
+    click(w->actionBtn());
+    QCOMPARE(env->prompter.messages().size(), 2);
+    QCOMPARE(students(), QStringList{"Math|Ann|Lee|A-1"});
+    QVERIFY(DBCtrl::checkStudentPassword(id, QStringLiteral("old")));
 }
 
 void TestNameScrn::importRefusesLongFields_data()

@@ -21,7 +21,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -59,10 +58,7 @@ void makeScores()
         q.setCorAns(QStringLiteral("1"));
         quiz.getMyData().append(q);
     }
-    QFile f(QDir(gPrefs->getDefaultLocations(0)).filePath(kUnit3));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(quiz.fileData());
-    f.close();
+    QVERIFY(quiz.writeFile(QDir(gPrefs->getDefaultLocations(0)).filePath(kUnit3)));
     const qint64 ann = addStudent(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("Period 1"));
     const qint64 bob = addStudent(QStringLiteral("Bob"), QStringLiteral("Ray"), QStringLiteral("Period 1"));
     storeTake(ann, QStringLiteral("Ann Lee"), QStringLiteral("5 of 5"), QString());

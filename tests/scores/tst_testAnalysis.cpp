@@ -58,9 +58,7 @@ void writeQuiz(const vdrQuiz &quiz, const QString &relative)
 {
     const QString path = QDir(gPrefs->getDefaultLocations(0)).filePath(relative);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(quiz.fileData());
+    QVERIFY(quiz.writeFile(path));
 }
 
 QString pdfText(const QString &pdf)

@@ -1,16 +1,11 @@
 // The program's own start, run in this process as the program runs it (runVendrel):
-// what is loaded by the time the start window first shows, and what the start-up does
-// after that picture. The test functions run inside the program's event loop.
+// what comes before the start window first shows, and a password hashed by the program
+// as it is linked. The test functions run inside the program's event loop.
 
-#include "LoadedLibraries.h"
 #include "app/App.h"
 #include "app/DBCtrl.h"
 #include "app/StudentPassword.h"
 #include "controls/nwsMsgBox.h"
-#include "platform/credentials/CredentialStore.h"
-#include "platform/credentials/KeyringKit.h"
-#include "platform/http/NetworkKit.h"
-#include "platform/media/MediaKit.h"
 #include "shell/Launcher.h"
 
 #include <QApplication>
@@ -25,19 +20,11 @@
 
 namespace {
 
-const QStringList kKeyringLibraries{"libqt6keychain"};
-// OpenSSL's, for the password hashes.
-const QStringList kHashLibraries{"libcrypto"};
-
 // What this run saw when the start window was shown, before its first paint.
 struct AtShow
 {
     bool seen = false;
     int messagesBefore = -1; // the message boxes read by then
-    QStringList libraries;
-    bool mediaLoaded = false;
-    bool networkLoaded = false;
-    bool hashLibrary = false;
 };
 
 // The program's message boxes, read and answered as they come, with the state at their coming.
@@ -58,31 +45,20 @@ public:
 
 private Q_SLOTS:
     // The database is opened before the start window, so a database that cannot be opened
-    // says so before that window shows; the web waits for its first use. The password
-    // hashes' library is linked: there from the start.
+    // says so before that window shows.
     void databaseBeforeTheStartWindow()
     {
         QTRY_VERIFY_WITH_TIMEOUT(shown.seen, 30000);
-        QCOMPARE(shown.libraries, QStringList());
-        QVERIFY(shown.hashLibrary);
-        // The message's sound brought the media module in (Qt Multimedia links Qt Network),
-        // but not the network module.
-        QVERIFY(shown.mediaLoaded);
-        QVERIFY(!shown.networkLoaded);
         QCOMPARE(shown.messagesBefore, 1);
         QVERIFY2(messages.texts.first().startsWith(QStringLiteral("Database Error: 26")),
                  qPrintable(messages.texts.first()));
         QVERIFY(!messages.startWindowShownFirst);
-        // The opening checks' update check then brings Qt Network in; the first secret
-        // asked for, qtkeychain.
-        QTRY_VERIFY_WITH_TIMEOUT(NetworkKit::isLoaded(), 30000);
-        QVERIFY(!loadedLibraries({"libQt6Network"}).isEmpty());
-        QVERIFY(!KeyringKit::isLoaded());
-        QString secret;
-        CredentialStore::instance().fetch(QStringLiteral("no such entry"), secret);
-        QVERIFY(KeyringKit::isLoaded());
-        QVERIFY(!loadedLibraries(kKeyringLibraries).isEmpty());
-        // A password hashed through OpenSSL's libcrypto; the hash still checks.
+    }
+
+    // A password hashed by the program as it is linked (OpenSSL's libcrypto) checks against
+    // itself alone.
+    void passwordHashChecks()
+    {
         const QString stored = StudentPassword::hash(QStringLiteral("correct horse"));
         QVERIFY(StudentPassword::matches(stored, QStringLiteral("correct horse")));
         QVERIFY(!StudentPassword::matches(stored, QStringLiteral("Correct horse")));
@@ -146,10 +122,6 @@ int main(int argc, char **argv)
                 if (e->type() == QEvent::Show && !at->seen && o->objectName() == QLatin1String("StartScrn")) {
                     at->seen = true;
                     at->messagesBefore = int(messages->texts.size());
-                    at->libraries = loadedLibraries(kKeyringLibraries);
-                    at->hashLibrary = !loadedLibraries(kHashLibraries).isEmpty();
-                    at->mediaLoaded = MediaKit::isLoaded();
-                    at->networkLoaded = NetworkKit::isLoaded();
                     shown();
                 }
                 return false;

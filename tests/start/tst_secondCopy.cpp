@@ -2,6 +2,7 @@
 // (runVendrel, in a process of its own): what it tells the user when the first copy
 // takes its documents, and when the first copy does not answer (stopped with SIGSTOP).
 
+#include "ProgramCopy.h"
 #include "controls/nwsMsgBox.h"
 #include "shell/Launcher.h"
 
@@ -64,19 +65,7 @@ class TestSecondCopy : public QObject
     QProcess *copy(const char *role, const QStringList &arguments = {})
     {
         auto *p = new QProcess(this);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kRole), QString::fromLatin1(role));
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
-        env.insert(QStringLiteral("VENDREL_SERVER_URL"), QStringLiteral("http://127.0.0.1:9"));
-        // A desktop's screen: the offscreen platform's own is too small, and says so first.
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                   QStringLiteral("offscreen:configfile=") + m_home.filePath(QStringLiteral("screen.json")));
-        p->setProcessEnvironment(env);
+        p->setProcessEnvironment(ProgramCopy::environment(m_home, kRole, QString::fromLatin1(role)));
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(), arguments);
         return p;
@@ -87,13 +76,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_home.isValid());
         QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("data/NWS/VDR_Data"))));
-        QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("run"))));
-        QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile screen(m_home.filePath(QStringLiteral("screen.json")));
-        QVERIFY(screen.open(QIODevice::WriteOnly));
-        screen.write(R"({"screens": [{"name": "test", "x": 0, "y": 0, "width": 1600, "height": 1000,
-            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        QVERIFY(ProgramCopy::prepareHome(m_home));
     }
 
     void secondCopySaysWhatHappened_data()
@@ -115,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, explanation);
         QProcess *first = copy("first");
         QVERIFY(first->waitForStarted());
-        // It serves once its window shows.
+        // It serves once it holds the folder.
         QTRY_VERIFY_WITH_TIMEOUT(holdsSocket(m_home.filePath(QStringLiteral("run"))), 60000);
         if (stopped)
             ::kill(pid_t(first->processId()), SIGSTOP);

@@ -1,7 +1,10 @@
+#include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
+#include "app/SqlDatabase.h"
+#include "app/SqlStatement.h"
 #include "app/vdrPrefs.h"
 #include "controls/getInputScrn.h"
 #include "controls/newCnvBtn.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPasswordDigestor>
 #include <QTreeWidgetItem>
 
 using namespace Globals;
@@ -87,6 +91,7 @@ private Q_SLOTS:
     void placeholderRowLeadsNowhere();
     void firstNameCanBeChosen();
     void studentPassword();
+    void passwordsThatCannotBeChecked();
     void wrongEntriesInARowWait();
     void subFoldersOneLevelDeep();
     void autoSelectedTestInASubFolder();
@@ -522,6 +527,63 @@ void TestTestSelection::missingStudentRecordStops()
     QCOMPARE(m_handOver.count, 0);
     QCOMPARE(gCurTester, previous);
     QVERIFY(w->isVisible());
+}
+
+namespace {
+// plain's stored form as the program writes it, derived by Qt Network's own PBKDF2
+// (QPasswordDigestor), which needs no OpenSSL.
+QString hashMadeByQt(const QString &plain)
+{
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray key =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, 10000, 32);
+    return QStringLiteral("pbkdf2-sha256$10000$") + QString::fromLatin1(salt.toBase64()) + u'$' +
+           QString::fromLatin1(key.toBase64());
+}
+} // namespace
+
+// Where OpenSSL refuses the derivation (start/tst_testSelection_nullProvider), a stored hash
+// cannot be checked: the student is told so, in OpenSSL's own words, and never that the
+// password is wrong; an older scrambled password, checked without OpenSSL, still opens.
+void TestTestSelection::passwordsThatCannotBeChecked()
+{
+    if (!RefusedHashing::refused())
+        QSKIP("OpenSSL derives hashes here; run with OPENSSL_CONF naming the null provider");
+    addSchool();
+    SqlStatement st = DBCtrl::VDRData().prepare("UPDATE StudentData SET PW = ? WHERE StID = ?");
+    st.bind(1, hashMadeByQt(QStringLiteral("cat"))).bind(2, m_ann);
+    QVERIFY(st.exec());
+    SqlStatement older = DBCtrl::VDRData().prepare("UPDATE StudentData SET PW = ? WHERE StID = ?");
+    older.bind(1, scrambleStr(QStringLiteral("dog"))).bind(2, m_bob);
+    QVERIFY(older.exec());
+    testSelectionScrn *w = openSelection();
+    QVERIFY(w);
+    QTest::keyClick(w->selCtr1()->classLB(), Qt::Key_Return);
+    QVERIFY(settledOn(w, 1));
+    printingLB *names = w->selCtr2()->nameLB();
+
+    // Ann types her right password: the prompt closes with the reason, and she stays on the list.
+    QStringList warnings;
+    answerStudentPrompt({QStringLiteral("cat")}, &warnings);
+    QTest::keyClick(names, Qt::Key_Return);
+    QVERIFY(warnings.isEmpty());
+    QCOMPARE(env->prompter.messages(), QStringList{"Passwords cannot be checked on this computer."});
+    const QString explanation = env->prompter.shown().constLast().explanation;
+    QVERIFY2(
+        explanation.startsWith(QStringLiteral("OpenSSL, the system's encryption library, answered: error:")) &&
+            explanation.endsWith(QStringLiteral("Whoever looks after this computer can check its OpenSSL settings.")),
+        qPrintable(explanation));
+    QVERIFY(!topWindow(QStringLiteral("getInputScrn")));
+    QCOMPARE(w->curView, 1);
+    QCOMPARE(m_handOver.count, 0);
+
+    // Bob's older password goes on opening the way, and stays as it was.
+    clickItem(names, names->topLevelItem(1));
+    answerStudentPrompt({QStringLiteral("dog")}, &warnings);
+    QTest::keyClick(names, Qt::Key_Return);
+    QVERIFY(settledOn(w, 2));
+    QVERIFY(warnings.isEmpty());
+    QVERIFY(DBCtrl::checkStudentPassword(m_bob, QStringLiteral("dog")));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestTestSelection)

@@ -62,6 +62,11 @@ SoundServer::~SoundServer()
     }
 }
 
+qint64 SoundServer::serverPid() const
+{
+    return m_daemons.isEmpty() ? 0 : m_daemons.first()->processId();
+}
+
 bool SoundServer::waitFor(const std::function<bool()> &ready, int ms)
 {
     QElapsedTimer t;

@@ -43,6 +43,8 @@ public:
     QString error() const { return m_error; }
 
     qint64 now() const { return m_clock.elapsed(); }
+    // The sound server's process (0 before it has started).
+    qint64 serverPid() const;
     // The time of the first sound heard after from, or -1 when none comes within ms.
     qint64 waitForSound(qint64 from, int ms);
     // Waits until quietMs pass without sound; returns the time of the last sound heard.

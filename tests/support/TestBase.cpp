@@ -72,6 +72,12 @@ void prepareTestApplication()
         QGuiApplication::setFont(Fonts::sized(QGuiApplication::font(), Fonts::kSystemSize));
 }
 
+int endTestProcess(int status)
+{
+    Speaker::endOfRun(status);
+    return status;
+}
+
 TestEnvironment::TestEnvironment()
 {
     m_previous = Prompter::install(&prompter);

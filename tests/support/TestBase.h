@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +48,9 @@ private Q_SLOTS:
 void prepareTestProcess();
 // Gives the application the program's own default font, as the running program has.
 void prepareTestApplication();
+// The last step of main, as the program's own: the speech engine's thread is joined
+// (Speaker::endOfRun). Returns status.
+int endTestProcess(int status);
 // The keyring service name this test process keeps its secrets under: the test programs,
 // and the shares of one program that CTest runs side by side, use one keyring, and an
 // entry one process wipes must not be one another is reading.
@@ -62,5 +65,5 @@ QString ownKeyringService(const QString &name);
         prepareTestApplication();                                                                                      \
         TestClass tc;                                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        return endTestProcess(QTest::qExec(&tc, argc, argv));                                                          \
     }

@@ -151,5 +151,5 @@ void prepareOffscreenScreen();
         prepareTestApplication();                                                                                      \
         TestClass tc;                                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        return endTestProcess(QTest::qExec(&tc, argc, argv));                                                          \
     }

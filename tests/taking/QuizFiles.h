@@ -12,7 +12,6 @@
 #include "taking/testScrn.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QTest>
@@ -76,9 +75,7 @@ inline void writeQuiz(const QString &name, const QList<Ques> &questions,
     if (!subFolder.isEmpty())
         folder += QLatin1Char('/') + subFolder;
     QDir().mkpath(folder);
-    QFile f(folder + QLatin1Char('/') + name);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(quiz.fileData());
+    QVERIFY(quiz.writeFile(folder + QLatin1Char('/') + name));
 }
 
 // The student openTakeFor's windows are for: Ann Lee ("A-7") in the class "Math", stored,

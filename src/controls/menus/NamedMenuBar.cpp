@@ -343,12 +343,6 @@ bool NamedMenuBar::autoEnable(QStringView name) const
     return e && e->autoEnable;
 }
 
-void NamedMenuBar::setAutoEnable(QStringView name, bool on)
-{
-    if (Entry *e = entry(name))
-        e->autoEnable = on;
-}
-
 void NamedMenuBar::setChecked(QStringView name, bool on)
 {
     if (QAction *a = item(name)) {

@@ -60,9 +60,8 @@ public:
     // Whether anything registered would take the item now.
     bool hasHandler(QStringView name) const;
 
-    // The auto-enable flag of an item (controls switch it off and restore it).
+    // The auto-enable flag of an item, as its row in the bar's table gives it.
     bool autoEnable(QStringView name) const;
-    void setAutoEnable(QStringView name, bool on);
     // Sets an item's check mark, making it checkable.
     void setChecked(QStringView name, bool on);
 

@@ -17,8 +17,6 @@ HttpClient::HttpClient(QObject *parent) : HttpClient(serverUrl(), parent) {}
 HttpClient::HttpClient(const QUrl &server, QObject *parent)
     : QObject(parent), m_server(server), m_limits(defaultLimits())
 {
-    if (NetworkKit::Kit *kit = NetworkKit::kit())
-        m_access = kit->makeAccess();
 }
 
 HttpRequest::Limits &HttpClient::defaultLimits()
@@ -61,7 +59,7 @@ HttpRequest *HttpClient::startRequest(const QUrl &url, const QString &path, QFil
         request->finishLater(HttpResult::Refused,
                              QStringLiteral("not a web address on the server: ") + target.toDisplayString());
     else
-        request->start(m_access.get());
+        request->start(m_manager);
     return request;
 }
 

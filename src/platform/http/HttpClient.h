@@ -4,6 +4,7 @@
 #include "platform/http/HttpResult.h"
 
 #include <QFileDevice>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
 
@@ -74,5 +75,5 @@ private:
 
     QUrl m_server;
     HttpRequest::Limits m_limits;
-    std::unique_ptr<NetworkKit::Access> m_access; // none without the network module
+    QNetworkAccessManager m_manager;
 };

@@ -3,8 +3,23 @@
 #include "platform/http/HttpClient.h"
 
 #include <QCoreApplication>
-#include <QNetworkReply> // its error numbers
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+// The length the reply's headers announce, when they do.
+std::optional<qint64> contentLength(const QNetworkReply &reply)
+{
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? std::optional<qint64>(length.toLongLong()) : std::nullopt;
+}
+
+} // namespace
 
 HttpRequest::HttpRequest(const QUrl &url, const QUrl &server, const QString &savePath, Limits limits, QObject *parent)
     : QObject(parent), m_url(url), m_server(server), m_savePath(savePath), m_limits(limits)
@@ -20,18 +35,14 @@ HttpRequest::HttpRequest(const QUrl &url, const QUrl &server, const QString &sav
 
 HttpRequest::~HttpRequest()
 {
-    m_reply.reset(); // stops the transfer
+    dropReply();
     // A download not committed is thrown away with its temporary file.
     if (m_file)
         m_file->cancelWriting();
 }
 
-void HttpRequest::start(NetworkKit::Access *access)
+void HttpRequest::start(QNetworkAccessManager &manager)
 {
-    if (!access) {
-        finishLater(HttpResult::NetworkError, QStringLiteral("The network module is missing or damaged."));
-        return;
-    }
     if (!m_savePath.isEmpty()) {
         m_file = std::make_unique<QSaveFile>(m_savePath);
         const bool open = m_permissions.toInt() != 0 ? FileModes::openSaveFile(*m_file, m_permissions)
@@ -41,10 +52,20 @@ void HttpRequest::start(NetworkKit::Access *access)
             return;
         }
     }
+    QNetworkRequest request(m_url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
+    // Bytes as they are sent: the length the server gives is then the length that arrives.
+    request.setRawHeader("Accept-Encoding", "identity");
     const QString version = QCoreApplication::applicationVersion();
-    m_reply = access->get({m_url, m_limits.maxRedirects,
-                           version.isEmpty() ? QStringLiteral("Vendrel") : QStringLiteral("Vendrel/") + version},
-                          *this);
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      version.isEmpty() ? QStringLiteral("Vendrel") : QStringLiteral("Vendrel/") + version);
+    m_reply = manager.get(request);
+    connect(m_reply, &QNetworkReply::requestSent, this, &HttpRequest::onRequestSent);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpRequest::onMetaData);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpRequest::onReadyRead);
+    connect(m_reply, &QNetworkReply::redirected, this, &HttpRequest::onRedirected);
+    connect(m_reply, &QNetworkReply::finished, this, &HttpRequest::onFinished);
     // Qt's network thread reads the connection as fast as it comes and, by default, keeps
     // everything this thread has not read yet: on a fast connection, or behind a slow disk
     // or a busy window, that is most of the reply. A bounded buffer makes the network thread
@@ -53,6 +74,18 @@ void HttpRequest::start(NetworkKit::Access *access)
     m_timer.start(m_limits.connectMs);
     if (!m_file)
         m_total.start(m_limits.totalTextMs);
+}
+
+void HttpRequest::dropReply()
+{
+    if (!m_reply)
+        return;
+    // No event reaches this request from the stop it asked for.
+    disconnect(m_reply, nullptr, this, nullptr);
+    if (m_reply->isRunning())
+        m_reply->abort();
+    m_reply->deleteLater();
+    m_reply = nullptr;
 }
 
 void HttpRequest::onRequestSent()
@@ -76,7 +109,7 @@ void HttpRequest::onMetaData()
 {
     if (m_done || !m_reply)
         return;
-    const std::optional<qint64> length = m_reply->contentLength();
+    const std::optional<qint64> length = contentLength(*m_reply);
     if (length && *length > ceiling()) {
         finishWith(HttpResult::TooLarge, QStringLiteral("the announced length is above the ceiling"));
         return;
@@ -149,7 +182,7 @@ void HttpRequest::finishWith(HttpResult::Error error, const QString &text)
     }
     if (error != HttpResult::NoError)
         m_result.body.clear();
-    m_reply.reset(); // stopped, when it still ran
+    dropReply();
     if (m_file) {
         if (error == HttpResult::NoError && !m_file->commit()) {
             m_result.error = HttpResult::FileError;
@@ -188,7 +221,7 @@ void HttpRequest::onReadyRead()
             }
         }
         if (any)
-            Q_EMIT progress(m_received, m_reply->contentLength().value_or(-1));
+            Q_EMIT progress(m_received, contentLength(*m_reply).value_or(-1));
         return;
     }
     // A text reply is read straight into its body, without a copy of each piece.
@@ -217,7 +250,7 @@ void HttpRequest::onRedirected(const QUrl &to)
         finishWith(HttpResult::RedirectRefused, QStringLiteral("redirected off the server to ") + target.toString());
         return;
     }
-    m_reply->allowRedirect();
+    Q_EMIT m_reply->redirectAllowed();
 }
 
 void HttpRequest::onFinished()
@@ -227,8 +260,9 @@ void HttpRequest::onFinished()
     onReadyRead();
     if (m_done)
         return;
-    m_result.status = m_reply->status();
-    const auto error = QNetworkReply::NetworkError(m_reply->error());
+    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    m_result.status = status.isValid() ? status.toInt() : 0;
+    const QNetworkReply::NetworkError error = m_reply->error();
     if (error != QNetworkReply::NoError) {
         m_result.networkError = int(error);
         m_result.errorString = m_reply->errorString();
@@ -261,7 +295,7 @@ void HttpRequest::onFinished()
         return;
     }
     // A reply shorter than the length its headers announced was cut off.
-    const std::optional<qint64> length = m_reply->contentLength();
+    const std::optional<qint64> length = contentLength(*m_reply);
     if (length && m_received < *length) {
         finishWith(HttpResult::Incomplete, QStringLiteral("the reply ended early"));
         return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/http/HttpResult.h"
-#include "platform/http/NetworkKit.h"
 
 #include <QElapsedTimer>
 #include <QFileDevice>
@@ -14,12 +13,14 @@
 
 #include <memory>
 
+class QNetworkAccessManager;
+class QNetworkReply;
 class QSaveFile;
 
 // One request of the HttpClient, in flight: a text GET kept in memory, or a
 // download streamed into a QSaveFile that is committed only when the whole
 // reply arrived. It reports once, through finished, and deletes itself later.
-class HttpRequest : public QObject, private NetworkKit::ReplyEvents
+class HttpRequest : public QObject
 {
     Q_OBJECT
 public:
@@ -63,18 +64,20 @@ private:
     HttpRequest(const QUrl &url, const QUrl &server, const QString &savePath, Limits limits, QObject *parent);
     ~HttpRequest() override;
 
-    // Sends the request through access; with none (no network module) it fails at once.
-    void start(NetworkKit::Access *access);
+    // Sends the request through manager.
+    void start(QNetworkAccessManager &manager);
+    // Stops the transfer, when it still runs, and lets go of the reply: nothing it reports arrives after.
+    void dropReply();
     void finishWith(HttpResult::Error error, const QString &text = QString());
     // finishWith from the event loop, so a caller connects to finished first.
     void finishLater(HttpResult::Error error, const QString &text);
-    void onRequestSent() override;
-    void onReadyRead() override;
-    void onRedirected(const QUrl &to) override;
-    void onFinished() override;
+    void onRequestSent();
+    void onReadyRead();
+    void onRedirected(const QUrl &to);
+    void onFinished();
     void onTimeout();
     // The reply's headers arrived: a length above the ceiling is refused unread.
-    void onMetaData() override;
+    void onMetaData();
     // A download's pace: fewer than minWindowBytes in the last transferMs ends it.
     void checkPace();
     // The most a download reads from the reply at once.
@@ -86,7 +89,7 @@ private:
     QString m_savePath;                     // empty: a text request
     QFileDevice::Permissions m_permissions; // a download's, from its creation; none: the process's default
     Limits m_limits;
-    std::unique_ptr<NetworkKit::Reply> m_reply;
+    QPointer<QNetworkReply> m_reply; // its manager deletes it, should the manager go first
     std::unique_ptr<QSaveFile> m_file;
     QTimer m_timer;
     QTimer m_total;     // a text reply's whole transfer

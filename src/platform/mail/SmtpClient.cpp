@@ -1,6 +1,7 @@
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/CurlLibrary.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QUrl>
@@ -199,6 +200,15 @@ SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
 {
     if (const CurlLibrary *curl = CurlLibrary::get())
         m_multi = curl->multi_init();
+    // A send under way when the program quits goes no further, and its worker is joined:
+    // the window that owns the client may outlive the application's end.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (!m_worker.joinable())
+                return;
+            stopTransfer();
+            m_worker.join();
+        });
 }
 
 SmtpClient::~SmtpClient()

@@ -1,87 +1,134 @@
+// The movie and sound player, and what opening a file finds.
 #include "platform/media/MediaPlayer.h"
 
-MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent)
+#include <QAudioOutput>
+#include <QEventLoop>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace {
+
+// Every player that plays a media file gets it this way rather than through
+// QMediaPlayer::setSource.
+void setPlayerFile(QMediaPlayer &player, const QString &path)
 {
-    if (MediaKit::Kit *kit = MediaKit::kit())
-        m_player = kit->newPlayer(this);
+    // Given a file URL, the framework's streaming thread starts reading, and connecting the
+    // decoded stream to the player's output, while setSource is still seeking on this
+    // thread; the two take the same two locks in opposite order and can hang the program
+    // for good. A device is read only from this thread's event loop, so no data flows, and
+    // no output is connected, before setSource has returned.
+    static const QString kFileName = QStringLiteral("vendrelPlayerFile");
+    QFile *previous = player.findChild<QFile *>(kFileName, Qt::FindDirectChildrenOnly);
+    if (path.isEmpty()) {
+        player.setSource(QUrl());
+    } else {
+        auto *file = new QFile(path, &player);
+        file->setObjectName(kFileName);
+        if (file->open(QIODevice::ReadOnly)) {
+            player.setSourceDevice(file, QUrl::fromLocalFile(path));
+        } else {
+            // Nothing to read, so no stream to connect: the framework reports the failure
+            // for the file itself, as it always has.
+            delete file;
+            player.setSource(QUrl::fromLocalFile(path));
+        }
+    }
+    // Only now does the player no longer read the previous file.
+    delete previous;
 }
 
-MediaPlayer::~MediaPlayer() = default;
+} // namespace
+
+MediaPlayer::MediaPlayer(QObject *parent) : QMediaPlayer(parent)
+{
+    // A child: destroyed after the player that plays into it.
+    setAudioOutput(new QAudioOutput(this));
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    // Destroyed with a file still loaded, the framework's player can be called back about
+    // its decoder's streams while half torn down and crash; emptied first, it has none.
+    disconnect(this, nullptr, nullptr, nullptr);
+    stop();
+    setPlayerFile(*this, QString());
+}
 
 void MediaPlayer::setFile(const QString &path)
 {
-    if (m_player) {
-        m_player->setFile(path);
-        return;
-    }
-    m_missing = path.isEmpty() ? NoError : ResourceError;
-    if (m_missing != NoError)
-        emit errorOccurred(m_missing, QStringLiteral("The media module is missing."));
-}
-void MediaPlayer::play()
-{
-    if (m_player)
-        m_player->play();
-}
-void MediaPlayer::pause()
-{
-    if (m_player)
-        m_player->pause();
-}
-void MediaPlayer::stop()
-{
-    if (m_player)
-        m_player->stop();
-}
-void MediaPlayer::setPosition(qint64 ms)
-{
-    if (m_player)
-        m_player->setPosition(ms);
-}
-qint64 MediaPlayer::position() const
-{
-    return m_player ? m_player->position() : 0;
-}
-qint64 MediaPlayer::duration() const
-{
-    return m_player ? m_player->duration() : 0;
-}
-MediaPlayer::PlaybackState MediaPlayer::playbackState() const
-{
-    return m_player ? PlaybackState(m_player->playbackState()) : StoppedState;
-}
-MediaPlayer::Error MediaPlayer::error() const
-{
-    return m_player ? Error(m_player->error()) : m_missing;
-}
-void MediaPlayer::setLoops(int loops)
-{
-    if (m_player)
-        m_player->setLoops(loops);
-}
-void MediaPlayer::setVolume(float volume)
-{
-    if (m_player)
-        m_player->setVolume(volume);
-}
-QWidget *MediaPlayer::createVideoOutput(QWidget *parent)
-{
-    return m_player ? m_player->createVideoOutput(parent) : nullptr;
+    setPlayerFile(*this, path);
 }
 
-void MediaPlayer::onDuration(qint64 ms)
+void MediaPlayer::setVolume(float volume)
 {
-    emit durationChanged(ms);
+    audioOutput()->setVolume(volume);
 }
-void MediaPlayer::onPosition(qint64 ms)
+
+MediaPlayer::Clip MediaPlayer::openClip(const QString &path, int timeoutMs)
 {
-    emit positionChanged(ms);
-}
-void MediaPlayer::onPlaybackState(MediaKit::PlaybackState state)
-{
-    emit playbackStateChanged(PlaybackState(state));
-}
-void MediaPlayer::onError(MediaKit::PlayerError error, const QString &text)
-{
-    emit errorOccurred(Error(error), text);
+    QMediaPlayer player;
+    // Destroyed with a file still loaded, the framework's player can be called back about
+    // its decoder's streams while half torn down and crash; emptied first, it has none.
+    const auto unload = qScopeGuard([&player] { setPlayerFile(player, QString()); });
+    QEventLoop wait;
+    // This player has no sound output, so the framework leaves a sound's decoded stream
+    // unconnected and calls that a stream error as soon as data flows; whether the error
+    // or the loaded state arrives first depends on the machine's speed. A sound track
+    // found by then means the file itself opened. (An output is no cure: the framework
+    // can deadlock connecting it while setSource seeks.)
+    const auto soundOpened = [&] { return player.hasAudio() && !player.hasVideo(); };
+    bool failed = false;
+    auto settle = [&](QMediaPlayer::MediaStatus s) {
+        if (s == QMediaPlayer::InvalidMedia && !soundOpened())
+            failed = true;
+        if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia || s == QMediaPlayer::BufferedMedia)
+            wait.quit();
+    };
+    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &wait, settle);
+    QObject::connect(&player, &QMediaPlayer::errorOccurred, &wait, [&](QMediaPlayer::Error e, const QString &) {
+        if (e != QMediaPlayer::NoError) {
+            if (!soundOpened())
+                failed = true;
+            wait.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &wait, [&] {
+        failed = true;
+        wait.quit();
+    });
+    setPlayerFile(player, path);
+    const auto status = player.mediaStatus();
+    if (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::InvalidMedia && !failed)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    else
+        settle(status);
+    if (failed || (player.error() != QMediaPlayer::NoError && !soundOpened()))
+        return {};
+
+    Clip clip;
+    clip.opened = true;
+    clip.hasVideo = player.hasVideo();
+    clip.durationMs = player.duration();
+    if (clip.hasVideo) {
+        // The framework tells a movie's picture size only with a frame: show the first one, paused.
+        QVideoSink sink;
+        QEventLoop frame;
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &frame, [&](const QVideoFrame &f) {
+            if (f.size().isValid()) {
+                clip.videoSize = f.size();
+                frame.quit();
+            }
+        });
+        QTimer::singleShot(qMin(timeoutMs, 3000), &frame, &QEventLoop::quit);
+        player.setVideoSink(&sink);
+        player.pause();
+        frame.exec(QEventLoop::ExcludeUserInputEvents);
+        player.stop();
+        player.setVideoSink(nullptr);
+    }
+    return clip;
 }

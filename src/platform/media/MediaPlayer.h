@@ -1,52 +1,30 @@
 #pragma once
 
-#include "platform/media/MediaKit.h"
+#include <QMediaPlayer>
+#include <QSize>
 
-#include <QObject>
-
-// A movie or sound player with its sound output, in the media module (see
-// MediaKit.h): the names and numbers of Qt Multimedia's player, and only what
-// the program uses of it.
-class MediaPlayer : public QObject, private MediaKit::PlayerEvents
+// Qt's movie and sound player with a sound output of its own. It is given its files
+// through setFile, never setSource (MediaPlayer.cpp says why), and lets go of its file
+// before it goes.
+class MediaPlayer : public QMediaPlayer
 {
-    Q_OBJECT
 public:
-    enum PlaybackState { StoppedState, PlayingState, PausedState };
-    Q_ENUM(PlaybackState)
-    enum Error { NoError, ResourceError, FormatError, NetworkError, AccessDeniedError };
-    Q_ENUM(Error)
-
     explicit MediaPlayer(QObject *parent = nullptr);
     ~MediaPlayer() override;
 
     // The media file at path to play; empty lets go of the one it has.
     void setFile(const QString &path);
-    void play();
-    void pause();
-    void stop();
-    void setPosition(qint64 ms);
-    qint64 position() const;
-    qint64 duration() const;
-    PlaybackState playbackState() const;
-    Error error() const;
-    void setLoops(int loops);
     // 0 to 1.
     void setVolume(float volume);
-    // A child of parent that shows the movie's picture (null when nothing can be played).
-    QWidget *createVideoOutput(QWidget *parent);
 
-signals:
-    void durationChanged(qint64 ms);
-    void positionChanged(qint64 ms);
-    void playbackStateChanged(MediaPlayer::PlaybackState state);
-    void errorOccurred(MediaPlayer::Error error, const QString &text);
-
-private:
-    void onDuration(qint64 ms) override;
-    void onPosition(qint64 ms) override;
-    void onPlaybackState(MediaKit::PlaybackState state) override;
-    void onError(MediaKit::PlayerError error, const QString &text) override;
-
-    std::unique_ptr<MediaKit::Player> m_player; // none without the media module
-    Error m_missing = NoError;                  // without it, a file given cannot be opened
+    // What opening a movie or sound file found.
+    struct Clip
+    {
+        bool opened = false;
+        bool hasVideo = false;
+        QSize videoSize;
+        qint64 durationMs = 0;
+    };
+    // Opens the file through the media framework, waiting at most timeoutMs, without a sound output.
+    static Clip openClip(const QString &path, int timeoutMs);
 };

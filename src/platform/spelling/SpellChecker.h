@@ -11,8 +11,7 @@ struct Hunhandle;
 // Whether a word is spelled right, by the system's Hunspell dictionary of the
 // user's language (en_US's when that language has none). With no dictionary at
 // all every word is right: spelling marks are a help, never a reason to fail.
-// Hunspell is not thread-safe; one checker serves one thread. The library is
-// loaded with the first checker, not linked: a start-up needs no spelling.
+// Hunspell is not thread-safe; one checker serves one thread.
 class SpellChecker
 {
 public:

@@ -52,16 +52,6 @@ QSizeF PgPicture::fitSize() const
     return m_fitToText ? QSizeF(naturalWidth(), naturalHeight()) : QSizeF();
 }
 
-double PgPicture::shownWidth(double textWidth) const
-{
-    return shownSize(textWidth, 0).width();
-}
-
-double PgPicture::shownHeight(double textWidth) const
-{
-    return shownSize(textWidth, 0).height();
-}
-
 const QString &PgPicture::resourceName() const
 {
     if (m_name.isEmpty()) {

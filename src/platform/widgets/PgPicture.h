@@ -17,9 +17,6 @@ public:
     PgPicture(PagedText *control, const QImage &picture, bool ownSize = true, bool fitToText = false);
 
     const QImage &image() const { return m_image; }
-    // The size shown, in inches, for a text width in inches.
-    double shownWidth(double textWidth) const;
-    double shownHeight(double textWidth) const;
     // The size shown, in inches, for a text area in inches (a height of 0 or less: no bound).
     QSizeF shownSize(double textWidth, double textHeight) const;
     // Shrunk to the text area: the picture's own size in inches, which pagination fits again to

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "platform/PrintJob.h"
-#include "platform/widgets/PrintKit.h"
+
+#include <memory>
+
+class QPrinter;
 
 // A print job on the printer the print dialog chose, with its copies, range
 // and options: the printer makes the copies, so one job is sent.
 class PrinterJob : public PrintJob
 {
 public:
-    explicit PrinterJob(PrintKit::ChosenPrinter printer);
+    explicit PrinterJob(std::unique_ptr<QPrinter> printer);
     ~PrinterJob() override;
 
     QPagedPaintDevice *device() override;
@@ -17,5 +20,5 @@ public:
     int toPage() const override;
 
 private:
-    PrintKit::ChosenPrinter m_printer;
+    std::unique_ptr<QPrinter> m_printer;
 };

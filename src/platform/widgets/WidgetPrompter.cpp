@@ -6,15 +6,63 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include <tuple>
 
 namespace {
+// The page setup's preview, in both dialogs, draws its text at a quarter of the default
+// font's point size; the program gives its default font in pixels (its windows' text keeps
+// to their controls so), which have no point size. While a dialog is open the default font
+// is the same size given in points; the pixels come back with the dialog's end, in every
+// window before anything is printed.
+class DefaultFontInPoints
+{
+public:
+    DefaultFontInPoints() : m_kept(QApplication::font())
+    {
+        if (m_kept.pixelSize() <= 0)
+            return;
+        QFont points = m_kept;
+        points.setPointSizeF(QFontInfo(m_kept).pointSizeF());
+        use(points);
+    }
+    ~DefaultFontInPoints()
+    {
+        if (QApplication::font() != m_kept)
+            use(m_kept);
+    }
+    DefaultFontInPoints(const DefaultFontInPoints &) = delete;
+    DefaultFontInPoints &operator=(const DefaultFontInPoints &) = delete;
+
+private:
+    // The windows take a new default font from events that are posted: they are handed
+    // over here, so that no window is left with the other one.
+    static void use(const QFont &font)
+    {
+        QApplication::setFont(font);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+    }
+
+    const QFont m_kept;
+};
+
+// Puts the printer and page of a setup on printer.
+void apply(QPrinter &printer, const PageSetup::Setup &setup)
+{
+    if (!setup.printerName.isEmpty())
+        printer.setPrinterName(setup.printerName);
+    printer.setPageLayout(setup.layout);
+}
+
 // Shows what the dialog asks for: in Qt's own dialog a line above its controls, whose grid
 // moves down a row and so keeps every control's room (a long prompt beside the name field
 // would squeeze the others); a native dialog has no place for it but its title.
@@ -164,29 +212,31 @@ std::optional<QColor> WidgetPrompter::chooseColor(const QString &prompt, const Q
 
 std::unique_ptr<PrintJob> WidgetPrompter::print(const QString &title, const QString &setupText, bool pageRange)
 {
-    PrintKit::Kit *kit = PrintKit::kit();
-    if (!kit)
-        return nullptr;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(title);
     // An unreadable setup text leaves the printer as it comes.
-    std::optional<PageSetup::Setup> setup(std::in_place);
-    if (!PageSetup::fromText(setupText, *setup))
-        setup.reset();
-    std::optional<PrintKit::ChosenPrinter> chosen = kit->print(activeWindow(), title, setup, pageRange);
-    if (!chosen)
+    PageSetup::Setup setup;
+    if (PageSetup::fromText(setupText, setup))
+        apply(*printer, setup);
+    const DefaultFontInPoints points;
+    QPrintDialog dlg(printer.get(), activeWindow());
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
+    if (dlg.exec() != QDialog::Accepted)
         return nullptr;
-    return std::make_unique<PrinterJob>(std::move(*chosen));
+    return std::make_unique<PrinterJob>(std::move(printer));
 }
 
 bool WidgetPrompter::pageSetup(QString &setupText)
 {
-    PrintKit::Kit *kit = PrintKit::kit();
-    if (!kit)
-        return false;
+    QPrinter printer;
     PageSetup::Setup setup;
-    const bool known = PageSetup::fromText(setupText, setup);
-    if (!kit->pageSetup(setup, known))
+    if (PageSetup::fromText(setupText, setup))
+        apply(printer, setup);
+    const DefaultFontInPoints points;
+    QPageSetupDialog dlg(&printer, nullptr);
+    if (dlg.exec() != QDialog::Accepted)
         return false;
-    setupText = PageSetup::toText(setup);
+    setupText = PageSetup::toText({printer.pageLayout(), printer.printerName()});
     return true;
 }
 

@@ -1,6 +1,6 @@
-#include "platform/ScriptedPrompter.h"
-#include "platform/PdfPrintJob.h"
+#include "support/ScriptedPrompter.h"
 #include "platform/SoundCues.h"
+#include "support/PdfPrintJob.h"
 
 ScriptedPrompter::ScriptedPrompter(Mode mode) : m_mode(mode) {}
 

@@ -1,4 +1,4 @@
-#include "platform/PdfPrintJob.h"
+#include "support/PdfPrintJob.h"
 #include "platform/PageSetup.h"
 
 #include <QPdfWriter>

@@ -1,10 +1,12 @@
-// The media module's speech: speech-dispatcher, or Qt's default synthesiser.
-#include "mediamodule/MediaParts.h"
+// Speech: speech-dispatcher, or Qt's default synthesiser.
+#include "platform/media/SpeechEngine.h"
 
+#include <QScopeGuard>
 #include <QTextToSpeech>
 #include <QTimer>
 
 #include <libspeechd.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -46,8 +48,9 @@ QByteArray speechMarkup(const QString &text)
 // speech-dispatcher may be slow to start on a loaded machine or take connections and
 // never answer (one stuck shutting down). So every call to it runs on a thread of the
 // engine's own, in the order asked; the GUI thread hands jobs over without waiting and
-// hears back through queued calls on the context object.
-class DispatcherEngine : public MediaKit::SpeechEngine
+// hears back through queued calls on the context object. The engine joins its thread
+// when it ends (end, or its destructor).
+class DispatcherEngine : public SpeechEngine
 {
 public:
     explicit DispatcherEngine(QObject *context) : m_link(std::make_shared<Link>()), m_state(std::make_shared<State>())
@@ -56,7 +59,7 @@ public:
         m_link->state = m_state;
         m_state->engine = this;
         m_state->link = m_link;
-        std::thread(&DispatcherEngine::run, m_link).detach();
+        m_thread = std::thread(&DispatcherEngine::run, m_link);
         // Past the limit the program is silent; a connection that comes later is closed.
         QTimer::singleShot(kConnectLimit, context, [state = std::weak_ptr<State>(m_state)] {
             if (auto s = state.lock(); s && !s->connected)
@@ -64,17 +67,29 @@ public:
         });
     }
 
+    // Ended first (end), or it waits here for its thread to let go of speech-dispatcher.
     ~DispatcherEngine() override
     {
-        {
-            std::lock_guard lock(m_link->mutex);
-            m_link->ending = true;
-            m_link->jobs.clear();
-        }
-        m_link->wake.notify_all();
+        askToEnd();
+        if (m_thread.joinable())
+            m_thread.join();
         std::lock_guard lock(s_listenerMutex);
         if (s_listener.lock() == m_link)
             s_listener.reset();
+    }
+
+    bool end(std::chrono::milliseconds limit) override
+    {
+        if (!m_thread.joinable())
+            return true;
+        askToEnd();
+        {
+            std::unique_lock lock(m_link->mutex);
+            if (!m_link->threadEnd.wait_for(lock, limit, [&] { return m_link->threadEnded; }))
+                return false; // still waiting for speech-dispatcher's answer
+        }
+        m_thread.join();
+        return true;
     }
 
     bool speak(const QString &text) override
@@ -135,6 +150,18 @@ public:
     }
 
 private:
+    // The thread drops what is queued, stops what is being spoken, closes the connection and ends.
+    void askToEnd()
+    {
+        {
+            std::lock_guard lock(m_link->mutex);
+            m_link->ending = true;
+            m_link->jobs.clear();
+        }
+        m_link->wake.notify_all();
+        m_link->cancelled.notify_all();
+    }
+
     // Long enough for speech-dispatcher to be started on a loaded machine.
     static constexpr std::chrono::seconds kConnectLimit{5};
 
@@ -151,10 +178,12 @@ private:
         std::mutex mutex;                  // guards the fields below it
         std::condition_variable wake;      // a job came, or the end
         std::condition_variable cancelled; // a cancel has reached speech-dispatcher
+        std::condition_variable threadEnd; // the thread has let go of speech-dispatcher
         std::deque<Job> jobs;
         quint64 cancelsAsked = 0;
         quint64 cancelsDone = 0;
         bool ending = false;
+        bool threadEnded = false;
         // Set before the thread starts and never changed.
         QObject *context = nullptr;
         std::weak_ptr<State> state;
@@ -241,6 +270,14 @@ private:
 
     static void run(std::shared_ptr<Link> link)
     {
+        // Whichever way it returns, the engine hears that it can join.
+        const auto ended = qScopeGuard([&link] {
+            std::lock_guard lock(link->mutex);
+            link->threadEnded = true;
+            link->threadEnd.notify_all();
+        });
+        // Named, as Qt names its threads; libspeechd's listening thread, made here, takes the name too.
+        pthread_setname_np(pthread_self(), "Speech");
         char *error = nullptr;
         // The address comes from SPEECHD_ADDRESS or the user's default socket; a
         // speech-dispatcher that is installed but not running is started, as for every client.
@@ -308,13 +345,14 @@ private:
 
     std::shared_ptr<Link> m_link;
     std::shared_ptr<State> m_state;
+    std::thread m_thread;
 };
 
 // Qt's default synthesiser, on systems whose Qt speaks through something other than speech-dispatcher.
-class QtEngine : public MediaKit::SpeechEngine
+class QtEngine : public SpeechEngine
 {
 public:
-    static std::unique_ptr<MediaKit::SpeechEngine> open(QObject *context)
+    static std::unique_ptr<SpeechEngine> open(QObject *context)
     {
         // Qt's speechd backend is its default here: it would only try the
         // speech-dispatcher just found unreachable, seconds more of waiting.
@@ -350,6 +388,11 @@ public:
 
     void cancel() override { m_tts->stop(); }
     void cancelAndWait(std::chrono::milliseconds) override { m_tts->stop(); }
+    bool end(std::chrono::milliseconds) override
+    {
+        m_tts->stop();
+        return true;
+    }
 
 private:
     QTextToSpeech *m_tts;
@@ -358,7 +401,7 @@ private:
 
 // speech-dispatcher when it answers; otherwise Qt's default synthesiser, should that be
 // another one, with the phrase that was waiting for speech-dispatcher.
-class FirstReachableEngine : public MediaKit::SpeechEngine
+class FirstReachableEngine : public SpeechEngine
 {
 public:
     explicit FirstReachableEngine(QObject *context) : m_context(context)
@@ -384,9 +427,17 @@ public:
         if (m_active)
             m_active->cancelAndWait(limit);
     }
+    bool end(std::chrono::milliseconds limit) override
+    {
+        m_waiting.clear();
+        // The one that gave up first: it has been waiting longest.
+        const bool spentEnded = !m_spent || m_spent->end(limit);
+        const bool activeEnded = !m_active || m_active->end(limit);
+        return spentEnded && activeEnded;
+    }
 
 private:
-    void use(std::unique_ptr<MediaKit::SpeechEngine> engine)
+    void use(std::unique_ptr<SpeechEngine> engine)
     {
         m_active = std::move(engine);
         m_active->done = [this] {
@@ -412,18 +463,14 @@ private:
     }
 
     QObject *m_context;
-    std::unique_ptr<MediaKit::SpeechEngine> m_active;
-    std::unique_ptr<MediaKit::SpeechEngine> m_spent;
+    std::unique_ptr<SpeechEngine> m_active;
+    std::unique_ptr<SpeechEngine> m_spent;
     QString m_waiting; // handed over and not yet ended
 };
 
 } // namespace
 
-namespace MediaParts {
-
-std::unique_ptr<MediaKit::SpeechEngine> openSpeechEngine(QObject *context)
+std::unique_ptr<SpeechEngine> openSpeechEngine(QObject *context)
 {
     return std::make_unique<FirstReachableEngine>(context);
 }
-
-} // namespace MediaParts

@@ -1,0 +1,133 @@
+// The program's end after it has spoken, as the program runs (runVendrel, in a process of
+// its own) with a speech-dispatcher of the test's own: one that answers lets the speech
+// thread end and be joined, and the process ends as usual, its leak check included; one
+// that took the connection and never answers holds that thread, and after waiting
+// Speaker::kEndLimit for it the program ends at once.
+
+#include "ProgramCopy.h"
+#include "platform/Speaker.h"
+#include "shell/Launcher.h"
+#include "support/SpeechDispatcherStandIn.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Set in the copy of the program this test starts.
+const char *const kRole = "VENDREL_TEST_SPEECH_AT_EXIT";
+
+// The copy: says a phrase once the start window is up, and quits a moment later.
+void sayAndQuit(QApplication &)
+{
+    QTimer::singleShot(500, [] { Speaker::instance().say(QStringLiteral("Goodbye.")); });
+    QTimer::singleShot(1500, [] {
+        std::printf("quitting\n");
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}
+
+} // namespace
+
+class TestSpeechAtExit : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        QVERIFY(ProgramCopy::prepareHome(m_home));
+    }
+
+    void endOfTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("silentFrom");
+        QTest::addColumn<bool>("joined");
+        QTest::newRow("speech-dispatcher answers") << QByteArray() << true;
+        QTest::newRow("speech-dispatcher never answers") << QByteArray("SET") << false;
+    }
+    void endOfTheProgram()
+    {
+        QFETCH(QByteArray, silentFrom);
+        QFETCH(bool, joined);
+        const QString socket = m_home.filePath(QStringLiteral("speechd.sock"));
+        SpeechDispatcherStandIn dispatcher(socket, silentFrom);
+
+        QProcess program;
+        QProcessEnvironment env = ProgramCopy::environment(m_home, kRole, QStringLiteral("1"));
+        env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:") + socket);
+        // In the sanitizer build the leak check names each thread it looks at: it ran.
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   env.value(QStringLiteral("LSAN_OPTIONS")) + QStringLiteral(":log_threads=1"));
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(program.waitForStarted());
+        // The stand-in answers from this event loop, so the waits below keep it running.
+        QByteArray said;
+        const auto quitting = [&] {
+            said += program.readAllStandardOutput();
+            return said.contains("quitting");
+        };
+        QElapsedTimer sinceQuit;
+        QTRY_VERIFY_WITH_TIMEOUT(quitting() || program.state() == QProcess::NotRunning, 60000);
+        QVERIFY(quitting());
+        sinceQuit.start();
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 60000);
+        const qint64 ending = sinceQuit.elapsed();
+        const QByteArray errors = program.readAllStandardError();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, errors.constData());
+        QCOMPARE(dispatcher.connections, 1);
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QCOMPARE(errors.contains("Processing thread"), joined);
+#endif
+#endif
+        said += program.readAllStandardOutput();
+        QCOMPARE(said.contains("ended"), joined);
+        if (joined) {
+            // The phrase was spoken and stopped at the quit; the thread that spoke it is gone.
+            QVERIFY2(dispatcher.heard.contains("SPEAK") && dispatcher.heard.last() == "CANCEL SELF",
+                     dispatcher.heard.join(' ').constData());
+            QVERIFY2(!said.contains("thread Speech"), said.constData());
+        } else {
+            // It waited for the thread, once.
+            QVERIFY2(ending >= Speaker::kEndLimit.count() && ending < 2 * Speaker::kEndLimit.count(),
+                     qPrintable(QStringLiteral("ended %1 ms after quitting").arg(ending)));
+        }
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty(kRole)) {
+        const int status = runVendrel(argc, argv, sayAndQuit);
+        // The program's end came back here: it did not end at once. The threads still running are named.
+        std::printf("ended\n");
+        for (const QFileInfo &task :
+             QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(task.filePath() + QStringLiteral("/comm"));
+            if (name.open(QIODevice::ReadOnly))
+                std::printf("thread %s", name.readAll().constData());
+        }
+        std::fflush(stdout);
+        return status;
+    }
+    QCoreApplication app(argc, argv);
+    TestSpeechAtExit test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_speechAtExit.moc"
