@@ -188,9 +188,9 @@ bool SetScaleScrn::eventFilter(QObject *watched, QEvent *event)
 
 void SetScaleScrn::keyPressEvent(QKeyEvent *e)
 {
-    // Escape closes the window and keeps the stored scale.
+    // Escape is no way around "Set Scale": the close checks and stores the scale
+    // as the button does, so what the teacher typed is never dropped.
     if (e->key() == Qt::Key_Escape) {
-        m_escaped = true;
         close();
         return;
     }
@@ -227,7 +227,7 @@ void SetScaleScrn::readFlds()
 
 bool SetScaleScrn::canClose()
 {
-    if (!m_stored && !m_escaped)
+    if (!m_stored)
         readFlds();
     return true;
 }

@@ -9,8 +9,8 @@ class newCnvBtn;
 // The grading scale: the lowest whole percentage of an A, a B, a C and a D,
 // each with the range the four bounds give it. A bound is corrected when its
 // field is left; "Set Scale" corrects all four from A down and stores them.
-// It is the one way out: a close from the window manager stores as it does;
-// only Escape leaves the stored scale as it was.
+// It is the one way out: Escape and a close from the window manager store as
+// it does.
 class SetScaleScrn : public VendrelWindow
 {
     Q_OBJECT
@@ -49,6 +49,5 @@ private:
     void readFlds();
 
     bool m_stored = false;
-    bool m_escaped = false;
     bool *m_storedOut = nullptr;
 };

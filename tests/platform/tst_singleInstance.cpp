@@ -2,6 +2,7 @@
 // copy that is gone, and the real program started a second time on the same folders.
 
 #include "platform/SingleInstance.h"
+#include "support/ProgramCopy.h"
 #include "support/TestBase.h"
 
 #include <QCoreApplication>
@@ -127,17 +128,10 @@ class TestSingleInstance : public QObject
         QCOMPARE(handed.takeFirst().first().toStringList(), QStringList{quiz});
     }
 
-    // The surroundings of a real copy: this test's home, no keyring, no server.
+    // The surroundings of a real copy: this test's home, no keyring, no server, on the X server.
     QProcessEnvironment programEnvironment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("run")));
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/vendrel-bus"));
-        env.insert(QStringLiteral("VENDREL_SERVER_URL"), QStringLiteral("http://127.0.0.1:9"));
+        QProcessEnvironment env = ProgramCopy::environment(m_home);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         return env;
     }

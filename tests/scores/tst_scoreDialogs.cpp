@@ -173,30 +173,42 @@ void TestScoreDialogs::gradingScaleLimits()
 void TestScoreDialogs::gradingScaleClosedOtherwise_data()
 {
     QTest::addColumn<bool>("escape");
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("Escape keeps the stored scale") << true << QStringLiteral("90,80,70,60");
-    // "Set Scale" is the window's one way out, so the window manager's close (a close
-    // box drawn anyway, Alt+F4) stores the scale as it does.
-    QTest::newRow("the window manager's close sets the scale") << false << QStringLiteral("90,80,70,69");
+    QTest::addColumn<bool>("leftWithTab");
+    // "Set Scale" is the window's one way out, so Escape and the window manager's close
+    // (a close box drawn anyway, Alt+F4) check and store the scale as it does, also the
+    // bound still being typed.
+    QTest::newRow("Escape") << true << true;
+    QTest::newRow("Escape in the field being typed in") << true << false;
+    QTest::newRow("the window manager's close") << false << true;
 }
 
 void TestScoreDialogs::gradingScaleClosedOtherwise()
 {
     QFETCH(bool, escape);
-    QFETCH(QString, stored);
+    QFETCH(bool, leftWithTab);
     gPrefs->prefFileDirty = false;
-    expectModal(QStringLiteral("SetScaleScrn"), [escape](QWidget *w) {
+    expectModal(QStringLiteral("SetScaleScrn"), [=](QWidget *w) {
         auto *s = qobject_cast<SetScaleScrn *>(w);
-        typeAndTab(s, 3, QStringLiteral("70"));
+        if (leftWithTab) {
+            typeAndTab(s, 3, QStringLiteral("70"));
+        } else {
+            QLineEdit *d = s->MyScaleFld(3);
+            d->setFocus();
+            QTRY_VERIFY(d->hasFocus());
+            d->selectAll();
+            QTest::keyClicks(d, QStringLiteral("70"));
+        }
+        const QPointer<QWidget> window = s; // closed, it goes
         if (escape)
-            QTest::keyClick(s->MyScaleFld(0), Qt::Key_Escape);
+            QTest::keyClick(s->windowHandle(), Qt::Key_Escape); // to the field that has the focus
         else
             s->close();
-        QTRY_VERIFY(!s->isVisible());
+        QTRY_VERIFY(!window || !window->isVisible());
     });
-    QCOMPARE(SetScaleScrn::edit(), !escape);
-    QCOMPARE(gPrefs->prGrScale, stored);
-    QCOMPARE(gPrefs->prefFileDirty, !escape);
+    const bool stored = SetScaleScrn::edit();
+    QCOMPARE(gPrefs->prGrScale, QStringLiteral("90,80,70,69"));
+    QVERIFY(stored);
+    QVERIFY(gPrefs->prefFileDirty);
 }
 
 void TestScoreDialogs::gradingScaleFromScoresWindow()

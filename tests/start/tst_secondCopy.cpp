@@ -2,7 +2,7 @@
 // (runVendrel, in a process of its own): what it tells the user when the first copy
 // takes its documents, and when the first copy does not answer (stopped with SIGSTOP).
 
-#include "ProgramCopy.h"
+#include "support/ProgramCopy.h"
 #include "controls/nwsMsgBox.h"
 #include "shell/Launcher.h"
 

@@ -4,7 +4,7 @@
 // that took the connection and never answers holds that thread, and after waiting
 // Speaker::kEndLimit for it the program ends at once.
 
-#include "ProgramCopy.h"
+#include "support/ProgramCopy.h"
 #include "platform/Speaker.h"
 #include "shell/Launcher.h"
 #include "support/SpeechDispatcherStandIn.h"

@@ -1,5 +1,6 @@
 #include "support/WindowManager.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QProcess>
@@ -32,16 +33,22 @@ xcb_window_t root(xcb_connection_t *c)
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    free(r);
+    return a;
+}
+
 xcb_atom_t atom(const char *name)
 {
     static QHash<QByteArray, xcb_atom_t> atoms;
     const QByteArray key(name);
     if (auto it = atoms.constFind(key); it != atoms.constEnd())
         return *it;
-    xcb_connection_t *c = connection();
-    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(key.size()), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-    free(r);
+    const xcb_atom_t a = internAtom(connection(), name);
     atoms.insert(key, a);
     return a;
 }
@@ -110,6 +117,40 @@ void ask(QWidget *w, const char *type, std::initializer_list<quint32> data)
 
 // The source of a request: a pager, which the window manager obeys at once.
 constexpr quint32 kFromPager = 2;
+
+// A window of c's own that is never shown, to ask the window manager about.
+xcb_window_t makeProbe(xcb_connection_t *c)
+{
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root(c), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    return probe;
+}
+
+// Asks the window manager (request: _NET_REQUEST_FRAME_EXTENTS) for the frame it would put
+// around probe. It answers by setting probe's frame extents, once it has done every request
+// that came before.
+void askFrameExtents(xcb_connection_t *c, xcb_window_t probe, xcb_atom_t request)
+{
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = probe;
+    e.type = request;
+    xcb_send_event(c, 0, root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&e));
+    xcb_flush(c);
+}
+
+bool frameExtentsAnswered(xcb_connection_t *c, xcb_window_t probe, xcb_atom_t extents)
+{
+    xcb_get_property_reply_t *r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    const bool answered = r && r->type != XCB_ATOM_NONE;
+    free(r);
+    return answered;
+}
 } // namespace
 
 bool start()
@@ -119,15 +160,6 @@ bool start()
         xcb_disconnect(c);
         return false;
     }
-    // It has taken the screen once it has listed on the root window what it supports,
-    // which it does after it has made its own window there. A window manager that ran
-    // before (mutter, in its tests) leaves its list behind: it goes first.
-    xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(std::strlen("_NET_SUPPORTED")), "_NET_SUPPORTED"), nullptr);
-    const xcb_atom_t supported = a ? a->atom : XCB_ATOM_NONE;
-    free(a);
-    xcb_delete_property(c, root(c), supported);
-    xcb_flush(c);
     char program[] = "openbox";
     char option[] = "--sm-disable";
     char *args[] = {program, option, nullptr};
@@ -136,14 +168,21 @@ bool start()
         xcb_disconnect(c);
         return false;
     }
+    // It is up once it answers a request, not once it has listed on the root window what
+    // it supports: it lists that early in its start, and a window mapped between the two
+    // stays unmapped until openbox is next asked anything (under load, a window was not
+    // shown in 8 s, and shown at once on the next request). So the program maps nothing
+    // before the answer. The question is asked again until the answer comes: one that came
+    // while openbox was starting may lie unserved too, and one asked before it has taken
+    // the screen goes to no one.
+    const xcb_window_t probe = makeProbe(c);
+    const xcb_atom_t request = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
     bool up = false;
-    for (int i = 0; i < 500 && !up && waitpid(pid, nullptr, WNOHANG) == 0; ++i) {
-        xcb_get_property_reply_t *r =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, root(c), supported, XCB_ATOM_ATOM, 0, 1), nullptr);
-        up = r && xcb_get_property_value_length(r) > 0;
-        free(r);
-        if (!up)
-            usleep(20 * 1000);
+    for (QDeadlineTimer deadline(20000); !up && !deadline.hasExpired() && waitpid(pid, nullptr, WNOHANG) == 0;) {
+        askFrameExtents(c, probe, request);
+        usleep(20 * 1000);
+        up = frameExtentsAnswered(c, probe, extents);
     }
     xcb_disconnect(c);
     if (!up) {
@@ -282,34 +321,14 @@ bool sync()
     xcb_connection_t *c = connection();
     if (!running() || !c)
         return true;
-    // A window of ours that is never shown: asked for the frame it would get, the window
-    // manager answers by setting that window's frame extents, after every earlier request.
+    // The probe asked again: its answer comes after every earlier request.
     static xcb_window_t probe = XCB_WINDOW_NONE;
-    if (probe == XCB_WINDOW_NONE) {
-        probe = xcb_generate_id(c);
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root(c), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          XCB_COPY_FROM_PARENT, 0, nullptr);
-    }
+    if (probe == XCB_WINDOW_NONE)
+        probe = makeProbe(c);
     const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
     xcb_delete_property(c, probe, extents);
-    xcb_client_message_event_t e;
-    std::memset(&e, 0, sizeof e);
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = probe;
-    e.type = atom("_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(c, 0, root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&e));
-    xcb_flush(c);
-    return QTest::qWaitFor(
-        [&] {
-            xcb_get_property_reply_t *r =
-                xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-            const bool answered = r && r->type != XCB_ATOM_NONE;
-            free(r);
-            return answered;
-        },
-        2000);
+    askFrameExtents(c, probe, atom("_NET_REQUEST_FRAME_EXTENTS"));
+    return QTest::qWaitFor([&] { return frameExtentsAnswered(c, probe, extents); }, 2000);
 }
 
 } // namespace WindowManager

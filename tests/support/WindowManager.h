@@ -10,7 +10,7 @@ class QWidget;
 // asked through the X server as a pager or a taskbar does.
 namespace WindowManager {
 
-// Starts openbox and waits until it has taken the screen; false when it did not come up.
+// Starts openbox and waits until it answers requests; false when it did not come up.
 // Call before the application object is made, as a desktop session does.
 bool start();
 void stop();

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A copy of the program that a start test runs in a process of its own (the test itself,
+// A copy of the program that a test runs in a process of its own (the test itself,
 // calling runVendrel): its home and folders in home, no session bus, no reachable web
 // server, and a desktop's screen (the offscreen platform's own is too small, and says so first).
 namespace ProgramCopy {
@@ -24,11 +24,13 @@ inline bool prepareHome(const QTemporaryDir &home)
             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") > 0;
 }
 
-// This process's environment with the copy's, role set in the variable named roleVariable.
-inline QProcessEnvironment environment(const QTemporaryDir &home, const char *roleVariable, const QString &role)
+// This process's environment with the copy's; with a roleVariable, role set in it.
+inline QProcessEnvironment environment(const QTemporaryDir &home, const char *roleVariable = nullptr,
+                                       const QString &role = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(roleVariable), role);
+    if (roleVariable)
+        env.insert(QString::fromLatin1(roleVariable), role);
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
