@@ -137,11 +137,45 @@ template <class Times> double median(Times times)
     return times.empty() ? 0.0 : times[times.size() / 2];
 }
 
-// One line of a figure beside its floor and its goal, what named in a column of width characters.
-inline void reportBesideFloor(const char *what, double ours, double floor, double goalMs, int width = 44)
+// Whether ours is at most goal times floor: a goal that holds on any processor, as the floor
+// is measured in the same run, on the same cores, and slows or speeds with the work.
+inline bool ratioMet(double ours, double floor, double goal)
 {
-    std::printf("%-*s %9.2f ms   floor %9.2f ms   goal < %5.0f ms   %s\n", width, what, ours, floor, goalMs,
-                ours < goalMs ? "goal met" : "GOAL MISSED");
+    return floor > 0 && ours <= goal * floor;
+}
+
+inline const char *verdict(bool met)
+{
+    return met ? "goal met" : "GOAL MISSED";
+}
+
+// One line of a figure beside its floor, and its goal as a ratio to that floor; what named
+// in a column of width characters.
+inline void reportRatio(const char *what, double ours, double floor, double goal, int width = 44)
+{
+    std::printf("%-*s %9.2f ms   floor %9.2f ms   %6.2f x   goal <= %g x   %s\n", width, what, ours, floor,
+                floor > 0 ? ours / floor : 0.0, goal, verdict(ratioMet(ours, floor, goal)));
+}
+
+// One line of a figure beside its floor (none when floor is below 0) and a goal in
+// milliseconds, which a user's perception sets whatever the processor: why says which.
+inline void reportPerceived(const char *what, double ours, double floor, double goalMs, const char *why, int width = 44)
+{
+    if (floor >= 0)
+        std::printf("%-*s %9.2f ms   floor %9.2f ms   goal < %g ms (%s)   %s\n", width, what, ours, floor, goalMs, why,
+                    verdict(ours < goalMs));
+    else
+        std::printf("%-*s %9.2f ms   goal < %g ms (%s)   %s\n", width, what, ours, goalMs, why, verdict(ours < goalMs));
+}
+
+// The floor of a pass that makes plain text of markup: every character read once, those
+// outside the markup's braces and escapes kept count of. Any such pass costs at least this.
+inline qsizetype scanOutsideMarkup(const QString &text)
+{
+    qsizetype kept = 0;
+    for (QChar ch : text)
+        kept += ch != u'{' && ch != u'}' && ch != u'\\';
+    return kept;
 }
 
 // Runs program to its end: whether it ended normally with exit code 0.

@@ -73,11 +73,8 @@ endfunction()
 #   CTest. Shared test code (tests/support; without its widget part when
 #   NO_WIDGETS) is linked in, and so are the folder's
 #   own fixture headers (tests/<folder>/*.h) as <folder>_fixtures. GUI tests run
-#   offscreen. A test listed as <folder>/<name>=<n> in VENDREL_TEST_SHARES is one
-#   of the longest: CTest starts it before the others, and with n above 1 it is
-#   registered as n tests, <folder>/<name>.<i>of<n>, each running a share of its
-#   functions (tests/support/run-share), that CTest runs side by side;
-#   <folder>/<name>.shares checks that together they run each function once.
+#   offscreen. Each is registered as <folder>/<name> by vendrel_add_test, in
+#   shares where VENDREL_TEST_SHARES says so.
 function(vendrel_tests folder)
   cmake_parse_arguments(VT "NO_WIDGETS" "" "LIBS" ${ARGN})
   get_property(deferred DIRECTORY PROPERTY VENDREL_FULL_STACKS_DEFERRED)
@@ -133,33 +130,7 @@ function(vendrel_tests folder)
     target_compile_definitions(${target} PRIVATE ${defines})
     # Exported symbols let the captured call stacks name the test's own functions.
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
-    set(shares 0)
-    foreach(entry IN LISTS VENDREL_TEST_SHARES)
-      if(entry MATCHES "^${folder}/${name}=([0-9]+)$")
-        set(shares ${CMAKE_MATCH_1})
-      endif()
-    endforeach()
-    if(shares GREATER 1)
-      set(registered "")
-      foreach(i RANGE 1 ${shares})
-        add_test(NAME ${folder}/${name}.${i}of${shares}
-                 COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-share ${i} ${shares} $<TARGET_FILE:${target}>)
-        list(APPEND registered ${folder}/${name}.${i}of${shares})
-      endforeach()
-    else()
-      add_test(NAME ${folder}/${name} COMMAND ${target})
-      set(registered ${folder}/${name})
-    endif()
-    if(shares GREATER 0)
-      # A fresh build has no times of earlier runs for CTest to order by: the
-      # longest runs go first, so that short tests fill in at the end.
-      set_tests_properties(${registered} PROPERTIES COST 100)
-    endif()
-    if(shares GREATER 1)
-      add_test(NAME ${folder}/${name}.shares
-               COMMAND ${PROJECT_SOURCE_DIR}/tests/support/check-shares ${shares} $<TARGET_FILE:${target}>)
-      list(APPEND registered ${folder}/${name}.shares)
-    endif()
+    vendrel_add_test(${folder}/${name} ${target} REGISTERED registered)
     # The longest window tests drive the real editor for minutes under the sanitizers
     # on a loaded two-core machine; a hung test still ends well inside CI's time.
     set_tests_properties(${registered} PROPERTIES
@@ -175,23 +146,100 @@ function(vendrel_tests folder)
   endif()
 endfunction()
 
-# vendrel_full_stack_tests()
-#   Run at the end of the folder that calls vendrel_tests: every test there whose
-#   name is an entry of VENDREL_FULL_STACK_TESTS, or begins with one followed by
-#   "." or "_" (its shares, its other runs), records whole allocation stacks in
-#   the sanitizer build (VENDREL_FULL_STACK_ASAN_OPTIONS, CMakeLists.txt).
-function(vendrel_full_stack_tests)
-  if(NOT VENDREL_FULL_STACK_ASAN_OPTIONS)
-    return()
+# vendrel_add_test(<name> <target> [WRAPPER <command...>] REGISTERED <variable>)
+#   Registers the QtTest executable <target> as the CTest test <name>, run through
+#   the wrapper command when one is given (scripts/with-xvfb and its arguments), and
+#   sets <variable> to the names registered. A test listed in VENDREL_TEST_SHARES as
+#   <name>=<seconds>[/<n>] is one of the longest, taking that many seconds on two
+#   cores: CTest starts the longest first (COST: on a fresh build it has no times of
+#   earlier runs to order by), so that short tests fill in at the end. With n above 1
+#   it is registered as n tests, <name>.<i>of<n>, each running a share of its
+#   functions and data rows (tests/support/run-share) and costing <seconds>/<n>,
+#   that CTest runs side by side; <name>.shares checks that together they run each
+#   function and row once.
+function(vendrel_add_test name target)
+  cmake_parse_arguments(VA "" "REGISTERED" "WRAPPER" ${ARGN})
+  set(seconds 0)
+  set(shares 1)
+  foreach(entry IN LISTS VENDREL_TEST_SHARES)
+    if(entry MATCHES "^([^=]+)=([0-9]+)(/([0-9]+))?$" AND CMAKE_MATCH_1 STREQUAL name)
+      set(seconds ${CMAKE_MATCH_2})
+      if(CMAKE_MATCH_4)
+        set(shares ${CMAKE_MATCH_4})
+      endif()
+    endif()
+  endforeach()
+  # A test that keeps a core busy yields it to the waiting tests beside it, which need
+  # little of it but at once (a sound server's next buffer, a timer's tick): it runs
+  # at a lower priority, which costs it nothing while nothing else wants the core.
+  set(command ${VA_WRAPPER})
+  vendrel_waiting_test(${name} waiting)
+  if(NOT waiting)
+    set(command nice -n 10 ${VA_WRAPPER})
   endif()
+  set(registered "")
+  if(shares GREATER 1)
+    foreach(i RANGE 1 ${shares})
+      add_test(NAME ${name}.${i}of${shares}
+               COMMAND ${command} ${PROJECT_SOURCE_DIR}/tests/support/run-share ${i} ${shares} $<TARGET_FILE:${target}>)
+      list(APPEND registered ${name}.${i}of${shares})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${command} $<TARGET_FILE:${target}>)
+    set(registered ${name})
+  endif()
+  if(seconds GREATER 0)
+    # In seconds, as CTest's own times of earlier runs, which take its place from then on.
+    math(EXPR whole "${seconds} / ${shares}")
+    math(EXPR tenths "${seconds} * 10 / ${shares} % 10")
+    set_tests_properties(${registered} PROPERTIES COST ${whole}.${tenths})
+  endif()
+  if(shares GREATER 1)
+    # The shares are listed as they run, through the same wrapper.
+    add_test(NAME ${name}.shares
+             COMMAND ${VA_WRAPPER} ${PROJECT_SOURCE_DIR}/tests/support/check-shares ${shares} $<TARGET_FILE:${target}>)
+    list(APPEND registered ${name}.shares)
+  endif()
+  set(${VA_REGISTERED} ${registered} PARENT_SCOPE)
+endfunction()
+
+# vendrel_waiting_test(<test> <variable>)
+#   Sets <variable> to whether <test> is an entry of VENDREL_WAITING_TESTS
+#   (tests/CMakeLists.txt), or one of its shares or other runs.
+function(vendrel_waiting_test test variable)
+  set(found FALSE)
+  foreach(entry IN LISTS VENDREL_WAITING_TESTS)
+    if(test STREQUAL entry OR test MATCHES "^${entry}[._]")
+      set(found TRUE)
+      break()
+    endif()
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+# vendrel_full_stack_tests()
+#   Run at the end of the folder that calls vendrel_tests, on every test there whose
+#   name is an entry of a list, or begins with one followed by "." or "_" (its
+#   shares, its other runs): those of VENDREL_FULL_STACK_TESTS record whole
+#   allocation stacks in the sanitizer build (VENDREL_FULL_STACK_ASAN_OPTIONS,
+#   CMakeLists.txt); those of VENDREL_WAITING_TESTS take one slot of the "cpu"
+#   resource that scripts/test gives CTest, and every other test three
+#   (RESOURCE_GROUPS, tests/CMakeLists.txt).
+function(vendrel_full_stack_tests)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test IN LISTS tests)
     foreach(entry IN LISTS VENDREL_FULL_STACK_TESTS)
-      if(test STREQUAL entry OR test MATCHES "^${entry}[._]")
+      if(VENDREL_FULL_STACK_ASAN_OPTIONS AND (test STREQUAL entry OR test MATCHES "^${entry}[._]"))
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${VENDREL_FULL_STACK_ASAN_OPTIONS}")
         break()
       endif()
     endforeach()
+    vendrel_waiting_test(${test} waiting)
+    if(waiting)
+      set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "cpu:1")
+    else()
+      set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "cpu:3")
+    endif()
   endforeach()
 endfunction()
 

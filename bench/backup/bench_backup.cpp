@@ -108,8 +108,8 @@ bool benchFolderCopy(const QTemporaryDir &work)
     const double treeMB = kBigFileMB + kSmallFiles * 2.5 / 1024;
     std::printf("folder copy (%d files + %lld MB):\n", kSmallFiles, kBigFileMB);
     std::printf("  cp -r (floor)        %7.3f s  %7.1f MB/s\n", cp, treeMB / cp);
-    std::printf("  copyFileOrFolder     %7.3f s  %7.1f MB/s  = %.2f x the speed of cp -r (target >= 0.80)\n", ours,
-                treeMB / ours, cp / ours);
+    std::printf("  copyFileOrFolder     %7.3f s  %7.1f MB/s  = %.2f x the speed of cp -r (goal >= 0.80: %s)\n", ours,
+                treeMB / ours, cp / ours, Bench::verdict(cp / ours >= 0.8));
     return true;
 }
 

@@ -261,13 +261,16 @@ int main(int argc, char **argv)
     const std::vector<double> later = totals(afterGame);
     const double floor = Bench::median(totals(muted));
     std::printf("from \"Begin\" to the begin screen, a real sound server; the floor: the same with the cues off\n");
-    Bench::reportBesideFloor("after a first launch (median of 5)", Bench::median(launched), floor, 500);
-    Bench::reportBesideFloor("after a first launch (slowest of 5)", *std::max_element(launched.begin(), launched.end()),
-                             floor, 500);
-    Bench::reportBesideFloor("the first opening of the run", first.total, floor, 500);
-    Bench::reportBesideFloor("after a countdown game (median of 7)", Bench::median(later), floor, 500);
-    Bench::reportBesideFloor("after a countdown game (slowest of 7)", *std::max_element(later.begin(), later.end()),
-                             floor, 500);
+    // The goal is the time a student waits after a click, which the cue's own playing
+    // fills whatever the processor: no ratio to the floor would stand for it.
+    const char *const why = "a student's wait after a click";
+    Bench::reportPerceived("after a first launch (median of 5)", Bench::median(launched), floor, 500, why);
+    Bench::reportPerceived("after a first launch (slowest of 5)", *std::max_element(launched.begin(), launched.end()),
+                           floor, 500, why);
+    Bench::reportPerceived("the first opening of the run", first.total, floor, 500, why);
+    Bench::reportPerceived("after a countdown game (median of 7)", Bench::median(later), floor, 500, why);
+    Bench::reportPerceived("after a countdown game (slowest of 7)", *std::max_element(later.begin(), later.end()),
+                           floor, 500, why);
     std::printf("where the time goes (the median opening):\n");
     tellStretches("after a first launch", firstLaunches);
     tellStretches("after a countdown game", afterGame);

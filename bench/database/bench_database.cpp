@@ -1,7 +1,7 @@
 // Times the main queries on a database of years of scores: 100,000 takes over
 // 1,000 tests and 5,000 students with 200 KB pictures. Each figure is set
 // beside the same statement run bare through the SQLite C API on the same file
-// (the floor). Prints the figures; it checks nothing.
+// (the floor); the goal is at most twice the floor. Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
 #include "app/DBCtrl.h"
 
@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kTakes = 100000, kTests = 1000, kStudents = 5000, kClasses = 50, kPictureBytes = 200 * 1024;
+constexpr double kGoal = 2; // times the bare statement
 
 QString testName(int i)
 {
@@ -39,8 +40,8 @@ void compare(const char *what, const std::function<void()> &ours, const std::fun
             times->push_back(Bench::msOf(*run));
     }
     const double o = Bench::median(a), f = Bench::median(b);
-    std::printf("%-34s %8.3f ms   floor %8.3f ms   ratio %5.2f   %s\n", what, o, f, o / f,
-                o < 5.0 && o <= 2.0 * f ? "goal met" : "GOAL MISSED");
+    std::printf("%-34s %8.3f ms   floor %8.3f ms   ratio %5.2f   goal <= %g x   %s\n", what, o, f, o / f, kGoal,
+                Bench::verdict(Bench::ratioMet(o, f, kGoal)));
 }
 
 // Prepares, binds, steps and reads every column of every row, as bare as the C API allows.

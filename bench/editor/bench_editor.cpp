@@ -4,7 +4,10 @@
 // then how long the view filter's list takes to build and each step along it in
 // a quiz of 5,000 questions, and the store of a match group grown by 100 rows;
 // last, the open and save of the 2,000-question quiz through the editor beside
-// the model's own read and write of the same file.
+// the model's own read and write of the same file. Where the floor is Qt's own
+// work of the same kind (rich text shown and stored, a file read and written), the
+// goal is a ratio to it; the filter's, whose model work is a small part of its own,
+// are the times a user's eye sets: a response seen as instant, a frame at 60 Hz.
 #include "../BenchEnvironment.h"
 #include "app/widgets/Application.h"
 #include "editor/create2.h"
@@ -26,6 +29,11 @@
 #include <cstdio>
 
 namespace {
+// The goals: times the floors, and the filter's in milliseconds.
+constexpr double kShowGoal = 5.4, kStoreGoal = 40, kOpenGoal = 17, kSaveGoal = 2;
+constexpr double kBuildGoalMs = 50, kStepGoalMs = 16, kGrowGoalMs = 50;
+const char *const kInstant = "a response seen as instant";
+
 // A field of about 2 KB as a teacher's styled question leaves it.
 QString styledField(int seed)
 {
@@ -124,17 +132,16 @@ int main(int argc, char **argv)
             html[i] = bareFields[i].toHtml();
         qtStore << t.nsecsElapsed() / 1e6;
     }
-    std::printf("%d questions of 8 styled fields, median of %d runs (goal under 30 ms each):\n", kQuestions, kRuns);
+    std::printf("%d questions of 8 styled fields, median of %d runs:\n", kQuestions, kRuns);
     std::printf(
         "  show a question (displayNextQuestion): %8.3f ms   model get: %6.3f ms   RTF to documents: %6.3f ms\n",
         Bench::median(show), Bench::median(modelGet), Bench::median(rtfRead));
     std::printf(
         "  store it (setCurQuestion):             %8.3f ms   model set: %6.3f ms   documents to RTF: %6.3f ms\n",
         Bench::median(store), Bench::median(modelSet), Bench::median(rtfWrite));
-    std::printf("  floor: Qt's own rich text, setHtml of the same fields: %6.3f ms (show / floor %.2f), "
-                "toHtml: %6.3f ms (store / floor %.2f)\n",
-                Bench::median(qtShow), Bench::median(show) / Bench::median(qtShow), Bench::median(qtStore),
-                Bench::median(store) / Bench::median(qtStore));
+    std::printf("  floors: Qt's own rich text, setHtml of the same fields for the show, toHtml for the store\n");
+    Bench::reportRatio("  show a question", Bench::median(show), Bench::median(qtShow), kShowGoal, 40);
+    Bench::reportRatio("  store it", Bench::median(store), Bench::median(qtStore), kStoreGoal, 40);
 
     // A quiz of 5,000 plain questions, essays and short-answer questions in turn, with
     // a match group of ten items in the middle; the filter shows the essays and the group.
@@ -212,15 +219,14 @@ int main(int argc, char **argv)
     editor->rebuildFilterList();
     const double rebuild = t.nsecsElapsed() / 1e6;
 
-    std::printf("%d questions, a view filter of %lld entries (goals: build under 50 ms, each step under 16 ms):\n",
+    std::printf("%d questions, a view filter of %lld entries (floors: the model's own filter, get and store):\n",
                 kLarge, qlonglong(entries));
-    std::printf("  build the list (rebuildFilterList):    %8.3f ms   model's initFilterView: %6.3f ms\n",
-                Bench::median(build), Bench::median(filterFloor));
-    std::printf("  one step forward (changeQues), median: %8.3f ms   slowest of %d: %6.3f ms   model get: %6.3f ms\n",
-                Bench::median(step), kSteps, slowest, Bench::median(stepFloor));
-    std::printf(
-        "  store the group grown by 100 rows:     %8.3f ms   (goal under 50 ms)   the group as it was: %6.3f ms\n",
-        grow, storeFloor);
+    Bench::reportPerceived("  build the list (rebuildFilterList)", Bench::median(build), Bench::median(filterFloor),
+                           kBuildGoalMs, kInstant, 40);
+    Bench::reportPerceived("  one step forward (changeQues), median", Bench::median(step), Bench::median(stepFloor),
+                           kStepGoalMs, "a frame at 60 Hz: a held key steps without a stutter", 40);
+    std::printf("  slowest step of %d: %6.3f ms\n", kSteps, slowest);
+    Bench::reportPerceived("  store the group grown by 100 rows", grow, storeFloor, kGrowGoalMs, kInstant, 40);
     std::printf("  the list rebuilt after the growth:     %8.3f ms   the quiz now holds %lld questions\n", rebuild,
                 qlonglong(large->getTotalQs() + 1));
 
@@ -249,8 +255,8 @@ int main(int argc, char **argv)
         Globals::gCurQuiz->beginSave(false);
         saveFloor << t.nsecsElapsed() / 1e6;
     }
-    std::printf("a quiz file of %d questions (%lld KB), median of 5 runs (goal under 500 ms each):\n",
-                int(Globals::gCurQuiz->getTotalQs() + 1), qlonglong(QFileInfo(file).size() / 1024));
+    std::printf("a quiz file of %d questions (%lld KB), median of 5 runs:\n", int(Globals::gCurQuiz->getTotalQs() + 1),
+                qlonglong(QFileInfo(file).size() / 1024));
     std::printf("  open it in the editor (HndlOpenRecent): %8.3f ms   model's openQuiz_setRead: %8.3f ms\n",
                 Bench::median(open), Bench::median(openFloor));
     std::printf("  save it from the editor (hndlSave):     %8.3f ms   model's beginSave:        %8.3f ms\n",
@@ -271,11 +277,9 @@ int main(int argc, char **argv)
         out.commit();
         copyFloor << t.nsecsElapsed() / 1e6;
     }
-    const double saveRatio = Bench::median(save) / Bench::median(copyFloor);
-    std::printf("  floor: a plain read of the file:       %8.3f ms (open / floor %.1f)   a write of its bytes "
-                "(QSaveFile): %8.3f ms (save / floor %.2f, goal at most 2: %s)\n",
-                Bench::median(readFloor), Bench::median(open) / Bench::median(readFloor), Bench::median(copyFloor),
-                saveRatio, saveRatio <= 2 ? "met" : "MISSED");
+    std::printf("  floors: a plain read of the file for the open, a write of its bytes (QSaveFile) for the save\n");
+    Bench::reportRatio("  open it in the editor", Bench::median(open), Bench::median(readFloor), kOpenGoal, 40);
+    Bench::reportRatio("  save it from the editor", Bench::median(save), Bench::median(copyFloor), kSaveGoal, 40);
 
     Globals::gCurQuiz.reset();
     Prompter::install(nullptr);

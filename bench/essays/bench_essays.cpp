@@ -2,7 +2,11 @@
 // files (the list filled), and showing a 1 MB essay (file read, Base64 decoded,
 // text shown). Each figure is set beside a floor measured in the same run: a bare
 // QDir::entryList of the folder, and a bare QFile::readAll with
-// QByteArray::fromBase64 of the essay file. Prints the figures; it checks nothing.
+// QByteArray::fromBase64 of the essay file, and for the showing its goal's floor,
+// setPlainText of the same text into a bare control of its kind: the showing's goal
+// is a ratio to that; the opening's, whose listing is a small part of its work, is
+// the second within which a user's train of thought goes on unbroken. Prints the
+// figures; it checks nothing.
 #include "../BenchEnvironment.h"
 #include "controls/printingLB.h"
 #include "model/EssayFile.h"
@@ -72,7 +76,8 @@ int main(int argc, char **argv)
         Bench::bestMs([&] { window.reset(); }, [&] { window = std::make_unique<gradeEssayScrn>(); }, 7);
     if (window->fileList()->ListCount() != kEssays + 1)
         std::printf("the list holds %d rows\n", window->fileList()->ListCount());
-    Bench::reportBesideFloor("opening on 5,001 essay files", listOurs, listFloor, 1000);
+    Bench::reportPerceived("opening on 5,001 essay files", listOurs, listFloor, 1000,
+                           "within 1 s a user's train of thought goes on unbroken");
 
     window->show();
     const double readFloor = Bench::bestMs(
@@ -94,9 +99,9 @@ int main(int argc, char **argv)
     bare.show();
     QCoreApplication::processEvents();
     const double showFloor = Bench::bestMs([&] { bare.clear(); }, [&] { bare.setPlainText(large); }, 7);
-    Bench::reportBesideFloor("showing a 1 MB essay", readOurs, readFloor, 100);
-    std::printf(
-        "  floor: setPlainText of the same text into a bare QPlainTextEdit  %8.2f ms   (%.2f x; goal <= 2 x: %s)\n",
-        showFloor, readOurs / showFloor, readOurs <= 2 * showFloor ? "met" : "MISSED");
+    std::printf("showing a 1 MB essay: its file read and decoded bare %.2f ms; the floor, setPlainText of the same "
+                "text into a bare QPlainTextEdit\n",
+                readFloor);
+    Bench::reportRatio("showing a 1 MB essay", readOurs, showFloor, 2);
     return 0;
 }

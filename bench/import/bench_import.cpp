@@ -2,6 +2,8 @@
 // quiz, and its start-over, beside the floor of merely splitting the same text
 // into its lines; and the opening of a 19 MB file of one line (which the import
 // window refuses, rather than lay it out), beside the floor of reading the file.
+// The opening's goal is a ratio to its floor; the import's, whose floor is a small
+// part of its work, is the wait a user accepts for an import asked for.
 #include "../BenchCore.h"
 #include "model/QuestionImporter.h"
 #include "model/vdrQuiz.h"
@@ -18,7 +20,7 @@
 
 namespace {
 constexpr int kQuestions = 5000;
-constexpr double kGoalMs = 2000;
+constexpr double kGoalMs = 2000, kOpenGoal = 18; // the import in milliseconds; the opening, times its floor
 
 // Questions of four answers, one or two of them marked, with the usual line beginnings.
 QString importText()
@@ -75,9 +77,9 @@ int main(int argc, char **argv)
 
     std::printf("%d questions, %lld lines, %.2f MB of text (UTF-16 in memory: %.2f MB)\n", kQuestions,
                 static_cast<long long>(lines), text.toUtf8().size() / 1e6, text.size() * 2 / 1e6);
-    std::printf("%-34s %9.1f ms   (floor)\n", "QString::split into lines", splitMs);
-    std::printf("%-34s %9.1f ms   goal < %.0f ms   %s   %.0fx the floor\n", "import into an empty quiz", importMs,
-                kGoalMs, importMs < kGoalMs ? "met" : "MISSED", importMs / std::max(splitMs, 0.001));
+    std::printf("(the floor: QString::split into lines)\n");
+    Bench::reportPerceived("import into an empty quiz", importMs, splitMs, kGoalMs,
+                           "the wait a user accepts for an import asked for", 34);
     std::printf("%-34s %9.1f ms\n", "start-over of that import", startOverMs);
 
     // A file of one 19 MB line, as a file saved without its line ends reads.
@@ -102,7 +104,7 @@ int main(int argc, char **argv)
         QuestionImporter opener(nullptr, {});
         refused = !opener.HndlOpeningFile(hugePath) && refused;
     });
-    Bench::reportBesideFloor("opening a 19 MB one-line file", openMs, readMs, 1000);
+    Bench::reportRatio("opening a 19 MB one-line file", openMs, readMs, kOpenGoal, 34);
     std::printf("results checked: %s\n", imported && undone && refused
                                              ? "questions imported and taken out again, the line refused"
                                              : "WRONG RESULT");

@@ -1,8 +1,9 @@
 // Prints how long the media window's drop area takes to paint a 6000 x 4000 JPEG,
 // the first time (decoding and scaling it) and on every later paint, beside a bare
 // draw of a picture of the drawn size; then how long bringing a 1 GB movie into
-// the media folder takes, beside cp of the same file. Everything is made in a
-// temporary folder and removed at the end.
+// the media folder takes, beside cp of the same file. A later paint's goal, whose
+// bare draw is a small part of its work, is a frame at 60 Hz; the movie's is a
+// ratio to cp. Everything is made in a temporary folder and removed at the end.
 #include "../BenchCore.h"
 #include "app/widgets/Application.h"
 #include "editor/MediaStore.h"
@@ -72,8 +73,9 @@ void benchPaint(const QTemporaryDir &work)
     const double decode = Bench::msOf([&] { picture.imageStretched(drawn); });
     std::printf("drop area, 6000 x 4000 JPEG drawn at %d x %d (%d paints):\n", drawn.width(), drawn.height(), kPaints);
     std::printf("  first paint (decode and scale)   %8.2f ms\n", first);
-    std::printf("  later paints, median             %8.3f ms  (target < 16 ms)\n", Bench::median(later));
-    std::printf("  bare draw of the drawn size      %8.3f ms  (floor)\n", Bench::median(floor));
+    Bench::reportPerceived("  later paints, median", Bench::median(later), Bench::median(floor), 16,
+                           "a frame at 60 Hz: a repaint within it is never seen to stutter", 34);
+    std::printf("  (the floor: a bare draw of the drawn size)\n");
     std::printf("  decoding again, as without cache %8.2f ms\n", decode);
     std::printf("  pictures scaled                  %8d     (1 expected)\n", area.scaleCount());
 }
@@ -124,8 +126,8 @@ void benchCopy(const QTemporaryDir &work)
         std::printf("  a copy failed\n");
     std::printf("bringing a %lld MB movie into the media folder:\n", kMovieMB);
     std::printf("  cp (floor)           %8.1f ms  %7.1f MB/s\n", cp, kMovieMB / (cp / 1000));
-    std::printf("  MediaStore::importFile %6.1f ms  %7.1f MB/s  = %.2f x the time of cp (target <= 1.50)\n", ours,
-                kMovieMB / (ours / 1000), ours / cp);
+    std::printf("  MediaStore::importFile %6.1f ms  %7.1f MB/s  = %.2f x the time of cp (goal <= 1.5 x: %s)\n", ours,
+                kMovieMB / (ours / 1000), ours / cp, Bench::verdict(Bench::ratioMet(ours, cp, 1.5)));
 }
 
 } // namespace

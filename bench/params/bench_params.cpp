@@ -1,7 +1,9 @@
 // Prints how long the quiz parameters window takes to refresh its statistics
 // (setTotalsVals, which runs for every digit typed into a range or total field)
 // on a quiz of 10,000 questions, for the sequential and the difficulty give types,
-// beside a bare sum of the same questions' points as the floor.
+// beside a bare sum of the same questions' points as the floor. The goal, of which
+// that floor is a small part, is the time a user's typing sets: each digit's
+// figures a small part of a keystroke's echo, so that typing never lags.
 #include "../BenchEnvironment.h"
 #include "app/widgets/Application.h"
 #include "editor/ParamsScrn2.h"
@@ -69,15 +71,17 @@ int main(int argc, char **argv)
         });
     }
 
-    std::printf("%d questions, median of %d digits typed (goal under 5 ms each):\n", kQuestions, kRuns);
-    std::printf("  sequential range, a digit in the range top:   %8.3f ms\n", typedDigitMs(w->HiQFld(), kRuns));
+    const char *const why = "a small part of a keystroke's echo: typing never lags";
+    std::printf("%d questions, median of %d digits typed (floor: a bare sum of the points):\n", kQuestions, kRuns);
+    Bench::reportPerceived("  sequential range, a digit in the range top", typedDigitMs(w->HiQFld(), kRuns),
+                           Bench::median(floor), 5, why, 46);
     w->giveTypeBtnAt(4)->setChecked(true);
     quiz.myParams.diffRangeLo = 3;
     quiz.myParams.diffRangeHi = 7;
     w->giveTypeBtnAt(1)->setChecked(true);
     quiz.myParams.giveMethod = 4; // the difficulty filter, the heaviest count, behind the random field
-    std::printf("  difficulty range, a digit in the total field: %8.3f ms\n", typedDigitMs(w->RndOrdFld(), kRuns));
-    std::printf("  floor, a bare sum of the points:              %8.3f ms  (statistics now: %s points)\n",
-                Bench::median(floor), qPrintable(w->totalPtsTxt()->text()));
+    Bench::reportPerceived("  difficulty range, a digit in the total field", typedDigitMs(w->RndOrdFld(), kRuns),
+                           Bench::median(floor), 5, why, 46);
+    std::printf("  (statistics now: %s points)\n", qPrintable(w->totalPtsTxt()->text()));
     return sink > 0 ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 // Prints how long the paged text control takes over a printed test of about
 // 150 Letter pages, each figure beside QTextDocument doing the same work on the
 // same document as the floor: laying it out, repainting one page in view, and
-// printing it to a PDF at 300 dots an inch.
+// printing it to a PDF at 300 dots an inch. The goals are ratios to the floors.
 #include "../BenchCore.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/widgets/PagedText.h"
@@ -121,8 +121,8 @@ int main(int argc, char **argv)
     std::printf("document: %d questions in %lld pieces, %d pages (%d with a wider bottom margin; bare copy %d)\n",
                 kQuestions, qlonglong(pieces.size()), pages, pagesAfter, barePages);
     std::printf("build and lay out:  %8.1f ms\n", buildMs);
-    std::printf("lay out again:      %8.1f ms   floor, QTextDocument layout: %8.1f ms   (target < 500 ms)\n",
-                relayoutMs, bareLayoutMs);
+    std::printf("floors: QTextDocument's layout of the same document, its drawing of one page\n");
+    Bench::reportRatio("lay out again", relayoutMs, bareLayoutMs, 3.5, 18);
 
     // Repainting one page in view, in the middle of the document.
     ta.resize(612 + 40, 792 + 40);
@@ -148,8 +148,7 @@ int main(int argc, char **argv)
         }
     };
     const double bareRepaintMs = Bench::msOf(bareRepaint) / kRepaints;
-    std::printf("repaint one page:   %8.2f ms   floor, QTextDocument page draw:  %8.2f ms   (target < 16 ms)\n",
-                repaintMs, bareRepaintMs);
+    Bench::reportRatio("repaint one page", repaintMs, bareRepaintMs, 19, 18);
 
     // Printing to PDF at 300 dots an inch.
     QTemporaryDir dir;

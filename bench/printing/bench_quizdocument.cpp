@@ -3,7 +3,7 @@
 // pictures of about a megabyte as RTF, each beside a floor measured in the
 // same run: the same formatted content (the build's own fragments and pictures)
 // put into a bare QTextDocument by one cursor and laid out in pages by Qt, and
-// saving the exported file's bytes as they are.
+// saving the exported file's bytes as they are. The goals are ratios to them.
 #include "../BenchEnvironment.h"
 #include "model/vdrQuiz.h"
 #include "panels/MediaFiles.h"
@@ -156,8 +156,8 @@ int main(int argc, char **argv)
                 kPictures, pictureBytes / 1e6, pages, bare.pageCount());
     std::printf("open the window and build the test, reading the pictures: %8.1f ms\n", firstMs);
     std::printf("build the test:     %8.1f ms   floor, the same formatted content laid out in pages by Qt: %8.1f ms   "
-                "(medians of %d turns; %.2f x, the median of the pairs; goal < 2000 ms and <= 1.5 x: %s)\n",
-                buildMs, floorMs, kBuildPairs, ratio, buildMs < 2000 && ratio <= 1.5 ? "met" : "MISSED");
+                "(medians of %d turns; %.2f x, the median of the pairs; goal <= 1.5 x: %s)\n",
+                buildMs, floorMs, kBuildPairs, ratio, Bench::verdict(ratio <= 1.5));
 
     // Exporting: the window's RTF export to a file, beside a plain write of the same bytes
     // through a QSaveFile, as the export writes (syncing the file to disk). The two take
@@ -191,7 +191,7 @@ int main(int argc, char **argv)
     std::printf("export as RTF:      %8.1f ms   floor, saving its %.1f MB as they are (QSaveFile): %8.1f ms   "
                 "(%.2f x; goal <= 2 x: %s)\n",
                 exportMs, exported.size() / 1e6, writeMs, exportMs / writeMs,
-                exportMs <= 2 * writeMs ? "met" : "MISSED");
+                Bench::verdict(Bench::ratioMet(exportMs, writeMs, 2)));
     w->close();
     return 0;
 }

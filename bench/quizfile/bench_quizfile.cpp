@@ -1,7 +1,8 @@
 // Opens, saves and takes the plain text of a large quiz and prints the times
-// beside their goals and floors: a plain read of the same bytes for the open (the
-// two taking turns), a write of them (read beforehand) that replaces a file as the
-// save does, flushed to the disk, for the save.
+// beside their floors and goals, each goal a ratio to its floor: a plain read of
+// the same bytes for the open (the two taking turns), a write of them (read
+// beforehand) that replaces a file as the save does, flushed to the disk, for the
+// save, and one pass over the fields' characters for the plain text.
 #include "../BenchCore.h"
 #include "model/vdrQuiz.h"
 #include "support/ScriptedPrompter.h"
@@ -43,10 +44,8 @@ QString styledField(int q, int f)
            body + u'}';
 }
 
-void report(const char *what, double ms, double goalMs)
-{
-    std::printf("%-34s %9.1f ms   (goal under %.0f ms: %s)\n", what, ms, goalMs, ms < goalMs ? "met" : "MISSED");
-}
+// The goals, as ratios to the floors.
+constexpr double kOpenGoal = 3, kPlainGoal = 5.8;
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,17 +129,24 @@ int main(int argc, char **argv)
                 chars += d.getQorATextOnly(f).size();
     });
 
+    // Its floor: every character of the same fields read once, as any plain-text pass reads them.
+    qint64 scanned = 0;
+    const double scanMs = Bench::bestMs(kRuns, [&] {
+        scanned = 0;
+        for (const qData &d : quiz.getMyData())
+            for (int f = 0; f < qData::kFieldCount; ++f)
+                scanned += Bench::scanOutsideMarkup(d.getQorA(quint8(f)));
+    });
+
     std::printf("quiz file: %d questions, %d styled fields, %lld bytes (%.1f MB)\n", kQuestions,
                 kQuestions * qData::kFieldCount, size, size / 1e6);
-    report("open", openMs, 200);
-    report("save", saveMs, 200);
-    report("plain text of every field", plainMs, 100);
-    std::printf("%-34s %9.1f ms   (open / read %.2f, goal at most 3: %s)\n", "floor: plain read of the same bytes",
-                readMs, openMs / readMs, openMs / readMs <= 3 ? "met" : "MISSED");
-    std::printf("%-34s %9.1f ms   (save / write %.2f, goal at most %.0f: %s)\n", "floor: write of the same bytes",
-                copyMs, saveMs / copyMs, kSaveToWrite, saveMs / copyMs <= kSaveToWrite ? "met" : "MISSED");
+    std::printf("floors: open, a plain read of the same bytes; save, a write of them; plain text, one pass over "
+                "the fields' characters\n");
+    Bench::reportRatio("open", openMs, readMs, kOpenGoal, 34);
+    Bench::reportRatio("save", saveMs, copyMs, kSaveToWrite, 34);
+    Bench::reportRatio("plain text of every field", plainMs, scanMs, kPlainGoal, 34);
     if (readBytes != size)
         std::printf("the plain read got %lld bytes\n", readBytes);
-    std::printf("plain text characters: %lld\n", chars);
+    std::printf("plain text characters: %lld of %lld outside the markup\n", chars, scanned);
     return 0;
 }

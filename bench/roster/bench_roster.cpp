@@ -1,9 +1,12 @@
 // Times the roster pane on a school of 500 classes and 20,000 students: filling
 // the class list, listing a class of 1,000 students, and importing a roster
-// file of 2,000 lines (and of a class of 30 whose lines carry passwords). Each figure is set beside the same work done
-// bare through the SQLite C API on the same file (the floor). Then a roster of 1,000 whose lines carry
-// passwords, beside the bare hashing of its passwords on as many threads (run it under taskset -c 0,1 for
-// the figure on two cores). Prints the figures; it checks nothing.
+// file of 2,000 lines. Each figure is set beside the same work done bare through the
+// SQLite C API on the same file (the floor). Then rosters of 30 and of 1,000 whose lines
+// carry passwords, beside the bare hashing of their passwords on as many threads (run
+// it under taskset -c 0,1 for the figure on two cores). The goals of the imports with
+// passwords are ratios to the bare hashing; the lists' and the plain import's, whose
+// bare statements are a small part of their work, are the times a user's eye sets.
+// Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
 #include "app/DBCtrl.h"
 #include "app/PictureData.h"
@@ -27,6 +30,12 @@
 namespace {
 
 constexpr int kClasses = 500, kStudents = 20000, kBigClass = 1000, kImportLines = 2000;
+// The goals: the lists and the plain import in milliseconds, the imports with passwords as ratios to their floors.
+constexpr double kClassListGoalMs = 200, kStudentListGoalMs = 100, kImportGoalMs = 1000;
+constexpr double kPasswordsGoal = 15, kManyPasswordsGoal = 1.5;
+const char *const kClassListWhy = "a list a click opens, seen with the click";
+const char *const kStudentListWhy = "a response seen as instant";
+const char *const kImportWhy = "within 1 s a user's train of thought goes on unbroken";
 
 QString className(int i)
 {
@@ -124,7 +133,8 @@ int main(int argc, char **argv)
             pane.Event_Open();
         }));
     }
-    Bench::reportBesideFloor("class list, 500 classes", Bench::median(ours), Bench::median(floor), 200, 40);
+    Bench::reportPerceived("class list, 500 classes", Bench::median(ours), Bench::median(floor), kClassListGoalMs,
+                           kClassListWhy, 40);
 
     // A class of 1,000 students chosen in the pane.
     nameListCtr pane;
@@ -142,7 +152,8 @@ int main(int argc, char **argv)
         if (pane.nameList()->ListCount() != kBigClass)
             std::printf("the class lists %d students\n", pane.nameList()->ListCount());
     }
-    Bench::reportBesideFloor("student list, 1,000 students", Bench::median(ours), Bench::median(floor), 100, 40);
+    Bench::reportPerceived("student list, 1,000 students", Bench::median(ours), Bench::median(floor),
+                           kStudentListGoalMs, kStudentListWhy, 40);
 
     // Importing 2,000 lines into an empty class, then the same rows inserted bare.
     QByteArray roster;
@@ -170,23 +181,28 @@ int main(int argc, char **argv)
         ours.push_back(importInto(QStringLiteral("Import %1").arg(i), kImportLines));
         floor.push_back(Bench::msOf([&] { bareImport(db, QStringLiteral("Bare %1").arg(i), picture); }));
     }
-    Bench::reportBesideFloor("import, 2,000 lines", Bench::median(ours), Bench::median(floor), 1000, 40);
+    Bench::reportPerceived("import, 2,000 lines", Bench::median(ours), Bench::median(floor), kImportGoalMs, kImportWhy,
+                           40);
 
     // Passwords dominate an import that carries them: a class of 30, each line with a
-    // password (no floor: the bare insert is the one above).
+    // password, beside the bare hashing of the 30.
     QByteArray withPasswords;
-    for (int i = 0; i < 30; ++i)
-        withPasswords += "Pw" + QByteArray::number(i) + "\tPupil\t\tsecret" + QByteArray::number(i) + "\n";
+    QList<QByteArray> passwords;
+    for (int i = 0; i < 30; ++i) {
+        passwords.append("secret" + QByteArray::number(i));
+        withPasswords += "Pw" + QByteArray::number(i) + "\tPupil\t\t" + passwords.last() + "\n";
+    }
     f.open(QIODevice::WriteOnly);
     f.write(withPasswords);
     f.close();
-    Bench::reportBesideFloor("import, 30 lines with passwords", importInto(QStringLiteral("Passwords"), 30),
-                             Bench::median(floor) * 30 / kImportLines, 1000, 40);
+    const double thirtyMs = importInto(QStringLiteral("Passwords"), 30);
+    Bench::reportRatio("import, 30 lines with passwords", thirtyMs, Bench::msOf([&] { bareHashing(passwords); }),
+                       kPasswordsGoal, 40);
 
     // A roster of 1,000 with passwords, hashed on the worker threads while the window answers.
     constexpr int kWithPasswords = 1000;
     withPasswords.clear();
-    QList<QByteArray> passwords;
+    passwords.clear();
     for (int i = 0; i < kWithPasswords; ++i) {
         passwords.append("secret" + QByteArray::number(i));
         withPasswords += "Pw" + QByteArray::number(i) + "\tPupil\t\t" + passwords.last() + "\n";
@@ -201,6 +217,7 @@ int main(int argc, char **argv)
         ours.push_back(importInto(QStringLiteral("Passwords %1").arg(i), kWithPasswords));
         floor.push_back(Bench::msOf([&] { bareHashing(passwords); }));
     }
-    Bench::reportBesideFloor("import, 1,000 lines with passwords", Bench::median(ours), Bench::median(floor), 3000, 40);
+    Bench::reportRatio("import, 1,000 lines with passwords", Bench::median(ours), Bench::median(floor),
+                       kManyPasswordsGoal, 40);
     return 0;
 }

@@ -43,14 +43,12 @@ int main(int argc, char **argv)
         for (const QString &f : fields)
             chars += Rtf::plainText(f).size();
     });
-    // Reading every character once, keeping those outside the markup's braces: what
-    // any plain-text pass costs at least.
+    // Reading every character once: what any plain-text pass costs at least.
     qsizetype scanned = 0;
     const double scanMs = Bench::bestMs(3, [&] {
         scanned = 0;
         for (const QString &f : fields)
-            for (QChar ch : f)
-                scanned += ch != u'{' && ch != u'}' && ch != u'\\';
+            scanned += Bench::scanOutsideMarkup(f);
     });
     std::printf("plainText: %lld fields of %lld chars (%lld chars out)\n", qlonglong(fields.size()),
                 qlonglong(field.size()), qlonglong(chars));

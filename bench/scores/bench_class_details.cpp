@@ -2,7 +2,8 @@
 // a test with 50,000 takes (filling the takers list and the statistics, then
 // sorting it by "Avg."), beside the bare SELECT of the same rows; and the class
 // comparison of 200 classes over 100,000 score rows of one test, beside one
-// GROUP BY query that counts the same. Prints the figures; it checks nothing.
+// GROUP BY query that counts the same; each goal is a ratio to its floor.
+// Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
 #include "controls/printingLB.h"
 #include "roster/classCompareScrn.h"
@@ -18,8 +19,8 @@
 namespace {
 
 constexpr int kTakes = 50000, kCompareRows = 100000, kClasses = 200;
-constexpr double kFillGoalMs = 300, kCompareGoalMs = 1000;
-const char *const kAllTest = "Final"; // the "All Students" test, stored without its extension
+constexpr double kFillGoal = 6.1, kCompareGoal = 16; // times the floor
+const char *const kAllTest = "Final";                // the "All Students" test, stored without its extension
 const char *const kCompareTest = "Unit 3";
 
 // rows takes of test, student i in class i % classes with i % 101 of 100 points.
@@ -126,15 +127,14 @@ int main(int argc, char **argv)
     std::printf("  filling the takers list and the statistics     %8.2f ms  (%d rows)\n", fillMs, rows);
     std::printf("  sorting it by \"Avg.\"                            %8.2f ms  %s\n", sortMs,
                 sorted ? "(100.00% first)" : "(NOT SORTED)");
-    std::printf("  filling and sorting together                    %8.2f ms  %s\n", fillMs + sortMs,
-                fillMs + sortMs < kFillGoalMs ? "goal met (< 300 ms)" : "GOAL MISSED (< 300 ms)");
     std::printf("  filling it again while sorted by \"Avg.\"         %8.2f ms\n", sortedFillMs);
     std::printf("  floor: SELECT the test's score rows             %8.2f ms  (%lld rows)\n", fillFloorMs,
                 static_cast<long long>(selected));
-    std::printf("Class comparison: %d classes over %d score rows of one test\n", kClasses, kCompareRows);
-    std::printf("  opening the comparison window                  %8.2f ms  (%d rows)  %s\n", compareMs, compareRows,
-                compareMs < kCompareGoalMs ? "goal met (< 1 s)" : "GOAL MISSED (< 1 s)");
+    Bench::reportRatio("  filling and sorting together", fillMs + sortMs, fillFloorMs, kFillGoal, 48);
+    std::printf("Class comparison: %d classes over %d score rows of one test (%d rows)\n", kClasses, kCompareRows,
+                compareRows);
     std::printf("  floor: one GROUP BY StClass query              %8.2f ms  (%lld classes)\n", compareFloorMs,
                 static_cast<long long>(groups));
+    Bench::reportRatio("  opening the comparison window", compareMs, compareFloorMs, kCompareGoal, 48);
     return 0;
 }

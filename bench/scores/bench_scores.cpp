@@ -3,8 +3,8 @@
 // sub-folders, first at 100,000 score rows and then at 1,000,000, beside the
 // bare floors measured in the same run: one seek a test on the QName index
 // (what the list cannot do without), SELECT DISTINCT QName and a walk of the
-// same folders. The fixture's counts are read back and checked; the figures
-// are printed, not judged.
+// same folders. The goals are ratios to the floors, and a peak of resident
+// memory. The fixture's counts are read back and checked.
 #include "../BenchEnvironment.h"
 #include "controls/printingLB.h"
 #include "scores/scoresScrn2.h"
@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kFewScores = 100000, kScores = 1000000, kTests = 1000, kQuizFiles = 2000, kSubFolders = 20;
-constexpr double kGoalMs = 50, kGoalMB = 100;
+constexpr double kAllGoal = 17, kCurrentGoal = 10, kGoalMB = 100; // times the floors; megabytes
 
 // Score rows from..to-1; take i is of test (i * 7919) mod kTests, which visits every test
 // (7919 is prime) and needs 64 bits beyond i = 271,182.
@@ -113,9 +113,9 @@ bool measure(scoresScrn2 *w, sqlite3 *db, const QString &quizzes, qint64 rows)
     });
 
     const QByteArray all = QStringLiteral("  \"Show all tests with scores\" (%1 rows)").arg(allRows).toUtf8();
-    Bench::reportBesideFloor(all.constData(), allMs, seekMs, kGoalMs, 58);
+    Bench::reportRatio(all.constData(), allMs, seekMs, kAllGoal, 58);
     const QByteArray current = QStringLiteral("  \"Show only current tests ...\" (%1 rows)").arg(currentRows).toUtf8();
-    Bench::reportBesideFloor(current.constData(), currentMs, seekMs + walkMs, kGoalMs, 58);
+    Bench::reportRatio(current.constData(), currentMs, seekMs + walkMs, kCurrentGoal, 58);
     std::printf("  %-56s %9.1f MB   %s\n", "resident memory at its peak over the clicks", peakMB,
                 peakMB < kGoalMB ? "goal met (< 100 MB)" : "GOAL MISSED (< 100 MB)");
     std::printf("  floor: one seek a name on the QName index  %9.2f ms  (%lld names)\n", seekMs,

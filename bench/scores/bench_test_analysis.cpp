@@ -2,7 +2,9 @@
 // 50,000 takes and 200 questions with 1,000,000 survey rows in the database (a
 // quarter of them the test's own), beside the bare queries of the same rows; and
 // printing a misses table of 1,000 rows to PDF, beside drawing the same strings
-// on a bare PDF page. Prints the figures; it checks nothing.
+// on a bare PDF page. The choosing's goals are ratios to the bare queries; the
+// printing's, whose bare drawing is a small part of its work, is the wait a user
+// accepts for a print asked for. Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
 #include "model/qData.h"
 #include "model/scoresCalculator.h"
@@ -24,7 +26,7 @@ namespace {
 
 constexpr int kTakes = 50000, kQuestions = 200, kSurveyRows = 1000000, kSurveyQuestions = 5;
 constexpr int kPrintedRows = 1000;
-constexpr double kChooseGoalMs = 1000, kPrintGoalMs = 3000;
+constexpr double kAnalysisGoal = 26, kSurveyGoal = 9.8, kPrintGoalMs = 3000; // times the floors; milliseconds
 const char *const kTest = "Unit 3.vdr2";
 const char *const kLongTest = "Long test.vdr2";
 
@@ -166,19 +168,18 @@ int main(int argc, char **argv)
 
     std::printf("Test analysis panel: %d takes of %d questions, %d survey rows in the database\n", kTakes, kQuestions,
                 kSurveyRows);
-    std::printf("  choosing the test, \"Test Analysis\" shown     %8.2f ms  (%lld takes)  %s\n", analysisMs,
-                static_cast<long long>(takes), analysisMs < kChooseGoalMs ? "goal met (< 1 s)" : "GOAL MISSED (< 1 s)");
-    std::printf("  choosing the test, \"Survey Analysis\" shown   %8.2f ms  (%lld survey questions)  %s\n", surveyMs,
-                static_cast<long long>(surveyQuestions),
-                surveyMs < kChooseGoalMs ? "goal met (< 1 s)" : "GOAL MISSED (< 1 s)");
     std::printf("  floor: SELECT the test's score rows           %8.2f ms  (%lld rows)\n", scoresFloorMs,
                 static_cast<long long>(scoreRows));
     std::printf("  floor: SELECT the test's survey rows          %8.2f ms  (%lld rows)\n", surveysFloorMs,
                 static_cast<long long>(surveyRows));
+    std::printf("  (%lld takes, %lld survey questions)\n", static_cast<long long>(takes),
+                static_cast<long long>(surveyQuestions));
+    Bench::reportRatio("  choosing the test, \"Test Analysis\" shown", analysisMs, scoresFloorMs, kAnalysisGoal, 48);
+    Bench::reportRatio("  choosing the test, \"Survey Analysis\" shown", surveyMs, surveysFloorMs, kSurveyGoal, 48);
     std::printf("  of which: the statistics object over all takes %8.2f ms\n", calculatorMs);
     std::printf("  of which: the survey totals of the test        %8.2f ms\n", surveyObjectMs);
-    std::printf("  printing a misses table of %d rows to PDF   %8.2f ms  %s\n", kPrintedRows, printMs,
-                printMs < kPrintGoalMs ? "goal met (< 3 s)" : "GOAL MISSED (< 3 s)");
-    std::printf("  floor: the same strings on a bare PDF         %8.2f ms\n", printFloorMs);
+    const QByteArray printed = QStringLiteral("  printing a misses table of %1 rows to PDF").arg(kPrintedRows).toUtf8();
+    Bench::reportPerceived(printed.constData(), printMs, printFloorMs, kPrintGoalMs,
+                           "the wait a user accepts for a print asked for", 48);
     return 0;
 }

@@ -2,7 +2,9 @@
 // 2,000 quiz files and 50 sub-folders, and the name list filled with a class of
 // 1,000 students. Each figure is set beside a floor measured in the same run: a
 // bare QDir::entryInfoList of the folder, and the bare SQL statement through the
-// SQLite C API. Prints the figures; it checks nothing.
+// SQLite C API. The floors are a small part of the lists' work: the goals are the
+// times within which a list a click opens is seen at once. Prints the figures; it
+// checks nothing.
 #include "../BenchEnvironment.h"
 #include "controls/printingLB.h"
 #include "start/tsName.h"
@@ -77,7 +79,8 @@ int main(int argc, char **argv)
         none, [&] { tests.testLB_Open(); }, 7);
     if (tests.testLB()->topLevelItemCount() != kQuizzes + kSubFolders)
         std::printf("the test list holds %d rows\n", tests.testLB()->topLevelItemCount());
-    Bench::reportBesideFloor("test list, 2,000 quizzes and 50 sub-folders", listOurs, listFloor, 200);
+    Bench::reportPerceived("test list, 2,000 quizzes and 50 sub-folders", listOurs, listFloor, 200,
+                           "a list a click opens, seen with the click");
 
     tsName names;
     const double classFloor = Bench::bestMs(
@@ -94,6 +97,6 @@ int main(int argc, char **argv)
         none, [&] { names.setNameList(QStringLiteral("Big")); }, 7);
     if (names.nameLB()->topLevelItemCount() != kStudents)
         std::printf("the name list holds %d rows\n", names.nameLB()->topLevelItemCount());
-    Bench::reportBesideFloor("name list, 1,000 students", classOurs, classFloor, 100);
+    Bench::reportPerceived("name list, 1,000 students", classOurs, classFloor, 100, "a response seen as instant");
     return 0;
 }

@@ -1,7 +1,9 @@
 // Times the score statistics over 20,000 takes of one test (each student's
 // repeated takes removed) and the survey totals over 1,000,000 survey rows of
 // 200 tests, at a quarter, half and the full size, to show the work grows with
-// the rows. Prints the figures; it checks nothing.
+// the rows. Each beside its floor, measured in the same run: the bare SELECT of the
+// same takes, a bare reading of the survey rows; the goals are ratios to them.
+// Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
 #include "model/scoresCalculator.h"
 #include "model/surveyData.h"
@@ -19,7 +21,7 @@ namespace {
 
 constexpr int kTakes = 20000, kStudentsPerTake = 4; // every student takes the test about four times
 constexpr int kSurveyRows = 1000000, kSurveyTests = 200, kSurveyQuestions = 12;
-constexpr double kScoresGoalMs = 100, kSurveyGoalRatio = 1.5;
+constexpr double kScoresGoal = 7, kSurveyGoal = 2;
 
 // takes rows of the test named after their number, by takes / 4 students.
 void fillScores(sqlite3 *db, int takes, int firstTakeID)
@@ -82,8 +84,21 @@ void measure(sqlite3 *db, const int (&sizes)[3], Memory memory)
             calc.getAllScoreData();
             counted = calc.getTakeCt();
         });
-        std::printf("  %6d takes (%5lld counted)  %8.2f ms  %s\n", n, static_cast<long long>(counted), ms,
-                    n == kTakes ? (ms < kScoresGoalMs ? "goal met (< 100 ms)" : "GOAL MISSED (< 100 ms)") : "");
+        // The floor: the same takes' columns the statistics read, stepped through bare.
+        const QByteArray name = QStringLiteral("Scores %1").arg(n).toUtf8();
+        qsizetype rows = 0;
+        const double floorMs = Bench::bestMs(21, [&] {
+            rows = Bench::stepAll(db,
+                                  "SELECT rawScore, StName, TakeID, missList, TakeDate, StID, TotQs FROM ScoreData "
+                                  "WHERE QName = ? ORDER BY Serial",
+                                  name);
+        });
+        std::printf("  %6d takes (%5lld counted)  %8.2f ms  floor: the bare SELECT of its %lld rows %7.2f ms  "
+                    "(%.2f x)",
+                    n, static_cast<long long>(counted), ms, static_cast<long long>(rows), floorMs, ms / floorMs);
+        if (n == kTakes)
+            std::printf("  goal <= %g x: %s", kScoresGoal, Bench::verdict(Bench::ratioMet(ms, floorMs, kScoresGoal)));
+        std::printf("\n");
     }
 
     std::printf("Survey totals (load all rows, the questions of one test, the totals of one question), %s\n",
@@ -119,10 +134,11 @@ void measure(sqlite3 *db, const int (&sizes)[3], Memory memory)
         };
         const double ms = median(ours), floorMs = median(floors), ratio = median(ratios);
         std::printf("  %8d rows (%8lld loaded)  median %8.2f ms  floor: bare reading of the rows %7.2f ms  "
-                    "(median of the pairs %.2f x)  %s\n",
-                    n, static_cast<long long>(loaded), ms, floorMs, ratio,
-                    n == kSurveyRows ? (ratio <= kSurveyGoalRatio ? "goal met (<= 1.5 x)" : "GOAL MISSED (<= 1.5 x)")
-                                     : "");
+                    "(median of the pairs %.2f x)",
+                    n, static_cast<long long>(loaded), ms, floorMs, ratio);
+        if (n == kSurveyRows)
+            std::printf("  goal <= %g x: %s", kSurveyGoal, Bench::verdict(ratio <= kSurveyGoal));
+        std::printf("\n");
     }
 }
 

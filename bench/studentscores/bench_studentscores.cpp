@@ -2,7 +2,9 @@
 // among 100,000 scores: choosing the student (the takes listed, counted and
 // averaged) and deleting 500 selected takes after the question, beside the bare
 // floors measured in the same run: the student's SELECT walked with the C API
-// and 500 DELETEs in one transaction. Prints the figures; it checks nothing.
+// and 500 DELETEs in one transaction. The choosing's goal, whose bare SELECT is a
+// small part of its work, is the time within which a click's list is seen at once.
+// Prints the figures; it checks nothing.
 #include "../BenchEnvironment.h"
 #include "controls/printingLB.h"
 #include "scores/StScoresScrn.h"
@@ -116,9 +118,9 @@ int main(int argc, char **argv)
         5);
 
     std::printf("Scores-by-student window: one student with %d takes among %d scores\n", kTakes, kScores);
-    std::printf("  choosing the student (takes listed, total, average)  %8.2f ms  (%d rows)  %s\n", listMs, listed,
-                listMs < kListGoalMs ? "goal met (< 200 ms)" : "GOAL MISSED (< 200 ms)");
-    std::printf("  floor: the student's SELECT walked                  %8.2f ms  (%d rows)\n", selectMs, walked);
+    std::printf("  (%d rows listed, %d walked)\n", listed, walked);
+    Bench::reportPerceived("  choosing the student (takes listed, total, average)", listMs, selectMs, kListGoalMs,
+                           "a list a click opens, seen with the click", 54);
     std::printf("  deleting %d selected takes (one transaction)        %8.2f ms  (%d rows left)\n", kDeleted, deleteMs,
                 left);
     std::printf("  floor: %d bare DELETEs in one transaction           %8.2f ms\n", kDeleted, bareDeleteMs);

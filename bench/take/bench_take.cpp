@@ -5,8 +5,9 @@
 // question of each kind. Each figure is set beside a floor measured in the same
 // run: a raw read of the quiz file, and the bare indexed SELECT through the
 // SQLite C API. Last, the drift of an hour-long quiz limit run on a fast clock
-// with speech and a dialog open, beside a tick-counting timer. Prints the
-// figures; it checks nothing.
+// with speech and a dialog open, beside a tick-counting timer. The speech goes to
+// a speech-dispatcher of the run's own on a null sink (the tests' sound server),
+// which ends with the run. Prints the figures; it checks nothing.
 #include "../BenchCore.h"
 #include "../BenchEnvironment.h"
 #include "app/DBCtrl.h"
@@ -18,9 +19,11 @@
 #include "model/vdrQuiz.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/SoundCues.h"
 #include "platform/Speaker.h"
 #include "support/FastClock.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SoundServer.h"
 #include "taking/testScrn.h"
 
 #include <QLabel>
@@ -44,16 +47,15 @@ constexpr int kQuestions = 2000, kScores = 100000, kPaused = 10000, kStudents = 
 constexpr qint64 kTaker = 777;
 const char *const kQuizName = "Big Quiz.vdr2";
 
-void report(const char *what, double ours, double floor, double goalMs)
-{
-    std::printf("%-48s %9.2f ms   floor %9.2f ms   goal < %5.0f ms   %s\n", what, ours, floor, goalMs,
-                ours < goalMs ? "goal met" : "GOAL MISSED");
-}
+// The goals are the times a student's eye sets: each floor here (a raw read of the file,
+// the bare SELECT) is a small part of the work it stands beside.
+const char *const kFlow = "within 1 s a user's train of thought goes on unbroken";
+const char *const kLookUp = "a small part of the opening's second";
+const char *const kInstant = "a response seen as instant";
 
-void reportAlone(const char *what, double ours, double goalMs)
+void report(const char *what, double ours, double floor, double goalMs, const char *why)
 {
-    std::printf("%-48s %9.2f ms   %21s   goal < %5.0f ms   %s\n", what, ours, "", goalMs,
-                ours < goalMs ? "goal met" : "GOAL MISSED");
+    Bench::reportPerceived(what, ours, floor, goalMs, why, 48);
 }
 
 // About 1 KB of styled text.
@@ -222,8 +224,9 @@ void quizLimitDrift()
     const QString plain = floorEnd < 0
                               ? QStringLiteral("> 600")
                               : QString::number(std::abs(double(floorEnd - start - kLimit * 1000)) / 1000, 'f', 2);
-    std::printf("%-48s %9.2f s    floor %9s s    goal < %5.0f s    %s\n", "drift of a 60-minute quiz limit", ours,
-                qPrintable(plain), 1.0, ours >= 0 && ours < 1.0 ? "goal met" : "GOAL MISSED");
+    std::printf("%-48s %9.2f s    floor %9s s    goal < %5.0f s (the clock's own unit, which a student reads)    %s\n",
+                "drift of a 60-minute quiz limit", ours, qPrintable(plain), 1.0,
+                Bench::verdict(ours >= 0 && ours < 1.0));
 }
 
 // The offscreen platform says on every window that it cannot pass size hints on.
@@ -244,6 +247,14 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
     qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
+    // Before the first phrase: the speaker reaches this speech-dispatcher, which the server
+    // ends by its process id as the run ends. One the speaker started by itself would be
+    // left running, as speech-dispatcher ignores the signals that ask it to stop.
+    SoundServer sound;
+    if (!sound.start(true)) {
+        std::printf("no sound server: %s\n", qPrintable(sound.error()));
+        return 1;
+    }
     ScriptedPrompter prompter(ScriptedPrompter::Lenient);
     Prompter::install(&prompter);
     FileTypes1::_Initialize();
@@ -281,14 +292,14 @@ int main(int argc, char **argv)
                none, [&] { DBCtrl::hasSavedTestInProg(kTaker, fileName); }, 7),
            Bench::bestMs(
                none, [&] { bareSelect(db, "SELECT * FROM testsInProg WHERE stID = ? AND quiz = ?", kTaker, file); }, 7),
-           50);
+           50, kLookUp);
     report("look-up: a misses list",
            Bench::bestMs(
                none, [&] { DBCtrl::hasReviewTest(kTaker, fileName); }, 7),
            Bench::bestMs(
                none, [&] { bareSelect(db, "SELECT * FROM reviewTests WHERE stID = ? AND testName = ?", kTaker, file); },
                7),
-           50);
+           50, kLookUp);
     report("look-up: a stored score",
            Bench::bestMs(
                none, [&] { DBCtrl::sc_CheckPrevTake(QString::number(kTaker), QStringLiteral("Big Quiz")); }, 7),
@@ -296,9 +307,12 @@ int main(int argc, char **argv)
                none,
                [&] { bareSelect(db, "SELECT 1 FROM ScoreData WHERE StID = ? AND QName = ? LIMIT 1", kTaker, test); },
                7),
-           50);
+           50, kLookUp);
 
-    // The whole opening, for a quiz of several takes and for one of a single take.
+    // The whole opening, for a quiz of several takes and for one of a single take, its own
+    // work: the sound cues are muted, as the click the opening plays and waits for is the
+    // begin screen benchmark's figure (bench/beginscreen).
+    SoundCues::setMuted(true);
     for (const bool severalTakes : {true, false}) {
         writeQuiz(path, severalTakes);
         testScrn *kept = nullptr;
@@ -311,7 +325,7 @@ int main(int argc, char **argv)
         if (!kept || !kept->loadingTxt()->isHidden())
             std::printf("the begin screen did not come\n");
         report(severalTakes ? "opening for a take (several takes)" : "opening for a take (one take)", openMs, readFloor,
-               1000);
+               1000, kFlow);
         if (!severalTakes) {
             delete kept;
             break;
@@ -343,10 +357,11 @@ int main(int argc, char **argv)
                 Bench::bestMs([&] { Globals::gCurQuiz->takeCurNum = position; }, [&] { kept->testLoop(); }, 5);
             char what[64];
             std::snprintf(what, sizeof what, "lay out: %s", names[k]);
-            reportAlone(what, ms, 100);
+            Bench::reportPerceived(what, ms, -1, 100, kInstant, 48);
         }
         delete kept;
     }
+    SoundCues::setMuted(false);
     quizLimitDrift();
     return 0;
 }

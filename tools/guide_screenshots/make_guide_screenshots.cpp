@@ -116,7 +116,7 @@ void storeTakes()
     }
 }
 
-// A weekly backup into a folder of the home, so the preferences show both places.
+// A weekly backup into a folder of the home, for the backup window's picture.
 void setBackupPlace()
 {
     const QString location = guideHome() + QStringLiteral("/Backups");
@@ -255,14 +255,14 @@ private Q_SLOTS:
     void preferences();
 
 private:
-    // Every picture shows the same school: the class, the quiz, the earlier takes
-    // and a weekly backup.
+    // Every picture shows the same school: the class, the quiz and the earlier takes;
+    // no backup is set but in the backup window's, so that the preferences show what a
+    // new program shows ("Not Set*").
     void setUpTest() override
     {
         makeClass();
         makeQuiz();
         storeTakes();
-        setBackupPlace();
     }
     static StartScrn *startWindowShown()
     {
@@ -320,9 +320,10 @@ void GuideScreenshots::namesWindow()
 
 void GuideScreenshots::testSelection()
 {
+    // As the student first sees it: no quiz chosen, and no "Begin" before a click.
     testSelectionScrn *select = SelectionSteps::toTheTests();
     QVERIFY(select);
-    clickRow(select->selCtr3()->testLB(), 0);
+    QVERIFY(select->selCtr3()->testLB()->selectedItems().isEmpty());
     shoot(select, QStringLiteral("selection"));
 }
 
@@ -443,6 +444,7 @@ void GuideScreenshots::help()
 
 void GuideScreenshots::backup()
 {
+    setBackupPlace();
     StartScrn *start = startWindowShown();
     QVERIFY(start);
     chooseMenu(start, QStringLiteral("FileBackupNow"));
