@@ -4,14 +4,13 @@
 // that took the connection and never answers holds that thread, and after waiting
 // Speaker::kEndLimit for it the program ends at once.
 
-#include "support/ProgramCopy.h"
 #include "platform/Speaker.h"
 #include "shell/Launcher.h"
+#include "support/ProgramCopy.h"
 #include "support/SpeechDispatcherStandIn.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,8 +19,18 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+// The system's steady clock in milliseconds, the same in every process: the program and
+// the test each read it at their end of the quit.
+qint64 steadyNowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 // Set in the copy of the program this test starts.
 const char *const kRole = "VENDREL_TEST_SPEECH_AT_EXIT";
@@ -31,7 +40,7 @@ void sayAndQuit(QApplication &)
 {
     QTimer::singleShot(500, [] { Speaker::instance().say(QStringLiteral("Goodbye.")); });
     QTimer::singleShot(1500, [] {
-        std::printf("quitting\n");
+        std::printf("quitting at %lld\n", static_cast<long long>(steadyNowMs()));
         std::fflush(stdout);
         QCoreApplication::quit();
     });
@@ -66,6 +75,9 @@ private Q_SLOTS:
         SpeechDispatcherStandIn dispatcher(socket, silentFrom);
 
         QProcess program;
+        // The moment the process ended, taken as the test hears of it.
+        qint64 endedAt = 0;
+        connect(&program, &QProcess::finished, this, [&endedAt] { endedAt = steadyNowMs(); });
         QProcessEnvironment env = ProgramCopy::environment(m_home, kRole, QStringLiteral("1"));
         env.insert(QStringLiteral("SPEECHD_ADDRESS"), QStringLiteral("unix_socket:") + socket);
         // In the sanitizer build the leak check names each thread it looks at: it ran.
@@ -80,12 +92,13 @@ private Q_SLOTS:
             said += program.readAllStandardOutput();
             return said.contains("quitting");
         };
-        QElapsedTimer sinceQuit;
         QTRY_VERIFY_WITH_TIMEOUT(quitting() || program.state() == QProcess::NotRunning, 60000);
         QVERIFY(quitting());
-        sinceQuit.start();
-        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 60000);
-        const qint64 ending = sinceQuit.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(endedAt != 0, 60000);
+        said += program.readAllStandardOutput();
+        // From the program's own quit, not from when this test read of it.
+        const qsizetype at = said.indexOf("quitting at ") + qsizetype(qstrlen("quitting at "));
+        const qint64 ending = endedAt - said.mid(at, said.indexOf('\n', at) - at).toLongLong();
         const QByteArray errors = program.readAllStandardError();
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QVERIFY2(program.exitCode() == 0, errors.constData());
@@ -95,7 +108,6 @@ private Q_SLOTS:
         QCOMPARE(errors.contains("Processing thread"), joined);
 #endif
 #endif
-        said += program.readAllStandardOutput();
         QCOMPARE(said.contains("ended"), joined);
         if (joined) {
             // The phrase was spoken and stopped at the quit; the thread that spoke it is gone.
