@@ -2,6 +2,7 @@
 #include "platform/media/MediaPlayer.h"
 
 #include <QAudioOutput>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMediaPlayer>
@@ -70,6 +71,9 @@ void MediaPlayer::setVolume(float volume)
 
 MediaPlayer::Clip MediaPlayer::openClip(const QString &path, int timeoutMs)
 {
+    // One time limit for the whole opening: a loaded machine may take long over the first
+    // frame, and a movie shown at a guessed size is a wrong result, not a quicker one.
+    const QDeadlineTimer deadline(timeoutMs);
     QMediaPlayer player;
     // Destroyed with a file still loaded, the framework's player can be called back about
     // its decoder's streams while half torn down and crash; emptied first, it has none.
@@ -123,7 +127,7 @@ MediaPlayer::Clip MediaPlayer::openClip(const QString &path, int timeoutMs)
                 frame.quit();
             }
         });
-        QTimer::singleShot(qMin(timeoutMs, 3000), &frame, &QEventLoop::quit);
+        QTimer::singleShot(qMax<qint64>(0, deadline.remainingTime()), &frame, &QEventLoop::quit);
         player.setVideoSink(&sink);
         player.pause();
         frame.exec(QEventLoop::ExcludeUserInputEvents);
