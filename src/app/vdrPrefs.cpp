@@ -4,6 +4,7 @@
 #include "app/FileUtilities.h"
 #include "app/Globals.h"
 #include "app/QuizLockPassword.h"
+#include "app/StudentPassword.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/FileModes.h"
@@ -350,7 +351,7 @@ void vdrPrefs::lookForSettingsFile()
     if (!current.isEmpty() && QFileInfo::exists(current)) {
         bool opened = false;
         if (readSettingsFile(current, false, opened)) {
-            prPassWord = QuizLockPassword::upgraded(prPassWord);
+            upgradeAdminPassword();
             // A clear password still in the file leaves it at once.
             if (m_passWordToStore || m_emailPWToStore)
                 saveLocalSettingsFile();
@@ -370,7 +371,7 @@ void vdrPrefs::lookForSettingsFile()
         // The older file is read once and never changed; its passwords move to the keyring.
         bool opened = false;
         if (readSettingsFile(older, true, opened)) {
-            prPassWord = QuizLockPassword::upgraded(prPassWord);
+            upgradeAdminPassword();
         } else {
             startFromDefaults();
             if (opened)
@@ -496,8 +497,10 @@ void vdrPrefs::writeSettingsFile(BinaryWriter &out)
     out.writeBytes(ByteCount::S32, BinaryWriter::base64Lines(prAutoSelTest.toUtf8()));
     out.writeShortText(prDefStyle);
     out.writeShortText(prGrScale);
-    // Only the hash: the clear password lives in the keyring. A clear value set by hand is hashed here.
-    writeShortBase64(out, QuizLockPassword::upgraded(prPassWord));
+    // Only the hash: the clear password lives in the keyring. A clear value set by hand or read from an
+    // earlier version is hashed here; where it cannot be, it is written as it is rather than lost.
+    upgradeAdminPassword();
+    writeShortBase64(out, prPassWord);
     writeShortBase64(out, prEmailServer);
     writeShortBase64(out, prEmailUser);
     // The e-mail password lives in the keyring; one from an older file that the keyring
@@ -573,6 +576,21 @@ void vdrPrefs::takeReadPasswords(const QString &passWord, const QString &emailPW
     }
 }
 
+void vdrPrefs::upgradeAdminPassword()
+{
+    try {
+        prPassWord = QuizLockPassword::upgraded(prPassWord);
+    } catch (const PasswordHashingError &e) {
+        // Kept as it is stored, so that nothing is lost; it guards as the text it is.
+        if (m_upgradeRefusalTold)
+            return;
+        m_upgradeRefusalTold = true;
+        StudentPassword::tellRefused(e, QStringLiteral("The administrator password was kept as an earlier version "
+                                                       "stored it, because passwords cannot be hashed on this "
+                                                       "computer."));
+    }
+}
+
 bool vdrPrefs::hasAdminPassword()
 {
     if (prPassWord.isEmpty() && !m_passWordAsked) {
@@ -583,17 +601,27 @@ bool vdrPrefs::hasAdminPassword()
             !text.isEmpty()) {
             m_keptPassWord = text;
             m_clearPassWord = text;
-            prPassWord = QuizLockPassword::hash(text);
-            saveLocalSettingsFile();
+            try {
+                prPassWord = QuizLockPassword::hash(text);
+                saveLocalSettingsFile();
+            } catch (const PasswordHashingError &e) {
+                // Never written into the file as text: the keyring keeps it, and this run knows it.
+                m_keyringPasswordUnhashed = true;
+                StudentPassword::tellRefused(e, QStringLiteral("The administrator password was left in the "
+                                                               "desktop's keyring, because passwords cannot be "
+                                                               "hashed on this computer."));
+            }
         }
     }
-    return !prPassWord.isEmpty();
+    return !prPassWord.isEmpty() || m_keyringPasswordUnhashed;
 }
 
 bool vdrPrefs::checkAdminPassword(const QString &typed)
 {
     if (!hasAdminPassword())
         return true;
+    if (m_keyringPasswordUnhashed)
+        return typed == m_clearPassWord;
     if (!QuizLockPassword::matches(prPassWord, typed))
         return false;
     m_clearPassWord = typed;
@@ -602,7 +630,9 @@ bool vdrPrefs::checkAdminPassword(const QString &typed)
 
 void vdrPrefs::setAdminPassword(const QString &password)
 {
+    // Hashed before anything changes.
     prPassWord = QuizLockPassword::hash(password);
+    m_keyringPasswordUnhashed = false;
     m_clearPassWord = password;
     m_passWordAsked = true; // the keyring's entry is replaced, never read back
     m_passWordToStore = password;

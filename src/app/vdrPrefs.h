@@ -112,11 +112,15 @@ public:
     // ---- The passwords ------------------------------------------------------------------
     // True when an administrator password is set. While none is, the keyring is asked once
     // a run for a password an earlier version kept there only; one found is hashed into the file.
+    // Where it cannot be hashed, it is said so, the password stays in the keyring alone and
+    // guards this run as the text it is.
     bool hasAdminPassword();
     // True when typed is the administrator password (or none is set); a match is kept in
     // memory for this run.
     bool checkAdminPassword(const QString &typed);
     // Sets the administrator password (empty: none); the keyring takes it at the next write.
+    // Throws PasswordHashingError (StudentPassword.h), changing nothing, where no hash of it
+    // can be made on this computer.
     void setAdminPassword(const QString &password);
     // The clear administrator password: the one known in this run, else the keyring's, read now;
     // empty when neither can be had.
@@ -155,6 +159,7 @@ private:
     void startFromDefaults();
     void keepDamagedFile(const QString &path);
     void takeReadPasswords(const QString &passWord, const QString &emailPW);
+    void upgradeAdminPassword();
     bool storeSecret(const QString &entry, const QString &value, std::optional<QString> &kept);
     void reportKeyringTrouble();
     void reportLoading(const QString &line);
@@ -163,6 +168,10 @@ private:
     QString m_clearPassWord;
     // The keyring was asked for the administrator password while none was set.
     bool m_passWordAsked = false;
+    // The keyring's administrator password could not be hashed: m_clearPassWord is the one set.
+    bool m_keyringPasswordUnhashed = false;
+    // An earlier version's clear administrator password could not be hashed, and the user was told.
+    bool m_upgradeRefusalTold = false;
     // The e-mail password, when this run knows it (m_emailPWKnown).
     QString m_emailPW;
     bool m_emailPWKnown = false;

@@ -1,6 +1,7 @@
 #include "maintenance/PrefScrn.h"
 #include "app/App.h"
 #include "app/Globals.h"
+#include "app/StudentPassword.h"
 #include "app/vdrPrefs.h"
 #include "controls/ControlMakers.h"
 #include "controls/menus/MenuBar1.h"
@@ -352,9 +353,20 @@ bool PrefScrn::readBtns()
 {
     if (!gPrefs)
         gPrefs = std::make_shared<vdrPrefs>();
+    // A typed password is hashed before anything is taken: where it cannot be, nothing is
+    // saved, the stored one stays and the field stands for it again.
+    if (!m_passwordKept) {
+        try {
+            gPrefs->setAdminPassword(PwordFld()->text());
+        } catch (const PasswordHashingError &e) {
+            StudentPassword::tellRefused(e, QStringLiteral("The preferences were not saved, because the "
+                                                           "administrator password cannot be stored on this "
+                                                           "computer."));
+            fillPassword();
+            return true;
+        }
+    }
     gPrefs->prAllowAddName = allowAddBtn()->isChecked();
-    if (!m_passwordKept)
-        gPrefs->setAdminPassword(PwordFld()->text());
     gPrefs->prKeepWndCtr = keepWndCtrBtn()->isChecked();
     gPrefs->prShowFullScreen = fullScrnBtn()->isChecked();
     gPrefs->prShowAllTakes = showAllTakesBtn()->isChecked();

@@ -1,3 +1,4 @@
+#include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void fullScreenAndCentredExcludeEachOther();
     void autoSelectedTest();
     void toolWindowsKeepWhatIsTyped();
+    void passwordThatCannotBeStored();
 };
 
 void TestPrefScrn::everyBoxFilledAndSaved_data()
@@ -364,6 +366,50 @@ void TestPrefScrn::toolWindowsKeepWhatIsTyped()
     QVERIFY(gPrefs->prMuteSound);
     QVERIFY(QuizLockPassword::isHash(gPrefs->prPassWord) &&
             QuizLockPassword::matches(gPrefs->prPassWord, QStringLiteral("Typed-9")));
+}
+
+// Where OpenSSL refuses the derivation (maintenance/tst_prefScrn_nullProvider), a password
+// typed here cannot be stored: the teacher is told so in OpenSSL's words, nothing is saved
+// and the password set before still guards; the next save keeps it.
+void TestPrefScrn::passwordThatCannotBeStored()
+{
+    if (!RefusedHashing::refused())
+        QSKIP("OpenSSL derives hashes here; run with OPENSSL_CONF naming the null provider");
+    const QString stored = RefusedHashing::hashMadeByQt(QStringLiteral("Admin-1"));
+    gPrefs->prPassWord = stored;
+    gPrefs->prMuteSound = false;
+    gPrefs->saveLocalSettingsFile();
+    const QByteArray before = fileBytes();
+
+    withPrefs([&](PrefScrn *w) {
+        tick(w->muteSound());
+        w->PwordFld()->selectAll();
+        QTest::keyClicks(w->PwordFld(), QStringLiteral("New-Admin-2"));
+        click(w->saveBtn());
+        QCOMPARE(env->prompter.messages(),
+                 QStringList{"The preferences were not saved, because the administrator password cannot be stored "
+                             "on this computer."});
+        const QString explanation = env->prompter.shown().constLast().explanation;
+        QVERIFY2(explanation.startsWith(QStringLiteral("OpenSSL, the system's encryption library, answered: error:")),
+                 qPrintable(explanation));
+        QVERIFY(w->isVisible());
+        QCOMPARE(fileBytes(), before);
+        QCOMPARE(gPrefs->prPassWord, stored);
+        QVERIFY(!gPrefs->prMuteSound);
+        // The field stands for the stored password again: saved now, the rest is taken and it is kept.
+        QCOMPARE(w->PwordFld()->text(), PrefScrn::passwordMask());
+        QVERIFY(w->muteSound()->isChecked());
+        click(w->saveBtn());
+    });
+    QCOMPARE(env->prompter.messages().size(), 1);
+    QCOMPARE(gPrefs->prPassWord, stored);
+    vdrPrefs read{vdrPrefs::NoLoad{}};
+    QVERIFY(readBack(read));
+    QCOMPARE(read.prPassWord, stored);
+    QVERIFY(read.prMuteSound);
+    QString kept;
+    QCOMPARE(CredentialStore::instance().fetch(vdrPrefs::adminPasswordEntry(), kept),
+             CredentialStore::Status::NotFound);
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestPrefScrn)

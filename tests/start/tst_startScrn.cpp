@@ -1,8 +1,12 @@
+#include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 // The web peers of the HTTP layer's own tests (tests/platform).
 #include "platform/WebServers.h"
+// Settings files written byte by byte in the stored layout (tests/app).
+#include "app/PrefsFixture.h"
 
 #include "app/App.h"
+#include "app/DBCtrl.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"
 #include "controls/VendrelWindow.h"
@@ -10,6 +14,7 @@
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
 #include "controls/nwsCheckBox.h"
+#include "platform/BinaryReader.h"
 #include "platform/Resources.h"
 #include "platform/Speaker.h"
 #include "start/StartButton.h"
@@ -134,6 +139,9 @@ private Q_SLOTS:
 
     void menuCommands();
     void pageSetupCancelKeepsSetup();
+
+    void adminPasswordThatCannotBeHashed_data();
+    void adminPasswordThatCannotBeHashed();
 
 protected:
     void setUpTest() override { App::instance().isNewLaunch = false; }
@@ -819,6 +827,77 @@ void TestStartScrn::pageSetupCancelKeepsSetup()
     env->prompter.queuePageSetup(QString(), false);
     chooseMenu(s, QStringLiteral("FilePageSetup"));
     QCOMPARE(gPrinterSettings, QStringLiteral("A4 portrait"));
+}
+
+void TestStartScrn::adminPasswordThatCannotBeHashed_data()
+{
+    QTest::addColumn<bool>("inKeyring");
+    QTest::newRow("an earlier version's settings file") << false;
+    QTest::newRow("the keyring alone") << true;
+}
+
+// Where OpenSSL refuses the derivation (start/tst_startScrn_nullProvider), the administrator
+// password an earlier version left, clear in its settings file or in the keyring alone,
+// cannot be turned into a hash: the program says so in OpenSSL's words, starts, and guards
+// its buttons with the password where it was, at this start and the next, after a quit
+// that wrote the settings.
+void TestStartScrn::adminPasswordThatCannotBeHashed()
+{
+    if (!RefusedHashing::refused())
+        QSKIP("OpenSSL derives hashes here; run with OPENSSL_CONF naming the null provider");
+    QFETCH(bool, inKeyring);
+    const QString told =
+        inKeyring ? QStringLiteral("The administrator password was left in the desktop's keyring, because passwords "
+                                   "cannot be hashed on this computer.")
+                  : QStringLiteral("The administrator password was kept as an earlier version stored it, because "
+                                   "passwords cannot be hashed on this computer.");
+    CredentialStore &store = CredentialStore::instance();
+    if (inKeyring) {
+        store.store(vdrPrefs::adminPasswordEntry(), kAdmin);
+    } else {
+        PrefsFixture::Fields older;
+        older.version = 20131; // passwords scrambled
+        older.passWord = scrambleStr(kAdmin).toUtf8();
+        PrefsFixture::writeBytes(vdrPrefs::settingsFilePath(), PrefsFixture::build(older));
+    }
+    App &app = App::instance();
+    // The start window is opened after each start, as the program opens it.
+    QVERIFY(StartScrn::instance()->close());
+    Opened o;
+    for (int start = 1; start <= 2; ++start) {
+        const qsizetype before = env->prompter.messages().size();
+        DBCtrl::closeDatabase();
+        app.Event_Open();
+        app.isNewLaunch = false; // the first launch's checks are another test's
+        // The settings file's password is told of as the program starts, the keyring's when it is first needed.
+        QCOMPARE(env->prompter.messages().size(), before + (inKeyring ? 0 : 1));
+        o.log.clear();
+        StartScrn *s = openWindow(&o);
+        QVERIFY(s);
+        bool warned = false;
+        answerPrompt(Answer::WrongThenGive, &warned);
+        click(s->startBtn(5));
+        QCOMPARE(o.log, QStringList{"preferences"});
+        QVERIFY(warned);
+        QCOMPARE(env->prompter.messages().mid(before), QStringList{told});
+        const QString explanation = env->prompter.shown().constLast().explanation;
+        QVERIFY2(explanation.startsWith(QStringLiteral("OpenSSL, the system's encryption library, answered: error:")),
+                 qPrintable(explanation));
+
+        // A setting changed in the run: the program writes the settings as it quits.
+        gPrefs->prefFileDirty = true;
+        app.Event_Close();
+        QVERIFY(!gPrefs->prefFileDirty);
+        vdrPrefs written{vdrPrefs::NoLoad{}};
+        BinaryReader in(PrefsFixture::readBytes(vdrPrefs::settingsFilePath()));
+        QVERIFY(written.readCurrentPrefs(in));
+        // Where it was, as it was: never put into the file from the keyring.
+        QCOMPARE(written.prPassWord, inKeyring ? QString() : kAdmin);
+        QString kept;
+        QCOMPARE(store.fetch(vdrPrefs::adminPasswordEntry(), kept), CredentialStore::Status::Ok);
+        QCOMPARE(kept, kAdmin);
+        QVERIFY(s->close());
+    }
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestStartScrn)

@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPasswordDigestor>
 #include <QTreeWidgetItem>
 
 using namespace Globals;
@@ -529,19 +528,6 @@ void TestTestSelection::missingStudentRecordStops()
     QVERIFY(w->isVisible());
 }
 
-namespace {
-// plain's stored form as the program writes it, derived by Qt Network's own PBKDF2
-// (QPasswordDigestor), which needs no OpenSSL.
-QString hashMadeByQt(const QString &plain)
-{
-    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
-    const QByteArray key =
-        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, 10000, 32);
-    return QStringLiteral("pbkdf2-sha256$10000$") + QString::fromLatin1(salt.toBase64()) + u'$' +
-           QString::fromLatin1(key.toBase64());
-}
-} // namespace
-
 // Where OpenSSL refuses the derivation (start/tst_testSelection_nullProvider), a stored hash
 // cannot be checked: the student is told so, in OpenSSL's own words, and never that the
 // password is wrong; an older scrambled password, checked without OpenSSL, still opens.
@@ -551,7 +537,7 @@ void TestTestSelection::passwordsThatCannotBeChecked()
         QSKIP("OpenSSL derives hashes here; run with OPENSSL_CONF naming the null provider");
     addSchool();
     SqlStatement st = DBCtrl::VDRData().prepare("UPDATE StudentData SET PW = ? WHERE StID = ?");
-    st.bind(1, hashMadeByQt(QStringLiteral("cat"))).bind(2, m_ann);
+    st.bind(1, RefusedHashing::hashMadeByQt(QStringLiteral("cat"))).bind(2, m_ann);
     QVERIFY(st.exec());
     SqlStatement older = DBCtrl::VDRData().prepare("UPDATE StudentData SET PW = ? WHERE StID = ?");
     older.bind(1, scrambleStr(QStringLiteral("dog"))).bind(2, m_bob);

@@ -2,6 +2,9 @@
 
 #include "app/StudentPassword.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
 #include <QString>
 
 // For the runs whose OpenSSL configuration (OPENSSL_CONF, read once per process, set by
@@ -18,6 +21,17 @@ inline bool refused()
     } catch (const PasswordHashingError &) {
         return true;
     }
+}
+
+// plain's stored form as the program writes it (a password stored where hashing still
+// worked), derived by Qt Network's own PBKDF2 (QPasswordDigestor), which needs no OpenSSL.
+inline QString hashMadeByQt(const QString &plain)
+{
+    const QByteArray salt = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray key =
+        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, 10000, 32);
+    return QStringLiteral("pbkdf2-sha256$10000$") + QString::fromLatin1(salt.toBase64()) + u'$' +
+           QString::fromLatin1(key.toBase64());
 }
 
 } // namespace RefusedHashing
