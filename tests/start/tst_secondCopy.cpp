@@ -2,9 +2,9 @@
 // (runVendrel, in a process of its own): what it tells the user when the first copy
 // takes its documents, and when the first copy does not answer (stopped with SIGSTOP).
 
-#include "support/ProgramCopy.h"
 #include "controls/nwsMsgBox.h"
 #include "shell/Launcher.h"
+#include "support/ProgramCopy.h"
 
 #include <QApplication>
 #include <QDir>
