@@ -18,7 +18,8 @@ struct CueSound::Sample
 {
     // Its name in the sound server's sample cache.
     QByteArray name;
-    pa_sample_spec spec{};
+    // Its rate, sample type and channels, as the server is told them.
+    pa_sample_spec format{};
     // Its samples; empty when the file is no 8- or 16-bit PCM WAV file.
     QByteArray pcm;
     // How long it sounds before the silence it ends in.
@@ -74,7 +75,7 @@ std::shared_ptr<Sample> readCue(const QUrl &source)
             bits = word(body + 14, 2);
         } else if (id == "data" && (bits == 8 || bits == 16) && channels > 0 && channels <= PA_CHANNELS_MAX &&
                    rate > 0 && rate <= PA_RATE_MAX) {
-            sound->spec = {bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE, rate, quint8(channels)};
+            sound->format = {bits == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE, rate, quint8(channels)};
             const int frame = int(channels * bits / 8);
             sound->pcm = wav.mid(body, size - size % frame);
             // The last sample above -60 dB.
@@ -247,7 +248,7 @@ private:
     void upload(Sample *sound)
     {
         sound->sent = 0;
-        sound->upload = pa_stream_new(m_context, sound->name.constData(), &sound->spec, nullptr);
+        sound->upload = pa_stream_new(m_context, sound->name.constData(), &sound->format, nullptr);
         if (!sound->upload) {
             sound->queued.clear();
             sound->silence();
