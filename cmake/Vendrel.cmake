@@ -173,7 +173,7 @@ function(vendrel_add_test name target)
   # little of it but at once (a sound server's next buffer, a timer's tick): it runs
   # at a lower priority, which costs it nothing while nothing else wants the core.
   set(command ${VA_WRAPPER})
-  vendrel_waiting_test(${name} waiting)
+  vendrel_listed_test(${name} VENDREL_WAITING_TESTS waiting)
   if(NOT waiting)
     set(command nice -n 10 ${VA_WRAPPER})
   endif()
@@ -203,12 +203,13 @@ function(vendrel_add_test name target)
   set(${VA_REGISTERED} ${registered} PARENT_SCOPE)
 endfunction()
 
-# vendrel_waiting_test(<test> <variable>)
-#   Sets <variable> to whether <test> is an entry of VENDREL_WAITING_TESTS
-#   (tests/CMakeLists.txt), or one of its shares or other runs.
-function(vendrel_waiting_test test variable)
+# vendrel_listed_test(<test> <list> <variable>)
+#   Sets <variable> to whether <test> is an entry of the list named <list>
+#   (VENDREL_WAITING_TESTS, VENDREL_HALF_BUSY_TESTS: tests/CMakeLists.txt), or one
+#   of its shares or other runs.
+function(vendrel_listed_test test list variable)
   set(found FALSE)
-  foreach(entry IN LISTS VENDREL_WAITING_TESTS)
+  foreach(entry IN LISTS ${list})
     if(test STREQUAL entry OR test MATCHES "^${entry}[._]")
       set(found TRUE)
       break()
@@ -222,9 +223,9 @@ endfunction()
 #   name is an entry of a list, or begins with one followed by "." or "_" (its
 #   shares, its other runs): those of VENDREL_FULL_STACK_TESTS record whole
 #   allocation stacks in the sanitizer build (VENDREL_FULL_STACK_ASAN_OPTIONS,
-#   CMakeLists.txt); those of VENDREL_WAITING_TESTS take one slot of the "cpu"
-#   resource that scripts/test gives CTest, and every other test three
-#   (RESOURCE_GROUPS, tests/CMakeLists.txt).
+#   CMakeLists.txt); those of VENDREL_WAITING_TESTS take one slot of the "waits"
+#   resource that scripts/test gives CTest, those of VENDREL_HALF_BUSY_TESTS one of
+#   "cores", and every other test two of "cores" (RESOURCE_GROUPS, tests/CMakeLists.txt).
 function(vendrel_full_stack_tests)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test IN LISTS tests)
@@ -234,11 +235,14 @@ function(vendrel_full_stack_tests)
         break()
       endif()
     endforeach()
-    vendrel_waiting_test(${test} waiting)
+    vendrel_listed_test(${test} VENDREL_WAITING_TESTS waiting)
+    vendrel_listed_test(${test} VENDREL_HALF_BUSY_TESTS half_busy)
     if(waiting)
-      set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "cpu:1")
+      set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "waits:1")
+    elseif(half_busy)
+      set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "cores:1")
     else()
-      set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "cpu:3")
+      set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "cores:2")
     endif()
   endforeach()
 endfunction()

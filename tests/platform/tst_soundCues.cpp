@@ -1,11 +1,23 @@
 #include "platform/SoundCues.h"
+#include "support/SoundServer.h"
 #include "support/TestBase.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
-// The sound cues where no sound server can be reached.
+#include <csignal>
+#include <cstdio>
+
+namespace {
+// Set in the copy of this test that dies with its sound server.
+constexpr char kDyingChild[] = "VENDREL_TEST_DYING_CHILD";
+} // namespace
+
+// The sound cues where no sound server can be reached; the tests' own sound server.
 class TestSoundCues : public QObject
 {
     Q_OBJECT
@@ -27,6 +39,60 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1 held the caller %2 ms").arg(cue).arg(t.elapsed())));
         }
         SoundCues::setRecording(true);
+    }
+
+    // A test that dies takes the sound server's daemons with it, even the server stopped
+    // at that moment (as the stress test's stalls leave it) and speech-dispatcher busy on
+    // its way to it: one left behind holds the output CTest reads, and the whole run waits.
+    void daemonsEndWithATestThatDies()
+    {
+        if (qEnvironmentVariableIsSet(kDyingChild)) {
+            SoundServer sound;
+            QVERIFY2(sound.start(true), qPrintable(sound.error()));
+            ::kill(pid_t(sound.serverPid()), SIGSTOP);
+            QStringList pids;
+            for (qint64 pid : sound.processIds())
+                pids << QString::number(pid);
+            std::printf("pids: %s\n", qPrintable(pids.join(QLatin1Char(' '))));
+            std::fflush(stdout);
+            ::raise(SIGKILL);
+        }
+        // The folders the copy makes, left by its death, go with this one.
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kDyingChild), QStringLiteral("1"));
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("daemonsEndWithATestThatDies")});
+        QVERIFY(child.waitForFinished(60'000));
+        const QByteArray out = child.readAllStandardOutput();
+        const qsizetype at = out.indexOf("pids: ");
+        QVERIFY2(at >= 0, out.constData());
+        QList<pid_t> pids;
+        for (const QByteArray &pid : out.mid(at + 6, out.indexOf('\n', at) - at - 6).split(' '))
+            pids << pid_t(pid.toInt());
+        QCOMPARE(pids.size(), 3);
+        // Gone, or dead and waiting for init to collect it.
+        const auto gone = [](pid_t pid) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                return true;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+        };
+        QStringList left;
+        for (pid_t pid : pids) {
+            if (!QTest::qWaitFor([&] { return gone(pid); }, 10'000))
+                left << QString::number(pid);
+        }
+        // Nothing of it stays, whatever this test says.
+        for (pid_t pid : pids) {
+            ::kill(pid, SIGKILL);
+            ::kill(pid, SIGCONT);
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left running: ") + left.join(QLatin1Char(' '))));
     }
 };
 

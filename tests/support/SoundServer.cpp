@@ -67,6 +67,17 @@ qint64 SoundServer::serverPid() const
     return m_daemons.isEmpty() ? 0 : m_daemons.first()->processId();
 }
 
+QList<qint64> SoundServer::processIds() const
+{
+    QList<qint64> pids;
+    for (const QProcess *p : m_daemons)
+        if (p->processId() > 0)
+            pids << p->processId();
+    if (m_recorder && m_recorder->processId() > 0)
+        pids << m_recorder->processId();
+    return pids;
+}
+
 bool SoundServer::waitFor(const std::function<bool()> &ready, int ms)
 {
     QElapsedTimer t;
@@ -90,8 +101,10 @@ QProcess *SoundServer::newDaemon(const QString &program, const QStringList &args
     if (quiet)
         p->setStandardErrorFile(QProcess::nullDevice());
     // A test that dies never leaves its daemons behind (they would keep CTest waiting on
-    // the output they share). The signal comes when the thread that started it ends.
-    p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // the output they share). The signal comes when the thread that started it ends; it is
+    // SIGKILL, which a stopped server (Stalls) or a speech-dispatcher waiting on it cannot
+    // leave pending.
+    p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     return p;
 }
 

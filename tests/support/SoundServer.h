@@ -45,6 +45,8 @@ public:
     qint64 now() const { return m_clock.elapsed(); }
     // The sound server's process (0 before it has started).
     qint64 serverPid() const;
+    // Every process it started that is running: the daemons and the recorder.
+    QList<qint64> processIds() const;
     // The time of the first sound heard after from, or -1 when none comes within ms.
     qint64 waitForSound(qint64 from, int ms);
     // Waits until quietMs pass without sound; returns the time of the last sound heard.
