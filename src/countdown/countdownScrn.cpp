@@ -8,6 +8,13 @@
 #include "controls/Prev_NextCtr.h"
 #include "controls/menus/MenuBar1.h"
 #include "controls/newCnvBtn.h"
+#include "countdown/AnsFld.h"
+#include "countdown/CDC_player.h"
+#include "countdown/CountdownClock.h"
+#include "countdown/CountdownPictures.h"
+#include "countdown/blockedAnsMgr.h"
+#include "countdown/blockingCnv.h"
+#include "countdown/gameExplScrn.h"
 #include "model/tester.h"
 #include "panels/PanelMedia.h"
 #include "panels/PanelPictures.h"
@@ -17,13 +24,6 @@
 #include "platform/Keys.h"
 #include "platform/Prompter.h"
 #include "platform/widgets/Canvas.h"
-#include "countdown/AnsFld.h"
-#include "countdown/CDC_player.h"
-#include "countdown/CountdownClock.h"
-#include "countdown/CountdownPictures.h"
-#include "countdown/blockedAnsMgr.h"
-#include "countdown/blockingCnv.h"
-#include "countdown/gameExplScrn.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -132,6 +132,9 @@ countdownScrn::countdownScrn(Take take)
 {
     CountdownPictures::registerSounds();
     m_menuBar = installMenuBar<MenuBar1>();
+    // Every key here answers the question: Alt alone leaves the keyboard with it, so a
+    // Return after it never runs File > Close.
+    m_menuBar->leaveAltKeyAlone();
     buildControls();
     connectControls();
     AddMenuHandlers();

@@ -9,6 +9,7 @@
 #include "panels/StyledField.h"
 #include "panels/WebAddress.h"
 #include "platform/Fonts.h"
+#include "platform/Keys.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/ControlTable.h"
 
@@ -563,7 +564,9 @@ bool SurveyCtr::eventFilter(QObject *watched, QEvent *event)
                 curEF = quesFld();
                 Q_EMIT makeStyleVisible();
             }
-        } else if (event->type() == QEvent::KeyPress && !testing) {
+        } else if (event->type() == QEvent::KeyPress && !testing &&
+                   !Keys::isModifierAlone(static_cast<QKeyEvent *>(event))) {
+            // Every key is a change to the question, but a modifier pressed alone is no key.
             Q_EMIT makeQuizDirty();
         }
         return false;

@@ -37,3 +37,12 @@ void PaletteCell::mouseReleaseEvent(QMouseEvent *e)
     m_pressed = false;
     Q_EMIT MouseUp(this, int(e->position().x()), int(e->position().y()));
 }
+
+void PaletteCell::paintEvent(QPaintEvent *e)
+{
+    // A control character has no glyph; drawn, it would show the font's missing-glyph box.
+    const QString t = text();
+    if (t.size() == 1 && t.at(0).category() == QChar::Other_Control)
+        return;
+    QLabel::paintEvent(e);
+}

@@ -4,7 +4,8 @@
 
 // One cell of the special-character palette: a 20 by 20 label holding one
 // character (or nothing). A press on it is claimed, so its release is reported
-// by the same cell wherever the pointer is then.
+// by the same cell wherever the pointer is then. A control character shows
+// nothing, though the cell holds it and passes it on like any other.
 class PaletteCell : public QLabel
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     int m_index;

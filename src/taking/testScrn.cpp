@@ -152,6 +152,9 @@ testScrn::testScrn(const QString &folderTag)
 {
     initTestWindowPictures();
     m_menuBar = installMenuBar<testMenu>();
+    // Every key here answers the question: Alt alone leaves the keyboard with it, so a
+    // Return after it never runs File > Close.
+    m_menuBar->leaveAltKeyAlone();
     buildControls();
     connectControls();
     Event_Open();

@@ -6,6 +6,7 @@
 #include "app/vdrPrefs.h"
 #include "controls/ExpandingLabel.h"
 #include "controls/Prev_NextCtr.h"
+#include "controls/menus/NamedMenuBar.h"
 #include "controls/newCnvBtn.h"
 #include "countdown/AnsFld.h"
 #include "countdown/CDCResultsScrn.h"
@@ -23,6 +24,8 @@
 #include "platform/widgets/Canvas.h"
 #include "taking/testScrn.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -77,6 +80,7 @@ private Q_SLOTS:
     void doorsByAnswerCount();
     void pointsFallAndDoorsShut();
     void captionsAndKeys();
+    void altAloneLeavesTheKeysToTheGame();
     void wholeGameToTheResult_data();
     void wholeGameToTheResult();
     void noPickIsNoAnswer();
@@ -286,6 +290,37 @@ void TestCountdown::captionsAndKeys()
             press(w, Qt::Key_Return);
     }
     QVERIFY(w->gameOver && !w->countdownInProg);
+}
+
+// Alt pressed and released alone hands the keyboard to no menu: the letter and the Return
+// after it play the game, and never reach File's first items.
+void TestCountdown::altAloneLeavesTheKeysToTheGame()
+{
+    QPointer<countdownScrn> w = open({fourAnswers(1, 0), fourAnswers(2, 1)});
+    QVERIFY(w);
+    struct Step
+    {
+        Qt::Key key;
+        const char *caption; // the action button's afterwards
+        qint64 picked;       // the pick afterwards
+    };
+    const QList<Step> steps{
+        {Qt::Key_Alt, "Start Timer", -1},  {Qt::Key_Return, "All Or Nothing", -1}, {Qt::Key_Alt, "All Or Nothing", -1},
+        {Qt::Key_B, "All Or Nothing", 1},  {Qt::Key_Alt, "All Or Nothing", 1},     {Qt::Key_Return, "Next Question", 1},
+        {Qt::Key_Alt, "Next Question", 1}, {Qt::Key_Return, "Start Timer", -1},
+    };
+    for (const Step &s : steps) {
+        QTest::keyClick(w->windowHandle(), s.key);
+        QVERIFY2(w && !w->isClosing(), "the game was closed");
+        if (QAction *highlighted = w->bar()->activeAction())
+            QFAIL(qPrintable(QStringLiteral("the menu \"%1\" is highlighted").arg(highlighted->text())));
+        QVERIFY2(w->stlFocus()->hasFocus(),
+                 qPrintable(QStringLiteral("the focus is on ") + describe(QApplication::focusWidget())));
+        QCOMPARE(caption(w), QString::fromLatin1(s.caption));
+        QCOMPARE(w->myCDCPlayer().ansMade, s.picked);
+    }
+    QCOMPARE(w->quesNumFld()->text(), QString("Question #2 of 2"));
+    QVERIFY(env->prompter.messages().isEmpty());
 }
 
 void TestCountdown::wholeGameToTheResult_data()

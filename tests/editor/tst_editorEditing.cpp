@@ -111,6 +111,8 @@ private Q_SLOTS:
     void categoryMenuRowsAndStorage_data();
     void categoryMenuRowsAndStorage();
     void missingCategorySet();
+    void modifierAloneChangesNothing_data();
+    void modifierAloneChangesNothing();
     void explanationPane();
     void explanationOnMatchGroup();
     void webAddressToggle();
@@ -203,6 +205,47 @@ void TestEditorEditing::missingCategorySet()
     QVERIFY(!gCurQuiz->paramsSet);
     QCOMPARE(gCurQuiz->getQuesCatIdx(0), qint64(2)); // the question keeps its index
     QVERIFY(!e->quizDirty);
+}
+
+// ---- Keys in the question text ---------------------------------------------------------------
+
+void TestEditorEditing::modifierAloneChangesNothing_data()
+{
+    QTest::addColumn<quint8>("kind");
+    QTest::addColumn<Qt::Key>("key");
+    for (quint8 kind : {quint8(0), quint8(3), quint8(5), quint8(7), quint8(8), quint8(9), quint8(10)})
+        for (const auto &[name, key] : std::initializer_list<std::pair<const char *, Qt::Key>>{
+                 {"Control", Qt::Key_Control}, {"Shift", Qt::Key_Shift}, {"Alt", Qt::Key_Alt}})
+            QTest::addRow("kind %d, %s", int(kind), name) << kind << key;
+}
+
+// Control, Shift or Alt pressed and released alone in the question text types nothing and
+// so changes nothing: the quiz is not marked (no "*" in the title, no question on closing).
+// The next letter typed there marks it.
+void TestEditorEditing::modifierAloneChangesNothing()
+{
+    QFETCH(quint8, kind);
+    QFETCH(Qt::Key, key);
+    create2 *e = openEditor();
+    QVERIFY(e);
+    show(e, quizOf({kind, kind}), 0);
+    QTextEdit *question = kind >= 7 && kind <= 9 ? e->SurveyTab()->quesFld() : e->MultTab()->quizFld(0);
+    QVERIFY(question->isVisible());
+    WindowTest::clickAt(question->viewport(), question->viewport()->rect().center());
+    QVERIFY(question->hasFocus());
+    QVERIFY(!e->quizDirty && !e->isWindowModified());
+
+    QTest::keyClick(e->windowHandle(), key);
+    QVERIFY(!e->questionDirty);
+    QVERIFY(!e->quizDirty);
+    QVERIFY(!e->isWindowModified());
+
+    WindowTest::clickAt(question->viewport(), question->viewport()->rect().center());
+    QVERIFY(question->hasFocus());
+    QTest::keyClick(e->windowHandle(), Qt::Key_K);
+    QVERIFY(question->toPlainText().contains(u'k'));
+    QVERIFY(e->quizDirty);
+    QVERIFY(e->isWindowModified());
 }
 
 // ---- Explanation and web address -----------------------------------------------------------

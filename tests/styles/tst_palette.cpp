@@ -37,6 +37,8 @@ private Q_SLOTS:
     void blocksFillTheGrid_data();
     void blocksFillTheGrid();
     void clickedCellsHandTheirCharacterOn();
+    void controlCharactersShowNoGlyph_data();
+    void controlCharactersShowNoGlyph();
     void closingIsReportedByEachPalette();
     void looksLikeThePalette();
 };
@@ -122,6 +124,50 @@ void TestPalette::clickedCellsHandTheirCharacterOn()
     QCOMPARE(picked.size(), 1);
     QCOMPARE(picked.at(0).at(0).toString(), QString(QChar(0x27F0)));
     QVERIFY(p.isVisible()); // the palette stays open
+}
+
+void TestPalette::controlCharactersShowNoGlyph_data()
+{
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<QList<int>>("controls"); // the cells of control characters
+    QTest::addColumn<int>("blank");           // a cell whose character leaves no ink: a space
+    QList<int> c0;
+    for (int n = 1; n <= 32; ++n)
+        c0 << n;
+    QTest::newRow("Basic Latin: U+0000 to U+001F, U+007F") << "Basic Latin" << (QList<int>(c0) << 128) << 33;
+    QTest::newRow("Latin-1 Supplement: U+0080 to U+009F") << "Latin-1 Supplement" << c0 << 33;
+}
+
+// A control character's cell looks as a blank one does (no missing-glyph box), yet a
+// click on it passes its character on.
+void TestPalette::controlCharactersShowNoGlyph()
+{
+    QFETCH(QString, block);
+    QFETCH(QList<int>, controls);
+    QFETCH(int, blank);
+    specCharPallet p;
+    p.whichSetMenu()->setCurrentIndex(p.whichSetMenu()->findText(block));
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    const QImage shot = p.grab().toImage();
+    const QImage empty = shot.copy(p.palet(blank)->geometry());
+    QStringList boxed;
+    for (int n : controls) {
+        QCOMPARE(p.palet(n)->text().size(), 1);
+        QCOMPARE(p.palet(n)->text().at(0).category(), QChar::Other_Control);
+        if (shot.copy(p.palet(n)->geometry()) != empty)
+            boxed << QStringLiteral("U+%1").arg(p.palet(n)->text().at(0).unicode(), 4, 16, QLatin1Char('0'));
+    }
+    QVERIFY2(boxed.isEmpty(), qPrintable(QStringLiteral("drawn: ") + boxed.join(QStringLiteral(", "))));
+    // The letter after the blank draws its glyph.
+    QVERIFY(shot.copy(p.palet(blank + 1)->geometry()) != empty);
+
+    QSignalSpy picked(&p, &specCharPallet::insertSpecChar);
+    QTest::mouseClick(p.palet(controls.first()), Qt::LeftButton);
+    QTest::mouseClick(p.palet(controls.last()), Qt::LeftButton);
+    QCOMPARE(picked.size(), 2);
+    QCOMPARE(picked.at(0).at(0).toString(), p.palet(controls.first())->text());
+    QCOMPARE(picked.at(1).at(0).toString(), p.palet(controls.last())->text());
 }
 
 void TestPalette::closingIsReportedByEachPalette()

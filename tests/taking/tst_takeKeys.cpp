@@ -2,6 +2,7 @@
 
 #include "app/DBCtrl.h"
 #include "app/Globals.h"
+#include "controls/menus/NamedMenuBar.h"
 #include "controls/newCnvBtn.h"
 #include "model/QuizFolderTag.h"
 #include "model/tester.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void firstQuestionTakesItsAnswerFromTheKeys();
     void modifierAloneIsNoKey_data();
     void modifierAloneIsNoKey();
+    void altAloneLeavesTheKeysToTheQuestion_data();
+    void altAloneLeavesTheKeysToTheQuestion();
 
 protected:
     void setUpTest() override
@@ -233,6 +237,64 @@ void TestTakeKeys::modifierAloneIsNoKey()
             QCOMPARE(mult->btnValue(row) != 0, row == chosenRow);
     }
     QCOMPARE(mult->enterBtn()->isVisible(), chosenRow >= 0);
+}
+
+void TestTakeKeys::altAloneLeavesTheKeysToTheQuestion_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QList<int>>("keys");   // pressed and released one after the other
+    QTest::addColumn<qint64>("handedIn");   // questions handed in afterwards
+    QTest::addColumn<QString>("answer");    // stored for the first question when handed in
+    QTest::addColumn<QStringList>("shown"); // the messages the keys brought up
+    const int alt = Qt::Key_Alt, ret = Qt::Key_Return;
+    const QString noAnswer = QStringLiteral("Please enter an answer before continuing.");
+    QTest::newRow("one answer: Alt, B, Return")
+        << 0 << QList<int>{alt, Qt::Key_B, ret} << qint64(1) << "1" << QStringList();
+    // Each Return reaches the question, which asks for an answer first.
+    QTest::newRow("one answer: Alt, Return, Return")
+        << 0 << QList<int>{alt, ret, ret} << qint64(0) << QString() << QStringList{noAnswer, noAnswer};
+    QTest::newRow("short answer: Alt, C, A, T, Return")
+        << 2 << QList<int>{alt, Qt::Key_C, Qt::Key_A, Qt::Key_T, ret} << qint64(1) << "cat" << QStringList();
+    QTest::newRow("survey scale: Alt, 4, Return")
+        << 4 << QList<int>{alt, Qt::Key_4, ret} << qint64(1) << "3" << QStringList();
+}
+
+// Alt pressed and released alone hands the keyboard to no menu while a take runs: the
+// keys after it answer the question, and Return never runs File > Close of a quiz that
+// allows leaving.
+void TestTakeKeys::altAloneLeavesTheKeysToTheQuestion()
+{
+    QFETCH(int, step);
+    QFETCH(QList<int>, keys);
+    QFETCH(qint64, handedIn);
+    const KindSteps &k = kindSteps().at(step);
+    QPointer<testScrn> w =
+        QuizFiles::openTakeFor(m_ann, QStringLiteral("Alt.vdr2"), {k.question, k.question, k.question}, true);
+    QVERIFY(w);
+    click(w->beginTestBtn());
+    QVERIFY(w->testInProgress);
+    QVERIFY(w->bar()->item(u"FileClose")->isEnabled());
+    QWidget *keysField = keysGoTo(w, k.question.kind);
+    QCOMPARE(QApplication::focusWidget(), keysField);
+    for (int key : keys) {
+        press(w, Qt::Key(key));
+        QVERIFY2(w && !w->isClosing(), "the take was closed");
+        if (QAction *highlighted = w->bar()->activeAction())
+            QFAIL(qPrintable(QStringLiteral("the menu \"%1\" is highlighted").arg(highlighted->text())));
+        if (gCurQuiz->takeCurNum == 0)
+            QVERIFY2(QApplication::focusWidget() == keysField,
+                     qPrintable(QStringLiteral("the focus is on ") + describe(QApplication::focusWidget())));
+    }
+    QVERIFY(w->testInProgress);
+    QCOMPARE(gCurQuiz->takeCurNum, handedIn);
+    if (handedIn > 0)
+        QTEST(stored(0), "answer");
+    QTEST(env->prompter.messages(), "shown");
+    // The menus are still the mouse's.
+    QMenu *file = w->bar()->menu(u"FileMenu");
+    clickAt(w->bar(), w->bar()->actionGeometry(file->menuAction()).center());
+    QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }, 5000));
+    file->close();
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestTakeKeys)

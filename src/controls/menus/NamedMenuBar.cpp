@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -191,6 +193,20 @@ QString keyOf(QStringView name)
     return name.toString().toLower();
 }
 
+// The program's style but for Alt pressed and released alone, which leaves the
+// keyboard where it was instead of handing it to the menu bar.
+class AltKeyLeftAloneStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 NamedMenuBar::NamedMenuBar(const QList<MenuItemSpec> &items, QWidget *parent) : QMenuBar(parent)
@@ -260,6 +276,17 @@ void NamedMenuBar::attachTo(QWidget *window)
     }
     window->installEventFilter(this);
     updateMenuItems();
+}
+
+void NamedMenuBar::leaveAltKeyAlone()
+{
+    // One style for all such bars, ended with the application.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new AltKeyLeftAloneStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    setStyle(style);
 }
 
 NamedMenuBar *NamedMenuBar::of(const QWidget *w)

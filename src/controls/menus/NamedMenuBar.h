@@ -42,6 +42,10 @@ public:
         bar->attachTo(window);
         return bar;
     }
+    // Alt pressed and released alone no longer hands the keyboard to this bar: the
+    // focus stays where it is, for windows whose every key is an answer. The menus
+    // stay open to the mouse and to Alt with a menu's letter.
+    void leaveAltKeyAlone();
     // The bar installed on w's window, or nullptr.
     static NamedMenuBar *of(const QWidget *w);
 
