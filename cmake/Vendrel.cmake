@@ -73,15 +73,11 @@ endfunction()
 #   CTest. Shared test code (tests/support; without its widget part when
 #   NO_WIDGETS) is linked in, and so are the folder's
 #   own fixture headers (tests/<folder>/*.h) as <folder>_fixtures. GUI tests run
-#   offscreen. Each is registered as <folder>/<name> by vendrel_add_test, in
-#   shares where VENDREL_TEST_SHARES says so.
+#   offscreen. Each is registered as <folder>/<name> by vendrel_add_test, as its
+#   file's declaration says (vendrel_test_declaration).
 function(vendrel_tests folder)
   cmake_parse_arguments(VT "NO_WIDGETS" "" "LIBS" ${ARGN})
-  get_property(deferred DIRECTORY PROPERTY VENDREL_FULL_STACKS_DEFERRED)
-  if(NOT deferred)
-    set_property(DIRECTORY PROPERTY VENDREL_FULL_STACKS_DEFERRED ON)
-    cmake_language(DEFER CALL vendrel_full_stack_tests)
-  endif()
+  vendrel_defer_test_declarations()
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
   file(GLOB fixtures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.h)
   file(GLOB resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.qrc)
@@ -130,6 +126,8 @@ function(vendrel_tests folder)
     target_compile_definitions(${target} PRIVATE ${defines})
     # Exported symbols let the captured call stacks name the test's own functions.
     set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+    vendrel_read_test_declaration(${t} declaration)
+    set_target_properties(${target} PROPERTIES VENDREL_DECLARATION "${declaration}")
     vendrel_add_test(${folder}/${name} ${target} REGISTERED registered)
     # The longest window tests drive the real editor for minutes under the sanitizers
     # on a loaded two-core machine; a hung test still ends well inside CI's time.
@@ -146,35 +144,152 @@ function(vendrel_tests folder)
   endif()
 endfunction()
 
-# vendrel_add_test(<name> <target> [WRAPPER <command...>] REGISTERED <variable>)
-#   Registers the QtTest executable <target> as the CTest test <name>, run through
-#   the wrapper command when one is given (scripts/with-xvfb and its arguments), and
-#   sets <variable> to the names registered. A test listed in VENDREL_TEST_SHARES as
-#   <name>=<seconds>[/<n>] is one of the longest, taking that many seconds on two
-#   cores: CTest starts the longest first (COST: on a fresh build it has no times of
-#   earlier runs to order by), so that short tests fill in at the end. With n above 1
-#   it is registered as n tests, <name>.<i>of<n>, each running a share of its
-#   functions and data rows (tests/support/run-share) and costing <seconds>/<n>,
-#   that CTest runs side by side; <name>.shares checks that together they run each
-#   function and row once.
-function(vendrel_add_test name target)
-  cmake_parse_arguments(VA "" "REGISTERED" "WRAPPER" ${ARGN})
-  set(seconds 0)
+# Test declarations
+#   Each test says what it is in one line of its own source file, which the
+#   configure reads (each test file is a configure dependency, so a changed line
+#   counts from the next build):
+#
+#     // ctest: [waits | half-busy | busy] [cost <seconds>] [shares <n>] [full-stacks]
+#
+#   the words in any order, each at most once; a file without the line is busy.
+#     waits        it waits for most of its time: one slot of "waits", at the
+#                  normal priority
+#     half-busy    it computes for half to two thirds of its time: one slot of
+#                  "cores", at nice 10
+#     busy         it computes for most of its time: two slots of "cores", at nice 10
+#     cost <s>     one of the longest: the seconds it takes alone on two cores (COST)
+#     shares <n>   cut into n shares that run side by side, the cost spread over them
+#     full-stacks  its sanitizer runs record whole allocation stacks
+#                  (VENDREL_FULL_STACK_ASAN_OPTIONS, CMakeLists.txt)
+#   tests/CMakeLists.txt's header says what each is for.
+#
+#   A run that vendrel_add_test registers beside the file's own (an _x11 run)
+#   declares itself on that line with the same words after CTEST, in place of the
+#   file's; without CTEST it is what its file says. A test registered by plain
+#   add_test (vendrel_function_runs too) is what the longest declared name says
+#   that its own name is, or begins with followed by "." or "_" (the shares and
+#   other runs of a test): platform/tst_singleInstance_x11 is what
+#   platform/tst_singleInstance is. vendrel_declare_test declares such a test by
+#   its name where that is not what it should be, or where no file declares it (a
+#   python script). An unknown word, a second line in one file, or a declared name
+#   that no registered test has fails the configure.
+
+# vendrel_test_declaration(<where> <variable> <words...>)
+#   Sets <variable> to the declaration the words make, as the list
+#   <class>;<cost>;<shares>;<full-stacks>; a fault in them fails the configure,
+#   naming <where>.
+function(vendrel_test_declaration where variable)
+  set(class "")
+  set(cost 0)
   set(shares 1)
-  foreach(entry IN LISTS VENDREL_TEST_SHARES)
-    if(entry MATCHES "^([^=]+)=([0-9]+)(/([0-9]+))?$" AND CMAKE_MATCH_1 STREQUAL name)
-      set(seconds ${CMAKE_MATCH_2})
-      if(CMAKE_MATCH_4)
-        set(shares ${CMAKE_MATCH_4})
+  set(full_stacks FALSE)
+  set(seen "")
+  set(number "")
+  foreach(word IN LISTS ARGN)
+    if(number)
+      if(NOT word MATCHES "^[1-9][0-9]*$")
+        message(FATAL_ERROR "${where}: \"${number}\" takes a whole number, not \"${word}\"")
       endif()
+      set(${number} ${word})
+      set(number "")
+    elseif(word MATCHES "^(waits|half-busy|busy)$")
+      if(class)
+        message(FATAL_ERROR "${where}: the test is declared both \"${class}\" and \"${word}\"")
+      endif()
+      set(class ${word})
+    elseif(word MATCHES "^(cost|shares|full-stacks)$")
+      if(word IN_LIST seen)
+        message(FATAL_ERROR "${where}: \"${word}\" is declared twice")
+      endif()
+      list(APPEND seen ${word})
+      if(word STREQUAL "full-stacks")
+        set(full_stacks TRUE)
+      else()
+        set(number ${word})
+      endif()
+    else()
+      message(FATAL_ERROR "${where}: unknown word \"${word}\" in the test's declaration; its words are "
+                          "waits, half-busy, busy, cost <seconds>, shares <n> and full-stacks")
     endif()
   endforeach()
+  if(number)
+    message(FATAL_ERROR "${where}: \"${number}\" takes a whole number after it")
+  endif()
+  if(NOT class)
+    set(class busy)
+  endif()
+  set(${variable} ${class} ${cost} ${shares} ${full_stacks} PARENT_SCOPE)
+endfunction()
+
+# vendrel_read_test_declaration(<file> <variable>)
+#   Sets <variable> to the declaration of the test file <file>, from its line
+#   "// ctest: ..." (busy without one).
+function(vendrel_read_test_declaration file variable)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  set_property(DIRECTORY APPEND PROPERTY VENDREL_TEST_FILES ${file})
+  # Near misses too, so that a declaration the configure would not read is not mistaken for one it does.
+  file(STRINGS ${file} lines REGEX "^[ \t]*//[ \t]*ctest[ \t]*:" ENCODING UTF-8)
+  set(words "")
+  set(where ${file})
+  set(first "")
+  if(lines)
+    file(READ ${file} content)
+    set(offset 0)
+    foreach(line IN LISTS lines)
+      string(SUBSTRING "${content}" ${offset} -1 rest)
+      string(FIND "${rest}" "${line}" at)
+      math(EXPR offset "${offset} + ${at} + 1")
+      string(SUBSTRING "${content}" 0 ${offset} before)
+      string(REGEX MATCHALL "\n" breaks "${before}")
+      list(LENGTH breaks number)
+      math(EXPR number "${number} + 1")
+      set(where "${file}:${number}")
+      if(first)
+        message(FATAL_ERROR "${where}: a second declaration of the test, after the one at line ${first}")
+      endif()
+      set(first ${number})
+      if(NOT line MATCHES "^// ctest:(.*)$")
+        message(FATAL_ERROR "${where}: a test's declaration is a line that begins \"// ctest:\"")
+      endif()
+      string(REGEX MATCHALL "[^ \t]+" words "${CMAKE_MATCH_1}")
+    endforeach()
+  endif()
+  vendrel_test_declaration("${where}" declaration ${words})
+  set(${variable} ${declaration} PARENT_SCOPE)
+endfunction()
+
+# vendrel_add_test(<name> <target> [WRAPPER <command...>] [CTEST <words...>] REGISTERED <variable>)
+#   Registers the QtTest executable <target> as the CTest test <name>, run through
+#   the wrapper command when one is given (scripts/with-xvfb and its arguments), as
+#   the words after CTEST declare it, or else as its file does (Test declarations,
+#   above), and sets <variable> to the names registered. A test that declares a cost
+#   is one of the longest: CTest starts the longest first (COST: on a fresh build it
+#   has no times of earlier runs to order by), so that short tests fill in at the
+#   end. One declared in n shares is registered as n tests, <name>.<i>of<n>, each
+#   running a share of its functions and data rows (tests/support/run-share) and
+#   costing <seconds>/<n>, that CTest runs side by side; <name>.shares checks that
+#   together they run each function and row once.
+function(vendrel_add_test name target)
+  cmake_parse_arguments(VA "" "REGISTERED" "WRAPPER;CTEST" ${ARGN})
+  if("CTEST" IN_LIST VA_KEYWORDS_MISSING_VALUES)
+    message(FATAL_ERROR "vendrel_add_test(${name}): CTEST takes the run's declaration after it")
+  elseif(DEFINED VA_CTEST)
+    vendrel_test_declaration("vendrel_add_test(${name})" declaration ${VA_CTEST})
+  else()
+    get_target_property(declaration ${target} VENDREL_DECLARATION)
+    if(NOT declaration)
+      vendrel_test_declaration("vendrel_add_test(${name})" declaration)
+    endif()
+  endif()
+  vendrel_record_test_declaration(${name} "${declaration}")
+  list(GET declaration 0 class)
+  list(GET declaration 1 seconds)
+  list(GET declaration 2 shares)
   # A test that keeps a core busy yields it to the waiting tests beside it, which need
   # little of it but at once (a sound server's next buffer, a timer's tick): it runs
   # at a lower priority, which costs it nothing while nothing else wants the core.
   set(command ${VA_WRAPPER})
-  vendrel_listed_test(${name} VENDREL_WAITING_TESTS waiting)
-  if(NOT waiting)
+  if(NOT class STREQUAL "waits")
     set(command nice -n 10 ${VA_WRAPPER})
   endif()
   set(registered "")
@@ -203,46 +318,109 @@ function(vendrel_add_test name target)
   set(${VA_REGISTERED} ${registered} PARENT_SCOPE)
 endfunction()
 
-# vendrel_listed_test(<test> <list> <variable>)
-#   Sets <variable> to whether <test> is an entry of the list named <list>
-#   (VENDREL_WAITING_TESTS, VENDREL_HALF_BUSY_TESTS: tests/CMakeLists.txt), or one
-#   of its shares or other runs.
-function(vendrel_listed_test test list variable)
-  set(found FALSE)
-  foreach(entry IN LISTS ${list})
-    if(test STREQUAL entry OR test MATCHES "^${entry}[._]")
-      set(found TRUE)
-      break()
-    endif()
-  endforeach()
-  set(${variable} ${found} PARENT_SCOPE)
+# vendrel_declare_test(<name> <words...>)
+#   Declares the test registered by plain add_test as <name>, and its other runs,
+#   with the words of a test file's declaration; a cost or shares are only for
+#   what vendrel_add_test registers.
+function(vendrel_declare_test name)
+  vendrel_test_declaration("vendrel_declare_test(${name})" declaration ${ARGN})
+  list(GET declaration 1 seconds)
+  list(GET declaration 2 shares)
+  if(seconds GREATER 0 OR shares GREATER 1)
+    message(FATAL_ERROR "vendrel_declare_test(${name}): a cost or shares are declared where vendrel_add_test "
+                        "registers the test")
+  endif()
+  vendrel_defer_test_declarations()
+  vendrel_record_test_declaration(${name} "${declaration}")
+  set_property(DIRECTORY APPEND PROPERTY VENDREL_DECLARED_NAMES ${name})
 endfunction()
 
-# vendrel_full_stack_tests()
-#   Run at the end of the folder that calls vendrel_tests, on every test there whose
-#   name is an entry of a list, or begins with one followed by "." or "_" (its
-#   shares, its other runs): those of VENDREL_FULL_STACK_TESTS record whole
-#   allocation stacks in the sanitizer build (VENDREL_FULL_STACK_ASAN_OPTIONS,
-#   CMakeLists.txt); those of VENDREL_WAITING_TESTS take one slot of the "waits"
-#   resource that scripts/test gives CTest, those of VENDREL_HALF_BUSY_TESTS one of
-#   "cores", and every other test two of "cores" (RESOURCE_GROUPS, tests/CMakeLists.txt).
-function(vendrel_full_stack_tests)
+# vendrel_record_test_declaration(<name> <declaration>)
+#   Keeps the declaration of the test <name> for vendrel_apply_test_declarations.
+function(vendrel_record_test_declaration name declaration)
+  get_property(known DIRECTORY PROPERTY "VENDREL_DECLARATION_${name}" SET)
+  if(known)
+    message(FATAL_ERROR "The test ${name} is declared twice")
+  endif()
+  set_property(DIRECTORY PROPERTY "VENDREL_DECLARATION_${name}" "${declaration}")
+endfunction()
+
+# vendrel_defer_test_declarations()
+#   Has vendrel_apply_test_declarations run once, at the end of the calling folder.
+function(vendrel_defer_test_declarations)
+  get_property(deferred DIRECTORY PROPERTY VENDREL_DECLARATIONS_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY VENDREL_DECLARATIONS_DEFERRED ON)
+    cmake_language(DEFER CALL vendrel_apply_test_declarations)
+  endif()
+endfunction()
+
+# vendrel_apply_test_declarations()
+#   Run at the end of the folder that registers the tests, on every test there, as
+#   its declaration says (Test declarations, above): a waiting test takes one slot
+#   of the "waits" resource that scripts/test gives CTest, a half-busy one one of
+#   "cores", and every other test two of "cores" (RESOURCE_GROUPS); one declared
+#   full-stacks records whole allocation stacks in the sanitizer build. A declared
+#   name that no test registered, or a test file that declares itself but is
+#   registered by no folder, fails the configure.
+function(vendrel_apply_test_declarations)
+  foreach(list IN ITEMS VENDREL_TEST_SHARES VENDREL_WAITING_TESTS VENDREL_HALF_BUSY_TESTS VENDREL_FULL_STACK_TESTS)
+    if(DEFINED ${list})
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: ${list} is read no more: each test declares itself in its "
+                          "own file (// ctest: ..., cmake/Vendrel.cmake)")
+    endif()
+  endforeach()
   get_property(tests DIRECTORY PROPERTY TESTS)
+  set(owners "")
   foreach(test IN LISTS tests)
-    foreach(entry IN LISTS VENDREL_FULL_STACK_TESTS)
-      if(VENDREL_FULL_STACK_ASAN_OPTIONS AND (test STREQUAL entry OR test MATCHES "^${entry}[._]"))
-        set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${VENDREL_FULL_STACK_ASAN_OPTIONS}")
+    # The longest declared name that the test's is, or begins with before a "." or "_".
+    set(owner ${test})
+    set(declaration "")
+    while(owner)
+      get_property(declaration DIRECTORY PROPERTY "VENDREL_DECLARATION_${owner}")
+      if(declaration)
         break()
       endif()
-    endforeach()
-    vendrel_listed_test(${test} VENDREL_WAITING_TESTS waiting)
-    vendrel_listed_test(${test} VENDREL_HALF_BUSY_TESTS half_busy)
-    if(waiting)
+      string(REGEX REPLACE "[._][^._]*$" "" shorter "${owner}")
+      if(shorter STREQUAL owner)
+        set(shorter "")
+      endif()
+      set(owner ${shorter})
+    endwhile()
+    if(declaration)
+      list(APPEND owners ${owner})
+      list(GET declaration 0 class)
+      list(GET declaration 3 full_stacks)
+    else()
+      set(class busy)
+      set(full_stacks FALSE)
+    endif()
+    if(full_stacks AND VENDREL_FULL_STACK_ASAN_OPTIONS)
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${VENDREL_FULL_STACK_ASAN_OPTIONS}")
+    endif()
+    if(class STREQUAL "waits")
       set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "waits:1")
-    elseif(half_busy)
+    elseif(class STREQUAL "half-busy")
       set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "cores:1")
     else()
       set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "cores:2")
+    endif()
+  endforeach()
+  get_property(names DIRECTORY PROPERTY VENDREL_DECLARED_NAMES)
+  foreach(name IN LISTS names)
+    if(NOT name IN_LIST owners)
+      message(FATAL_ERROR "vendrel_declare_test(${name}): no test has that name, nor begins with it followed by "
+                          "\".\" or \"_\"")
+    endif()
+  endforeach()
+  get_property(read DIRECTORY PROPERTY VENDREL_TEST_FILES)
+  file(GLOB_RECURSE files ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(file IN LISTS files)
+    if(NOT file IN_LIST read)
+      file(STRINGS ${file} lines REGEX "^[ \t]*//[ \t]*ctest[ \t]*:" ENCODING UTF-8)
+      if(lines)
+        message(FATAL_ERROR "${file}: the test declares itself, but no folder's vendrel_tests registers it")
+      endif()
     endif()
   endforeach()
 endfunction()

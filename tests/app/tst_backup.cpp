@@ -1,3 +1,4 @@
+// ctest: half-busy
 #include "DbFixture.h"
 #include "app/App.h"
 #include "app/BackupRun.h"

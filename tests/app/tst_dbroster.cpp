@@ -1,3 +1,4 @@
+// ctest: waits
 #include "DbFixture.h"
 #include "support/TestBase.h"
 

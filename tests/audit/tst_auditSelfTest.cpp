@@ -1,3 +1,4 @@
+// ctest: waits
 #include "support/FrameAudit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowManager.h"

@@ -1,3 +1,4 @@
+// ctest: waits
 #include "support/TestBase.h"
 
 #include "app/Globals.h"

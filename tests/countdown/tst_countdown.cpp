@@ -1,3 +1,4 @@
+// ctest: waits cost 8
 #include "support/TestClock.h"
 #include "support/WindowTest.h"
 

@@ -1,3 +1,4 @@
+// ctest: cost 14
 #include "support/WindowTest.h"
 
 #include "EditorWindow.h"

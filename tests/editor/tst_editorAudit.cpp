@@ -1,3 +1,4 @@
+// ctest: cost 25 full-stacks
 #include "support/WindowAudit.h"
 #include "support/WindowOpenings.h"
 #include "support/WindowTest.h"

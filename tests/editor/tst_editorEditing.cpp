@@ -1,3 +1,4 @@
+// ctest: waits cost 9
 #include "support/WindowTest.h"
 
 #include "EditorWindow.h"

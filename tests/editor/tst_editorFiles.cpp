@@ -1,3 +1,4 @@
+// ctest: half-busy cost 15
 #include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 

@@ -1,3 +1,4 @@
+// ctest: half-busy
 #include "support/WindowTest.h"
 
 #include "CloseParams.h"

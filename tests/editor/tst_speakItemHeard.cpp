@@ -1,3 +1,4 @@
+// ctest: waits cost 78 full-stacks
 #include "support/SoundServer.h"
 #include "support/WindowTest.h"
 

@@ -1,3 +1,4 @@
+// ctest: half-busy
 #include "editor/EditorWindow.h"
 #include "platform/WebServers.h"
 #include "support/WindowAudit.h"

@@ -1,3 +1,4 @@
+// ctest: half-busy cost 8
 // The question import window driven as a teacher drives it: a text file opened
 // and taken through the six steps into the open editor's quiz, an RTF file whose
 // styling shows until the line ends are marked, files dropped on the text area,

@@ -1,3 +1,4 @@
+// ctest: waits cost 22
 // The sample download window against a local python3 -m http.server: the
 // catalogue listed and described, a sample's quiz, media and category set
 // downloaded into their folders, and the runs that must stop with a message

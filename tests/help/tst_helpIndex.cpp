@@ -1,3 +1,4 @@
+// ctest: waits
 #include "support/WindowTest.h"
 
 #include "help/HelpTopics.h"

@@ -1,3 +1,4 @@
+// ctest: waits
 // The new-version window: the update check's announcement, Skip This Version,
 // and the installer download against a local python3 -m http.server (and a raw
 // socket server for a transfer cut short).

@@ -1,3 +1,4 @@
+// ctest: half-busy full-stacks
 // The error report window: exceptions that reach the event loop from a button,
 // a paint and a timer, the report's text, sending it to a local aiosmtpd server
 // or through a mailto link, and the ways out (Ignore, Continue, Quit, keys).

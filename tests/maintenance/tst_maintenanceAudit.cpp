@@ -1,3 +1,4 @@
+// ctest: waits
 #include "support/WindowAudit.h"
 #include "support/WindowOpenings.h"
 #include "support/WindowTest.h"

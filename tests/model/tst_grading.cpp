@@ -1,3 +1,4 @@
+// ctest: half-busy
 #include "TakeQuiz.h"
 #include "support/TestBase.h"
 

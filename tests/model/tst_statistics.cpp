@@ -1,3 +1,4 @@
+// ctest: waits
 #include "TakeQuiz.h"
 #include "support/TestBase.h"
 

@@ -1,3 +1,4 @@
+// ctest: waits
 #include "TakeQuiz.h"
 #include "app/DbFixture.h"
 #include "support/TestBase.h"

@@ -1,3 +1,4 @@
+// ctest: cost 14 full-stacks
 #include "ChoiceHost.h"
 #include "MediaFixture.h"
 #include "controls/PlusMinusContainer.h"

@@ -1,3 +1,4 @@
+// ctest: waits
 #include "MediaFixture.h"
 #include "app/Globals.h"
 #include "controls/PlusMinusContainer.h"

@@ -1,3 +1,4 @@
+// ctest: full-stacks
 #include "MediaFixture.h"
 #include "panels/MediaFiles.h"
 #include "panels/mediaManager.h"

@@ -1,3 +1,4 @@
+// ctest: half-busy cost 12 full-stacks
 #include "MediaFixture.h"
 #include "controls/newCnvBtn.h"
 #include "controls/scalingCnv.h"

@@ -1,3 +1,4 @@
+// ctest: waits cost 8
 // One copy of the program per data folder: two copies in this process, a lock left by a
 // copy that is gone, and the real program started a second time on the same folders.
 

@@ -1,3 +1,4 @@
+// ctest: half-busy
 // The SMTP client against a real SMTP server (aiosmtpd) on 127.0.0.1, with a
 // certificate authority and server certificate made by openssl for the test.
 

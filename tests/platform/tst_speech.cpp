@@ -1,3 +1,4 @@
+// ctest: waits cost 18 full-stacks
 #include "platform/Speaker.h"
 #include "support/SoundServer.h"
 #include "support/TestBase.h"

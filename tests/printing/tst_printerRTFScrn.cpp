@@ -1,3 +1,4 @@
+// ctest: half-busy
 #include "support/PrintChecks.h"
 #include "support/WindowTest.h"
 

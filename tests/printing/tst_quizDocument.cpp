@@ -1,3 +1,4 @@
+// ctest: half-busy cost 10
 #include "support/PrintChecks.h"
 #include "support/WindowTest.h"
 

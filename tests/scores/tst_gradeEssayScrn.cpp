@@ -1,3 +1,4 @@
+// ctest: waits
 #include "support/FolderListing.h"
 #include "support/WindowTest.h"
 
@@ -12,9 +13,9 @@
 #include "model/TakeQuiz.h"
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
-#include "start/StartScrn.h"
 #include "scores/dataFld.h"
 #include "scores/gradeEssayScrn.h"
+#include "start/StartScrn.h"
 #include "taking/resultsScrn.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// ctest: half-busy
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"
 #include "support/WindowTest.h"

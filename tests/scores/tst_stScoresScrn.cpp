@@ -1,3 +1,4 @@
+// ctest: waits
 #include "support/TestClock.h"
 #include "support/WindowTest.h"
 

@@ -1,3 +1,4 @@
+// ctest: waits
 // The program started a second time on the same data folder, as the program runs it
 // (runVendrel, in a process of its own): what it tells the user when the first copy
 // takes its documents, and when the first copy does not answer (stopped with SIGSTOP).

@@ -1,3 +1,4 @@
+// ctest: waits
 // The program's end after it has spoken, as the program runs (runVendrel, in a process of
 // its own) with a speech-dispatcher of the test's own: one that answers lets the speech
 // thread end and be joined, and the process ends as usual, its leak check included; one

@@ -1,3 +1,4 @@
+// ctest: waits cost 10
 #include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 // The web peers of the HTTP layer's own tests (tests/platform).

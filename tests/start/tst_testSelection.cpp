@@ -1,3 +1,4 @@
+// ctest: waits
 #include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 

@@ -1,3 +1,4 @@
+// ctest: waits
 #include "StyleTestKit.h"
 #include "app/StyleRecord.h"
 #include "controls/newCnvBtn.h"

@@ -1,3 +1,4 @@
+// ctest: half-busy
 // The results window's result e-mail against a real SMTP server (aiosmtpd) on
 // 127.0.0.1: what arrives, and each way the send can end.
 

@@ -1,5 +1,6 @@
-#include "support/WindowTest.h"
+// ctest: waits cost 9
 #include "start/SelectionSteps.h"
+#include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
 #include "app/DbFixture.h"
@@ -21,13 +22,13 @@
 #include "roster/nameListCtr.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
-#include "taking/preGradeRevScrn.h"
-#include "taking/resultsScrn.h"
-#include "taking/testScrn.h"
 #include "start/testSelectionScrn.h"
 #include "start/tsClass.h"
 #include "start/tsName.h"
 #include "start/tsTest.h"
+#include "taking/preGradeRevScrn.h"
+#include "taking/resultsScrn.h"
+#include "taking/testScrn.h"
 
 #include "QuizFiles.h"
 

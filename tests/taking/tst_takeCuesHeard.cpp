@@ -1,3 +1,4 @@
+// ctest: waits cost 35 full-stacks
 #include "support/SoundServer.h"
 #include "support/TestClock.h"
 #include "support/WindowTest.h"

@@ -1,3 +1,4 @@
+// ctest: waits cost 38 full-stacks
 #include "support/FastClock.h"
 #include "support/SoundServer.h"
 #include "support/Stalls.h"

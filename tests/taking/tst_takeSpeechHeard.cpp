@@ -1,3 +1,4 @@
+// ctest: waits cost 17 full-stacks
 #include "support/SoundServer.h"
 #include "support/WindowTest.h"
 

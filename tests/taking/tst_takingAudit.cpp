@@ -1,3 +1,4 @@
+// ctest: waits cost 9
 #include "support/TestClock.h"
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"

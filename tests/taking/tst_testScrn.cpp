@@ -1,3 +1,4 @@
+// ctest: half-busy cost 14
 #include "support/TestClock.h"
 #include "support/WindowTest.h"
 
