@@ -149,9 +149,11 @@ endfunction()
 #   configure reads (each test file is a configure dependency, so a changed line
 #   counts from the next build):
 #
-#     // ctest: [waits | half-busy | busy] [cost <seconds>] [shares <n>] [full-stacks]
+#     // ctest: waits | half-busy | busy [cost <seconds>] [shares <n>] [full-stacks]
 #
-#   the words in any order, each at most once; a file without the line is busy.
+#   the words in any order, each at most once, the class always among them: a test
+#   file without the line, or a line without its class, fails the configure, so that
+#   no new test is given a class that nobody chose.
 #     waits        it waits for most of its time: one slot of "waits", at the
 #                  normal priority
 #     half-busy    it computes for half to two thirds of its time: one slot of
@@ -216,14 +218,14 @@ function(vendrel_test_declaration where variable)
     message(FATAL_ERROR "${where}: \"${number}\" takes a whole number after it")
   endif()
   if(NOT class)
-    set(class busy)
+    message(FATAL_ERROR "${where}: the test's declaration names no class: waits, half-busy or busy")
   endif()
   set(${variable} ${class} ${cost} ${shares} ${full_stacks} PARENT_SCOPE)
 endfunction()
 
 # vendrel_read_test_declaration(<file> <variable>)
 #   Sets <variable> to the declaration of the test file <file>, from its line
-#   "// ctest: ..." (busy without one).
+#   "// ctest: ...", which every test file has.
 function(vendrel_read_test_declaration file variable)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
   set_property(DIRECTORY APPEND PROPERTY VENDREL_TEST_FILES ${file})
@@ -253,6 +255,9 @@ function(vendrel_read_test_declaration file variable)
       endif()
       string(REGEX MATCHALL "[^ \t]+" words "${CMAKE_MATCH_1}")
     endforeach()
+  else()
+    message(FATAL_ERROR "${file}: the test declares nothing; a line of it says what it is, such as "
+                        "\"// ctest: busy\" (Test declarations, cmake/Vendrel.cmake)")
   endif()
   vendrel_test_declaration("${where}" declaration ${words})
   set(${variable} ${declaration} PARENT_SCOPE)

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "app/App.h"
 #include "app/Globals.h"
 #include "app/vdrPrefs.h"

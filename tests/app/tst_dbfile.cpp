@@ -1,3 +1,4 @@
+// ctest: busy
 #include "DbFixture.h"
 #include "app/SqlDatabase.h"
 #include "support/TestBase.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "DbFixture.h"
 #include "support/TestBase.h"
 

@@ -1,3 +1,4 @@
+// ctest: busy
 // The outgoing e-mail settings of the preferences, handed to the SMTP client.
 
 #include "app/EmailSettings.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "app/App.h"
 #include "app/FileTypes1.h"
 #include "app/Globals.h"

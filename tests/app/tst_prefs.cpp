@@ -1,3 +1,4 @@
+// ctest: busy
 // The preferences object: grades, recent files, backups, defaults and the storage folders.
 
 #include "PrefsFixture.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 // The settings file: its layout, damaged files, the older file, the administrator password's
 // hash in field 6 and the clear passwords' home in the keyring.
 

@@ -1,3 +1,4 @@
+// ctest: busy
 // The preferences when no keyring answers: nothing asks it at start-up, the administrator
 // password still guards the program from the file's hash, and the clear passwords are kept
 // in memory only, never written to the file.

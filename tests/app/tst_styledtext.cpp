@@ -1,3 +1,4 @@
+// ctest: busy
 #include "app/StyledTextUtils.h"
 #include "support/TestBase.h"
 

@@ -1,4 +1,4 @@
-// ctest: shares 3 cost 55 full-stacks
+// ctest: busy shares 3 cost 55 full-stacks
 #include "platform/WebServers.h"
 #include "support/FrameAudit.h"
 #include "support/TestClock.h"

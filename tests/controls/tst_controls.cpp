@@ -1,3 +1,4 @@
+// ctest: busy
 #include "platform/Fonts.h"
 #include "support/TestBase.h"
 

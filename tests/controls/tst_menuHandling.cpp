@@ -1,3 +1,4 @@
+// ctest: busy
 #include "MenuTestBars.h"
 #include "support/TestBase.h"
 

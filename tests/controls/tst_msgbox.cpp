@@ -1,3 +1,4 @@
+// ctest: busy
 #include "app/Globals.h"
 #include "controls/MsgBoxPrompter.h"
 #include "controls/newCnvBtn.h"

@@ -1,4 +1,4 @@
-// ctest: cost 14
+// ctest: busy cost 14
 #include "support/WindowTest.h"
 
 #include "EditorWindow.h"

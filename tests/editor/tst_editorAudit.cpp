@@ -1,4 +1,4 @@
-// ctest: cost 25 full-stacks
+// ctest: busy cost 25 full-stacks
 #include "support/WindowAudit.h"
 #include "support/WindowOpenings.h"
 #include "support/WindowTest.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 // The windows that belong to another window, under a real window manager (openbox,
 // started by this program on its own X server): the printed document window, modal
 // to the quiz editor, can be neither lost nor left behind; the floating windows (the

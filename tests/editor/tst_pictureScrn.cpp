@@ -1,4 +1,4 @@
-// ctest: cost 21 full-stacks
+// ctest: busy cost 21 full-stacks
 #include "support/WindowTest.h"
 
 #include "app/App.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 // The sample catalogue entry window: the entry of a quiz with a category set and
 // media, read back by QXmlStreamReader and by xmllint; the names an address
 // cannot carry stop it with an alert and keep the last entry; without a quiz

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "QuizBytes.h"
 #include "support/TestBase.h"
 

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "QuizFixture.h"
 #include "support/TestBase.h"
 

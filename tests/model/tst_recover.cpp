@@ -1,3 +1,4 @@
+// ctest: busy
 #include "../app/DbFixture.h"
 #include "app/App.h"
 #include "model/PrevVersData.h"

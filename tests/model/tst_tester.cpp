@@ -1,3 +1,4 @@
+// ctest: busy
 #include "TakeQuiz.h"
 #include "support/TestBase.h"
 #include "support/TestClock.h"

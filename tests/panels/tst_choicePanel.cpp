@@ -1,3 +1,4 @@
+// ctest: busy
 #include "ChoiceHost.h"
 #include "MediaFixture.h"
 #include "controls/newCnvBtn.h"

@@ -1,4 +1,4 @@
-// ctest: cost 14 full-stacks
+// ctest: busy cost 14 full-stacks
 #include "ChoiceHost.h"
 #include "MediaFixture.h"
 #include "controls/PlusMinusContainer.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "MediaFixture.h"
 #include "controls/newCnvBtn.h"
 #include "panels/ExplCtr.h"

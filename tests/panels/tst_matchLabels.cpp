@@ -1,3 +1,4 @@
+// ctest: busy
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
 #include "panels/MatchGroupStore.h"

@@ -1,4 +1,4 @@
-// ctest: full-stacks
+// ctest: busy full-stacks
 #include "MediaFixture.h"
 #include "panels/MediaFiles.h"
 #include "panels/mediaManager.h"

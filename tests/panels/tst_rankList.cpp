@@ -1,3 +1,4 @@
+// ctest: busy
 #include "MediaFixture.h"
 #include "controls/PlusMinusContainer.h"
 #include "panels/RankListBox.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "MediaFixture.h"
 #include "controls/myURLLabel.h"
 #include "controls/newCnvBtn.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "MediaFixture.h"
 #include "panels/WebAddress.h"
 #include "panels/addURLScrn.h"

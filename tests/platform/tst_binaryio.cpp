@@ -1,3 +1,4 @@
+// ctest: busy
 // The binary reader and writer every file of the program goes through: the byte
 // layout of each field, counts checked against the bytes left, reads through a
 // device, texts cut at a character boundary and writes a device refuses.

@@ -1,3 +1,4 @@
+// ctest: busy
 // The keyring wrapper against the desktop's real Secret Service.
 
 #include "platform/credentials/CredentialStore.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "platform/Errors.h"
 #include "support/TestBase.h"
 

@@ -1,3 +1,4 @@
+// ctest: busy
 // Files made with their permissions from the moment they exist.
 
 #include "platform/FileModes.h"

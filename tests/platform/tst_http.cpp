@@ -1,4 +1,4 @@
-// ctest: cost 10
+// ctest: busy cost 10
 // The HTTP layer against a real `python3 -m http.server`, and against sockets
 // of the test's own for the failures a real server does not make on demand.
 

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "platform/PageSetup.h"
 #include "platform/widgets/ControlTable.h"
 #include "support/TestBase.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 // The sanitizer build's leak check at a process's end, as every test runs it: a library
 // opened after start whose thread-local block lies where clang 14's runtime misread it
 // must not end the check in a crash, and a lost block is still reported.

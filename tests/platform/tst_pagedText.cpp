@@ -1,3 +1,4 @@
+// ctest: busy
 #include "support/PrintChecks.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 // The dialog seam: what the strict scripted prompter refuses, and the widget
 // prompter's own dialogs (folder chooser, print dialog) driven offscreen.
 

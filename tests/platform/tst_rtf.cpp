@@ -1,3 +1,4 @@
+// ctest: busy
 #include "support/TestBase.h"
 
 #include "platform/rtf/Rtf.h"

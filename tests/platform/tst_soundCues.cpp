@@ -1,3 +1,4 @@
+// ctest: busy
 #include "platform/SoundCues.h"
 #include "support/SoundServer.h"
 #include "support/TestBase.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "platform/spelling/SpellChecker.h"
 #include "platform/spelling/SpellHighlighter.h"
 #include "support/TestBase.h"

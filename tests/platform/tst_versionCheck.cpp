@@ -1,3 +1,4 @@
+// ctest: busy
 // The update check's reading of the version file, against a real `python3 -m http.server`.
 
 #include "WebServers.h"

@@ -1,4 +1,4 @@
-// ctest: cost 17
+// ctest: busy cost 17
 #include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "support/WindowAudit.h"
 #include "support/WindowTest.h"
 

@@ -1,3 +1,4 @@
+// ctest: busy
 // The program's own start, run in this process as the program runs it (runVendrel):
 // what comes before the start window first shows, and a password hashed by the program
 // as it is linked. The test functions run inside the program's event loop.

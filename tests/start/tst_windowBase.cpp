@@ -1,3 +1,4 @@
+// ctest: busy
 #include "support/WindowTest.h"
 
 #include "app/App.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "styles/PaletteCell.h"
 #include "styles/specCharPallet.h"
 #include "support/Screenshot.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "StyleTestKit.h"
 #include "app/MacroSet.h"
 #include "platform/widgets/Canvas.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "app/MacroSet.h"
 #include "app/StyleRecord.h"
 #include "app/vdrPrefs.h"

@@ -1,3 +1,4 @@
+// ctest: busy
 #include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
