@@ -8,6 +8,8 @@
 
 #include "../BenchCore.h"
 #include "platform/http/HttpClient.h"
+// The tests' wait for a request's outcome.
+#include "../../tests/support/HttpWait.h"
 // The hostile server of the HTTP layer's tests.
 #include "../../tests/platform/WebServers.h"
 
@@ -99,7 +101,7 @@ Figures layerDownload(quint16 port, const QString &path)
     HttpClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
     const double base = residentMB();
     HttpResult result;
-    f.ms = Bench::msOf([&] { result = client.downloadSync(QUrl(QStringLiteral("/Media/lecture.mp4")), path); });
+    f.ms = Bench::msOf([&] { result = HttpWait::download(client, QUrl(QStringLiteral("/Media/lecture.mp4")), path); });
     f.peakMB = Bench::peakMemoryMB() - base;
     f.bytes = QFileInfo(path).size();
     f.outcome = result.ok() ? QStringLiteral("whole") : result.describe();

@@ -61,12 +61,6 @@ QString indexLB::CellTag(int row, int column) const
     return item ? item->data(column, Qt::UserRole).toString() : QString();
 }
 
-bool indexLB::CellBold(int row, int column) const
-{
-    const QTreeWidgetItem *item = topLevelItem(row);
-    return item && item->font(column).bold();
-}
-
 int indexLB::rowHeight() const
 {
     if (topLevelItemCount() > 0) {

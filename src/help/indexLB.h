@@ -16,8 +16,6 @@ public:
     virtual void populateMe(const QStringList &items);
     // The tag of a cell (the page of its row); empty for a row the list lacks.
     QString CellTag(int row, int column = 0) const;
-    // Whether a cell is bold.
-    bool CellBold(int row, int column = 0) const;
     // The height of a row, also that of the empty rows below the last entry.
     int rowHeight() const;
 

@@ -49,7 +49,7 @@ void TestHelpIndex::rowsAsBuilt()
         const QString title = entry.section(u',', 0, 0);
         const bool section = sections.contains(row);
         QCOMPARE(list->Cell(row, 0), section ? title : QStringLiteral("   ") + title);
-        QCOMPARE(list->CellBold(row), section);
+        QCOMPARE(list->topLevelItem(row)->font(0).bold(), section);
         QCOMPARE(list->CellTag(row), section ? QStringLiteral("folder") : entry.section(u',', 1, 1));
         QCOMPARE(section, title.endsWith(u':'));
     }

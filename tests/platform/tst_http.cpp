@@ -5,6 +5,7 @@
 #include "WebServers.h"
 #include "platform/FileModes.h"
 #include "platform/http/HttpClient.h"
+#include "support/HttpWait.h"
 #include "support/TestBase.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ private Q_SLOTS:
     void textGet()
     {
         HttpClient client(web.url());
-        const HttpResult r = client.getSync(QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
+        const HttpResult r = HttpWait::get(client, QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
         QVERIFY2(r.ok(), qPrintable(r.errorString));
         QCOMPARE(r.status, 200);
         QCOMPARE(r.text(), QStringLiteral("20200\nNew: pictures\n"));
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QFETCH(int, error);
         QFETCH(int, status);
         HttpClient client(web.url());
-        const HttpResult r = client.getSync(QUrl(path));
+        const HttpResult r = HttpWait::get(client, QUrl(path));
         QCOMPARE(int(r.error), error);
         QCOMPARE(r.status, status);
         QVERIFY(r.body.isEmpty());
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void noServer()
     {
         HttpClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(freePort())));
-        const HttpResult r = client.getSync(QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
+        const HttpResult r = HttpWait::get(client, QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
         QCOMPARE(r.error, HttpResult::ConnectionRefused);
         QCOMPARE(r.status, 0);
     }
@@ -111,13 +112,14 @@ private Q_SLOTS:
         client.setTransferTimeout(300);
         QElapsedTimer clock;
         clock.start();
-        const HttpResult r = client.getSync(QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
+        const HttpResult r = HttpWait::get(client, QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt")));
         QCOMPARE(r.error, HttpResult::TimedOut);
         QCOMPARE(silent.connections(), 1);
         QVERIFY(clock.elapsed() < 5000);
         // A download from it ends alike once its window passes without a byte.
         QTemporaryDir folder;
-        const HttpResult d = client.downloadSync(QUrl(QStringLiteral("/Media/mars.png")), folder.filePath("mars.png"));
+        const HttpResult d =
+            HttpWait::download(client, QUrl(QStringLiteral("/Media/mars.png")), folder.filePath("mars.png"));
         QVERIFY2(d.error == HttpResult::TimedOut, qPrintable(d.errorString));
         QCOMPARE(d.describe(), QStringLiteral("The server did not answer in time."));
         QCOMPARE(filesIn(folder.path()), QStringList());
@@ -250,10 +252,10 @@ private Q_SLOTS:
                          .replace(QStringLiteral("{web}"), QString::number(web.port()))
                          .replace(QStringLiteral("{other}"), QString::number(other.port())));
         QVERIFY(!client.isAllowed(u));
-        const HttpResult r = client.getSync(u);
+        const HttpResult r = HttpWait::get(client, u);
         QCOMPARE(r.error, HttpResult::Refused);
         QVERIFY(r.code() != 0);
-        const HttpResult d = client.downloadSync(u, target);
+        const HttpResult d = HttpWait::download(client, u, target);
         QCOMPARE(d.error, HttpResult::Refused);
         QCOMPARE(readAll(target), oldBytes);
         QTest::qWait(50);
@@ -264,14 +266,14 @@ private Q_SLOTS:
     {
         HttpClient client(web.url());
         // http.server sends a folder without its slash to the folder: same host, followed.
-        const HttpResult within = client.getSync(QUrl(QStringLiteral("/VDR")));
+        const HttpResult within = HttpWait::get(client, QUrl(QStringLiteral("/VDR")));
         QVERIFY2(within.ok(), qPrintable(within.errorString));
         QVERIFY(within.text().contains(QStringLiteral("vdrNewVersInfo.txt")));
 
         RawServer away("HTTP/1.1 302 Found\r\nLocation: http://localhost:" + QByteArray::number(web.port()) +
                        "/VDR/vdrNewVersInfo.txt\r\nContent-Length: 0\r\n\r\n");
         HttpClient toAway(away.url());
-        const HttpResult r = toAway.downloadSync(QUrl(QStringLiteral("/sample.vdr2")), target);
+        const HttpResult r = HttpWait::download(toAway, QUrl(QStringLiteral("/sample.vdr2")), target);
         QCOMPARE(r.error, HttpResult::RedirectRefused);
         QCOMPARE(readAll(target), oldBytes);
     }
@@ -299,7 +301,7 @@ private Q_SLOTS:
         QVERIFY(
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         HttpClient client(web.url());
-        const HttpResult r = client.downloadSync(QUrl(QStringLiteral("/samples/big.vdr2")), target);
+        const HttpResult r = HttpWait::download(client, QUrl(QStringLiteral("/samples/big.vdr2")), target);
         QVERIFY(r.ok());
         // Without permissions asked for, the file keeps the older one's.
         QCOMPARE(QFileInfo(target).permissions() & 0x0077, QFile::ReadGroup | QFile::ReadOther);
@@ -327,7 +329,7 @@ private Q_SLOTS:
         QFETCH(int, error);
         RawServer server(reply);
         HttpClient client(server.url());
-        const HttpResult r = client.downloadSync(QUrl(QStringLiteral("/sample.vdr2")), target);
+        const HttpResult r = HttpWait::download(client, QUrl(QStringLiteral("/sample.vdr2")), target);
         QCOMPARE(int(r.error), error);
         QCOMPARE(readAll(target), oldBytes);
         QCOMPARE(filesIn(downloads.path()), QStringList{"sample.vdr2"});
@@ -353,8 +355,8 @@ private Q_SLOTS:
     void downloadIntoAFolderThatCannotBeWritten()
     {
         HttpClient client(web.url());
-        const HttpResult r = client.downloadSync(QUrl(QStringLiteral("/samples/big.vdr2")),
-                                                 downloads.path() + QStringLiteral("/no such folder/big.vdr2"));
+        const HttpResult r = HttpWait::download(client, QUrl(QStringLiteral("/samples/big.vdr2")),
+                                                downloads.path() + QStringLiteral("/no such folder/big.vdr2"));
         QCOMPARE(r.error, HttpResult::FileError);
         QVERIFY(!r.errorString.isEmpty());
     }
@@ -365,7 +367,7 @@ private Q_SLOTS:
         qputenv("VENDREL_SERVER_URL", web.url().toString().toUtf8());
         QCOMPARE(HttpClient::serverUrl(), web.url());
         HttpClient client;
-        QVERIFY(client.getSync(QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt"))).ok());
+        QVERIFY(HttpWait::get(client, QUrl(QStringLiteral("/VDR/vdrNewVersInfo.txt"))).ok());
         qunsetenv("VENDREL_SERVER_URL");
         QVERIFY(HttpClient::serverUrl().isValid()); // the build's default
         QVERIFY(HttpClient::serverUrl() != web.url());

@@ -5,6 +5,7 @@
 #include "platform/SmtpPeer.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/SmtpClient.h"
+#include "support/DamagedCurl.h"
 #include "support/TestBase.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,8 @@ namespace {
 const QString kSender = QStringLiteral("mary.teacher@school.example.org");
 const QString kRecipient = QStringLiteral("results@school.example.org");
 const QString kPassword = QStringLiteral("Pässwört 42");
+// Set in a copy of this program that runs beside a damaged libcurl: the folder that holds it.
+const char *const kDamagedFolder = "VENDREL_DAMAGED_CURL";
 const QString kNoTlsReason =
     QStringLiteral("The mail server offers no secure connection, so the password was not sent.");
 
@@ -352,6 +355,31 @@ private Q_SLOTS:
         const SmtpResult result = sendUnitResults(client);
         QCOMPARE(result.outcome, Outcome::Failed);
         QCOMPARE(result.text, QStringLiteral("The mail server could not be reached."));
+    }
+
+    // A libcurl that is there but is no library is told in the loader's words, not
+    // as a file that is missing.
+    void mailLibraryThatWillNotLoad()
+    {
+        const QString folder = qEnvironmentVariable(kDamagedFolder);
+        if (folder.isEmpty()) {
+            QTemporaryDir damaged;
+            QVERIFY(DamagedCurl::write(damaged.path(), DamagedCurl::Damage::NoLibrary));
+            QProcess copy;
+            DamagedCurl::rerun(copy, damaged.path(), QStringLiteral("mailLibraryThatWillNotLoad"), kDamagedFolder,
+                               damaged.path());
+            const QByteArray said = copy.readAll();
+            QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, said.constData());
+            QVERIFY2(said.contains("PASS   : TestSmtp::mailLibraryThatWillNotLoad()"), said.constData());
+            return;
+        }
+        SmtpClient client;
+        client.setServer(QStringLiteral("127.0.0.1"));
+        client.setPort(9); // never reached: the library fails first
+        const SmtpResult result = sendUnitResults(client);
+        QCOMPARE(result.outcome, Outcome::Failed);
+        QCOMPARE(result.text, QStringLiteral("The mail could not be sent (%1: invalid ELF header).")
+                                  .arg(QDir(folder).filePath(QLatin1String(CurlLibrary::kFileName))));
     }
 
     // A cancel ends a send that is waiting on the server at once, and is its only report.

@@ -4,6 +4,7 @@
 #include "WebServers.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/VersionCheck.h"
+#include "support/HttpWait.h"
 #include "support/TestBase.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,7 @@ private Q_SLOTS:
             web.put(VersionCheck::infoPath().mid(1), file);
         HttpClient client(web.url());
         VersionCheck check(kRunning, &client);
-        const Result r = check.checkSync();
+        const Result r = HttpWait::check(check);
         QCOMPARE(int(r.outcome), outcome);
         QCOMPARE(int(r.failure), failure);
         QCOMPARE(int(r.newest), newest);

@@ -13,6 +13,7 @@
 #include "model/vdrQuiz.h"
 #include "platform/Speaker.h"
 #include "platform/rtf/Rtf.h"
+#include "support/DamagedCurl.h"
 #include "support/PrintChecks.h"
 #include "taking/resultsScrn.h"
 
@@ -146,6 +147,9 @@ private Q_SLOTS:
     void failedStoreSaysSo();
     void busyDatabaseTryAgain();
     void emailNotice();
+    void gradingLoadsNoMailLibrary();
+    void takeStoredBesideADamagedMailLibrary_data();
+    void takeStoredBesideADamagedMailLibrary();
     void categoryReportCountsTheTake();
     void officialSheetPrinted();
     void savedMissesWholeGroups();
@@ -465,6 +469,48 @@ void TestResultsScrn::emailNotice()
                  QStringList({QStringLiteral("Saving your score..."), kSaved, unable, kCompleted}).join(u'\n'));
         QVERIFY(!w->cancelEmailBtn()->isVisible());
     });
+}
+
+void TestResultsScrn::gradingLoadsNoMailLibrary()
+{
+    // A quiz without a results address sends nothing, so nothing of the mail is loaded.
+    gradeTake(makeQuiz(QStringLiteral("00")), {}, {2});
+    showResults(true, [&](resultsScrn *w) {
+        QVERIFY(w->noticeFld()->toPlainText().contains(kSaved));
+        click(w->closeBtn());
+    });
+    QCOMPARE(scoreRows(), QStringLiteral("1|12|1|Unit 3|Ann Lee|Room 4|1 of 2|2"));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QByteArrayList curl;
+    bool qtSeen = false;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        qtSeen = qtSeen || line.contains("/libQt6Core");
+        if (line.contains("/libcurl"))
+            curl << line;
+    }
+    QVERIFY(qtSeen); // the maps name the libraries loaded
+    QVERIFY2(curl.isEmpty(), curl.join('\n').constData());
+}
+
+void TestResultsScrn::takeStoredBesideADamagedMailLibrary_data()
+{
+    QTest::addColumn<DamagedCurl::Damage>("damage");
+    // Loading this one ends the process inside the loader.
+    QTest::newRow("libcurl cut short") << DamagedCurl::Damage::CutShort;
+    QTest::newRow("no library under libcurl's name") << DamagedCurl::Damage::NoLibrary;
+}
+
+void TestResultsScrn::takeStoredBesideADamagedMailLibrary()
+{
+    QFETCH(DamagedCurl::Damage, damage);
+    QTemporaryDir folder;
+    QVERIFY(DamagedCurl::write(folder.path(), damage));
+    QProcess copy;
+    DamagedCurl::rerun(copy, folder.path(), QStringLiteral("gradingLoadsNoMailLibrary"));
+    const QByteArray said = copy.readAll();
+    QVERIFY2(copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0, said.constData());
+    QVERIFY2(said.contains("PASS   : TestResultsScrn::gradingLoadsNoMailLibrary()"), said.constData());
 }
 
 void TestResultsScrn::categoryReportCountsTheTake()

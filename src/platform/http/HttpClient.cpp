@@ -1,9 +1,6 @@
 #include "platform/http/HttpClient.h"
 #include "platform/http/ServerDefault.h"
 
-#include <QEventLoop>
-#include <QPointer>
-
 namespace {
 // The port a URL reaches: its own, or its scheme's when none is written.
 int effectivePort(const QUrl &u)
@@ -71,28 +68,4 @@ HttpRequest *HttpClient::get(const QUrl &url)
 HttpRequest *HttpClient::download(const QUrl &url, const QString &path, QFileDevice::Permissions permissions)
 {
     return startRequest(url, path, permissions);
-}
-
-HttpResult HttpClient::wait(HttpRequest *request)
-{
-    HttpResult out;
-    QEventLoop loop;
-    QPointer<HttpRequest> guard(request);
-    connect(request, &HttpRequest::finished, &loop, [&](const HttpResult &r) {
-        out = r;
-        loop.quit();
-    });
-    if (guard && !guard->isFinished())
-        loop.exec();
-    return out;
-}
-
-HttpResult HttpClient::getSync(const QUrl &url)
-{
-    return wait(get(url));
-}
-
-HttpResult HttpClient::downloadSync(const QUrl &url, const QString &path)
-{
-    return wait(download(url, path));
 }

@@ -12,8 +12,7 @@
 // the configured server only (http or https, its host and port; anything else
 // is refused unsent), with connection and transfer time-outs, redirects kept on
 // that host, and any reply other than 2xx a failure. Each request reports
-// through its HttpRequest's finished signal; the *Sync calls wait for it in a
-// local event loop, for callers that cannot go on without the answer.
+// through its HttpRequest's finished signal.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -64,14 +63,8 @@ public:
     // without, the process's default.
     HttpRequest *download(const QUrl &url, const QString &path, QFileDevice::Permissions permissions = {});
 
-    // get, waiting for the outcome.
-    HttpResult getSync(const QUrl &url);
-    // download, waiting for the outcome.
-    HttpResult downloadSync(const QUrl &url, const QString &path);
-
 private:
     HttpRequest *startRequest(const QUrl &url, const QString &path, QFileDevice::Permissions permissions);
-    static HttpResult wait(HttpRequest *request);
 
     QUrl m_server;
     HttpRequest::Limits m_limits;

@@ -42,11 +42,6 @@ void VersionCheck::start()
             [this](const HttpResult &reply) { Q_EMIT finished(evaluate(reply, m_running)); });
 }
 
-VersionCheck::Result VersionCheck::checkSync()
-{
-    return evaluate(m_client->getSync(QUrl(infoPath())), m_running);
-}
-
 std::optional<quint16> VersionCheck::parseVersion(const QString &line)
 {
     static const QRegularExpression version(QStringLiteral("^\\s*(\\d+)(?:\\s.*)?$"));

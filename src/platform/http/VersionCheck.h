@@ -58,8 +58,6 @@ public:
 
     // Sends the request; finished follows through the event loop.
     void start();
-    // Sends the request and waits for its outcome.
-    Result checkSync();
 
     // What reply means for running.
     static Result evaluate(const HttpResult &reply, quint16 running);

@@ -1,6 +1,6 @@
 #include "platform/mail/CurlLibrary.h"
 
-#include <QLibrary>
+#include <dlfcn.h>
 
 namespace {
 
@@ -12,15 +12,20 @@ struct Loaded
 
     Loaded()
     {
-        // Never unloaded: libcurl keeps global state for the rest of the run.
-        static QLibrary library(QStringLiteral("curl"), 4);
-        if (!library.load()) {
-            why = library.errorString();
+        // Opened by its one name rather than through QLibrary, which tries several
+        // names in turn and reports the last one's failure ("No such file"), hiding
+        // why a libcurl that is there would not load. Never closed: libcurl keeps
+        // global state for the rest of the run.
+        void *library = dlopen(CurlLibrary::kFileName, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char *error = dlerror();
+            why = error ? QString::fromLocal8Bit(error)
+                        : QStringLiteral("%1 could not be loaded").arg(QLatin1String(CurlLibrary::kFileName));
             return;
         }
         bool all = true;
         const auto resolve = [&](auto &function, const char *name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
             all = all && function;
         };
         resolve(api.global_init, "curl_global_init");

@@ -198,8 +198,6 @@ struct SmtpCallbacks
 
 SmtpClient::SmtpClient(QObject *parent) : QObject(parent)
 {
-    if (const CurlLibrary *curl = CurlLibrary::get())
-        m_multi = curl->multi_init();
     // A send under way when the program quits goes no further, and its worker is joined:
     // the window that owns the client may outlive the application's end.
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -274,7 +272,7 @@ void SmtpClient::startWorker()
     else if (host.isEmpty())
         s.problem = QStringLiteral("The outgoing mail server's name is not valid.");
     else if (!m_multi)
-        s.problem = QStringLiteral("The mail could not be sent (out of memory).");
+        s.problem = openMulti();
     s.implicitTls = m_security == Security::ImplicitTls || (m_security == Security::FromPort && m_port == 465);
     s.url = (s.implicitTls ? "smtps://" : "smtp://") + host + ':' + QByteArray::number(m_port);
     s.user = m_user.toUtf8();
@@ -290,6 +288,18 @@ void SmtpClient::startWorker()
     m_cancel = false;
     m_greeted = false;
     m_worker = std::thread([this, s] { work(s); });
+}
+
+QString SmtpClient::openMulti()
+{
+    // libcurl is loaded here, at the first send, not when the client is made: the
+    // windows that send make their client before the work they report is stored.
+    QString why;
+    const CurlLibrary *curl = CurlLibrary::get(&why);
+    if (!curl)
+        return QStringLiteral("The mail could not be sent (%1).").arg(why);
+    m_multi = curl->multi_init();
+    return m_multi ? QString() : QStringLiteral("The mail could not be sent (out of memory).");
 }
 
 void SmtpClient::work(const Settings &settings)
@@ -324,13 +334,7 @@ SmtpResult SmtpClient::sendOne(const Settings &settings, const MailMessage &mess
     Transfer t;
     t.client = this;
     t.wire = message.toWire(QDateTime::currentDateTime());
-    QString missing;
-    const CurlLibrary *curl = CurlLibrary::get(&missing);
-    if (!curl || !m_multi) {
-        result.text =
-            QStringLiteral("The mail could not be sent (%1).").arg(curl ? QStringLiteral("out of memory") : missing);
-        return result;
-    }
+    const CurlLibrary *curl = CurlLibrary::get(); // loaded: the send started with a multi handle
     CURL *easy = curl->easy_init();
     if (!easy) {
         result.text = QStringLiteral("The mail could not be sent (out of memory).");

@@ -15,9 +15,10 @@ typedef void CURLM;
 
 // Sends e-mail through an SMTP server with libcurl, on a worker thread of its
 // own: send() returns at once and the ending comes back on the interface thread
-// as one finished() report. A password is only ever sent over TLS (STARTTLS or
-// SMTPS) to a server whose certificate and host name check out; the client never
-// logs. Destroying the client during a send cancels it and waits for the worker.
+// as one finished() report. libcurl is loaded at the first send, not before. A
+// password is only ever sent over TLS (STARTTLS or SMTPS) to a server whose
+// certificate and host name check out; the client never logs. Destroying the
+// client during a send cancels it and waits for the worker.
 class SmtpClient : public QObject
 {
     Q_OBJECT
@@ -75,6 +76,9 @@ private:
     struct Transfer;
 
     void startWorker();
+    // Loads libcurl when no send has yet and makes the multi handle; the reason
+    // no send can start, or empty.
+    QString openMulti();
     // Makes the worker stop: the cancel flag, the open sockets shut, the worker woken.
     void stopTransfer();
     void work(const Settings &settings);
