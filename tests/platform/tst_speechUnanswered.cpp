@@ -41,7 +41,9 @@ qint64 longestHold(const std::function<void()> &watch)
 
 // A speech-dispatcher that stops answering holds neither the window nor the quit: the
 // speaker hands its phrases over without waiting, gives up on a connection that never
-// comes, and the program's quit waits at most a second for the synthesiser.
+// comes, and the program's quit waits at most a second for the synthesiser. Each case
+// has a stand-in of its own on the same socket, which the speaker finds once the one
+// before has gone.
 class TestSpeechUnanswered : public QObject
 {
     Q_OBJECT
@@ -70,8 +72,6 @@ private Q_SLOTS:
         m_finished.notify_all();
         m_watchdog.join();
     }
-    void init() { Speaker::instance().reopenEngine(); }
-
     // Nothing answers the connection: the speaker is silent within its limit.
     void connectionNeverAnswered()
     {
@@ -97,8 +97,16 @@ private Q_SLOTS:
         SpeechDispatcherStandIn dispatcher(m_socket, QByteArray("SPEAK"));
         Speaker &speaker = Speaker::instance();
         const qint64 held = longestHold([&] {
-            speaker.say(QStringLiteral("Question number 1"));
-            QVERIFY(SoundServer::waitFor([&] { return dispatcher.heard.contains("SPEAK"); }, 5000));
+            // The speaker looks for a speech-dispatcher again at most every few seconds, and a
+            // phrase said before then ends at once: the first question is said again as it
+            // ends, as a student moving on would, until this one takes it.
+            QVERIFY(SoundServer::waitFor(
+                [&] {
+                    if (!speaker.isSpeaking())
+                        speaker.say(QStringLiteral("Question number 1"));
+                    return dispatcher.heard.contains("SPEAK");
+                },
+                15000));
             speaker.interrupt(QStringLiteral("Question number 2"));
             speaker.stop();
             // Its stop never reported, the speaker is free again after a moment.
