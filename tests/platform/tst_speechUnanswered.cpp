@@ -90,6 +90,21 @@ private Q_SLOTS:
         QVERIFY(dispatcher.heard.size() == 1 && dispatcher.heard.first().startsWith("SET SELF CLIENT_NAME"));
     }
 
+    // speech-dispatcher crashes as it takes a phrase, and another takes its place: the
+    // phrase ends, and the next goes to the new one.
+    void hangUpAsAPhraseIsTaken()
+    {
+        Speaker &speaker = Speaker::instance();
+        {
+            SpeechDispatcherStandIn crashing(m_socket, QByteArray("SPEAK"), SpeechDispatcherStandIn::HangsUp);
+            QVERIFY(sayUntilTaken(crashing, QStringLiteral("Question number 1")));
+            QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 3000));
+        }
+        SpeechDispatcherStandIn dispatcher(m_socket, QByteArray());
+        speaker.say(QStringLiteral("Question number 2"));
+        QVERIFY(SoundServer::waitFor([&] { return dispatcher.heard.contains("SPEAK"); }, 5000));
+    }
+
     // Connected, speech-dispatcher falls silent at the first phrase: moving on, stopping
     // and quitting go on as if it had answered.
     void silentOnceAskedToSpeak()
@@ -97,16 +112,7 @@ private Q_SLOTS:
         SpeechDispatcherStandIn dispatcher(m_socket, QByteArray("SPEAK"));
         Speaker &speaker = Speaker::instance();
         const qint64 held = longestHold([&] {
-            // The speaker looks for a speech-dispatcher again at most every few seconds, and a
-            // phrase said before then ends at once: the first question is said again as it
-            // ends, as a student moving on would, until this one takes it.
-            QVERIFY(SoundServer::waitFor(
-                [&] {
-                    if (!speaker.isSpeaking())
-                        speaker.say(QStringLiteral("Question number 1"));
-                    return dispatcher.heard.contains("SPEAK");
-                },
-                15000));
+            QVERIFY(sayUntilTaken(dispatcher, QStringLiteral("Question number 1")));
             speaker.interrupt(QStringLiteral("Question number 2"));
             speaker.stop();
             // Its stop never reported, the speaker is free again after a moment.
@@ -127,6 +133,21 @@ private Q_SLOTS:
     }
 
 private:
+    // The speaker looks for a speech-dispatcher again at most every few seconds, and a
+    // phrase said before then ends at once: text is said again as it ends, as a student
+    // moving on would, until dispatcher has taken it.
+    static bool sayUntilTaken(const SpeechDispatcherStandIn &dispatcher, const QString &text)
+    {
+        Speaker &speaker = Speaker::instance();
+        return SoundServer::waitFor(
+            [&] {
+                if (!speaker.isSpeaking())
+                    speaker.say(text);
+                return dispatcher.heard.contains("SPEAK");
+            },
+            15000);
+    }
+
     QTemporaryDir m_dir;
     QString m_socket;
     std::thread m_watchdog;
