@@ -60,21 +60,12 @@ bool Speaker::endEngine(std::chrono::milliseconds limit)
     m_queue.clear();
     m_busy = false;
     m_stopGuard.stop();
-    // Those let go of earlier are asked once more; the one in use now once.
-    std::erase_if(m_waitingToEnd, [limit](SpeechEngine *e) {
-        if (!e->end(limit))
-            return false;
-        delete e;
+    if (!m_engine || m_engine->end(limit)) {
+        m_engine.reset();
         return true;
-    });
-    if (m_engine) {
-        if (m_engine->end(limit))
-            m_engine.reset();
-        else
-            m_waitingToEnd.push_back(m_engine.release());
     }
-    m_engineFailed = false;
-    return m_waitingToEnd.empty();
+    // Its thread still waits for the synthesiser and names the engine, which stays.
+    return false;
 }
 
 Speaker::Speaker()
@@ -97,25 +88,14 @@ void Speaker::setRecording(bool on)
     m_stopGuard.stop();
 }
 
-void Speaker::reopenEngine()
-{
-    endEngine(kEndLimit);
-}
-
 bool Speaker::ensureEngine()
 {
-    if (m_engine)
-        return !m_engineFailed;
-    if (m_engineFailed)
-        return false;
-    m_engine = openSpeechEngine(this);
     if (!m_engine) {
-        m_engineFailed = true;
-        return false;
+        m_engine = openSpeechEngine(this);
+        if (m_engine)
+            m_engine->done = [this] { engineDone(); };
     }
-    m_engine->done = [this] { engineDone(); };
-    m_engine->lost = [this] { engineLost(); };
-    return true;
+    return m_engine != nullptr;
 }
 
 void Speaker::say(const QString &text)
@@ -151,7 +131,7 @@ void Speaker::stopForQuit()
     m_queue.clear();
     m_stopGuard.stop();
     // Also when nothing is busy here: a phrase given up on may still be heard.
-    if (m_engine && !m_engineFailed)
+    if (m_engine)
         m_engine->cancelAndWait(kQuitLimit);
     m_busy = false;
 }
@@ -179,18 +159,9 @@ void Speaker::engineDone()
     speakNext();
 }
 
-void Speaker::engineLost()
-{
-    // No synthesiser after all: silence from here on, never an error.
-    m_engineFailed = true;
-    m_stopGuard.stop();
-    m_queue.clear();
-    m_busy = false;
-}
-
 void Speaker::speakNext()
 {
-    while (m_engine && !m_engineFailed && !m_queue.isEmpty()) {
+    while (m_engine && !m_queue.isEmpty()) {
         const QString text = engineText(m_queue.takeFirst());
         if (text.isEmpty())
             continue;

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <memory>
-#include <vector>
 
 class SpeechEngine;
 
@@ -15,7 +14,8 @@ class SpeechEngine;
 // Qt's default synthesiser unless that is speech-dispatcher as well. The engine
 // is made on first use and reached without waiting, so neither start-up nor a
 // synthesiser that is slow or stuck holds the window; with no engine the program
-// is silent, never in error. Each phrase goes to the engine once the one before
+// is silent, never in error, and a speech-dispatcher that was missing or went away
+// is heard again once one answers. Each phrase goes to the engine once the one before
 // it has ended or been stopped; a line break in a phrase is heard as a pause.
 // When the program quits, what is being spoken stops with it; when the process
 // ends, the engine's thread is joined (endOfRun).
@@ -41,8 +41,6 @@ public:
     const QStringList &spoken() const { return m_spoken; }
     // How many times stop was called while recording (an interrupt is not counted).
     int stops() const { return m_stops; }
-    // Lets go of the engine, found or given up on: the next phrase opens a new one (tests).
-    void reopenEngine();
 
     // How long the end of a run waits for speech-dispatcher to let the engine's thread end.
     static constexpr std::chrono::milliseconds kEndLimit{2000};
@@ -63,17 +61,12 @@ private:
     bool ensureEngine();
     void speakNext();
     void engineDone();
-    void engineLost();
     // The program is quitting: stops speaking, waiting a little for the synthesiser to hear it.
     void stopForQuit();
     // Ends the engine and joins its thread; false when its synthesiser has not answered within limit.
     bool endEngine(std::chrono::milliseconds limit);
 
     std::unique_ptr<SpeechEngine> m_engine;
-    // Engines let go of whose threads still wait for their synthesiser: never destroyed,
-    // asked once more at the end of the run.
-    std::vector<SpeechEngine *> m_waitingToEnd;
-    bool m_engineFailed = false;
     bool m_recording = false;
     // A phrase is with the engine and has not yet ended or been stopped.
     bool m_busy = false;

@@ -1,5 +1,6 @@
-// ctest: waits cost 18 full-stacks
+// ctest: waits cost 30 full-stacks
 #include "platform/Speaker.h"
+#include "platform/media/SpeechEngine.h"
 #include "support/SoundServer.h"
 #include "support/TestBase.h"
 
@@ -9,12 +10,16 @@
 
 // The speaker over a real speech engine: speech-dispatcher with espeak-ng, on a
 // sound server of this test's own whose null sink is recorded, so the test hears
-// when speech pauses and when it stops.
+// when speech pauses and when it stops, and whether it comes back with its server.
 class TestSpeech : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    // First: the speaker speaks before any speech-dispatcher runs.
+    void speechComesWithALaterServer();
+    void speechComesBackWithItsServer_data();
+    void speechComesBackWithItsServer();
     void lineBreaksArePausesHeard();
     void movingOnSilencesTheQuestion_data();
     void movingOnSilencesTheQuestion();
@@ -26,9 +31,11 @@ private:
 
     // Speaks text and waits until it has been heard whole; false when nothing was heard.
     bool sayAndListen(const QString &text, qint64 &asked);
+    // How long the phrase that interrupts takes when nothing is in its way, 0 when it is not heard.
+    qint64 nextLength();
 
     SoundServer m_sound;
-    qint64 m_nextLength = 0; // how long the interrupting phrase takes on its own
+    qint64 m_nextLength = 0;
 };
 
 static const QString kPause = QStringLiteral(". ") + QChar(u'\n');
@@ -57,16 +64,77 @@ bool TestSpeech::sayAndListen(const QString &text, qint64 &asked)
 
 void TestSpeech::initTestCase()
 {
-    QVERIFY2(m_sound.start(true), qPrintable(m_sound.error()));
+    // Without speech-dispatcher: the first case starts it.
+    QVERIFY2(m_sound.start(false), qPrintable(m_sound.error()));
     Speaker::instance().setRecording(false);
+}
 
-    // How long the phrase that interrupts takes when nothing is in its way; the
-    // engine's first phrase also waits for its start-up.
-    qint64 asked = 0;
-    QVERIFY2(sayAndListen(kNext, asked), "speech-dispatcher spoke nothing into the null sink");
+qint64 TestSpeech::nextLength()
+{
+    if (m_nextLength == 0) {
+        qint64 asked = 0;
+        const QList<SoundServer::Run> heard =
+            sayAndListen(kNext, asked) ? m_sound.runs(asked, kQuiet) : QList<SoundServer::Run>();
+        if (!heard.isEmpty())
+            m_nextLength = heard.last().end - heard.first().start;
+    }
+    return m_nextLength;
+}
+
+// Nothing answers the speaker's first phrase, which ends at once, unheard. The
+// speech-dispatcher started later is found: the first phrase said once the speaker
+// looks again is heard.
+void TestSpeech::speechComesWithALaterServer()
+{
+    Speaker &speaker = Speaker::instance();
+    const qint64 asked = m_sound.now();
+    speaker.say(kNext);
+    QVERIFY2(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 10000),
+             "the phrase waits for a speech-dispatcher that is not there");
+    const qint64 ended = m_sound.now();
+    QVERIFY(m_sound.runs(asked, kQuiet).isEmpty());
+
+    QVERIFY2(m_sound.startSpeech(), qPrintable(m_sound.error()));
+    // It looks for a server at most this often, so that one missing costs no phrase a wait.
+    QTest::qWait(int(qMax<qint64>(0, kSpeechRetryInterval.count() - (m_sound.now() - ended))));
+    qint64 said = 0;
+    QVERIFY2(sayAndListen(kNext, said), "the phrase said after speech-dispatcher started was not heard");
+}
+
+void TestSpeech::speechComesBackWithItsServer_data()
+{
+    QTest::addColumn<bool>("whileReading");
+    QTest::newRow("speech-dispatcher ends while it reads") << true;
+    QTest::newRow("speech-dispatcher ends between phrases") << false;
+}
+
+// speech-dispatcher ends as one that crashes does and another takes its place: the
+// phrase said next, queued as a question's answer is, is heard from the new one.
+void TestSpeech::speechComesBackWithItsServer()
+{
+    QFETCH(bool, whileReading);
+    const qint64 whole = nextLength();
+    QVERIFY2(whole > 0, "speech-dispatcher spoke nothing into the null sink");
+    Speaker &speaker = Speaker::instance();
+    qint64 asked = m_sound.now();
+    if (whileReading) {
+        speaker.say(longQuestion());
+        QVERIFY2(m_sound.waitForSound(asked, 15000) >= 0, "the question was not read out");
+    } else {
+        QVERIFY2(sayAndListen(kNext, asked), "speech-dispatcher spoke nothing into the null sink");
+    }
+    m_sound.killSpeech();
+    m_sound.waitForSilence(kQuiet, 20000);
+    QVERIFY2(m_sound.startSpeech(), qPrintable(m_sound.error()));
+
+    QVERIFY2(sayAndListen(kNext, asked), "the phrase said after speech-dispatcher came back was not heard");
+    // Heard whole, as the same phrase is when nothing was in its way.
     const QList<SoundServer::Run> heard = m_sound.runs(asked, kQuiet);
     QVERIFY(!heard.isEmpty());
-    m_nextLength = heard.last().end - heard.first().start;
+    QVERIFY2(
+        heard.last().end - heard.first().start > whole / 2,
+        qPrintable(
+            QStringLiteral("%1 ms of a %2 ms phrase heard").arg(heard.last().end - heard.first().start).arg(whole)));
 }
 
 // Each line break is heard as a pause, also after a letter that reads as an initial
@@ -102,6 +170,8 @@ void TestSpeech::movingOnSilencesTheQuestion()
 {
     QFETCH(bool, interrupt);
     QFETCH(int, into);
+    const qint64 next = nextLength();
+    QVERIFY2(next > 0, "speech-dispatcher spoke nothing into the null sink");
     Speaker &speaker = Speaker::instance();
     const qint64 asked = m_sound.now();
     speaker.say(longQuestion());
@@ -116,12 +186,12 @@ void TestSpeech::movingOnSilencesTheQuestion()
     const qint64 silent = m_sound.waitForSilence(kQuiet, 20000);
     qInfo("silent %lld ms after the move", silent - moved);
     // Past the move only the next phrase is heard, started at once; after a stop, nothing.
-    const qint64 allowed = 1000 + (interrupt ? m_nextLength : 0);
+    const qint64 allowed = 1000 + (interrupt ? next : 0);
     QVERIFY2(silent - moved < allowed,
              qPrintable(
                  QStringLiteral("speech went on %1 ms after the move (allowed %2)").arg(silent - moved).arg(allowed)));
     if (interrupt)
-        QVERIFY2(silent - moved > m_nextLength / 2, "the next question's phrase was not spoken");
+        QVERIFY2(silent - moved > next / 2, "the next question's phrase was not spoken");
     QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 3000));
 
     // A phrase queued after the move, such as the pre-grading prompt, comes at once.

@@ -1,4 +1,4 @@
-// ctest: waits cost 8 full-stacks
+// ctest: waits cost 11 full-stacks
 #include "platform/Speaker.h"
 #include "support/SoundServer.h"
 #include "support/SpeechDispatcherStandIn.h"
@@ -42,7 +42,9 @@ qint64 longestHold(const std::function<void()> &watch)
 
 // A speech-dispatcher that stops answering holds neither the window nor the quit: the
 // speaker hands its phrases over without waiting, gives up on a connection that never
-// comes, and the program's quit waits at most a second for the synthesiser.
+// comes, and the program's quit waits at most a second for the synthesiser. Each case
+// has a stand-in of its own on the same socket, which the speaker finds once the one
+// before has gone.
 class TestSpeechUnanswered : public QObject
 {
     Q_OBJECT
@@ -71,8 +73,6 @@ private Q_SLOTS:
         m_finished.notify_all();
         m_watchdog.join();
     }
-    void init() { Speaker::instance().reopenEngine(); }
-
     // Nothing answers the connection: the speaker is silent within its limit.
     void connectionNeverAnswered()
     {
@@ -91,6 +91,21 @@ private Q_SLOTS:
         QVERIFY(dispatcher.heard.size() == 1 && dispatcher.heard.first().startsWith("SET SELF CLIENT_NAME"));
     }
 
+    // speech-dispatcher crashes as it takes a phrase, and another takes its place: the
+    // phrase ends, and the next goes to the new one.
+    void hangUpAsAPhraseIsTaken()
+    {
+        Speaker &speaker = Speaker::instance();
+        {
+            SpeechDispatcherStandIn crashing(m_socket, QByteArray("SPEAK"), SpeechDispatcherStandIn::HangsUp);
+            QVERIFY(sayUntilTaken(crashing, QStringLiteral("Question number 1")));
+            QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 3000));
+        }
+        SpeechDispatcherStandIn dispatcher(m_socket, QByteArray());
+        speaker.say(QStringLiteral("Question number 2"));
+        QVERIFY(SoundServer::waitFor([&] { return dispatcher.heard.contains("SPEAK"); }, 5000));
+    }
+
     // Connected, speech-dispatcher falls silent at the first phrase: moving on, stopping
     // and quitting go on as if it had answered.
     void silentOnceAskedToSpeak()
@@ -98,8 +113,7 @@ private Q_SLOTS:
         SpeechDispatcherStandIn dispatcher(m_socket, QByteArray("SPEAK"));
         Speaker &speaker = Speaker::instance();
         const qint64 held = longestHold([&] {
-            speaker.say(QStringLiteral("Question number 1"));
-            QVERIFY(SoundServer::waitFor([&] { return dispatcher.heard.contains("SPEAK"); }, 5000));
+            QVERIFY(sayUntilTaken(dispatcher, QStringLiteral("Question number 1")));
             speaker.interrupt(QStringLiteral("Question number 2"));
             speaker.stop();
             // Its stop never reported, the speaker is free again after a moment.
@@ -120,6 +134,21 @@ private Q_SLOTS:
     }
 
 private:
+    // The speaker looks for a speech-dispatcher again at most every few seconds, and a
+    // phrase said before then ends at once: text is said again as it ends, as a student
+    // moving on would, until dispatcher has taken it.
+    static bool sayUntilTaken(const SpeechDispatcherStandIn &dispatcher, const QString &text)
+    {
+        Speaker &speaker = Speaker::instance();
+        return SoundServer::waitFor(
+            [&] {
+                if (!speaker.isSpeaking())
+                    speaker.say(text);
+                return dispatcher.heard.contains("SPEAK");
+            },
+            15000);
+    }
+
     QTemporaryDir m_dir;
     QString m_socket;
     std::thread m_watchdog;

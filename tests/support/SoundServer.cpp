@@ -118,19 +118,8 @@ QProcess *SoundServer::startDaemon(const QString &program, const QStringList &ar
 
 bool SoundServer::start(bool withSpeech)
 {
-    QStringList missing;
-    QStringList tools{"pulseaudio", "pactl", "parec"};
-    if (withSpeech)
-        tools << "speech-dispatcher";
-    for (const QString &tool : tools)
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            missing << tool;
-    if (withSpeech && !QFile::exists(QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_espeak-ng")))
-        missing << QStringLiteral("sd_espeak-ng");
-    if (!missing.isEmpty()) {
-        m_error = QStringLiteral("not installed (scripts/setup installs them): ") + missing.join(QStringLiteral(", "));
+    if (!toolsInstalled({"pulseaudio", "pactl", "parec"}, withSpeech))
         return false;
-    }
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return false;
@@ -172,8 +161,9 @@ bool SoundServer::start(bool withSpeech)
         m_error = QStringLiteral("the null sink could not be made");
         return false;
     }
-    // This process plays into it too.
+    // This process plays into it too, and speaks to none but its speech-dispatcher.
     qputenv("PULSE_SERVER", pulse.toUtf8());
+    qputenv("SPEECHD_ADDRESS", (QStringLiteral("unix_socket:") + speechSocket()).toUtf8());
     if (withSpeech && !startSpeech())
         return false;
 
@@ -202,8 +192,37 @@ bool SoundServer::start(bool withSpeech)
     return true;
 }
 
+bool SoundServer::toolsInstalled(const QStringList &tools, bool withSpeech)
+{
+    QStringList missing;
+    for (const QString &tool : tools + (withSpeech ? QStringList{"speech-dispatcher"} : QStringList()))
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing << tool;
+    if (withSpeech && !QFile::exists(QStringLiteral("/usr/lib/speech-dispatcher-modules/sd_espeak-ng")))
+        missing << QStringLiteral("sd_espeak-ng");
+    if (missing.isEmpty())
+        return true;
+    m_error = QStringLiteral("not installed (scripts/setup installs them): ") + missing.join(QStringLiteral(", "));
+    return false;
+}
+
+void SoundServer::killSpeech()
+{
+    if (!m_speech)
+        return;
+    m_speech->kill();
+    m_speech->waitForFinished(5000);
+    m_daemons.removeOne(m_speech);
+    delete m_speech;
+    m_speech = nullptr;
+    // The next one takes its place; its own socket shows that it listens.
+    QFile::remove(speechSocket());
+}
+
 bool SoundServer::startSpeech()
 {
+    if (!toolsInstalled({}, true))
+        return false;
     // speech-dispatcher with espeak-ng only, its configuration, socket and log here.
     const QString d = m_dir.path();
     QDir().mkpath(d + QStringLiteral("/speechd/modules"));
@@ -223,21 +242,19 @@ bool SoundServer::startSpeech()
     if (!module.open(QIODevice::WriteOnly))
         return false;
     module.close();
-    const QString socket = d + QStringLiteral("/speechd.sock");
+    const QString socket = speechSocket();
     // It lists every voice on its error channel as it starts.
-    startDaemon(QStringLiteral("speech-dispatcher"),
-                {QStringLiteral("--run-single"), QStringLiteral("--timeout"), QStringLiteral("0"),
-                 QStringLiteral("--communication-method"), QStringLiteral("unix_socket"),
-                 QStringLiteral("--socket-path"), socket, QStringLiteral("--config-dir"),
-                 d + QStringLiteral("/speechd"), QStringLiteral("--log-dir"), d + QStringLiteral("/speechd-log"),
-                 QStringLiteral("--pid-file"), d + QStringLiteral("/speechd.pid")},
-                true);
+    m_speech = startDaemon(
+        QStringLiteral("speech-dispatcher"),
+        {QStringLiteral("--run-single"), QStringLiteral("--timeout"), QStringLiteral("0"),
+         QStringLiteral("--communication-method"), QStringLiteral("unix_socket"), QStringLiteral("--socket-path"),
+         socket, QStringLiteral("--config-dir"), d + QStringLiteral("/speechd"), QStringLiteral("--log-dir"),
+         d + QStringLiteral("/speechd-log"), QStringLiteral("--pid-file"), d + QStringLiteral("/speechd.pid")},
+        true);
     if (!waitFor([&] { return QFile::exists(socket); }, 15000)) {
         m_error = QStringLiteral("speech-dispatcher did not start");
         return false;
     }
-    // The speaker reaches this speech-dispatcher, and no other.
-    qputenv("SPEECHD_ADDRESS", (QStringLiteral("unix_socket:") + socket).toUtf8());
     return true;
 }
 

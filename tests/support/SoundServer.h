@@ -39,7 +39,12 @@ public:
     ~SoundServer() override;
 
     // Starts the daemons; false with error() when a tool is missing or a daemon did not come up.
+    // This process's speech goes to this server's speech-dispatcher, also while none runs.
     bool start(bool withSpeech);
+    // Ends speech-dispatcher at once, as one that crashes does (its socket stays behind).
+    void killSpeech();
+    // Starts speech-dispatcher (again) and waits until it listens; false with error() when it does not.
+    bool startSpeech();
     QString error() const { return m_error; }
 
     qint64 now() const { return m_clock.elapsed(); }
@@ -59,12 +64,15 @@ public:
 private:
     QProcess *newDaemon(const QString &program, const QStringList &args, bool quiet = false);
     QProcess *startDaemon(const QString &program, const QStringList &args, bool quiet = false);
-    bool startSpeech();
+    // False with error() when one of tools (and with speech, speech-dispatcher's) is missing.
+    bool toolsInstalled(const QStringList &tools, bool withSpeech);
+    QString speechSocket() const { return m_dir.path() + QStringLiteral("/speechd.sock"); }
     void readSound();
 
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;
     QList<QProcess *> m_daemons;
+    QProcess *m_speech = nullptr; // one of m_daemons while it runs
     QThread m_recorderThread;
     QProcess *m_recorder = nullptr; // lives on m_recorderThread
     QElapsedTimer m_clock;

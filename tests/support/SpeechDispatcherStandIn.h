@@ -9,13 +9,16 @@
 // A speech-dispatcher of the test's own on a local socket (point SPEECHD_ADDRESS at
 // "unix_socket:" and the socket): it answers as speech-dispatcher does, enough for a
 // client to connect, set itself up and speak; or, from the given command on, it takes
-// connections and answers nothing more, as one stuck shutting down does. It runs in
-// the test's event loop.
+// connections and answers nothing more, as one stuck shutting down does; or it answers
+// that command and then closes the connection, as one that crashes there does. It runs
+// in the test's event loop.
 class SpeechDispatcherStandIn : public QObject
 {
 public:
+    enum Failure { FallsSilent, HangsUp };
     // silentFrom empty: it answers everything.
-    SpeechDispatcherStandIn(const QString &socket, const QByteArray &silentFrom) : m_silentFrom(silentFrom)
+    SpeechDispatcherStandIn(const QString &socket, const QByteArray &silentFrom, Failure failure = FallsSilent)
+        : m_silentFrom(silentFrom), m_failure(failure)
     {
         QLocalServer::removeServer(socket);
         QVERIFY(m_server.listen(socket));
@@ -46,7 +49,8 @@ private:
             }
             // Commands are words in any case.
             heard << line.toUpper();
-            if (!m_silentFrom.isEmpty() && heard.last().startsWith(m_silentFrom)) {
+            const bool failing = !m_silentFrom.isEmpty() && heard.last().startsWith(m_silentFrom);
+            if (failing && m_failure == FallsSilent) {
                 m_silent = true;
                 continue;
             }
@@ -58,11 +62,19 @@ private:
             } else {
                 client->write("200 OK\r\n");
             }
+            if (failing) {
+                // Gone before the client's next word, as a crash leaves it.
+                client->flush();
+                client->abort();
+                m_receiving = false;
+                return;
+            }
         }
     }
 
     QLocalServer m_server;
     QByteArray m_silentFrom;
+    Failure m_failure;
     bool m_silent = false;
     bool m_receiving = false;
 };

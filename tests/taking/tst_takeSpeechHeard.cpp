@@ -1,4 +1,4 @@
-// ctest: waits cost 17 full-stacks
+// ctest: waits cost 26 full-stacks
 #include "support/SoundServer.h"
 #include "support/WindowTest.h"
 
@@ -37,7 +37,8 @@ QuizFiles::Ques longQuestion()
 
 // A take read aloud through a real speech engine (speech-dispatcher with espeak-ng)
 // on a sound server of this test's own: however the take ends, what it was reading
-// stops with it, and so it does when the program quits from the take.
+// stops with it, and so it does when the program quits from the take; a
+// speech-dispatcher that crashes during the take is followed by the next one.
 class TestTakeSpeechHeard : public WindowTest
 {
     Q_OBJECT
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY2(m_sound.start(true), qPrintable(m_sound.error())); }
     void speechEndsWithTheTake_data();
     void speechEndsWithTheTake();
+    void speechComesBackDuringTheTake();
     // Last: it runs the event loop until the program ends, as the program does once.
     void speechEndsWithTheProgram();
 
@@ -130,6 +132,36 @@ void TestTakeSpeechHeard::speechEndsWithTheTake()
         }
         QVERIFY(QTest::qWaitFor([&] { return ended > 0; }, 20000));
     }
+    QVERIFY(QTest::qWaitFor([&] { return !w || w->isClosing(); }, 5000));
+    heardStopWithin1s(ended);
+}
+
+// speech-dispatcher ends while the first question is read, as one does when the sound
+// server dies under it, and another is started: the student's answer and the next
+// question are read by the new one, and the take's end stops it.
+void TestTakeSpeechHeard::speechComesBackDuringTheTake()
+{
+    QPointer<testScrn> w = beginReadAloud();
+    QVERIFY(w);
+    m_sound.killSpeech();
+    m_sound.waitForSilence(kQuiet, 20000);
+    QVERIFY2(m_sound.startSpeech(), qPrintable(m_sound.error()));
+
+    const qint64 moved = m_sound.now();
+    click(w->testMultCtr()->ansBtn(1));
+    click(w->testMultCtr()->enterBtn());
+    // The next question takes half a minute: seconds of it heard are the question, not the answer's word.
+    const auto heardMs = [&] {
+        qint64 ms = 0;
+        for (const SoundServer::Run &r : m_sound.runs(moved, kQuiet))
+            ms += r.length();
+        return ms;
+    };
+    QVERIFY2(SoundServer::waitFor([&] { return heardMs() >= 4000; }, 30000),
+             qPrintable(QStringLiteral("%1 ms heard after the move to the next question").arg(heardMs())));
+
+    const qint64 ended = m_sound.now();
+    chooseMenu(w, QStringLiteral("FileClose"));
     QVERIFY(QTest::qWaitFor([&] { return !w || w->isClosing(); }, 5000));
     heardStopWithin1s(ended);
 }

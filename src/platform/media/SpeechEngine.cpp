@@ -5,8 +5,12 @@
 #include <QTextToSpeech>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <libspeechd.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -15,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -39,6 +44,63 @@ QByteArray speechMarkup(const QString &text)
     return markup.toUtf8();
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
+// One connection to speech-dispatcher, made and used by the engine's thread only.
+class Connection
+{
+public:
+    Connection() = default;
+    Q_DISABLE_COPY_MOVE(Connection)
+    ~Connection() { close(); }
+
+    // False when no speech-dispatcher answered or it would not set the connection up.
+    bool open(SPDCallback onEvent)
+    {
+        char *error = nullptr;
+        // The address comes from SPEECHD_ADDRESS or the user's default socket; a
+        // speech-dispatcher that is installed but not running is started, as for every client.
+        m_conn = spd_open2("vendrel", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+        free(error);
+        if (!m_conn)
+            return false;
+        m_conn->callback_end = onEvent;
+        m_conn->callback_cancel = onEvent;
+        // libspeechd closes its socket when speech-dispatcher goes away and tells nobody:
+        // a copy of it is watched for the hang-up.
+        m_watch = fcntl(m_conn->socket, F_DUPFD_CLOEXEC, 0);
+        if (m_watch < 0 || spd_set_data_mode(m_conn, SPD_DATA_SSML) != 0 ||
+            spd_set_notification_on(m_conn, SPD_END) != 0 || spd_set_notification_on(m_conn, SPD_CANCEL) != 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+    void close()
+    {
+        if (m_conn)
+            spd_close(m_conn);
+        m_conn = nullptr;
+        if (m_watch >= 0)
+            ::close(m_watch);
+        m_watch = -1;
+    }
+    bool isOpen() const { return m_conn != nullptr; }
+    SPDConnection *get() const { return m_conn; }
+    // What to watch for speech-dispatcher's hang-up, -1 when not connected.
+    int watch() const { return m_watch; }
+    // speech-dispatcher has closed its end of the connection.
+    bool hungUp() const
+    {
+        pollfd p{m_watch, POLLRDHUP, 0};
+        return m_watch >= 0 && ::poll(&p, 1, 0) > 0;
+    }
+
+private:
+    SPDConnection *m_conn = nullptr;
+    int m_watch = -1;
+};
+
 // speech-dispatcher through libspeechd. Qt's speechd backend lists every voice of the
 // synthesiser when it is made (seconds with espeak-ng's thousands of variants) and speaks
 // its next phrase the moment it has sent a cancel; here the next phrase waits for
@@ -50,6 +112,11 @@ QByteArray speechMarkup(const QString &text)
 // engine's own, in the order asked; the GUI thread hands jobs over without waiting and
 // hears back through queued calls on the context object. The engine joins its thread
 // when it ends (end, or its destructor).
+//
+// A speech-dispatcher that goes away (it crashes with the sound server, say) takes what
+// it was saying with it; the next phrase goes to the one that took its place. While none
+// answers, phrases end at once, and a new one is looked for at most every
+// kSpeechRetryInterval, so that no phrase waits for a try.
 class DispatcherEngine : public SpeechEngine
 {
 public:
@@ -60,11 +127,6 @@ public:
         m_state->engine = this;
         m_state->link = m_link;
         m_thread = std::thread(&DispatcherEngine::run, m_link);
-        // Past the limit the program is silent; a connection that comes later is closed.
-        QTimer::singleShot(kConnectLimit, context, [state = std::weak_ptr<State>(m_state)] {
-            if (auto s = state.lock(); s && !s->connected)
-                s->fail();
-        });
     }
 
     // Ended first (end), or it waits here for its thread to let go of speech-dispatcher.
@@ -95,16 +157,18 @@ public:
     bool speak(const QString &text) override
     {
         State &s = *m_state;
-        if (s.failed)
-            return false;
-        s.token = ++s.lastToken;
-        s.id = -1;
-        s.endedEarly.clear();
+        Job job{false, speechMarkup(text), 0};
         {
             std::lock_guard lock(m_link->mutex);
-            m_link->jobs.push_back({false, speechMarkup(text), s.token});
+            // A connection given up on is still being made: nothing is spoken meanwhile.
+            if (m_link->threadEnded || (m_link->opening && m_link->attempts == s.givenUpOn))
+                return false;
+            s.token = job.token = ++s.lastToken;
+            s.id = -1;
+            s.endedEarly.clear();
+            m_link->jobs.push_back(std::move(job));
         }
-        m_link->wake.notify_all();
+        m_link->wakeThread();
         return true;
     }
 
@@ -116,11 +180,13 @@ public:
         bool unsent = false;
         {
             std::lock_guard lock(m_link->mutex);
-            unsent = dropPhrases();
-            if (!unsent)
+            unsent = m_link->dropPhrases();
+            m_link->unwantedUpTo = s.token;
+            // Not connected, the thread has the phrase still to say, and leaves it.
+            if (!unsent && m_link->connected)
                 m_link->jobs.push_back({true, {}, 0});
         }
-        m_link->wake.notify_all();
+        m_link->wakeThread();
         // A phrase that never reached speech-dispatcher has ended here; the caller hears so
         // as it would from speech-dispatcher, after it has returned.
         if (unsent)
@@ -138,14 +204,15 @@ public:
         State &s = *m_state;
         s.token = 0;
         std::unique_lock lock(m_link->mutex);
-        dropPhrases();
+        m_link->dropPhrases();
+        m_link->unwantedUpTo = s.lastToken;
         // Not connected, nothing of ours is with speech-dispatcher. Connected, a phrase
         // may be, also one whose end was never reported.
-        if (!s.connected || s.failed)
+        if (!m_link->connected)
             return;
         m_link->jobs.push_back({true, {}, 0});
         const quint64 asked = ++m_link->cancelsAsked;
-        m_link->wake.notify_all();
+        m_link->wakeThread();
         m_link->cancelled.wait_for(lock, limit, [&] { return m_link->cancelsDone >= asked || m_link->ending; });
     }
 
@@ -158,11 +225,12 @@ private:
             m_link->ending = true;
             m_link->jobs.clear();
         }
-        m_link->wake.notify_all();
+        m_link->wakeThread();
         m_link->cancelled.notify_all();
     }
 
-    // Long enough for speech-dispatcher to be started on a loaded machine.
+    // How long a connection is waited for, long enough for speech-dispatcher to be started
+    // on a loaded machine; past it the phrases waiting end, and so do those said until it comes.
     static constexpr std::chrono::seconds kConnectLimit{5};
 
     struct State;
@@ -172,16 +240,69 @@ private:
         QByteArray markup;
         quint64 token = 0;
     };
+    enum class Woken { Job, HungUp, End };
     // What the engine's thread, libspeechd's listening thread and the GUI thread share.
     struct Link
     {
+        Link() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+        Q_DISABLE_COPY_MOVE(Link)
+        ~Link()
+        {
+            if (wakeFd >= 0)
+                ::close(wakeFd);
+        }
+
+        // A job came, or the end.
+        void wakeThread() const
+        {
+            const quint64 one = 1;
+            [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
+        }
+        // In the thread: waits for a job (taken from the queue), the end, or speech-dispatcher's
+        // hang-up on the connection watched (watch, or -1).
+        Woken waitForWork(int watch, Job &job)
+        {
+            for (;;) {
+                {
+                    std::lock_guard lock(mutex);
+                    if (ending)
+                        return Woken::End;
+                    if (!jobs.empty()) {
+                        job = std::move(jobs.front());
+                        jobs.pop_front();
+                        return Woken::Job;
+                    }
+                }
+                pollfd fds[2] = {{wakeFd, POLLIN, 0}, {watch, POLLRDHUP, 0}};
+                if (::poll(fds, watch >= 0 ? 2 : 1, -1) < 0)
+                    continue; // a signal
+                if (fds[0].revents & POLLIN) {
+                    quint64 count = 0;
+                    [[maybe_unused]] const auto read = ::read(wakeFd, &count, sizeof count);
+                }
+                if (watch >= 0 && fds[1].revents != 0)
+                    return Woken::HungUp;
+            }
+        }
+        // Drops the phrases not yet sent, with the mutex held; true when one was dropped.
+        bool dropPhrases()
+        {
+            const auto before = jobs.size();
+            std::erase_if(jobs, [](const Job &j) { return !j.cancel; });
+            return jobs.size() != before;
+        }
+
+        const int wakeFd;
         std::mutex mutex;                  // guards the fields below it
-        std::condition_variable wake;      // a job came, or the end
         std::condition_variable cancelled; // a cancel has reached speech-dispatcher
         std::condition_variable threadEnd; // the thread has let go of speech-dispatcher
         std::deque<Job> jobs;
         quint64 cancelsAsked = 0;
         quint64 cancelsDone = 0;
+        quint64 unwantedUpTo = 0; // phrases up to this one are not to be said any more
+        quint64 attempts = 0;     // connections tried, the last one included
+        bool opening = false;     // the thread is making a connection
+        bool connected = false;   // the thread has one
         bool ending = false;
         bool threadEnded = false;
         // Set before the thread starts and never changed.
@@ -193,26 +314,49 @@ private:
     {
         DispatcherEngine *engine = nullptr;
         std::shared_ptr<Link> link;
-        bool connected = false;
-        bool failed = false;
+        bool reached = false;  // a connection was made once
+        bool toldLost = false; // lost was called
+        quint64 givenUpOn = 0; // the connection given up on, while it is still being made
         quint64 lastToken = 0;
         quint64 token = 0;              // the phrase handed over and not yet ended, 0 when none
         int id = -1;                    // its message, once speech-dispatcher has taken it
         std::vector<size_t> endedEarly; // ends reported before the phrase's message was known
 
-        void fail()
+        // The thread has begun to make connection attempt: it is waited for kConnectLimit.
+        void opening(quint64 attempt)
         {
-            if (failed)
-                return;
-            failed = true;
-            token = 0;
+            QTimer::singleShot(kConnectLimit, link->context, [state = link->state, attempt] {
+                if (auto s = state.lock())
+                    s->giveUp(attempt);
+            });
+        }
+        void giveUp(quint64 attempt)
+        {
             {
                 std::lock_guard lock(link->mutex);
-                link->ending = true;
-                link->jobs.clear();
+                if (!link->opening || link->attempts != attempt)
+                    return;
+                givenUpOn = attempt;
+                link->dropPhrases();
+                link->unwantedUpTo = lastToken;
             }
-            link->wake.notify_all();
-            link->cancelled.notify_all();
+            unreachable();
+            if (token != 0)
+                finish();
+        }
+        void opened(bool ok)
+        {
+            if (ok)
+                reached = true;
+            else
+                unreachable();
+        }
+        // Told once, and only before speech-dispatcher has ever answered.
+        void unreachable()
+        {
+            if (reached || toldLost)
+                return;
+            toldLost = true;
             if (engine->lost)
                 engine->lost();
         }
@@ -236,6 +380,12 @@ private:
             else if (size_t(id) == message)
                 finish();
         }
+        // The connection that had phrase went away, and the phrase with it.
+        void lostWith(quint64 phrase)
+        {
+            if (phrase != 0 && phrase == token)
+                finish();
+        }
         void finish()
         {
             token = 0;
@@ -244,14 +394,6 @@ private:
                 engine->done();
         }
     };
-
-    // Drops the phrases not yet sent, with the mutex held; true when one was dropped.
-    bool dropPhrases()
-    {
-        const auto before = m_link->jobs.size();
-        std::erase_if(m_link->jobs, [](const Job &j) { return !j.cancel; });
-        return m_link->jobs.size() != before;
-    }
 
     // Runs f with the GUI thread's side, later, in the GUI thread; never once the engine is gone.
     static void post(const std::shared_ptr<Link> &link, std::function<void(State &)> f)
@@ -268,6 +410,15 @@ private:
             Qt::QueuedConnection);
     }
 
+    static void listenTo(const std::shared_ptr<Link> &link, bool on)
+    {
+        std::lock_guard lock(s_listenerMutex);
+        if (on)
+            s_listener = link;
+        else if (s_listener.lock() == link)
+            s_listener.reset();
+    }
+
     static void run(std::shared_ptr<Link> link)
     {
         // Whichever way it returns, the engine hears that it can join.
@@ -276,59 +427,85 @@ private:
             link->threadEnded = true;
             link->threadEnd.notify_all();
         });
+        if (link->wakeFd < 0)
+            return;
         // Named, as Qt names its threads; libspeechd's listening thread, made here, takes the name too.
         pthread_setname_np(pthread_self(), "Speech");
-        char *error = nullptr;
-        // The address comes from SPEECHD_ADDRESS or the user's default socket; a
-        // speech-dispatcher that is installed but not running is started, as for every client.
-        SPDConnection *conn = spd_open2("vendrel", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
-        free(error);
-        if (conn) {
-            conn->callback_end = &DispatcherEngine::onEvent;
-            conn->callback_cancel = &DispatcherEngine::onEvent;
-            if (spd_set_data_mode(conn, SPD_DATA_SSML) != 0 || spd_set_notification_on(conn, SPD_END) != 0 ||
-                spd_set_notification_on(conn, SPD_CANCEL) != 0) {
-                spd_close(conn);
-                conn = nullptr;
+        Connection conn;
+        std::optional<SteadyClock::time_point> failedAt; // the last try that reached nobody
+        quint64 lastSaid = 0;                            // the phrase speech-dispatcher took last
+
+        const auto connect = [&] {
+            quint64 attempt = 0;
+            {
+                std::lock_guard lock(link->mutex);
+                link->opening = true;
+                attempt = ++link->attempts;
             }
-        }
-        if (conn) {
-            std::lock_guard lock(s_listenerMutex);
-            s_listener = link;
-        }
-        post(link, [ok = conn != nullptr](State &s) {
-            if (!ok)
-                s.fail();
-            else if (!s.failed)
-                s.connected = true;
-        });
-        if (!conn)
-            return;
+            post(link, [attempt](State &s) { s.opening(attempt); });
+            const bool ok = conn.open(&DispatcherEngine::onEvent);
+            failedAt = ok ? std::nullopt : std::optional(SteadyClock::now());
+            listenTo(link, ok);
+            {
+                std::lock_guard lock(link->mutex);
+                link->opening = false;
+                link->connected = ok;
+            }
+            post(link, [ok](State &s) { s.opened(ok); });
+            return ok;
+        };
+        const auto mayConnect = [&] { return !failedAt || SteadyClock::now() - *failedAt >= kSpeechRetryInterval; };
+        // speech-dispatcher went away, and what it was saying with it.
+        const auto drop = [&] {
+            listenTo(link, false);
+            conn.close();
+            {
+                std::lock_guard lock(link->mutex);
+                link->connected = false;
+            }
+            post(link, [lastSaid](State &s) { s.lostWith(lastSaid); });
+        };
+        const auto wanted = [&link](const Job &job) {
+            std::lock_guard lock(link->mutex);
+            return job.token > link->unwantedUpTo;
+        };
+
+        connect();
         for (;;) {
-            std::unique_lock lock(link->mutex);
-            link->wake.wait(lock, [&] { return link->ending || !link->jobs.empty(); });
-            if (link->ending)
+            Job job;
+            const Woken woken = link->waitForWork(conn.watch(), job);
+            if (woken == Woken::End)
                 break;
-            const Job job = link->jobs.front();
-            link->jobs.pop_front();
-            lock.unlock();
+            if (woken == Woken::HungUp) {
+                drop();
+                continue;
+            }
             if (job.cancel) {
-                spd_cancel(conn);
-                lock.lock();
+                if (conn.isOpen() && spd_cancel(conn.get()) != 0 && conn.hungUp())
+                    drop();
+                std::lock_guard lock(link->mutex);
                 ++link->cancelsDone;
                 link->cancelled.notify_all();
-            } else {
-                const int id = spd_say(conn, SPD_MESSAGE, job.markup.constData());
-                post(link, [token = job.token, id](State &s) { s.started(token, id); });
+                continue;
             }
+            int id = -1;
+            if (wanted(job) && (conn.isOpen() || (mayConnect() && connect())) && wanted(job)) {
+                id = spd_say(conn.get(), SPD_MESSAGE, job.markup.constData());
+                // It went away since the last phrase: the one that took its place, if any, says this one.
+                if (id < 0 && conn.hungUp()) {
+                    drop();
+                    if (mayConnect() && connect() && wanted(job))
+                        id = spd_say(conn.get(), SPD_MESSAGE, job.markup.constData());
+                }
+            }
+            if (id >= 0)
+                lastSaid = job.token;
+            post(link, [token = job.token, id](State &s) { s.started(token, id); });
         }
-        {
-            std::lock_guard lock(s_listenerMutex);
-            if (s_listener.lock() == link)
-                s_listener.reset();
-        }
-        spd_cancel(conn);
-        spd_close(conn);
+        listenTo(link, false);
+        if (conn.isOpen())
+            spd_cancel(conn.get());
+        conn.close();
     }
 
     // Runs in libspeechd's listening thread, which gives no word of the connection:
@@ -448,18 +625,21 @@ private:
         m_active->lost = [this] { fallBack(); };
     }
 
+    // speech-dispatcher did not answer the first try. Qt's default synthesiser, should it
+    // be another one, takes over with the phrase that was waiting; otherwise speech-dispatcher
+    // stays, looked for again now and then, and is heard once one answers.
     void fallBack()
     {
-        // The engine that gave up is in the middle of telling so: it is kept, not destroyed.
-        m_spent = std::move(m_active);
-        if (auto qt = QtEngine::open(m_context)) {
-            use(std::move(qt));
-            if (!m_waiting.isEmpty() && !m_active->speak(m_waiting) && done)
-                done();
+        auto qt = QtEngine::open(m_context);
+        if (!qt)
             return;
-        }
-        if (lost)
-            lost();
+        // The engine that gave up is in the middle of telling so: it is kept, not destroyed,
+        // and what it still reports is not heard.
+        m_active->done = nullptr;
+        m_spent = std::move(m_active);
+        use(std::move(qt));
+        if (!m_waiting.isEmpty() && !m_active->speak(m_waiting) && done)
+            done();
     }
 
     QObject *m_context;

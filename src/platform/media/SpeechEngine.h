@@ -29,11 +29,15 @@ public:
 
     // Called in the GUI thread when the phrase last handed over has ended or was stopped.
     std::function<void()> done;
-    // Called in the GUI thread when no synthesiser could be reached after all: nothing
-    // handed over since is spoken, and no done follows for it.
+    // Called in the GUI thread, once, when the synthesiser could not be reached at the
+    // engine's first try. The engine goes on looking for it, and done still follows.
     std::function<void()> lost;
 };
 
-// The synthesiser that can be reached (speech-dispatcher, else Qt's default synthesiser), or
-// null; context is the GUI-thread object its reports go through.
+// How often at most a speech-dispatcher that could not be reached is looked for again:
+// while none answers, a phrase ends at once, unspoken, without waiting for a try.
+inline constexpr std::chrono::milliseconds kSpeechRetryInterval{3000};
+
+// speech-dispatcher, reached again whenever it went away, else Qt's default synthesiser
+// should the first try find none; context is the GUI-thread object its reports go through.
 std::unique_ptr<SpeechEngine> openSpeechEngine(QObject *context);
