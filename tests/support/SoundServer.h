@@ -43,6 +43,12 @@ public:
     QString error() const { return m_error; }
 
     qint64 now() const { return m_clock.elapsed(); }
+    // Kills the sound server, as one that crashes goes, and starts another at the same
+    // address with the same null sink, recorded as before: what this process had connected
+    // to the old one must find the new one itself. speech-dispatcher is left as it is (it
+    // may not outlive its server). Returns when the new server first answered, on now()'s
+    // clock, or -1 with error().
+    qint64 restartServer();
     // The sound server's process (0 before it has started).
     qint64 serverPid() const;
     // Every process it started that is running: the daemons and the recorder.
@@ -60,6 +66,10 @@ private:
     QProcess *newDaemon(const QString &program, const QStringList &args, bool quiet = false);
     QProcess *startDaemon(const QString &program, const QStringList &args, bool quiet = false);
     bool startSpeech();
+    // The server and its null sink; when it first answered, or -1 with error().
+    qint64 startServer();
+    bool startRecorder();
+    void stopRecorder();
     void readSound();
 
     QTemporaryDir m_dir;
