@@ -1443,6 +1443,9 @@ void create2::deleteQues()
                        QStringLiteral("Do you want to delete the entire matching group?"),
                        QStringLiteral("Are you sure you wish to delete the entire question #")))
         return;
+    // The question is gone once the teacher confirms: its speech ends before the fields
+    // are cleared and the next question is loaded, which on a long question takes a while.
+    endItemSpeech();
     if (kind == 2) {
         const qint64 first = quiz.matchGroupStart(quiz.curQNum);
         // A quiz keeps one question: a group that is all of it is only blanked.

@@ -16,9 +16,12 @@
 namespace {
 // Set in the copy of this test that dies with its sound server.
 constexpr char kDyingChild[] = "VENDREL_TEST_DYING_CHILD";
+// How long the cues leave a sound server they lost before looking for it again.
+constexpr int kRetryMs = 3000;
 } // namespace
 
-// The sound cues where no sound server can be reached; the tests' own sound server.
+// The sound cues where no sound server can be reached, and with one that goes and comes
+// back; the tests' own sound server.
 class TestSoundCues : public QObject
 {
     Q_OBJECT
@@ -39,6 +42,36 @@ private Q_SLOTS:
             QVERIFY2(t.elapsed() < 150,
                      qPrintable(QStringLiteral("%1 held the caller %2 ms").arg(cue).arg(t.elapsed())));
         }
+        SoundCues::setRecording(true);
+    }
+
+    // A sound server that goes away and comes back is found again: the cues look for it at
+    // most every 3 s, so the first cue asked for later than that after its return is heard.
+    void heardAgainOnceTheSoundServerIsBack()
+    {
+        TestEnvironment env;
+        SoundServer sound;
+        QVERIFY2(sound.start(false), qPrintable(sound.error()));
+        SoundCues::setRecording(false);
+        // The cues may have looked for a server just now and found none (a test before this
+        // one has none): they look again once the retry interval has passed.
+        qint64 asked = sound.now();
+        SoundCues::play(QStringLiteral("beep"));
+        if (sound.waitForSound(asked, kRetryMs + 500) < 0)
+            SoundCues::play(QStringLiteral("beep"));
+        QVERIFY2(sound.waitForSound(asked, 15'000) >= 0, "no cue was heard before the sound server went away");
+        sound.waitForSilence(300, 5000);
+
+        const qint64 back = sound.restartServer();
+        QVERIFY2(back >= 0, qPrintable(sound.error()));
+        // The cues wait the retry interval on their own clock, which started when they lost
+        // the server, before it came back.
+        QVERIFY(QTest::qWaitFor([&] { return sound.now() - back > kRetryMs; }, kRetryMs + 5000));
+        asked = sound.now();
+        SoundCues::play(QStringLiteral("beep"));
+        QVERIFY2(sound.waitForSound(asked, 10'000) >= 0,
+                 qPrintable(QStringLiteral("a cue asked for %1 ms after the sound server came back was not heard")
+                                .arg(asked - back)));
         SoundCues::setRecording(true);
     }
 

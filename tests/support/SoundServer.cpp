@@ -28,16 +28,8 @@ SoundServer::SoundServer()
 
 SoundServer::~SoundServer()
 {
-    if (m_recorder) {
-        QMetaObject::invokeMethod(
-            m_recorder,
-            [this] {
-                m_recorder->terminate();
-                m_recorder->waitForFinished(5000);
-                delete m_recorder;
-            },
-            Qt::BlockingQueuedConnection);
-    }
+    if (m_recorder)
+        stopRecorder();
     m_recorderThread.quit();
     m_recorderThread.wait();
     // Then speech-dispatcher. The sound server
@@ -137,30 +129,8 @@ bool SoundServer::start(bool withSpeech)
     m_env.insert(QStringLiteral("PULSE_SERVER"), pulse);
     m_env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); // the sound server registers nowhere
 
-    // The sound server, with one null sink and no other output.
-    startDaemon(QStringLiteral("pulseaudio"),
-                {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                 QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-                 QStringLiteral("--log-level=error"),
-                 QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + d +
-                     QStringLiteral("/pulse.sock")});
-    const auto pactl = [this](const QStringList &args) {
-        QProcess p;
-        p.setProcessEnvironment(m_env);
-        p.start(QStringLiteral("pactl"), args);
-        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    };
-    if (!waitFor([&] { return pactl({QStringLiteral("info")}); }, 15000)) {
-        m_error = QStringLiteral("the sound server did not start");
+    if (startServer() < 0)
         return false;
-    }
-    if (!pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                QStringLiteral("sink_name=vendrel_test"), QStringLiteral("rate=22050"),
-                QStringLiteral("channels=1")}) ||
-        !pactl({QStringLiteral("set-default-sink"), QStringLiteral("vendrel_test")})) {
-        m_error = QStringLiteral("the null sink could not be made");
-        return false;
-    }
     // This process plays into it too, and speaks to none but its speech-dispatcher.
     qputenv("PULSE_SERVER", pulse.toUtf8());
     qputenv("SPEECHD_ADDRESS", (QStringLiteral("unix_socket:") + speechSocket()).toUtf8());
@@ -171,6 +141,45 @@ bool SoundServer::start(bool withSpeech)
     // even while this thread is busy (the program under test blocks it now and then).
     m_recorderThread.setObjectName(QStringLiteral("recorder"));
     m_recorderThread.start();
+    return startRecorder();
+}
+
+qint64 SoundServer::startServer()
+{
+    // The sound server, with one null sink and no other output.
+    const QString socket = m_dir.path() + QStringLiteral("/pulse.sock");
+    QProcess *server = newDaemon(
+        QStringLiteral("pulseaudio"),
+        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+         QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"), QStringLiteral("--log-level=error"),
+         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
+    server->start();
+    // It is the first daemon: the one the others need, and the last to go.
+    m_daemons.prepend(server);
+    const auto pactl = [this](const QStringList &args) {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.start(QStringLiteral("pactl"), args);
+        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    if (!waitFor([&] { return pactl({QStringLiteral("info")}); }, 15000)) {
+        m_error = QStringLiteral("the sound server did not start");
+        return -1;
+    }
+    const qint64 answered = now();
+    if (!pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                QStringLiteral("sink_name=vendrel_test"), QStringLiteral("rate=22050"),
+                QStringLiteral("channels=1")}) ||
+        !pactl({QStringLiteral("set-default-sink"), QStringLiteral("vendrel_test")})) {
+        m_error = QStringLiteral("the null sink could not be made");
+        return -1;
+    }
+    return answered;
+}
+
+bool SoundServer::startRecorder()
+{
+    const qint64 before = m_received;
     bool started = false;
     m_recorder = newDaemon(QStringLiteral("parec"),
                            {QStringLiteral("--device=vendrel_test.monitor"), QStringLiteral("--format=s16le"),
@@ -185,11 +194,48 @@ bool SoundServer::start(bool withSpeech)
             started = m_recorder->waitForStarted(5000);
         },
         Qt::BlockingQueuedConnection);
-    if (!started || !waitFor([&] { return m_received > 0; }, 10000)) {
+    if (!started || !waitFor([&] { return m_received > before; }, 10000)) {
         m_error = QStringLiteral("the recorder heard nothing");
         return false;
     }
     return true;
+}
+
+void SoundServer::stopRecorder()
+{
+    QMetaObject::invokeMethod(
+        m_recorder,
+        [this] {
+            m_recorder->terminate();
+            m_recorder->waitForFinished(5000);
+            delete m_recorder;
+        },
+        Qt::BlockingQueuedConnection);
+    m_recorder = nullptr;
+}
+
+qint64 SoundServer::restartServer()
+{
+    if (m_daemons.isEmpty() || !m_recorder) {
+        m_error = QStringLiteral("the sound server was not started");
+        return -1;
+    }
+    // The recorder first, so that it does not report its server's end; half a window it
+    // left is no sound.
+    stopRecorder();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pending.clear();
+    }
+    // Killed, as a server that crashes goes: no client is told before its connection breaks.
+    QProcess *old = m_daemons.takeFirst();
+    old->kill();
+    old->waitForFinished(5000);
+    delete old;
+    const qint64 answered = startServer();
+    if (answered < 0 || !startRecorder())
+        return -1;
+    return answered;
 }
 
 bool SoundServer::toolsInstalled(const QStringList &tools, bool withSpeech)

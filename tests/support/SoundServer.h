@@ -48,6 +48,12 @@ public:
     QString error() const { return m_error; }
 
     qint64 now() const { return m_clock.elapsed(); }
+    // Kills the sound server, as one that crashes goes, and starts another at the same
+    // address with the same null sink, recorded as before: what this process had connected
+    // to the old one must find the new one itself. speech-dispatcher is left as it is (it
+    // may not outlive its server). Returns when the new server first answered, on now()'s
+    // clock, or -1 with error().
+    qint64 restartServer();
     // The sound server's process (0 before it has started).
     qint64 serverPid() const;
     // Every process it started that is running: the daemons and the recorder.
@@ -67,6 +73,10 @@ private:
     // False with error() when one of tools (and with speech, speech-dispatcher's) is missing.
     bool toolsInstalled(const QStringList &tools, bool withSpeech);
     QString speechSocket() const { return m_dir.path() + QStringLiteral("/speechd.sock"); }
+    // The server and its null sink; when it first answered, or -1 with error().
+    qint64 startServer();
+    bool startRecorder();
+    void stopRecorder();
     void readSound();
 
     QTemporaryDir m_dir;
