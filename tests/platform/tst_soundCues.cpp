@@ -1,4 +1,4 @@
-// ctest: busy
+// ctest: waits
 #include "platform/SoundCues.h"
 #include "support/SoundServer.h"
 #include "support/TestBase.h"
