@@ -167,9 +167,13 @@ qint64 SoundServer::startServer()
         return -1;
     }
     const qint64 answered = now();
+    // A sink that rewinds, to mix a new sound into what it has rendered ahead, loses that
+    // sound for its monitor now and then (the server reports it played): the recorder
+    // would hear nothing of a cue that sounded. Without rewinds a new sound waits for the
+    // sink's next render, 20 ms at most at the recorder's latency.
     if (!pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                QStringLiteral("sink_name=vendrel_test"), QStringLiteral("rate=22050"),
-                QStringLiteral("channels=1")}) ||
+                QStringLiteral("sink_name=vendrel_test"), QStringLiteral("rate=22050"), QStringLiteral("channels=1"),
+                QStringLiteral("norewinds=1")}) ||
         !pactl({QStringLiteral("set-default-sink"), QStringLiteral("vendrel_test")})) {
         m_error = QStringLiteral("the null sink could not be made");
         return -1;
