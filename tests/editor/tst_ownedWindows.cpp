@@ -213,6 +213,24 @@ bool managedBy(const QString &manager, std::optional<Mutter> &mutter)
     return mutter->up();
 }
 
+// Types text into field once its window is the active one and the field has the keyboard, as the
+// user's keys reach it: until then a field may still hold its grey prompt as text (it drops the
+// prompt as it takes the focus), and keys sent before would be typed after it. True once the field
+// holds text; false, with what stood in the way in why, otherwise.
+bool typeWhenActive(QLineEdit *field, const QString &text, QString *why)
+{
+    if (!QTest::qWaitFor([field] { return QApplication::activeWindow() == field->window() && field->hasFocus(); })) {
+        *why = QStringLiteral("%1 never took the keyboard: the active window is %2, the focus on %3")
+                   .arg(WindowTest::describe(field), WindowTest::describe(QApplication::activeWindow()),
+                        WindowTest::describe(QApplication::focusWidget()));
+        return false;
+    }
+    QTest::keyClicks(field, text);
+    *why =
+        QStringLiteral("%1 holds \"%2\" after \"%3\" was typed").arg(WindowTest::describe(field), field->text(), text);
+    return field->text() == text;
+}
+
 // Until the window manager has framed w and the program knows where it stands.
 bool framed(QWidget *w)
 {
@@ -375,7 +393,7 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
     create2 *e = editorOn(QStringLiteral("A wren, a lark and a wren again, then one more wren"));
     QVERIFY(e);
     // Clicks the window's button and what it serves by the pointer; done tells what the button's
-    // clicks did so far (a message at the end of the text counts).
+    // clicks did so far (a message at the end of the text counts: the field holds the word typed).
     enum class Click { Button, ServedText, ServedTitleBar };
     const QList<Click> order = ownerClicked ? QList<Click>{Click::ServedText, Click::Button,     Click::ServedTitleBar,
                                                            Click::Button,     Click::ServedText, Click::Button}
@@ -391,9 +409,16 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 QTRY_VERIFY2(done() + u'/' + QString::number(env->prompter.shown().size()) != before,
                              qPrintable(what + QStringLiteral(" did nothing (") + before + u')'));
             } else {
-                QVERIFY(order[n] == Click::ServedText ? pointerClick(servedText)
-                                                      : WindowManager::clickTitleBar(served, window->frameGeometry()));
-                QTRY_COMPARE(QApplication::activeWindow(), served);
+                const bool onText = order[n] == Click::ServedText;
+                QVERIFY(onText ? pointerClick(servedText)
+                               : WindowManager::clickTitleBar(served, window->frameGeometry()));
+                QTRY_VERIFY2(QApplication::activeWindow() == served,
+                             qPrintable(what +
+                                        (onText ? QStringLiteral(", on the text of ")
+                                                : QStringLiteral(", on the title bar of ")) +
+                                        WindowTest::describe(served) + QStringLiteral(", left ") +
+                                        WindowTest::describe(QApplication::activeWindow()) +
+                                        QStringLiteral(" the active window: ") + describeStack(window, served)));
             }
             QVERIFY(WindowManager::sync());
             QVERIFY2(stackedAbove(window, served), qPrintable(QStringLiteral("after ") + what + QStringLiteral(": ") +
@@ -409,7 +434,8 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         chooseMenu(e, QStringLiteral("EditFind"));
         auto *f = qobject_cast<findScrn *>(e->findWin.data());
         QVERIFY(f && framed(f));
-        QTest::keyClicks(f->findFld(), QStringLiteral("wren"));
+        QString why;
+        QVERIFY2(typeWhenActive(f->findFld(), QStringLiteral("wren"), &why), qPrintable(why));
         clicks(
             f, e, f->nextBtn(), field, [field] { return selection(field->textCursor()); }, floating);
         if (!ownerClicked) {
@@ -433,7 +459,8 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
             QTRY_VERIFY(p->myFindScrn && p->myFindScrn->isVisible());
             RTFScrnFind *f = p->myFindScrn;
             QVERIFY(framed(f));
-            QTest::keyClicks(f->FindField(), QStringLiteral("wren"));
+            QString why;
+            QVERIFY2(typeWhenActive(f->FindField(), QStringLiteral("wren"), &why), qPrintable(why));
             PgDocument *doc = p->mainTA()->getDoc();
             clicks(
                 f, p, f->FindButton(), p->mainTA(), [doc] { return selection(doc->cursor()); }, floating);
