@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -133,11 +134,11 @@ QString describeStack(QWidget *a, QWidget *b)
              QString::number(cardinal(QStringLiteral("_NET_CURRENT_DESKTOP"))), ids.join(u' '));
 }
 
-// Presses and lets go the pointer's first button over the centre of w, as the user's
-// pointer does (the X server sends the press to whatever window is on top there).
-bool pointerClick(QWidget *w)
+// Presses and lets go the pointer's first button over the centre of w (moved by offset), as the
+// user's pointer does (the X server sends the press to whatever window is on top there).
+bool pointerClick(QWidget *w, QPoint offset = {})
 {
-    const QPoint at = w->mapToGlobal(WindowTest::visibleCentre(w));
+    const QPoint at = w->mapToGlobal(WindowTest::visibleCentre(w) + offset);
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                     QStringLiteral("click"), QStringLiteral("1")});
 }
@@ -365,27 +366,36 @@ void TestOwnedWindows::printWindowComesBackWithItsEditor()
 void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked_data()
 {
     QTest::addColumn<QString>("floating");
-    QTest::addColumn<bool>("ownerClicked"); // the window it serves is clicked between its own clicks
+    // Empty: only the floating window's button is clicked; "between": the window it serves is clicked
+    // between the button's clicks; "in a row": that window's text three times in a row, then its
+    // modal dialog opened and closed, then the button.
+    QTest::addColumn<QString>("ownerClicked");
     QTest::addColumn<QString>("manager");
     const std::pair<const char *, QString> floatings[] = {
         {"the editor's find", QStringLiteral("findScrn")},
         {"the special-character palette", QStringLiteral("specCharPallet")},
         {"the printed document's find", QStringLiteral("RTFScrnFind")}};
     for (const auto &[row, name] : floatings) {
-        QTest::newRow(row) << name << false << QStringLiteral("openbox");
-        QTest::addRow("%s, its owner clicked", row) << name << true << QStringLiteral("openbox");
-        QTest::addRow("%s, its owner clicked, mutter", row) << name << true << QStringLiteral("mutter");
+        const QString between = QStringLiteral("between"), inARow = QStringLiteral("in a row");
+        QTest::newRow(row) << name << QString() << QStringLiteral("openbox");
+        QTest::addRow("%s, its owner clicked", row) << name << between << QStringLiteral("openbox");
+        QTest::addRow("%s, its owner clicked, mutter", row) << name << between << QStringLiteral("mutter");
+        QTest::addRow("%s, its owner clicked in a row and its dialog up", row)
+            << name << inARow << QStringLiteral("openbox");
+        QTest::addRow("%s, its owner clicked in a row and its dialog up, mutter", row)
+            << name << inARow << QStringLiteral("mutter");
     }
 }
 
 // Clicks of the pointer on the floating window's button, each landing there and doing its
 // work; or, with ownerClicked, on the text of the window it serves (to place the caret) and on
-// that window's title bar between them. The floating window stays transient for, and above,
-// the window it serves, however that one is clicked.
+// that window's title bar between them, or on its text in a row and on the button that opens its
+// modal dialog. The floating window stays transient for, and above, the window it serves, however
+// that one is clicked, and while its dialog is up.
 void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
 {
     QFETCH(QString, floating);
-    QFETCH(bool, ownerClicked);
+    QFETCH(QString, ownerClicked);
     QFETCH(QString, manager);
     std::optional<Mutter> mutter;
     if (!managedBy(manager, mutter))
@@ -394,12 +404,22 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
     QVERIFY(e);
     // Clicks the window's button and what it serves by the pointer; done tells what the button's
     // clicks did so far (a message at the end of the text counts: the field holds the word typed).
-    enum class Click { Button, ServedText, ServedTitleBar };
-    const QList<Click> order = ownerClicked ? QList<Click>{Click::ServedText, Click::Button,     Click::ServedTitleBar,
-                                                           Click::Button,     Click::ServedText, Click::Button}
-                                            : QList<Click>{Click::Button, Click::Button, Click::Button};
+    enum class Click { Button, ServedText, ServedTitleBar, ServedDialog };
+    const QList<Click> order =
+        ownerClicked == QLatin1String("between")
+            ? QList<Click>{Click::ServedText, Click::Button,     Click::ServedTitleBar,
+                           Click::Button,     Click::ServedText, Click::Button}
+        : ownerClicked == QLatin1String("in a row")
+            ? QList<Click>{Click::ServedText, Click::ServedText, Click::ServedText, Click::ServedDialog, Click::Button}
+            : QList<Click>{Click::Button, Click::Button, Click::Button};
+    // The served window's dialog: the button that opens it, and the dialog's name.
+    struct Dialog
+    {
+        QWidget *opener;
+        QString name;
+    };
     const auto clicks = [&](QWidget *window, QWidget *served, QWidget *button, QWidget *servedText,
-                            const std::function<QString()> &done, const QString &name) {
+                            const std::function<QString()> &done, const QString &name, const Dialog &dialog) {
         QTRY_VERIFY2(stackedAbove(window, served), qPrintable(describeStack(window, served)));
         for (qsizetype n = 0; n < order.size() && !QTest::currentTestFailed(); ++n) {
             const QString what = QStringLiteral("click %1").arg(n + 1);
@@ -408,9 +428,33 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 QVERIFY(pointerClick(button));
                 QTRY_VERIFY2(done() + u'/' + QString::number(env->prompter.shown().size()) != before,
                              qPrintable(what + QStringLiteral(" did nothing (") + before + u')'));
+            } else if (order[n] == Click::ServedDialog) {
+                bool up = false;
+                expectModal(dialog.name, [&](QWidget *d) {
+                    up = true;
+                    const auto answered = qScopeGuard([d] { d->close(); });
+                    QVERIFY(QTest::qWaitForWindowActive(d));
+                    QVERIFY(WindowManager::sync());
+                    QVERIFY2(stackedAbove(window, served),
+                             qPrintable(what + QStringLiteral(", while ") + WindowTest::describe(d) +
+                                        QStringLiteral(" is up: ") + describeStack(window, served)));
+                });
+                // The floating window is dragged off the button first, as the user would.
+                const QRect openerAt(dialog.opener->mapToGlobal(QPoint()), dialog.opener->size());
+                if (window->frameGeometry().intersects(openerAt)) {
+                    window->move(window->pos() - QPoint(window->frameGeometry().right() - openerAt.left() + 8, 0));
+                    QTRY_VERIFY(!window->frameGeometry().intersects(openerAt) && WindowManager::placeKnown(window));
+                }
+                QWidget *const modalBefore = QApplication::activeModalWidget();
+                QVERIFY(pointerClick(dialog.opener));
+                QTRY_VERIFY2(up && QApplication::activeModalWidget() == modalBefore,
+                             qPrintable(what + QStringLiteral(": ") + dialog.name +
+                                        (up ? QStringLiteral(" never went") : QStringLiteral(" never came"))));
+                QTRY_COMPARE(QApplication::activeWindow(), served);
             } else {
                 const bool onText = order[n] == Click::ServedText;
-                QVERIFY(onText ? pointerClick(servedText)
+                // Clicks in a row land apart, so that none is taken for a double click.
+                QVERIFY(onText ? pointerClick(servedText, QPoint(24 * (n % 3) - 24, 0))
                                : WindowManager::clickTitleBar(served, window->frameGeometry()));
                 QTRY_VERIFY2(QApplication::activeWindow() == served,
                              qPrintable(what +
@@ -426,7 +470,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         }
         saveScreen(window, served,
                    QStringLiteral("ownedWindows-") + name +
-                       (ownerClicked ? QStringLiteral("-owner-") + manager : QString()));
+                       (ownerClicked.isEmpty()
+                            ? QString()
+                            : QStringLiteral("-owner-") + QString(ownerClicked).replace(u' ', u'-') + u'-' + manager));
         QCOMPARE(transientFor(window), quint64(served->winId()));
     };
     QTextEdit *field = e->MultTab()->quizFld(0);
@@ -436,9 +482,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         QVERIFY(f && framed(f));
         QString why;
         QVERIFY2(typeWhenActive(f->findFld(), QStringLiteral("wren"), &why), qPrintable(why));
-        clicks(
-            f, e, f->nextBtn(), field, [field] { return selection(field->textCursor()); }, floating);
-        if (!ownerClicked) {
+        clicks(f, e, f->nextBtn(), field, [field] { return selection(field->textCursor()); }, floating,
+               {e->paramBtn(), QStringLiteral("ParamsScrn2")});
+        if (ownerClicked.isEmpty()) {
             QCOMPARE(field->textCursor().selectedText(), QStringLiteral("wren"));
             QCOMPARE(field->textCursor().selectionEnd(), int(field->toPlainText().size()));
         }
@@ -447,9 +493,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         auto *p = qobject_cast<specCharPallet *>(e->specWin.data());
         QVERIFY(p && framed(p));
         // Cell n shows the block's code point n - 1: "A".
-        clicks(
-            p, e, p->palet(66), field, [field] { return field->toPlainText(); }, floating);
-        QCOMPARE(field->toPlainText().count(u'A'), 4);
+        clicks(p, e, p->palet(66), field, [field] { return field->toPlainText(); }, floating,
+               {e->paramBtn(), QStringLiteral("ParamsScrn2")});
+        QCOMPARE(field->toPlainText().count(u'A'), 1 + order.count(Click::Button));
         env->prompter.queueAnswer(Prompter::Alternate,
                                   QStringLiteral("Would you like to save your quiz before closing?"));
     } else {
@@ -462,9 +508,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
             QString why;
             QVERIFY2(typeWhenActive(f->FindField(), QStringLiteral("wren"), &why), qPrintable(why));
             PgDocument *doc = p->mainTA()->getDoc();
-            clicks(
-                f, p, f->FindButton(), p->mainTA(), [doc] { return selection(doc->cursor()); }, floating);
-            if (!ownerClicked)
+            clicks(f, p, f->FindButton(), p->mainTA(), [doc] { return selection(doc->cursor()); }, floating,
+                   {p->findChild<newCnvBtn *>(QStringLiteral("marginsBtn")), QStringLiteral("DocumentMarginsWindow")});
+            if (ownerClicked.isEmpty())
                 QCOMPARE(doc->cursor().selectedText(), QStringLiteral("wren"));
             else if (!QTest::currentTestFailed()) {
                 // Find/Replace again, with the print window in front: the open find window comes forward,
