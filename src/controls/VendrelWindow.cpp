@@ -227,7 +227,9 @@ VendrelWindow::VendrelWindow(const char *name, const Frame &frame, QWidget *pare
     m_controls = new ControlTable(m_content, frame.size);
     if (frame.kind == Kind::Floating && parent)
         new InFrontOfOwner(this, parent->window());
-    if (frame.kind == Kind::Sheet && !frame.titleBar)
+    // A window without a frame draws its own edge: a desktop without a compositor draws no shadow
+    // around it, and its white would run into a white window below.
+    if (frame.kind == Kind::Plain || (frame.kind == Kind::Sheet && !frame.titleBar))
         giveSheetEdge(this);
 }
 
