@@ -10,6 +10,7 @@
 #include "EditorWindow.h"
 #include "LayoutQuiz.h"
 
+#include "support/EventWatch.h"
 #include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
@@ -453,9 +454,18 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 QTRY_COMPARE(QApplication::activeWindow(), served);
             } else {
                 const bool onText = order[n] == Click::ServedText;
+                // The window manager passes a click on the text on to the program once it has done
+                // its own with it; the stacking is read once the program has had it too.
+                QWindow *const servedNative = served->windowHandle();
+                const EventWatch reached([servedNative](QObject *o, QEvent *e) {
+                    return o == servedNative && e->type() == QEvent::MouseButtonRelease;
+                });
                 // Clicks in a row land apart, so that none is taken for a double click.
                 QVERIFY(onText ? pointerClick(servedText, QPoint(24 * (n % 3) - 24, 0))
                                : WindowManager::clickTitleBar(served, window->frameGeometry()));
+                if (onText)
+                    QTRY_VERIFY2(reached.seen(),
+                                 qPrintable(what + QStringLiteral(" never reached ") + WindowTest::describe(served)));
                 QTRY_VERIFY2(QApplication::activeWindow() == served,
                              qPrintable(what +
                                         (onText ? QStringLiteral(", on the text of ")
