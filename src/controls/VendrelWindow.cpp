@@ -1,6 +1,7 @@
 #include "controls/VendrelWindow.h"
 #include "app/App.h"
 #include "controls/menus/NamedMenuBar.h"
+#include "platform/widgets/WindowStacking.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -83,45 +84,30 @@ namespace {
 // Keeps a floating window above the window it serves. A window manager raises a clicked window
 // with its transients, but not always with the floating ones among them: openbox raises a modal
 // dialog (the printed document's window) by raising the window it blocks with that window's
-// transients, and stacks a utility window that belongs to the dialog under the dialog; it does
-// so on every click on the dialog, when the dialog comes back from being minimised, and when a
-// dialog of the dialog's own comes up. Each of these is followed by something the program sees:
-// the owner's activation, a press of the pointer that the window manager passes on to the owner
-// once it has raised it, or the activation of a modal window that blocks the owner. After each
-// the floating window is raised again, without taking the keyboard.
+// transients, and stacks a utility window that belongs to the dialog under the dialog. It does
+// so on every click on the dialog, its title bar included, when the dialog comes back from being
+// minimised, and when a dialog of the dialog's own comes up, often more than once as it maps,
+// focuses and activates that one. So the floating window is raised again whenever the window
+// manager's stacking has it under its owner, and once its owner is active (where no stacking
+// is told), without taking the keyboard.
 class InFrontOfOwner : public QObject
 {
 public:
     InFrontOfOwner(QWidget *floating, QWidget *owner) : QObject(floating), m_floating(floating), m_owner(owner)
     {
         owner->installEventFilter(this);
-        watchPresses();
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
-            if (now && blocksOwner(now))
+        WindowStacking &stacking = WindowStacking::instance();
+        connect(&stacking, &WindowStacking::changed, this, [this, &stacking] {
+            if (m_owner && m_owner->isVisible() && !stacking.above(m_floating->windowHandle(), m_owner->windowHandle()))
                 raiseFloating();
         });
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
+    bool eventFilter(QObject *, QEvent *e) override
     {
-        switch (e->type()) {
-        case QEvent::WindowActivate:
+        if (e->type() == QEvent::WindowActivate)
             raiseFloating();
-            break;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (watched == m_pressesOf)
-                raiseFloating();
-            break;
-        case QEvent::Show:
-        case QEvent::WinIdChange:
-            if (watched == m_owner)
-                watchPresses();
-            break;
-        default:
-            break;
-        }
         return false;
     }
 
@@ -131,30 +117,9 @@ private:
         if (m_floating->isVisible())
             m_floating->raise();
     }
-    // Every press in the owner reaches its native window first, whichever control takes it.
-    void watchPresses()
-    {
-        QWindow *native = m_owner ? m_owner->windowHandle() : nullptr;
-        if (!native || native == m_pressesOf)
-            return;
-        native->installEventFilter(this);
-        m_pressesOf = native;
-    }
-    // Whether w is a modal window that keeps the owner waiting: one of the owner's own (its
-    // transient parents lead to the owner).
-    bool blocksOwner(QWindow *w) const
-    {
-        if (!m_owner || w->modality() == Qt::NonModal || !m_owner->windowHandle())
-            return false;
-        for (QWindow *up = w->transientParent(); up; up = up->transientParent())
-            if (up == m_owner->windowHandle())
-                return true;
-        return false;
-    }
 
     QWidget *m_floating;
     QPointer<QWidget> m_owner;
-    QPointer<QWindow> m_pressesOf;
 };
 
 // The edge of a sheet, which has no frame: a one-pixel line in the palette's dark colour along

@@ -436,9 +436,11 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                     const auto answered = qScopeGuard([d] { d->close(); });
                     QVERIFY(QTest::qWaitForWindowActive(d));
                     QVERIFY(WindowManager::sync());
-                    QVERIFY2(stackedAbove(window, served),
-                             qPrintable(what + QStringLiteral(", while ") + WindowTest::describe(d) +
-                                        QStringLiteral(" is up: ") + describeStack(window, served)));
+                    // The window manager may stack the dialog more than once as it maps, focuses and
+                    // activates it: the floating window ends in front of the window it serves.
+                    QTRY_VERIFY2(stackedAbove(window, served),
+                                 qPrintable(what + QStringLiteral(", while ") + WindowTest::describe(d) +
+                                            QStringLiteral(" is up: ") + describeStack(window, served)));
                 });
                 // The floating window is dragged off the button first, as the user would.
                 const QRect openerAt(dialog.opener->mapToGlobal(QPoint()), dialog.opener->size());
