@@ -1,6 +1,7 @@
 #include "controls/VendrelWindow.h"
 #include "app/App.h"
 #include "controls/menus/NamedMenuBar.h"
+#include "platform/widgets/WindowStacking.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,27 +82,44 @@ private:
 
 namespace {
 // Keeps a floating window above the window it serves. A window manager raises a clicked window
-// with its transients, but not always with the floating ones among them: openbox stacks a
-// utility window whose owner is a dialog under that dialog. Raised again once its owner is
-// active, without taking the keyboard from it, the floating window stays in front.
+// with its transients, but not always with the floating ones among them: openbox raises a modal
+// dialog (the printed document's window) by raising the window it blocks with that window's
+// transients, and stacks a utility window that belongs to the dialog under the dialog. It does
+// so on every click on the dialog, its title bar included, when the dialog comes back from being
+// minimised, and when a dialog of the dialog's own comes up, often more than once as it maps,
+// focuses and activates that one. So the floating window is raised again whenever the window
+// manager's stacking has it under its owner, and once its owner is active (where no stacking
+// is told), without taking the keyboard.
 class InFrontOfOwner : public QObject
 {
 public:
-    InFrontOfOwner(QWidget *floating, QWidget *owner) : QObject(floating), m_floating(floating)
+    InFrontOfOwner(QWidget *floating, QWidget *owner) : QObject(floating), m_floating(floating), m_owner(owner)
     {
         owner->installEventFilter(this);
+        WindowStacking &stacking = WindowStacking::instance();
+        connect(&stacking, &WindowStacking::changed, this, [this, &stacking] {
+            if (m_owner && m_owner->isVisible() && !stacking.above(m_floating->windowHandle(), m_owner->windowHandle()))
+                raiseFloating();
+        });
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::WindowActivate && m_floating->isVisible())
-            m_floating->raise();
+        if (e->type() == QEvent::WindowActivate)
+            raiseFloating();
         return false;
     }
 
 private:
+    void raiseFloating()
+    {
+        if (m_floating->isVisible())
+            m_floating->raise();
+    }
+
     QWidget *m_floating;
+    QPointer<QWidget> m_owner;
 };
 
 // The edge of a sheet, which has no frame: a one-pixel line in the palette's dark colour along
@@ -174,7 +192,9 @@ VendrelWindow::VendrelWindow(const char *name, const Frame &frame, QWidget *pare
     m_controls = new ControlTable(m_content, frame.size);
     if (frame.kind == Kind::Floating && parent)
         new InFrontOfOwner(this, parent->window());
-    if (frame.kind == Kind::Sheet && !frame.titleBar)
+    // A window without a frame draws its own edge: a desktop without a compositor draws no shadow
+    // around it, and its white would run into a white window below.
+    if (frame.kind == Kind::Plain || (frame.kind == Kind::Sheet && !frame.titleBar))
         giveSheetEdge(this);
 }
 

@@ -24,7 +24,7 @@ public:
         Modal,    // a dialog that blocks the whole program while it is open
         Sheet,    // a dialog that blocks only the window it belongs to
         Floating, // a small window that stays above its owner
-        Plain     // no frame of its own (a welcome or splash window)
+        Plain     // no frame of its own (a welcome or splash window), a one-pixel edge instead
     };
 
     struct Frame
@@ -78,7 +78,8 @@ public:
     static void placeSheet(QWidget *sheet, QWidget *owner);
     // Gives sheet, a window without a title bar, an edge of its own that tells it from the
     // window under it: a one-pixel line in its palette's dark colour just inside it, over what
-    // lies there. No control moves and the sheet keeps its size. (A sheet of this base has it.)
+    // lies there. No control moves and the sheet keeps its size. (A sheet of this base without a
+    // title bar, and a plain window, have it.)
     static void giveSheetEdge(QWidget *sheet);
 
 protected:

@@ -549,8 +549,9 @@ void tst_windowFrames::rows()
         newUserWelcomeScrn *w = newUserWelcomeScrn::instance();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        // No title bar; however it closes, it closes as "Continue" does.
-        check(w, none, {QString(), false, Close::Closes}, "newUserWelcomeScrn");
+        // No title bar, but an edge of its own as a sheet has, over a desktop that draws no shadow;
+        // however it closes, it closes as "Continue" does.
+        check(w, none, {QString(), false, Close::Closes, nullptr, true}, "newUserWelcomeScrn");
     });
     QTest::newRow("About and the licence") << AuditSteps([=] {
         newAboutScrn *a = newAboutScrn::showAbout();

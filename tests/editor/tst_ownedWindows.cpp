@@ -11,6 +11,7 @@
 #include "EditorWindow.h"
 #include "LayoutQuiz.h"
 
+#include "support/EventWatch.h"
 #include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
@@ -38,6 +39,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -134,11 +136,11 @@ QString describeStack(QWidget *a, QWidget *b)
              QString::number(cardinal(QStringLiteral("_NET_CURRENT_DESKTOP"))), ids.join(u' '));
 }
 
-// Presses and lets go the pointer's first button over the centre of w, as the user's
-// pointer does (the X server sends the press to whatever window is on top there).
-bool pointerClick(QWidget *w)
+// Presses and lets go the pointer's first button over the centre of w (moved by offset), as the
+// user's pointer does (the X server sends the press to whatever window is on top there).
+bool pointerClick(QWidget *w, QPoint offset = {})
 {
-    const QPoint at = w->mapToGlobal(WindowTest::visibleCentre(w));
+    const QPoint at = w->mapToGlobal(WindowTest::visibleCentre(w) + offset);
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                     QStringLiteral("click"), QStringLiteral("1")});
 }
@@ -212,6 +214,24 @@ bool managedBy(const QString &manager, std::optional<Mutter> &mutter)
         return true;
     mutter.emplace();
     return mutter->up();
+}
+
+// Types text into field once its window is the active one and the field has the keyboard, as the
+// user's keys reach it: until then a field may still hold its grey prompt as text (it drops the
+// prompt as it takes the focus), and keys sent before would be typed after it. True once the field
+// holds text; false, with what stood in the way in why, otherwise.
+bool typeWhenActive(QLineEdit *field, const QString &text, QString *why)
+{
+    if (!QTest::qWaitFor([field] { return QApplication::activeWindow() == field->window() && field->hasFocus(); })) {
+        *why = QStringLiteral("%1 never took the keyboard: the active window is %2, the focus on %3")
+                   .arg(WindowTest::describe(field), WindowTest::describe(QApplication::activeWindow()),
+                        WindowTest::describe(QApplication::focusWidget()));
+        return false;
+    }
+    QTest::keyClicks(field, text);
+    *why =
+        QStringLiteral("%1 holds \"%2\" after \"%3\" was typed").arg(WindowTest::describe(field), field->text(), text);
+    return field->text() == text;
 }
 
 // Until the window manager has framed w and the program knows where it stands.
@@ -348,27 +368,36 @@ void TestOwnedWindows::printWindowComesBackWithItsEditor()
 void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked_data()
 {
     QTest::addColumn<QString>("floating");
-    QTest::addColumn<bool>("ownerClicked"); // the window it serves is clicked between its own clicks
+    // Empty: only the floating window's button is clicked; "between": the window it serves is clicked
+    // between the button's clicks; "in a row": that window's text three times in a row, then its
+    // modal dialog opened and closed, then the button.
+    QTest::addColumn<QString>("ownerClicked");
     QTest::addColumn<QString>("manager");
     const std::pair<const char *, QString> floatings[] = {
         {"the editor's find", QStringLiteral("findScrn")},
         {"the special-character palette", QStringLiteral("specCharPallet")},
         {"the printed document's find", QStringLiteral("RTFScrnFind")}};
     for (const auto &[row, name] : floatings) {
-        QTest::newRow(row) << name << false << QStringLiteral("openbox");
-        QTest::addRow("%s, its owner clicked", row) << name << true << QStringLiteral("openbox");
-        QTest::addRow("%s, its owner clicked, mutter", row) << name << true << QStringLiteral("mutter");
+        const QString between = QStringLiteral("between"), inARow = QStringLiteral("in a row");
+        QTest::newRow(row) << name << QString() << QStringLiteral("openbox");
+        QTest::addRow("%s, its owner clicked", row) << name << between << QStringLiteral("openbox");
+        QTest::addRow("%s, its owner clicked, mutter", row) << name << between << QStringLiteral("mutter");
+        QTest::addRow("%s, its owner clicked in a row and its dialog up", row)
+            << name << inARow << QStringLiteral("openbox");
+        QTest::addRow("%s, its owner clicked in a row and its dialog up, mutter", row)
+            << name << inARow << QStringLiteral("mutter");
     }
 }
 
 // Clicks of the pointer on the floating window's button, each landing there and doing its
 // work; or, with ownerClicked, on the text of the window it serves (to place the caret) and on
-// that window's title bar between them. The floating window stays transient for, and above,
-// the window it serves, however that one is clicked.
+// that window's title bar between them, or on its text in a row and on the button that opens its
+// modal dialog. The floating window stays transient for, and above, the window it serves, however
+// that one is clicked, and while its dialog is up.
 void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
 {
     QFETCH(QString, floating);
-    QFETCH(bool, ownerClicked);
+    QFETCH(QString, ownerClicked);
     QFETCH(QString, manager);
     std::optional<Mutter> mutter;
     if (!managedBy(manager, mutter))
@@ -376,13 +405,23 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
     create2 *e = editorOn(QStringLiteral("A wren, a lark and a wren again, then one more wren"));
     QVERIFY(e);
     // Clicks the window's button and what it serves by the pointer; done tells what the button's
-    // clicks did so far (a message at the end of the text counts).
-    enum class Click { Button, ServedText, ServedTitleBar };
-    const QList<Click> order = ownerClicked ? QList<Click>{Click::ServedText, Click::Button,     Click::ServedTitleBar,
-                                                           Click::Button,     Click::ServedText, Click::Button}
-                                            : QList<Click>{Click::Button, Click::Button, Click::Button};
+    // clicks did so far (a message at the end of the text counts: the field holds the word typed).
+    enum class Click { Button, ServedText, ServedTitleBar, ServedDialog };
+    const QList<Click> order =
+        ownerClicked == QLatin1String("between")
+            ? QList<Click>{Click::ServedText, Click::Button,     Click::ServedTitleBar,
+                           Click::Button,     Click::ServedText, Click::Button}
+        : ownerClicked == QLatin1String("in a row")
+            ? QList<Click>{Click::ServedText, Click::ServedText, Click::ServedText, Click::ServedDialog, Click::Button}
+            : QList<Click>{Click::Button, Click::Button, Click::Button};
+    // The served window's dialog: the button that opens it, and the dialog's name.
+    struct Dialog
+    {
+        QWidget *opener;
+        QString name;
+    };
     const auto clicks = [&](QWidget *window, QWidget *served, QWidget *button, QWidget *servedText,
-                            const std::function<QString()> &done, const QString &name) {
+                            const std::function<QString()> &done, const QString &name, const Dialog &dialog) {
         QTRY_VERIFY2(stackedAbove(window, served), qPrintable(describeStack(window, served)));
         for (qsizetype n = 0; n < order.size() && !QTest::currentTestFailed(); ++n) {
             const QString what = QStringLiteral("click %1").arg(n + 1);
@@ -391,10 +430,52 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 QVERIFY(pointerClick(button));
                 QTRY_VERIFY2(done() + u'/' + QString::number(env->prompter.shown().size()) != before,
                              qPrintable(what + QStringLiteral(" did nothing (") + before + u')'));
-            } else {
-                QVERIFY(order[n] == Click::ServedText ? pointerClick(servedText)
-                                                      : WindowManager::clickTitleBar(served, window->frameGeometry()));
+            } else if (order[n] == Click::ServedDialog) {
+                bool up = false;
+                expectModal(dialog.name, [&](QWidget *d) {
+                    up = true;
+                    const auto answered = qScopeGuard([d] { d->close(); });
+                    QVERIFY(QTest::qWaitForWindowActive(d));
+                    QVERIFY(WindowManager::sync());
+                    // The window manager may stack the dialog more than once as it maps, focuses and
+                    // activates it: the floating window ends in front of the window it serves.
+                    QTRY_VERIFY2(stackedAbove(window, served),
+                                 qPrintable(what + QStringLiteral(", while ") + WindowTest::describe(d) +
+                                            QStringLiteral(" is up: ") + describeStack(window, served)));
+                });
+                // The floating window is dragged off the button first, as the user would.
+                const QRect openerAt(dialog.opener->mapToGlobal(QPoint()), dialog.opener->size());
+                if (window->frameGeometry().intersects(openerAt)) {
+                    window->move(window->pos() - QPoint(window->frameGeometry().right() - openerAt.left() + 8, 0));
+                    QTRY_VERIFY(!window->frameGeometry().intersects(openerAt) && WindowManager::placeKnown(window));
+                }
+                QWidget *const modalBefore = QApplication::activeModalWidget();
+                QVERIFY(pointerClick(dialog.opener));
+                QTRY_VERIFY2(up && QApplication::activeModalWidget() == modalBefore,
+                             qPrintable(what + QStringLiteral(": ") + dialog.name +
+                                        (up ? QStringLiteral(" never went") : QStringLiteral(" never came"))));
                 QTRY_COMPARE(QApplication::activeWindow(), served);
+            } else {
+                const bool onText = order[n] == Click::ServedText;
+                // The window manager passes a click on the text on to the program once it has done
+                // its own with it; the stacking is read once the program has had it too.
+                QWindow *const servedNative = served->windowHandle();
+                const EventWatch reached([servedNative](QObject *o, QEvent *e) {
+                    return o == servedNative && e->type() == QEvent::MouseButtonRelease;
+                });
+                // Clicks in a row land apart, so that none is taken for a double click.
+                QVERIFY(onText ? pointerClick(servedText, QPoint(24 * (n % 3) - 24, 0))
+                               : WindowManager::clickTitleBar(served, window->frameGeometry()));
+                if (onText)
+                    QTRY_VERIFY2(reached.seen(),
+                                 qPrintable(what + QStringLiteral(" never reached ") + WindowTest::describe(served)));
+                QTRY_VERIFY2(QApplication::activeWindow() == served,
+                             qPrintable(what +
+                                        (onText ? QStringLiteral(", on the text of ")
+                                                : QStringLiteral(", on the title bar of ")) +
+                                        WindowTest::describe(served) + QStringLiteral(", left ") +
+                                        WindowTest::describe(QApplication::activeWindow()) +
+                                        QStringLiteral(" the active window: ") + describeStack(window, served)));
             }
             QVERIFY(WindowManager::sync());
             QVERIFY2(stackedAbove(window, served), qPrintable(QStringLiteral("after ") + what + QStringLiteral(": ") +
@@ -402,7 +483,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         }
         saveScreen(window, served,
                    QStringLiteral("ownedWindows-") + name +
-                       (ownerClicked ? QStringLiteral("-owner-") + manager : QString()));
+                       (ownerClicked.isEmpty()
+                            ? QString()
+                            : QStringLiteral("-owner-") + QString(ownerClicked).replace(u' ', u'-') + u'-' + manager));
         QCOMPARE(transientFor(window), quint64(served->winId()));
     };
     QTextEdit *field = e->MultTab()->quizFld(0);
@@ -410,10 +493,11 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         chooseMenu(e, QStringLiteral("EditFind"));
         auto *f = qobject_cast<findScrn *>(e->findWin.data());
         QVERIFY(f && framed(f));
-        QTest::keyClicks(f->findFld(), QStringLiteral("wren"));
-        clicks(
-            f, e, f->nextBtn(), field, [field] { return selection(field->textCursor()); }, floating);
-        if (!ownerClicked) {
+        QString why;
+        QVERIFY2(typeWhenActive(f->findFld(), QStringLiteral("wren"), &why), qPrintable(why));
+        clicks(f, e, f->nextBtn(), field, [field] { return selection(field->textCursor()); }, floating,
+               {e->paramBtn(), QStringLiteral("ParamsScrn2")});
+        if (ownerClicked.isEmpty()) {
             QCOMPARE(field->textCursor().selectedText(), QStringLiteral("wren"));
             QCOMPARE(field->textCursor().selectionEnd(), int(field->toPlainText().size()));
         }
@@ -422,9 +506,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         auto *p = qobject_cast<specCharPallet *>(e->specWin.data());
         QVERIFY(p && framed(p));
         // Cell n shows the block's code point n - 1: "A".
-        clicks(
-            p, e, p->palet(66), field, [field] { return field->toPlainText(); }, floating);
-        QCOMPARE(field->toPlainText().count(u'A'), 4);
+        clicks(p, e, p->palet(66), field, [field] { return field->toPlainText(); }, floating,
+               {e->paramBtn(), QStringLiteral("ParamsScrn2")});
+        QCOMPARE(field->toPlainText().count(u'A'), 1 + order.count(Click::Button));
         env->prompter.queueAnswer(Prompter::Alternate,
                                   QStringLiteral("Would you like to save your quiz before closing?"));
     } else {
@@ -434,11 +518,12 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
             QTRY_VERIFY(p->myFindScrn && p->myFindScrn->isVisible());
             RTFScrnFind *f = p->myFindScrn;
             QVERIFY(framed(f));
-            QTest::keyClicks(f->FindField(), QStringLiteral("wren"));
+            QString why;
+            QVERIFY2(typeWhenActive(f->FindField(), QStringLiteral("wren"), &why), qPrintable(why));
             PgDocument *doc = p->mainTA()->getDoc();
-            clicks(
-                f, p, f->FindButton(), p->mainTA(), [doc] { return selection(doc->cursor()); }, floating);
-            if (!ownerClicked)
+            clicks(f, p, f->FindButton(), p->mainTA(), [doc] { return selection(doc->cursor()); }, floating,
+                   {p->findChild<newCnvBtn *>(QStringLiteral("marginsBtn")), QStringLiteral("DocumentMarginsWindow")});
+            if (ownerClicked.isEmpty())
                 QCOMPARE(doc->cursor().selectedText(), QStringLiteral("wren"));
             else if (!QTest::currentTestFailed()) {
                 // Find/Replace again, with the print window in front: the open find window comes forward,
