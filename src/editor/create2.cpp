@@ -1306,6 +1306,9 @@ void create2::changeQues(bool forward)
     // rows must be sound to be stored, is checked both ways.
     if ((forward || quiz.getType() == 2) && !verifyCurQ())
         return;
+    // The question is left once it passes its check: its speech ends before it is stored,
+    // which on a long question takes a while.
+    endItemSpeech();
     const bool option = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
     if (questionDirty) {
         const qint64 total = quiz.getTotalQs();
