@@ -1410,6 +1410,8 @@ void create2::newQues(bool insert, bool duplicate)
     }
     if (!verifyCurQ())
         return;
+    // The question is left once it passes its check: its speech ends before it is stored.
+    endItemSpeech();
     setCurQuestion();
     if (duplicate) {
         quiz.duplQues();
