@@ -13,6 +13,9 @@
 
 namespace {
 
+// How long a paused movie may take to show its first frame before it is asked again.
+constexpr int kFrameAgainMs = 500;
+
 // Every player that plays a media file gets it this way rather than through
 // QMediaPlayer::setSource.
 void setPlayerFile(QMediaPlayer &player, const QString &path)
@@ -128,8 +131,16 @@ MediaPlayer::Clip MediaPlayer::openClip(const QString &path, int timeoutMs)
             }
         });
         QTimer::singleShot(qMax<qint64>(0, deadline.remainingTime()), &frame, &QEventLoop::quit);
+        // On a busy machine the framework can show that frame before the sink is in place,
+        // and then shows no other while paused: asked again by a seek to the start, it does.
+        // (A seek asked at once costs every opening a second: the framework first waits for
+        // the pause to settle.)
+        QTimer again;
+        again.setSingleShot(true);
+        QObject::connect(&again, &QTimer::timeout, &frame, [&player] { player.setPosition(1); });
         player.setVideoSink(&sink);
         player.pause();
+        again.start(kFrameAgainMs);
         frame.exec(QEventLoop::ExcludeUserInputEvents);
         player.stop();
         player.setVideoSink(nullptr);
