@@ -419,6 +419,8 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
     {
         QWidget *opener;
         QString name;
+        // What the served window does once the dialog has gone, done; the next click waits for it.
+        std::function<bool()> settled = {};
     };
     const auto clicks = [&](QWidget *window, QWidget *served, QWidget *button, QWidget *servedText,
                             const std::function<QString()> &done, const QString &name, const Dialog &dialog) {
@@ -455,6 +457,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                              qPrintable(what + QStringLiteral(": ") + dialog.name +
                                         (up ? QStringLiteral(" never went") : QStringLiteral(" never came"))));
                 QTRY_COMPARE(QApplication::activeWindow(), served);
+                if (dialog.settled)
+                    QTRY_VERIFY2(dialog.settled(), qPrintable(what + QStringLiteral(": ") + dialog.name +
+                                                              QStringLiteral(" went, and what follows it never came")));
             } else {
                 const bool onText = order[n] == Click::ServedText;
                 // The window manager passes a click on the text on to the program once it has done
@@ -489,6 +494,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         QCOMPARE(transientFor(window), quint64(served->winId()));
     };
     QTextEdit *field = e->MultTab()->quizFld(0);
+    // The parameters window saves them as it closes, and the editor saves the quiz a moment later:
+    // a click before that save would have its change saved with it, and the quiz would close clean.
+    const auto paramsSaved = [e] { return !e->callSaveTimer()->isActive(); };
     if (floating == QLatin1String("findScrn")) {
         chooseMenu(e, QStringLiteral("EditFind"));
         auto *f = qobject_cast<findScrn *>(e->findWin.data());
@@ -496,7 +504,7 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         QString why;
         QVERIFY2(typeWhenActive(f->findFld(), QStringLiteral("wren"), &why), qPrintable(why));
         clicks(f, e, f->nextBtn(), field, [field] { return selection(field->textCursor()); }, floating,
-               {e->paramBtn(), QStringLiteral("ParamsScrn2")});
+               {e->paramBtn(), QStringLiteral("ParamsScrn2"), paramsSaved});
         if (ownerClicked.isEmpty()) {
             QCOMPARE(field->textCursor().selectedText(), QStringLiteral("wren"));
             QCOMPARE(field->textCursor().selectionEnd(), int(field->toPlainText().size()));
@@ -507,7 +515,7 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         QVERIFY(p && framed(p));
         // Cell n shows the block's code point n - 1: "A".
         clicks(p, e, p->palet(66), field, [field] { return field->toPlainText(); }, floating,
-               {e->paramBtn(), QStringLiteral("ParamsScrn2")});
+               {e->paramBtn(), QStringLiteral("ParamsScrn2"), paramsSaved});
         QCOMPARE(field->toPlainText().count(u'A'), 1 + order.count(Click::Button));
         env->prompter.queueAnswer(Prompter::Alternate,
                                   QStringLiteral("Would you like to save your quiz before closing?"));
