@@ -51,6 +51,8 @@ class TestDisplayPlatform : public QObject
     }
 
     // The display platform plugin the process has loaded ("xcb", "wayland"), once it has one.
+    // Loaded, a plugin's code is mapped executable; Qt also maps every plugin of the folder,
+    // read only and for a moment, to read what it is, and a plugin seen so is not loaded.
     static QString platformOf(const QProcess &process, int waitMs)
     {
         QElapsedTimer t;
@@ -58,11 +60,16 @@ class TestDisplayPlatform : public QObject
         while (t.elapsed() < waitMs && process.state() == QProcess::Running) {
             QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
             if (maps.open(QIODevice::ReadOnly)) {
-                const QByteArray text = maps.readAll();
-                if (text.contains("platforms/libqxcb.so"))
-                    return QStringLiteral("xcb");
-                if (text.contains("platforms/libqwayland"))
-                    return QStringLiteral("wayland");
+                // address permissions offset device inode path
+                for (const QByteArray &line : maps.readAll().split('\n')) {
+                    const QList<QByteArray> fields = line.simplified().split(' ');
+                    if (fields.size() < 6 || !fields[1].contains('x'))
+                        continue;
+                    if (fields[5].contains("platforms/libqxcb.so"))
+                        return QStringLiteral("xcb");
+                    if (fields[5].contains("platforms/libqwayland"))
+                        return QStringLiteral("wayland");
+                }
             }
             QTest::qWait(100);
         }
