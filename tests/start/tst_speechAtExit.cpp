@@ -15,12 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -36,11 +38,15 @@ qint64 steadyNowMs()
 // Set in the copy of the program this test starts.
 const char *const kRole = "VENDREL_TEST_SPEECH_AT_EXIT";
 
-// The copy: says a phrase once the start window is up, and quits a moment later.
-void sayAndQuit(QApplication &)
+// The copy: says a phrase once the start window is up, and quits when the test writes a line
+// to it, once the phrase has reached the speech-dispatcher (or, one that never answers, once
+// that one has the connection): a busy machine may take a while over the connection.
+void sayAndQuit(QApplication &application)
 {
     QTimer::singleShot(500, [] { Speaker::instance().say(QStringLiteral("Goodbye.")); });
-    QTimer::singleShot(1500, [] {
+    auto *told = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &application);
+    QObject::connect(told, &QSocketNotifier::activated, told, [told] {
+        told->setEnabled(false);
         std::printf("quitting at %lld\n", static_cast<long long>(steadyNowMs()));
         std::fflush(stdout);
         QCoreApplication::quit();
@@ -88,6 +94,9 @@ private Q_SLOTS:
         program.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(program.waitForStarted());
         // The stand-in answers from this event loop, so the waits below keep it running.
+        QTRY_VERIFY2_WITH_TIMEOUT(joined ? dispatcher.heard.contains("SPEAK") : dispatcher.connections == 1,
+                                  dispatcher.heard.join(' ').constData(), 60000);
+        program.write("quit\n");
         QByteArray said;
         const auto quitting = [&] {
             said += program.readAllStandardOutput();
