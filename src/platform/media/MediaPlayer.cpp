@@ -135,12 +135,9 @@ MediaPlayer::Clip MediaPlayer::openClip(const QString &path, int timeoutMs)
         // and then shows no other while paused: asked again by a seek to the start, it does.
         // (A seek asked at once costs every opening a second: the framework first waits for
         // the pause to settle.)
-        QTimer again;
-        again.setSingleShot(true);
-        QObject::connect(&again, &QTimer::timeout, &frame, [&player] { player.setPosition(1); });
+        QTimer::singleShot(kFrameAgainMs, &frame, [&player] { player.setPosition(1); });
         player.setVideoSink(&sink);
         player.pause();
-        again.start(kFrameAgainMs);
         frame.exec(QEventLoop::ExcludeUserInputEvents);
         player.stop();
         player.setVideoSink(nullptr);
