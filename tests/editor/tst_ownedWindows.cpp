@@ -46,7 +46,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextEdit>
+#include <QTimer>
 
+#include <csignal>
 #include <optional>
 
 using namespace Globals;
@@ -193,6 +195,7 @@ public:
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
+        ::kill(pid_t(m_process.processId()), SIGCONT);
         m_process.terminate();
         if (!m_process.waitForFinished(5000))
             m_process.kill();
@@ -201,6 +204,14 @@ public:
     }
     // Whether mutter has taken the screen.
     bool up() const { return m_up; }
+    // Holds mutter still for ms from now, as a busy machine holds a window manager that it
+    // schedules late: what it is asked meanwhile waits, while the X server and the program go on.
+    void holdFor(int ms)
+    {
+        const auto pid = pid_t(m_process.processId());
+        if (pid > 0 && ::kill(pid, SIGSTOP) == 0)
+            QTimer::singleShot(ms, &m_process, [pid] { ::kill(pid, SIGCONT); });
+    }
 
 private:
     QProcess m_process;
@@ -210,21 +221,34 @@ private:
 // Puts mutter in openbox's place, held in mutter, when manager names it; false when it cannot run here.
 bool managedBy(const QString &manager, std::optional<Mutter> &mutter)
 {
-    if (manager != QLatin1String("mutter"))
+    if (!manager.startsWith(QLatin1String("mutter")))
         return true;
     mutter.emplace();
     return mutter->up();
 }
 
+// Whether w is the active window as the user sees it: the window manager has given it the keyboard,
+// and the program takes it for active. The program takes a window for active as soon as it asks for
+// that; a window manager that comes to the request late leaves the keyboard meanwhile with the window
+// before, and a click on that one then changes nothing the program hears of.
+bool activeForTheUser(QWidget *w)
+{
+    return QApplication::activeWindow() == w && WindowManager::active(w);
+}
+
 // Types text into field once its window is the active one and the field has the keyboard, as the
 // user's keys reach it: until then a field may still hold its grey prompt as text (it drops the
-// prompt as it takes the focus), and keys sent before would be typed after it. True once the field
-// holds text; false, with what stood in the way in why, otherwise.
+// prompt as it takes the focus), and keys sent before would be typed after it. The window manager
+// has then done with the activation too (a click elsewhere before would race it). True once the
+// field holds text; false, with what stood in the way in why, otherwise.
 bool typeWhenActive(QLineEdit *field, const QString &text, QString *why)
 {
-    if (!QTest::qWaitFor([field] { return QApplication::activeWindow() == field->window() && field->hasFocus(); })) {
-        *why = QStringLiteral("%1 never took the keyboard: the active window is %2, the focus on %3")
+    if (!QTest::qWaitFor([field] { return activeForTheUser(field->window()) && field->hasFocus(); }) ||
+        !WindowManager::sync()) {
+        *why = QStringLiteral("%1 never took the keyboard: the active window is %2 (for the window manager: %3), the "
+                              "focus on %4")
                    .arg(WindowTest::describe(field), WindowTest::describe(QApplication::activeWindow()),
+                        WindowManager::active(field->window()) ? QStringLiteral("that one") : QStringLiteral("another"),
                         WindowTest::describe(QApplication::focusWidget()));
         return false;
     }
@@ -387,6 +411,10 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked_data()
         QTest::addRow("%s, its owner clicked in a row and its dialog up, mutter", row)
             << name << inARow << QStringLiteral("mutter");
     }
+    // mutter a second late with the find window's activation, as on a busy machine: the program takes
+    // the window for active at once, and the keyboard stays with the editor until mutter comes to it.
+    QTest::newRow("the editor's find, its owner clicked in a row and its dialog up, mutter a second late")
+        << QStringLiteral("findScrn") << QStringLiteral("in a row") << QStringLiteral("mutter late");
 }
 
 // Clicks of the pointer on the floating window's button, each landing there and doing its
@@ -456,7 +484,10 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 QTRY_VERIFY2(up && QApplication::activeModalWidget() == modalBefore,
                              qPrintable(what + QStringLiteral(": ") + dialog.name +
                                         (up ? QStringLiteral(" never went") : QStringLiteral(" never came"))));
-                QTRY_COMPARE(QApplication::activeWindow(), served);
+                QTRY_VERIFY2(activeForTheUser(served),
+                             qPrintable(what + QStringLiteral(": ") + dialog.name + QStringLiteral(" went, and left ") +
+                                        WindowTest::describe(QApplication::activeWindow()) +
+                                        QStringLiteral(" the active window")));
                 if (dialog.settled)
                     QTRY_VERIFY2(dialog.settled(), qPrintable(what + QStringLiteral(": ") + dialog.name +
                                                               QStringLiteral(" went, and what follows it never came")));
@@ -474,13 +505,17 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 if (onText)
                     QTRY_VERIFY2(reached.seen(),
                                  qPrintable(what + QStringLiteral(" never reached ") + WindowTest::describe(served)));
-                QTRY_VERIFY2(QApplication::activeWindow() == served,
-                             qPrintable(what +
-                                        (onText ? QStringLiteral(", on the text of ")
-                                                : QStringLiteral(", on the title bar of ")) +
-                                        WindowTest::describe(served) + QStringLiteral(", left ") +
-                                        WindowTest::describe(QApplication::activeWindow()) +
-                                        QStringLiteral(" the active window: ") + describeStack(window, served)));
+                QTRY_VERIFY2(
+                    activeForTheUser(served),
+                    qPrintable(
+                        what +
+                        (onText ? QStringLiteral(", on the text of ") : QStringLiteral(", on the title bar of ")) +
+                        WindowTest::describe(served) + QStringLiteral(", left ") +
+                        WindowTest::describe(QApplication::activeWindow()) +
+                        QStringLiteral(" the active window, and the window manager ") +
+                        (WindowManager::active(served) ? QStringLiteral("names ") : QStringLiteral("does not name ")) +
+                        WindowTest::describe(served) + QStringLiteral(" its active one: ") +
+                        describeStack(window, served)));
             }
             QVERIFY(WindowManager::sync());
             QVERIFY2(stackedAbove(window, served), qPrintable(QStringLiteral("after ") + what + QStringLiteral(": ") +
@@ -498,6 +533,14 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
     // a click before that save would have its change saved with it, and the quiz would close clean.
     const auto paramsSaved = [e] { return !e->callSaveTimer()->isActive(); };
     if (floating == QLatin1String("findScrn")) {
+        // The late row holds mutter from the moment the program takes the find window for active.
+        const EventWatch held([&](QObject *o, QEvent *ev) {
+            if (manager != QLatin1String("mutter late") || ev->type() != QEvent::WindowActivate ||
+                !qobject_cast<findScrn *>(o))
+                return false;
+            mutter->holdFor(1000);
+            return true;
+        });
         chooseMenu(e, QStringLiteral("EditFind"));
         auto *f = qobject_cast<findScrn *>(e->findWin.data());
         QVERIFY(f && framed(f));

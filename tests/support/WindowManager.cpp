@@ -95,6 +95,17 @@ QList<quint32> stacking()
     return cardinals(property(xcb_window_t(0), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW));
 }
 
+// Whether a window manager holds the screen, the one started here or another a test put in its
+// place: the root names a check window that names itself (_NET_SUPPORTING_WM_CHECK), as desktop
+// programs tell one.
+bool screenManaged()
+{
+    const QList<quint32> check = cardinals(property(xcb_window_t(0), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW));
+    return !check.isEmpty() && check.first() != 0 &&
+           cardinals(property(xcb_window_t(check.first()), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW)).value(0, 0) ==
+               check.first();
+}
+
 // A request to the window manager about w, sent to the root window as pagers send them.
 void ask(QWidget *w, const char *type, std::initializer_list<quint32> data)
 {
@@ -268,7 +279,7 @@ bool clickTitleBar(QWidget *w, const QRect &away)
 bool placeKnown(QWidget *w)
 {
     xcb_connection_t *c = connection();
-    if (!running() || !c || !w)
+    if (!c || !w || !screenManaged())
         return true;
     xcb_translate_coordinates_reply_t *r = xcb_translate_coordinates_reply(
         c, xcb_translate_coordinates(c, xcb_window_t(w->winId()), root(c), 0, 0), nullptr);
@@ -285,6 +296,12 @@ State state(QWidget *w)
     if (v.isEmpty() || v[0] == 0)
         return State::Withdrawn;
     return v[0] == 3 ? State::Minimised : State::Normal;
+}
+
+bool active(QWidget *w)
+{
+    return w && cardinals(property(xcb_window_t(0), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW)).value(0, 0) ==
+                    quint32(w->winId());
 }
 
 bool maximised(QWidget *w)
@@ -319,7 +336,7 @@ void askActivate(QWidget *w)
 bool sync()
 {
     xcb_connection_t *c = connection();
-    if (!running() || !c)
+    if (!c || !screenManaged())
         return true;
     // The probe asked again: its answer comes after every earlier request.
     static xcb_window_t probe = XCB_WINDOW_NONE;

@@ -39,6 +39,10 @@ bool placeKnown(QWidget *w);
 enum class State { Withdrawn, Normal, Minimised };
 // w's state as the window manager keeps it (WM_STATE).
 State state(QWidget *w);
+// Whether the window manager names w its active window (_NET_ACTIVE_WINDOW): the one it has given
+// the keyboard. The program takes a window for active as soon as it asks for that, before the window
+// manager has done it (Qt reads its own request, sent to the root, as done).
+bool active(QWidget *w);
 // Whether the window manager has w maximised, in either direction (_NET_WM_STATE).
 bool maximised(QWidget *w);
 
@@ -56,9 +60,10 @@ void askActivate(QWidget *w);
 // the press could not be made.
 bool clickTitleBar(QWidget *w, const QRect &away = {});
 
-// Returns once the window manager has done what it was asked before (it answers
-// requests in the order they come): a request of our own that it answers at once,
-// with the event loop running meanwhile. False when it did not answer in time.
+// Returns once the window manager that holds the screen (the one started here, or another put
+// in its place) has done what it was asked before (it answers requests in the order they come):
+// a request of our own that it answers at once, with the event loop running meanwhile. False
+// when it did not answer in time; true at once without a window manager.
 bool sync();
 
 } // namespace WindowManager
