@@ -77,7 +77,6 @@ endfunction()
 #   file's declaration says (vendrel_test_declaration).
 function(vendrel_tests folder)
   cmake_parse_arguments(VT "NO_WIDGETS" "" "LIBS" ${ARGN})
-  vendrel_defer_test_declarations()
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
   file(GLOB fixtures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.h)
   file(GLOB resources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.qrc)
@@ -141,19 +140,19 @@ function(vendrel_tests folder)
     add_test(NAME ${folder}/linksNoWidgets
              COMMAND sh -c "for f; do if ldd \"$f\" | grep -E 'libQt6(Widgets|PrintSupport)'; then echo \"$f\"; exit 1; fi; done"
                      sh ${executables})
+    # ldd computes throughout, one executable after another.
+    vendrel_declare_test(${folder}/linksNoWidgets busy)
   endif()
 endfunction()
 
 # Test declarations
-#   Each test says what it is in one line of its own source file, which the
-#   configure reads (each test file is a configure dependency, so a changed line
+#   Each test file's first line, and only that line, says what the test is; the
+#   configure reads it (each test file is a configure dependency, so a changed line
 #   counts from the next build):
 #
 #     // ctest: waits | half-busy | busy [cost <seconds>] [shares <n>] [full-stacks]
 #
-#   the words in any order, each at most once, the class always among them: a test
-#   file without the line, or a line without its class, fails the configure, so that
-#   no new test is given a class that nobody chose.
+#   the words in any order, each at most once, the class always among them.
 #     waits        it waits for most of its time: one slot of "waits", at the
 #                  normal priority
 #     half-busy    it computes for half to two thirds of its time: one slot of
@@ -163,103 +162,78 @@ endfunction()
 #     shares <n>   cut into n shares that run side by side, the cost spread over them
 #     full-stacks  its sanitizer runs record whole allocation stacks
 #                  (VENDREL_FULL_STACK_ASAN_OPTIONS, CMakeLists.txt)
-#   tests/CMakeLists.txt's header says what each is for.
+#   tests/CMakeLists.txt's header says what each is for. The slots are CTest's
+#   RESOURCE_GROUPS, the cost its COST, the whole stacks an ENVIRONMENT entry; the
+#   lower priority is the nice that vendrel_add_test puts before the command.
 #
-#   A run that vendrel_add_test registers beside the file's own (an _x11 run)
-#   declares itself on that line with the same words after CTEST, in place of the
-#   file's; without CTEST it is what its file says. A test registered by plain
-#   add_test (vendrel_function_runs too) is what the longest declared name says
-#   that its own name is, or begins with followed by "." or "_" (the shares and
-#   other runs of a test): platform/tst_singleInstance_x11 is what
-#   platform/tst_singleInstance is. vendrel_declare_test declares such a test by
-#   its name where that is not what it should be, or where no file declares it (a
-#   python script). An unknown word, a second line in one file, or a declared name
-#   that no registered test has fails the configure.
+#   Every test CTest runs is declared by its own name, so that no test is given a
+#   class that nobody chose: the run of a test file as its first line says; a run
+#   that vendrel_add_test registers beside it (an _x11 run) with the same words
+#   after CTEST, or else as its file; a test registered by plain add_test
+#   (vendrel_function_runs too, and python scripts) by vendrel_declare_test where it
+#   is registered, whose command stays as add_test gives it. A test file whose
+#   first line is no declaration, a word the declarations do not know, a declared
+#   name that no test has, a test that nothing declares or one declared twice fails
+#   the configure.
 
 # vendrel_test_declaration(<where> <variable> <words...>)
 #   Sets <variable> to the declaration the words make, as the list
 #   <class>;<cost>;<shares>;<full-stacks>; a fault in them fails the configure,
 #   naming <where>.
 function(vendrel_test_declaration where variable)
-  set(class "")
-  set(cost 0)
-  set(shares 1)
-  set(full_stacks FALSE)
+  cmake_parse_arguments(D "waits;half-busy;busy;full-stacks" "cost;shares" "" ${ARGN})
+  if(D_UNPARSED_ARGUMENTS)
+    list(GET D_UNPARSED_ARGUMENTS 0 word)
+    message(FATAL_ERROR "${where}: unknown word \"${word}\" in the test's declaration; its words are "
+                        "waits, half-busy, busy, cost <seconds>, shares <n> and full-stacks")
+  endif()
   set(seen "")
-  set(number "")
   foreach(word IN LISTS ARGN)
-    if(number)
-      if(NOT word MATCHES "^[1-9][0-9]*$")
-        message(FATAL_ERROR "${where}: \"${number}\" takes a whole number, not \"${word}\"")
-      endif()
-      set(${number} ${word})
-      set(number "")
-    elseif(word MATCHES "^(waits|half-busy|busy)$")
-      if(class)
-        message(FATAL_ERROR "${where}: the test is declared both \"${class}\" and \"${word}\"")
-      endif()
-      set(class ${word})
-    elseif(word MATCHES "^(cost|shares|full-stacks)$")
-      if(word IN_LIST seen)
-        message(FATAL_ERROR "${where}: \"${word}\" is declared twice")
-      endif()
-      list(APPEND seen ${word})
-      if(word STREQUAL "full-stacks")
-        set(full_stacks TRUE)
-      else()
-        set(number ${word})
-      endif()
-    else()
-      message(FATAL_ERROR "${where}: unknown word \"${word}\" in the test's declaration; its words are "
-                          "waits, half-busy, busy, cost <seconds>, shares <n> and full-stacks")
+    if(word MATCHES "^(waits|half-busy|busy|cost|shares|full-stacks)$" AND word IN_LIST seen)
+      message(FATAL_ERROR "${where}: \"${word}\" is declared twice")
+    endif()
+    list(APPEND seen ${word})
+  endforeach()
+  foreach(word IN ITEMS cost shares)
+    if(word IN_LIST D_KEYWORDS_MISSING_VALUES OR (DEFINED D_${word} AND NOT D_${word} MATCHES "^[1-9][0-9]*$"))
+      message(FATAL_ERROR "${where}: \"${word}\" takes a whole number after it")
     endif()
   endforeach()
-  if(number)
-    message(FATAL_ERROR "${where}: \"${number}\" takes a whole number after it")
-  endif()
-  if(NOT class)
+  set(class "")
+  foreach(word IN ITEMS waits half-busy busy)
+    if(D_${word})
+      list(APPEND class ${word})
+    endif()
+  endforeach()
+  list(LENGTH class classes)
+  if(classes EQUAL 0)
     message(FATAL_ERROR "${where}: the test's declaration names no class: waits, half-busy or busy")
+  elseif(classes GREATER 1)
+    string(REPLACE ";" "\" and \"" class "${class}")
+    message(FATAL_ERROR "${where}: the test is declared both \"${class}\"")
   endif()
-  set(${variable} ${class} ${cost} ${shares} ${full_stacks} PARENT_SCOPE)
+  if(NOT DEFINED D_cost)
+    set(D_cost 0)
+  endif()
+  if(NOT DEFINED D_shares)
+    set(D_shares 1)
+  endif()
+  set(${variable} ${class} ${D_cost} ${D_shares} ${D_full-stacks} PARENT_SCOPE)
 endfunction()
 
 # vendrel_read_test_declaration(<file> <variable>)
-#   Sets <variable> to the declaration of the test file <file>, from its line
-#   "// ctest: ...", which every test file has.
+#   Sets <variable> to the declaration of the test file <file>: its first line,
+#   "// ctest: ...".
 function(vendrel_read_test_declaration file variable)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
   set_property(DIRECTORY APPEND PROPERTY VENDREL_TEST_FILES ${file})
-  # Near misses too, so that a declaration the configure would not read is not mistaken for one it does.
-  file(STRINGS ${file} lines REGEX "^[ \t]*//[ \t]*ctest[ \t]*:" ENCODING UTF-8)
-  set(words "")
-  set(where ${file})
-  set(first "")
-  if(lines)
-    file(READ ${file} content)
-    set(offset 0)
-    foreach(line IN LISTS lines)
-      string(SUBSTRING "${content}" ${offset} -1 rest)
-      string(FIND "${rest}" "${line}" at)
-      math(EXPR offset "${offset} + ${at} + 1")
-      string(SUBSTRING "${content}" 0 ${offset} before)
-      string(REGEX MATCHALL "\n" breaks "${before}")
-      list(LENGTH breaks number)
-      math(EXPR number "${number} + 1")
-      set(where "${file}:${number}")
-      if(first)
-        message(FATAL_ERROR "${where}: a second declaration of the test, after the one at line ${first}")
-      endif()
-      set(first ${number})
-      if(NOT line MATCHES "^// ctest:(.*)$")
-        message(FATAL_ERROR "${where}: a test's declaration is a line that begins \"// ctest:\"")
-      endif()
-      string(REGEX MATCHALL "[^ \t]+" words "${CMAKE_MATCH_1}")
-    endforeach()
-  else()
-    message(FATAL_ERROR "${file}: the test declares nothing; a line of it says what it is, such as "
-                        "\"// ctest: busy\" (Test declarations, cmake/Vendrel.cmake)")
+  file(STRINGS ${file} first LIMIT_COUNT 1 ENCODING UTF-8)
+  if(NOT first MATCHES "^// ctest:(.*)$")
+    message(FATAL_ERROR "${file}:1: a test file's first line declares the test, such as \"// ctest: busy\" "
+                        "(Test declarations, cmake/Vendrel.cmake)")
   endif()
-  vendrel_test_declaration("${where}" declaration ${words})
+  string(REGEX MATCHALL "[^ \t]+" words "${CMAKE_MATCH_1}")
+  vendrel_test_declaration("${file}:1" declaration ${words})
   set(${variable} ${declaration} PARENT_SCOPE)
 endfunction()
 
@@ -273,7 +247,7 @@ endfunction()
 #   end. One declared in n shares is registered as n tests, <name>.<i>of<n>, each
 #   running a share of its functions and data rows (tests/support/run-share) and
 #   costing <seconds>/<n>, that CTest runs side by side; <name>.shares checks that
-#   together they run each function and row once.
+#   together they run each function and row once. Each is declared as <name> is.
 function(vendrel_add_test name target)
   cmake_parse_arguments(VA "" "REGISTERED" "WRAPPER;CTEST" ${ARGN})
   if("CTEST" IN_LIST VA_KEYWORDS_MISSING_VALUES)
@@ -286,7 +260,6 @@ function(vendrel_add_test name target)
       vendrel_test_declaration("vendrel_add_test(${name})" declaration)
     endif()
   endif()
-  vendrel_record_test_declaration(${name} "${declaration}")
   list(GET declaration 0 class)
   list(GET declaration 1 seconds)
   list(GET declaration 2 shares)
@@ -320,13 +293,16 @@ function(vendrel_add_test name target)
              COMMAND ${VA_WRAPPER} ${PROJECT_SOURCE_DIR}/tests/support/check-shares ${shares} $<TARGET_FILE:${target}>)
     list(APPEND registered ${name}.shares)
   endif()
+  foreach(test IN LISTS registered)
+    vendrel_record_test_declaration(${test} "${declaration}")
+  endforeach()
   set(${VA_REGISTERED} ${registered} PARENT_SCOPE)
 endfunction()
 
 # vendrel_declare_test(<name> <words...>)
-#   Declares the test registered by plain add_test as <name>, and its other runs,
-#   with the words of a test file's declaration; a cost or shares are only for
-#   what vendrel_add_test registers.
+#   Declares the test that plain add_test registers as <name> with the words of a
+#   test file's declaration; a cost or shares are only for what vendrel_add_test
+#   registers.
 function(vendrel_declare_test name)
   vendrel_test_declaration("vendrel_declare_test(${name})" declaration ${ARGN})
   list(GET declaration 1 seconds)
@@ -335,71 +311,44 @@ function(vendrel_declare_test name)
     message(FATAL_ERROR "vendrel_declare_test(${name}): a cost or shares are declared where vendrel_add_test "
                         "registers the test")
   endif()
-  vendrel_defer_test_declarations()
   vendrel_record_test_declaration(${name} "${declaration}")
-  set_property(DIRECTORY APPEND PROPERTY VENDREL_DECLARED_NAMES ${name})
 endfunction()
 
 # vendrel_record_test_declaration(<name> <declaration>)
-#   Keeps the declaration of the test <name> for vendrel_apply_test_declarations.
+#   Keeps the declaration of the test <name> for vendrel_apply_test_declarations,
+#   which runs once, at the end of the calling folder.
 function(vendrel_record_test_declaration name declaration)
   get_property(known DIRECTORY PROPERTY "VENDREL_DECLARATION_${name}" SET)
   if(known)
     message(FATAL_ERROR "The test ${name} is declared twice")
   endif()
   set_property(DIRECTORY PROPERTY "VENDREL_DECLARATION_${name}" "${declaration}")
-endfunction()
-
-# vendrel_defer_test_declarations()
-#   Has vendrel_apply_test_declarations run once, at the end of the calling folder.
-function(vendrel_defer_test_declarations)
-  get_property(deferred DIRECTORY PROPERTY VENDREL_DECLARATIONS_DEFERRED)
-  if(NOT deferred)
-    set_property(DIRECTORY PROPERTY VENDREL_DECLARATIONS_DEFERRED ON)
+  get_property(names DIRECTORY PROPERTY VENDREL_DECLARED_TESTS)
+  if(NOT names)
     cmake_language(DEFER CALL vendrel_apply_test_declarations)
   endif()
+  set_property(DIRECTORY APPEND PROPERTY VENDREL_DECLARED_TESTS ${name})
 endfunction()
 
 # vendrel_apply_test_declarations()
-#   Run at the end of the folder that registers the tests, on every test there, as
-#   its declaration says (Test declarations, above): a waiting test takes one slot
-#   of the "waits" resource that scripts/test gives CTest, a half-busy one one of
-#   "cores", and every other test two of "cores" (RESOURCE_GROUPS); one declared
-#   full-stacks records whole allocation stacks in the sanitizer build. A declared
-#   name that no test registered, or a test file that declares itself but is
-#   registered by no folder, fails the configure.
+#   Gives every test of the folder what its declaration says (Test declarations,
+#   above): a waiting test one slot of the "waits" resource that scripts/test gives
+#   CTest, a half-busy one one of "cores", a busy one two of "cores"
+#   (RESOURCE_GROUPS); one declared full-stacks records whole allocation stacks in
+#   the sanitizer build. A test that nothing declares, a declared name that no test
+#   has, or a test file that no folder's vendrel_tests registers fails the
+#   configure.
 function(vendrel_apply_test_declarations)
-  foreach(list IN ITEMS VENDREL_TEST_SHARES VENDREL_WAITING_TESTS VENDREL_HALF_BUSY_TESTS VENDREL_FULL_STACK_TESTS)
-    if(DEFINED ${list})
-      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: ${list} is read no more: each test declares itself in its "
-                          "own file (// ctest: ..., cmake/Vendrel.cmake)")
-    endif()
-  endforeach()
   get_property(tests DIRECTORY PROPERTY TESTS)
-  set(owners "")
   foreach(test IN LISTS tests)
-    # The longest declared name that the test's is, or begins with before a "." or "_".
-    set(owner ${test})
-    set(declaration "")
-    while(owner)
-      get_property(declaration DIRECTORY PROPERTY "VENDREL_DECLARATION_${owner}")
-      if(declaration)
-        break()
-      endif()
-      string(REGEX REPLACE "[._][^._]*$" "" shorter "${owner}")
-      if(shorter STREQUAL owner)
-        set(shorter "")
-      endif()
-      set(owner ${shorter})
-    endwhile()
-    if(declaration)
-      list(APPEND owners ${owner})
-      list(GET declaration 0 class)
-      list(GET declaration 3 full_stacks)
-    else()
-      set(class busy)
-      set(full_stacks FALSE)
+    get_property(declaration DIRECTORY PROPERTY "VENDREL_DECLARATION_${test}")
+    if(NOT declaration)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt: the test ${test} is declared nowhere; "
+                          "vendrel_declare_test(${test} <words>) beside its add_test says what it is "
+                          "(Test declarations, cmake/Vendrel.cmake)")
     endif()
+    list(GET declaration 0 class)
+    list(GET declaration 3 full_stacks)
     if(full_stacks AND VENDREL_FULL_STACK_ASAN_OPTIONS)
       set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${VENDREL_FULL_STACK_ASAN_OPTIONS}")
     endif()
@@ -411,21 +360,17 @@ function(vendrel_apply_test_declarations)
       set_property(TEST ${test} PROPERTY RESOURCE_GROUPS "cores:2")
     endif()
   endforeach()
-  get_property(names DIRECTORY PROPERTY VENDREL_DECLARED_NAMES)
+  get_property(names DIRECTORY PROPERTY VENDREL_DECLARED_TESTS)
   foreach(name IN LISTS names)
-    if(NOT name IN_LIST owners)
-      message(FATAL_ERROR "vendrel_declare_test(${name}): no test has that name, nor begins with it followed by "
-                          "\".\" or \"_\"")
+    if(NOT name IN_LIST tests)
+      message(FATAL_ERROR "vendrel_declare_test(${name}): no test has that name")
     endif()
   endforeach()
   get_property(read DIRECTORY PROPERTY VENDREL_TEST_FILES)
   file(GLOB_RECURSE files ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(file IN LISTS files)
     if(NOT file IN_LIST read)
-      file(STRINGS ${file} lines REGEX "^[ \t]*//[ \t]*ctest[ \t]*:" ENCODING UTF-8)
-      if(lines)
-        message(FATAL_ERROR "${file}: the test declares itself, but no folder's vendrel_tests registers it")
-      endif()
+      message(FATAL_ERROR "${file}:1: no folder's vendrel_tests registers this test file")
     endif()
   endforeach()
 endfunction()
