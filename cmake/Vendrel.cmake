@@ -74,7 +74,7 @@ endfunction()
 #   NO_WIDGETS) is linked in, and so are the folder's
 #   own fixture headers (tests/<folder>/*.h) as <folder>_fixtures. GUI tests run
 #   offscreen. Each is registered as <folder>/<name> by vendrel_add_test, as its
-#   file's declaration says (vendrel_test_declaration).
+#   file's first line declares it (Test declarations, below).
 function(vendrel_tests folder)
   cmake_parse_arguments(VT "NO_WIDGETS" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/tst_*.cpp)
