@@ -251,8 +251,11 @@ void TestCountdown::captionsAndKeys()
         qint64 picked; // the pick afterwards
         int beeps;     // beeps so far
     };
-    const QList<Key> keys{{Qt::Key_B, 1, 0}, {Qt::Key_D, 3, 0}, {Qt::Key_E, 3, 1},   {Qt::Key_G, 3, 2},
-                          {Qt::Key_H, 3, 2}, {Qt::Key_1, 3, 2}, {Qt::Key_Tab, 3, 2}, {Qt::Key_C, 2, 2}};
+    // A modifier or a lock key alone is no key: it picks nothing and beeps nothing.
+    const QList<Key> keys{{Qt::Key_B, 1, 0},       {Qt::Key_D, 3, 0},          {Qt::Key_E, 3, 1},
+                          {Qt::Key_G, 3, 2},       {Qt::Key_H, 3, 2},          {Qt::Key_1, 3, 2},
+                          {Qt::Key_Tab, 3, 2},     {Qt::Key_Shift, 3, 2},      {Qt::Key_CapsLock, 3, 2},
+                          {Qt::Key_NumLock, 3, 2}, {Qt::Key_ScrollLock, 3, 2}, {Qt::Key_C, 2, 2}};
     for (const Key &k : keys) {
         press(w, k.key);
         QCOMPARE(w->myCDCPlayer().ansMade, k.picked);
