@@ -302,6 +302,8 @@ void TestCountdown::altAloneLeavesTheKeysToTheGame()
 {
     QPointer<countdownScrn> w = open({fourAnswers(1, 0), fourAnswers(2, 1)});
     QVERIFY(w);
+    // The bar keeps the program's own style (its drawn icons and colours), which answers it about Alt.
+    QCOMPARE(w->bar()->style(), qApp->style());
     struct Step
     {
         Qt::Key key;

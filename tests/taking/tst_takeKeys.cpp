@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -282,6 +283,8 @@ void TestTakeKeys::altAloneLeavesTheKeysToTheQuestion()
     click(w->beginTestBtn());
     QVERIFY(w->testInProgress);
     QVERIFY(w->bar()->item(u"FileClose")->isEnabled());
+    // The bar keeps the program's own style (its drawn icons and colours), which answers it about Alt.
+    QCOMPARE(w->bar()->style(), qApp->style());
     QWidget *keysField = keysGoTo(w, k.question.kind);
     QCOMPARE(QApplication::focusWidget(), keysField);
     for (int key : keys) {
@@ -301,7 +304,7 @@ void TestTakeKeys::altAloneLeavesTheKeysToTheQuestion()
     // The menus are still the mouse's.
     QMenu *file = w->bar()->menu(u"FileMenu");
     clickAt(w->bar(), w->bar()->actionGeometry(file->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }, 5000));
+    QVERIFY(waitForEvent([file] { return file->isVisible(); }));
     file->close();
 }
 
