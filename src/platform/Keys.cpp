@@ -45,6 +45,10 @@ bool isModifierAlone(const QKeyEvent *e)
     case Qt::Key_Super_R:
     case Qt::Key_Hyper_L:
     case Qt::Key_Hyper_R:
+    // The lock keys type nothing either: they only change what the next keys type.
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
         return true;
     default:
         return false;

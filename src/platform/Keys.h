@@ -20,8 +20,8 @@ inline const QChar DownArrow = QChar(31);
 QString keyText(const QKeyEvent *event);
 
 // True when the event is a modifier key (Shift, Control, Alt, AltGr, Meta, Super, Hyper)
-// pressed or let go by itself: it types nothing and is no key of the program's, only a
-// part of the next one.
+// or a lock key (Caps Lock, Num Lock, Scroll Lock) pressed or let go by itself: it types
+// nothing and is no key of the program's, only a part of the next one.
 bool isModifierAlone(const QKeyEvent *event);
 
 } // namespace Keys

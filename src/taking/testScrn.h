@@ -108,9 +108,10 @@ public:
     void setArrowVisibles(bool hideAll);
     // Shows the time limits of the quiz on the side panel and sets the counts.
     void setTimerViews();
-    // True when the take of the current quiz may be played as the countdown game:
-    // its give type asks for five questions or more, and the take order it builds
-    // (left built for the game) holds at least five questions the game can play.
+    // True when the current quiz may be played as the countdown game: its give type asks
+    // for five questions or more, the whole quiz holds at least five single-answer choice
+    // questions, and the take order it builds (left built for the game) holds at least
+    // one question the game can play.
     bool qualifyForCDGame();
     // Show the question and quiz counts and act on their warnings and time-outs.
     void setQuesTime();

@@ -1,8 +1,8 @@
 // The test window's offer of the countdown game in practice mode.
 #include "app/Globals.h"
+#include "countdown/countdownScrn.h"
 #include "model/vdrQuiz.h"
 #include "platform/Prompter.h"
-#include "countdown/countdownScrn.h"
 #include "taking/testScrn.h"
 
 using namespace Globals;
@@ -21,10 +21,18 @@ bool testScrn::qualifyForCDGame()
         return false;
     if (p.giveMethod == 1 && p.randomTot < kGameQuestions)
         return false;
-    // The questions the game would play are counted in the take order itself,
-    // not over the whole quiz: a range or a random cut may leave most out.
+    // Five single-answer questions in the whole quiz make it a game, also where the take's
+    // range or random cut leaves fewer of them: the game is then that much shorter.
+    qint64 singleAnswer = 0;
+    for (qint64 q = 0; q <= quiz.getTotalQs() && singleAnswer < kGameQuestions; ++q)
+        if (quiz.getType(q) == 0)
+            ++singleAnswer;
+    if (singleAnswer < kGameQuestions)
+        return false;
+    // But a take that holds none of them would offer a game with nothing to ask: the take
+    // order built here is the one the game plays.
     quiz.initForTake();
-    return countdownScrn::playableInTake(quiz) >= kGameQuestions;
+    return countdownScrn::playableInTake(quiz) > 0;
 }
 
 bool testScrn::offerCountdown()

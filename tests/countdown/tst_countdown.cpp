@@ -1,4 +1,5 @@
 // ctest: waits cost 8
+#include "support/EventLimit.h"
 #include "support/TestClock.h"
 #include "support/WindowTest.h"
 
@@ -251,8 +252,11 @@ void TestCountdown::captionsAndKeys()
         qint64 picked; // the pick afterwards
         int beeps;     // beeps so far
     };
-    const QList<Key> keys{{Qt::Key_B, 1, 0}, {Qt::Key_D, 3, 0}, {Qt::Key_E, 3, 1},   {Qt::Key_G, 3, 2},
-                          {Qt::Key_H, 3, 2}, {Qt::Key_1, 3, 2}, {Qt::Key_Tab, 3, 2}, {Qt::Key_C, 2, 2}};
+    // A modifier or a lock key alone is no key: it picks nothing and beeps nothing.
+    const QList<Key> keys{{Qt::Key_B, 1, 0},       {Qt::Key_D, 3, 0},          {Qt::Key_E, 3, 1},
+                          {Qt::Key_G, 3, 2},       {Qt::Key_H, 3, 2},          {Qt::Key_1, 3, 2},
+                          {Qt::Key_Tab, 3, 2},     {Qt::Key_Shift, 3, 2},      {Qt::Key_CapsLock, 3, 2},
+                          {Qt::Key_NumLock, 3, 2}, {Qt::Key_ScrollLock, 3, 2}, {Qt::Key_C, 2, 2}};
     for (const Key &k : keys) {
         press(w, k.key);
         QCOMPARE(w->myCDCPlayer().ansMade, k.picked);
@@ -299,6 +303,8 @@ void TestCountdown::altAloneLeavesTheKeysToTheGame()
 {
     QPointer<countdownScrn> w = open({fourAnswers(1, 0), fourAnswers(2, 1)});
     QVERIFY(w);
+    // The bar keeps the program's own style (its drawn icons and colours), which answers it about Alt.
+    QCOMPARE(w->bar()->style(), qApp->style());
     struct Step
     {
         Qt::Key key;
@@ -530,12 +536,17 @@ void TestCountdown::offerInTheTestWindow_data()
     QTest::addColumn<int>("seqHi");    // the last question of the sequential range
     QTest::addColumn<bool>("offered"); // the game is offered
     QTest::addColumn<bool>("play");    // the answer: Play Countdown or Regular 'Take'
-    // Six single-answer questions after four short answers: the whole quiz holds
-    // six, but a range over the first seven holds only three.
-    QTest::newRow("practice off") << false << 9 << false << false;
-    QTest::newRow("whole quiz, Play Countdown") << true << 9 << true << true;
-    QTest::newRow("whole quiz, Regular 'Take'") << true << 9 << true << false;
-    QTest::newRow("range holding three") << true << 6 << false << false;
+    QTest::addColumn<int>("played");   // the questions of the game
+    // Six single-answer questions after six short answers: the whole quiz holds six
+    // (and one whose right answer is on no row), a range over the first nine three, a
+    // range over the first six none.
+    QTest::newRow("practice off") << false << 12 << false << false << 0;
+    QTest::newRow("whole quiz, Play Countdown") << true << 12 << true << true << 6;
+    QTest::newRow("whole quiz, Regular 'Take'") << true << 12 << true << false << 0;
+    // The quiz holds seven, the take three: a game of those three.
+    QTest::newRow("range holding three, Play Countdown") << true << 8 << true << true << 3;
+    // A take without one would be a game with nothing to ask.
+    QTest::newRow("range holding none") << true << 5 << false << false << 0;
 }
 
 void TestCountdown::offerInTheTestWindow()
@@ -544,9 +555,10 @@ void TestCountdown::offerInTheTestWindow()
     QFETCH(int, seqHi);
     QFETCH(bool, offered);
     QFETCH(bool, play);
+    QFETCH(int, played);
     gPracticeMode = practice;
     QList<Ques> questions;
-    for (int n = 0; n < 4; ++n)
+    for (int n = 0; n < 6; ++n)
         questions << Ques{3, {"Pet?", "cat"}, "x"};
     for (int n = 1; n <= 6; ++n)
         questions << fourAnswers(n, n % 4);
@@ -571,6 +583,8 @@ void TestCountdown::offerInTheTestWindow()
     // The opening checks, run at once, and what they leave to the event loop.
     fireTimer(take.data(), QStringLiteral("openTimer"));
     QTest::qWait(0);
+    // Nothing is offered that cannot be played: the offer is the only box shown, if any.
+    QCOMPARE(env->prompter.shown().size(), offered ? 1 : 0);
     if (offered) {
         const ScriptedPrompter::Shown &asked = env->prompter.shown().last();
         QCOMPARE(asked.explanation,
@@ -580,18 +594,18 @@ void TestCountdown::offerInTheTestWindow()
     if (offered && play) {
         QVERIFY(game);
         // The test window went without bringing back the start window.
-        QTRY_VERIFY(!take);
+        VTRY_VERIFY(!take);
         QVERIFY(!topWindow("StartScrn"));
         // Only the playable single-answer questions of the take.
-        QCOMPARE(game->questionCount(), 6);
-        QCOMPARE(game->quesNumFld()->text(), QString("Question #1 of 6"));
+        QCOMPARE(game->questionCount(), played);
+        QCOMPARE(game->quesNumFld()->text(), QStringLiteral("Question #1 of %1").arg(played));
         QCOMPARE(game->QuizFld()->toPlainText(), QString("Question 1?"));
         // Quit during a countdown: the game goes, the start window comes back and the program ends.
         click(game->CDCActionBtn());
         chooseMenu(game, "FileQuit");
-        QTRY_VERIFY(topWindow("StartScrn"));
+        VTRY_VERIFY(topWindow("StartScrn"));
         QVERIFY(!topWindow("countdownScrn"));
-        QTRY_VERIFY(programEnds > 0);
+        VTRY_VERIFY(programEnds > 0);
     } else {
         QVERIFY(!game);
         QVERIFY(take && take->beginTestBtn()->isVisible());

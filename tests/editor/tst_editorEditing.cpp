@@ -214,15 +214,24 @@ void TestEditorEditing::modifierAloneChangesNothing_data()
 {
     QTest::addColumn<quint8>("kind");
     QTest::addColumn<Qt::Key>("key");
-    for (quint8 kind : {quint8(0), quint8(3), quint8(5), quint8(7), quint8(8), quint8(9), quint8(10)})
-        for (const auto &[name, key] : std::initializer_list<std::pair<const char *, Qt::Key>>{
-                 {"Control", Qt::Key_Control}, {"Shift", Qt::Key_Shift}, {"Alt", Qt::Key_Alt}})
-            QTest::addRow("kind %d, %s", int(kind), name) << kind << key;
+    using Keys = std::initializer_list<std::pair<const char *, Qt::Key>>;
+    const Keys modifiers{{"Control", Qt::Key_Control}, {"Shift", Qt::Key_Shift}, {"Alt", Qt::Key_Alt}};
+    // The survey panel marks the quiz changed at every key its question text takes; the
+    // other panels at every key that types something.
+    const Keys locks{
+        {"Caps Lock", Qt::Key_CapsLock}, {"Num Lock", Qt::Key_NumLock}, {"Scroll Lock", Qt::Key_ScrollLock}};
+    const Keys capsLock{{"Caps Lock", Qt::Key_CapsLock}};
+    for (quint8 kind : {quint8(0), quint8(3), quint8(5), quint8(7), quint8(8), quint8(9), quint8(10)}) {
+        const bool survey = kind >= 7 && kind <= 9;
+        for (const Keys &keys : {modifiers, survey ? locks : capsLock})
+            for (const auto &[name, key] : keys)
+                QTest::addRow("kind %d, %s", int(kind), name) << kind << key;
+    }
 }
 
-// Control, Shift or Alt pressed and released alone in the question text types nothing and
-// so changes nothing: the quiz is not marked (no "*" in the title, no question on closing).
-// The next letter typed there marks it.
+// Control, Shift, Alt or a lock key pressed and released alone in the question text types
+// nothing and so changes nothing: the quiz is not marked (no "*" in the title, no question
+// on closing). The next letter typed there marks it.
 void TestEditorEditing::modifierAloneChangesNothing()
 {
     QFETCH(quint8, kind);

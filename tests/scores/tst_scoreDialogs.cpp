@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/Globals.h"
@@ -175,39 +176,57 @@ void TestScoreDialogs::gradingScaleClosedOtherwise_data()
 {
     QTest::addColumn<bool>("escape");
     QTest::addColumn<bool>("leftWithTab");
+    QTest::addColumn<QString>("scale"); // stored before
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
     // "Set Scale" is the window's one way out, so Escape and the window manager's close
     // (a close box drawn anyway, Alt+F4) check and store the scale as it does, also the
     // bound still being typed.
-    QTest::newRow("Escape") << true << true;
-    QTest::newRow("Escape in the field being typed in") << true << false;
-    QTest::newRow("the window manager's close") << false << true;
+    const QString scale = QStringLiteral("90,80,70,60");
+    QTest::newRow("Escape") << true << true << scale << 3 << "70"
+                            << "90,80,70,69";
+    QTest::newRow("Escape in the field being typed in") << true << false << scale << 3 << "70"
+                                                        << "90,80,70,69";
+    QTest::newRow("the window manager's close") << false << true << scale << 3 << "70"
+                                                << "90,80,70,69";
+    // An A lowered below the bounds under it takes them down with it, each one below the
+    // one above, so no B is ever stored above its A (the four texts as they stand would
+    // give 50,85,75,65).
+    QTest::newRow("A lowered below B, Escape in its field")
+        << true << false << QStringLiteral("93,85,75,65") << 0 << "45"
+        << "50,49,48,47";
 }
 
 void TestScoreDialogs::gradingScaleClosedOtherwise()
 {
     QFETCH(bool, escape);
     QFETCH(bool, leftWithTab);
+    QFETCH(QString, scale);
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    gPrefs->prGrScale = scale;
     gPrefs->prefFileDirty = false;
     expectModal(QStringLiteral("SetScaleScrn"), [=](QWidget *w) {
         auto *s = qobject_cast<SetScaleScrn *>(w);
         if (leftWithTab) {
-            typeAndTab(s, 3, QStringLiteral("70"));
+            typeAndTab(s, field, typed);
         } else {
-            QLineEdit *d = s->MyScaleFld(3);
-            d->setFocus();
-            QTRY_VERIFY(d->hasFocus());
-            d->selectAll();
-            QTest::keyClicks(d, QStringLiteral("70"));
+            QLineEdit *f = s->MyScaleFld(field);
+            f->setFocus();
+            VTRY_VERIFY(f->hasFocus());
+            f->selectAll();
+            QTest::keyClicks(f, typed);
         }
         const QPointer<QWidget> window = s; // closed, it goes
         if (escape)
             QTest::keyClick(s->windowHandle(), Qt::Key_Escape); // to the field that has the focus
         else
             s->close();
-        QTRY_VERIFY(!window || !window->isVisible());
+        VTRY_VERIFY(!window || !window->isVisible());
     });
     const bool stored = SetScaleScrn::edit();
-    QCOMPARE(gPrefs->prGrScale, QStringLiteral("90,80,70,69"));
+    QTEST(gPrefs->prGrScale, "stored");
     QVERIFY(stored);
     QVERIFY(gPrefs->prefFileDirty);
 }

@@ -1,4 +1,5 @@
 // ctest: waits cost 35 full-stacks
+#include "support/EventLimit.h"
 #include "support/SoundServer.h"
 #include "support/TestClock.h"
 #include "support/WindowTest.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void everyTimeOutChimesAfterACountdownGame();
     void mutedTimeOutsAreSilent();
     void beginScreenAtOnceAfterACountdownGame();
+    void modifierAloneIsSilent_data();
     void modifierAloneIsSilent();
 
 protected:
@@ -297,39 +299,58 @@ void TestTakeCuesHeard::beginScreenAtOnceAfterACountdownGame()
     }
 }
 
-// A modifier pressed alone in a choice question is no key: Ctrl+Q (the quit refused, as
-// the quiz is taken once) and Control, Meta and Shift alone play nothing, and Shift+B
-// plays only the click of B chosen; a letter that is no answer still beeps. (Alt alone,
-// let go, hands the keys to the menu bar, as the toolkit does everywhere.)
+void TestTakeCuesHeard::modifierAloneIsSilent_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<int>>("keys");
+    const QList<int> modifiers{Qt::Key_Control, Qt::Key_Meta, Qt::Key_Shift};
+    const QList<int> locks{Qt::Key_CapsLock, Qt::Key_NumLock, Qt::Key_ScrollLock};
+    for (int kind : {0, 1}) {
+        QTest::addRow("kind %d, Control, Meta and Shift", kind) << kind << modifiers;
+        QTest::addRow("kind %d, Caps Lock, Num Lock and Scroll Lock", kind) << kind << locks;
+    }
+}
+
+// A modifier or a lock key pressed alone in a choice question is no key: Ctrl+Q (the quit
+// refused, as the quiz is taken once) and the keys of the row alone play nothing, and
+// Shift+B plays only the click of B chosen; a letter that is no answer still beeps. (Alt
+// alone, let go, hands the keys to the menu bar, as the toolkit does everywhere.)
 void TestTakeCuesHeard::modifierAloneIsSilent()
 {
-    QuizFiles::writeQuiz(QStringLiteral("Keys.vdr2"), {numbered(1), numbered(2)},
+    QFETCH(int, kind);
+    QFETCH(QList<int>, keys);
+    const QuizFiles::Ques question = kind == 0 ? numbered(1) : QuizFiles::kEveryKind.at(1);
+    QuizFiles::writeQuiz(QStringLiteral("Keys.vdr2"), {question, question},
                          [](vdrQuiz &q) { q.setBooleanParams(1, false); });
     QPointer<testScrn> w = openTake(QStringLiteral("Keys.vdr2"));
     QVERIFY(w);
     click(w->beginTestBtn());
     QVERIFY(w->testInProgress);
     QWindow *window = w->windowHandle();
-    // What the keys played, heard from the first until a quiet spell.
-    const auto heardAfter = [&](const std::function<void()> &keys) {
-        m_sound.waitForSilence(300, 3000);
+    // What the keys played, heard from the first until a quiet spell. A sound that is to
+    // come is waited for; where none is to come, a beep comes within 20 ms of its key, so
+    // a second with nothing heard is none.
+    const auto heardAfter = [&](bool soundComes, const std::function<void()> &pressKeys) {
+        m_sound.waitForSilence(300, eventLimitMs());
         const qint64 from = m_sound.now();
-        keys();
-        if (m_sound.waitForSound(from, 1000) >= 0)
-            m_sound.waitForSilence(150, 3000);
+        pressKeys();
+        if (m_sound.waitForSound(from, soundComes ? eventLimitMs() : 1000) >= 0)
+            m_sound.waitForSilence(150, eventLimitMs());
         return m_sound.runs(from, 100);
     };
-    const QList<SoundServer::Run> none = heardAfter([&] {
+    const QList<SoundServer::Run> none = heardAfter(false, [&] {
         QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-        for (Qt::Key modifier : {Qt::Key_Control, Qt::Key_Meta, Qt::Key_Shift})
-            QTest::keyClick(window, modifier);
+        for (int key : keys)
+            QTest::keyClick(window, Qt::Key(key));
     });
-    QVERIFY2(none.isEmpty(), qPrintable(QStringLiteral("%1 sounds for modifiers alone").arg(none.size())));
+    if (!none.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("%1 ms of sound for keys alone").arg(none.last().end - none.first().start)));
     QCOMPARE(env->prompter.messages(), QStringList{QStringLiteral("You must finish the test before quitting")});
 
-    const QList<SoundServer::Run> beep = heardAfter([&] { QTest::keyClick(window, Qt::Key_Z); });
+    const QList<SoundServer::Run> beep = heardAfter(true, [&] { QTest::keyClick(window, Qt::Key_Z); });
     QCOMPARE(beep.size(), 1);
-    const QList<SoundServer::Run> chosen = heardAfter([&] { QTest::keyClick(window, Qt::Key_B, Qt::ShiftModifier); });
+    const QList<SoundServer::Run> chosen =
+        heardAfter(true, [&] { QTest::keyClick(window, Qt::Key_B, Qt::ShiftModifier); });
     QVERIFY(w->testMultCtr()->btnValue(1) != 0);
     QCOMPARE(chosen.size(), 1);
     qInfo("the beep %lld ms, the click of Shift+B %lld ms", beep.first().length(), chosen.first().length());

@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -194,10 +195,17 @@ void TestTakeKeys::modifierAloneIsNoKey_data()
     QTest::addColumn<int>("beeps");
     const auto none = Qt::KeyboardModifiers();
     const QString mustFinish = QStringLiteral("You must finish the test before quitting");
+    using Keys = std::initializer_list<std::pair<const char *, Qt::Key>>;
+    const Keys modifiers{
+        {"Control", Qt::Key_Control}, {"Shift", Qt::Key_Shift}, {"Alt", Qt::Key_Alt}, {"Meta", Qt::Key_Meta}};
+    // The lock keys, as the modifiers, type nothing: a student who turns Caps Lock on to
+    // type an answer is not beeped at.
+    const Keys locks{
+        {"Caps Lock", Qt::Key_CapsLock}, {"Num Lock", Qt::Key_NumLock}, {"Scroll Lock", Qt::Key_ScrollLock}};
     for (int kind : {0, 1}) {
-        for (const auto &[name, key] : std::initializer_list<std::pair<const char *, Qt::Key>>{
-                 {"Control", Qt::Key_Control}, {"Shift", Qt::Key_Shift}, {"Alt", Qt::Key_Alt}, {"Meta", Qt::Key_Meta}})
-            QTest::addRow("kind %d, %s alone", kind, name) << kind << key << none << -1 << QString() << 0;
+        for (const Keys &keys : {modifiers, locks})
+            for (const auto &[name, key] : keys)
+                QTest::addRow("kind %d, %s alone", kind, name) << kind << key << none << -1 << QString() << 0;
         QTest::addRow("kind %d, Shift+B", kind)
             << kind << Qt::Key_B << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1 << QString() << 0;
         QTest::addRow("kind %d, Ctrl+Q", kind)
@@ -205,11 +213,11 @@ void TestTakeKeys::modifierAloneIsNoKey_data()
         // A key that is no answer letter still beeps.
         QTest::addRow("kind %d, Z", kind) << kind << Qt::Key_Z << none << -1 << QString() << 1;
     }
-    // Where a key is typed as an answer, a modifier alone types nothing: the Enter button
-    // that a typed key shows stays hidden.
+    // Where a key is typed as an answer, a modifier or a lock key alone types nothing: the
+    // Enter button that a typed key shows stays hidden.
     for (int kind : {3, 5})
-        for (const auto &[name, key] : std::initializer_list<std::pair<const char *, Qt::Key>>{
-                 {"Control", Qt::Key_Control}, {"Shift", Qt::Key_Shift}})
+        for (const auto &[name, key] :
+             Keys{{"Control", Qt::Key_Control}, {"Shift", Qt::Key_Shift}, {"Caps Lock", Qt::Key_CapsLock}})
             QTest::addRow("kind %d, %s alone", kind, name) << kind << key << none << -1 << QString() << 0;
 }
 
@@ -275,6 +283,8 @@ void TestTakeKeys::altAloneLeavesTheKeysToTheQuestion()
     click(w->beginTestBtn());
     QVERIFY(w->testInProgress);
     QVERIFY(w->bar()->item(u"FileClose")->isEnabled());
+    // The bar keeps the program's own style (its drawn icons and colours), which answers it about Alt.
+    QCOMPARE(w->bar()->style(), qApp->style());
     QWidget *keysField = keysGoTo(w, k.question.kind);
     QCOMPARE(QApplication::focusWidget(), keysField);
     for (int key : keys) {
@@ -294,7 +304,7 @@ void TestTakeKeys::altAloneLeavesTheKeysToTheQuestion()
     // The menus are still the mouse's.
     QMenu *file = w->bar()->menu(u"FileMenu");
     clickAt(w->bar(), w->bar()->actionGeometry(file->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }, 5000));
+    QVERIFY(waitForEvent([file] { return file->isVisible(); }));
     file->close();
 }
 

@@ -18,6 +18,8 @@ namespace {
 // And the selection's colour (a selected row, selected text) is darkened, its
 // hue kept, where the style's or the desktop's own leaves its text hard to read:
 // Qt's own mid blue gives white text 3.5 : 1.
+// And a menu bar marked to leave Alt alone (Application::kLeavesAltKeyAlone) is told
+// that Alt pressed and released alone does not hand it the keyboard.
 class MenuBarIconStyle : public QProxyStyle
 {
 public:
@@ -43,6 +45,14 @@ public:
                 return QIcon(QPixmap::fromImage(image));
         }
         return QProxyStyle::standardIcon(icon, option, widget);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation && widget && widget->property(Application::kLeavesAltKeyAlone).toBool())
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 

@@ -11,6 +11,11 @@ class Application : public QApplication
 public:
     Application(int &argc, char **argv);
 
+    // A widget whose property of this name is true is told by the program's style that Alt,
+    // pressed and released alone, does not hand the keyboard to it: the menu bar of a window
+    // whose every key is an answer asks it so (as itself, on every key).
+    static constexpr const char *kLeavesAltKeyAlone = "leavesAltKeyAlone";
+
     bool notify(QObject *receiver, QEvent *event) override;
 
 protected:

@@ -1,4 +1,5 @@
 #include "controls/menus/NamedMenuBar.h"
+#include "app/widgets/Application.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -193,20 +193,6 @@ QString keyOf(QStringView name)
     return name.toString().toLower();
 }
 
-// The program's style but for Alt pressed and released alone, which leaves the
-// keyboard where it was instead of handing it to the menu bar.
-class AltKeyLeftAloneStyle : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_MenuBar_AltKeyNavigation)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
 } // namespace
 
 NamedMenuBar::NamedMenuBar(const QList<MenuItemSpec> &items, QWidget *parent) : QMenuBar(parent)
@@ -280,13 +266,8 @@ void NamedMenuBar::attachTo(QWidget *window)
 
 void NamedMenuBar::leaveAltKeyAlone()
 {
-    // One style for all such bars, ended with the application.
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new AltKeyLeftAloneStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    setStyle(style);
+    // The program's own style reads the mark when the bar asks it about Alt.
+    setProperty(Application::kLeavesAltKeyAlone, true);
 }
 
 NamedMenuBar *NamedMenuBar::of(const QWidget *w)
