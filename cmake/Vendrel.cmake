@@ -22,9 +22,42 @@ function(vendrel_precompiled_headers target kind)
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
   else()
-    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_${kind}.h)
+    vendrel_own_precompiled_header(${target} ${PROJECT_SOURCE_DIR}/cmake/pch_${kind}.h)
     set_property(GLOBAL PROPERTY VENDREL_PCH_${kind} ${target})
   endif()
+endfunction()
+
+# vendrel_own_precompiled_header(<target> <header>)
+#   Gives target <header> precompiled, for itself and the targets that reuse it.
+#   With clang, every build first checks that the precompiled header still
+#   matches the files it took (cmake/CheckPrecompiledHeader.cmake): clang refuses
+#   one whose inputs' mtimes changed in either direction, and a package update
+#   dates its headers older than the precompiled header, which the build tool
+#   would then keep. A stale one has a small header of its own rewritten, which
+#   rebuilds it in the same build. gcc records no mtimes and takes its .gch as
+#   it is, so there is nothing to check.
+function(vendrel_own_precompiled_header target header)
+  set(headers ${header})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir)
+    set(mark ${dir}/pch_checked.h)
+    # A target of its own, which runs in every build and waits for nothing; the
+    # mark is rewritten only when the check fails, so a fresh precompiled header
+    # is kept.
+    add_custom_target(${target}_pch_check BYPRODUCTS ${mark}
+      COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} -DPCH=${dir}/cmake_pch.hxx.pch -DMARK=${mark}
+              -P ${PROJECT_SOURCE_DIR}/cmake/CheckPrecompiledHeader.cmake
+      COMMENT "Checking the precompiled header of ${target}" VERBATIM)
+    add_dependencies(${target} ${target}_pch_check)
+    set_source_files_properties(${mark} PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
+    target_sources(${target} PRIVATE ${mark})
+    # A declared input of the precompiled header, and not only one its last build
+    # found: CMake dates its cmake_pch.hxx as the first header, so a build folder
+    # that had no mark yet would not see the precompiled header's list change.
+    set_source_files_properties(${dir}/cmake_pch.hxx.cxx PROPERTIES OBJECT_DEPENDS ${mark})
+    list(APPEND headers ${mark})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 # vendrel_library(<folder> [WIDGETS] DEPS <targets...>)
