@@ -1,4 +1,5 @@
 // ctest: waits cost 8
+#include "support/EventLimit.h"
 #include "support/TestClock.h"
 #include "support/WindowTest.h"
 
@@ -111,7 +112,7 @@ private:
     {
         gCurQuiz = std::make_shared<vdrQuiz>(makeQuiz("Colours.vdr2", questions));
         countdownScrn *w = countdownScrn::play();
-        if (w && !QTest::qWaitForWindowExposed(w))
+        if (w && !QTest::qWaitForWindowExposed(w, eventLimitMs()))
             return nullptr;
         return w;
     }
@@ -224,7 +225,7 @@ void TestCountdown::pointsFallAndDoorsShut()
     QCOMPARE(w->curPtTotal, 0);
     // A shut door slides over the whole row.
     blockingCnv *shut = w->door(int(shutRows(w).first()));
-    QTRY_VERIFY(shut->width() >= w->ansFld(shut->index)->geometry().right() + 1 - shut->x());
+    VTRY_VERIFY(shut->width() >= w->ansFld(shut->index)->geometry().right() + 1 - shut->x());
 }
 
 void TestCountdown::captionsAndKeys()
@@ -358,7 +359,7 @@ void TestCountdown::wholeGameToTheResult()
         if (shutRows(w).size() > before)
             doorsAt << w->curPtTotal;
         if (w->curPtTotal == 200) {
-            QTRY_VERIFY(w->door(int(shutRows(w).last()))->width() > 600);
+            VTRY_VERIFY(w->door(int(shutRows(w).last()))->width() > 600);
             screenshot(w, "countdown_doorClosed");
         }
     }
@@ -397,7 +398,7 @@ void TestCountdown::wholeGameToTheResult()
     click(w->CDCActionBtn());
     QVERIFY(shown);
     // The game window goes and the start window is back.
-    QTRY_VERIFY(!game);
+    VTRY_VERIFY(!game);
     QVERIFY(topWindow("StartScrn"));
 }
 
@@ -496,7 +497,7 @@ void TestCountdown::instructionsSheet()
     QVERIFY(w);
     game = w;
     click(w->CDCActionBtn()); // the clock runs when the sheet comes
-    QTRY_VERIFY_WITH_TIMEOUT(opened, 4000);
+    VTRY_VERIFY(opened);
     QVERIFY(!w->clock()->held());
     QVERIFY(gPrefs->prNoShowCDCInstr);
     QVERIFY(gPrefs->prefFileDirty);
@@ -580,7 +581,7 @@ void TestCountdown::offerInTheTestWindow()
     if (offered && play) {
         QVERIFY(game);
         // The test window went without bringing back the start window.
-        QTRY_VERIFY(!take);
+        VTRY_VERIFY(!take);
         QVERIFY(!topWindow("StartScrn"));
         // Only the playable single-answer questions of the take.
         QCOMPARE(game->questionCount(), 6);
@@ -589,9 +590,9 @@ void TestCountdown::offerInTheTestWindow()
         // Quit during a countdown: the game goes, the start window comes back and the program ends.
         click(game->CDCActionBtn());
         chooseMenu(game, "FileQuit");
-        QTRY_VERIFY(topWindow("StartScrn"));
+        VTRY_VERIFY(topWindow("StartScrn"));
         QVERIFY(!topWindow("countdownScrn"));
-        QTRY_VERIFY(programEnds > 0);
+        VTRY_VERIFY(programEnds > 0);
     } else {
         QVERIFY(!game);
         QVERIFY(take && take->beginTestBtn()->isVisible());
@@ -610,10 +611,10 @@ void TestCountdown::doorsFollowTheWindowWidth()
         advance(w, 500);
     const int row = int(shutRows(w).first());
     blockingCnv *shut = w->door(row);
-    QTRY_VERIFY(!shut->exTimer.isActive());
+    VTRY_VERIFY(!shut->exTimer.isActive());
     QVERIFY(shut->geometry().right() >= w->ansFld(row)->geometry().right());
     w->resize(1300, w->height());
-    QTRY_COMPARE(w->ansFld(row)->width(), 646 + 340);
+    VTRY_COMPARE(w->ansFld(row)->width(), 646 + 340);
     QVERIFY(shut->geometry().right() >= w->ansFld(row)->geometry().right());
     // The right-hand column stays where it was; the category moves with the right edge.
     QCOMPARE(w->CDCActionBtn()->x(), 780);
@@ -633,7 +634,7 @@ void TestCountdown::mediaCorner()
     gCurQuiz->getMyData(0).setMediaAsArray("leaf.png");
     gCurQuiz->getMyData(1).setMediaAsArray("gone.png");
     countdownScrn *w = countdownScrn::play();
-    QVERIFY(w && QTest::qWaitForWindowExposed(w));
+    QVERIFY(w && QTest::qWaitForWindowExposed(w, eventLimitMs()));
     QVERIFY(w->myThumbCtr()->isVisible() && w->clickNoticeLbl()->isVisible());
     QVERIFY(!w->CDC_PrevNextCtr()->isVisible());
     click(w->CDCActionBtn());

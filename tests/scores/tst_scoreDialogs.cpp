@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/Globals.h"
@@ -31,11 +32,11 @@ void typeAndTab(SetScaleScrn *s, int n, const QString &text)
 {
     QLineEdit *f = s->MyScaleFld(n);
     f->setFocus();
-    QTRY_VERIFY(f->hasFocus());
+    VTRY_VERIFY(f->hasFocus());
     f->selectAll();
     QTest::keyClicks(f, text);
     QTest::keyClick(f, Qt::Key_Tab);
-    QTRY_VERIFY(!f->hasFocus());
+    VTRY_VERIFY(!f->hasFocus());
 }
 
 // Clicks a check box on its box (its caption may end short of the middle).
@@ -195,7 +196,7 @@ void TestScoreDialogs::gradingScaleClosedOtherwise()
         } else {
             QLineEdit *d = s->MyScaleFld(3);
             d->setFocus();
-            QTRY_VERIFY(d->hasFocus());
+            VTRY_VERIFY(d->hasFocus());
             d->selectAll();
             QTest::keyClicks(d, QStringLiteral("70"));
         }
@@ -204,7 +205,7 @@ void TestScoreDialogs::gradingScaleClosedOtherwise()
             QTest::keyClick(s->windowHandle(), Qt::Key_Escape); // to the field that has the focus
         else
             s->close();
-        QTRY_VERIFY(!window || !window->isVisible());
+        VTRY_VERIFY(!window || !window->isVisible());
     });
     const bool stored = SetScaleScrn::edit();
     QCOMPARE(gPrefs->prGrScale, QStringLiteral("90,80,70,69"));
@@ -215,7 +216,7 @@ void TestScoreDialogs::gradingScaleClosedOtherwise()
 void TestScoreDialogs::gradingScaleFromScoresWindow()
 {
     scoresScrn2 *w = scoresScrn2::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     QCOMPARE(w->changeScaleBtn()->myCaption, QStringLiteral("Change Scale"));
     expectModal(QStringLiteral("SetScaleScrn"), [](QWidget *d) {
         auto *s = qobject_cast<SetScaleScrn *>(d);
@@ -273,7 +274,7 @@ void TestScoreDialogs::exportOptionsKeysAndClose()
         QCOMPARE(ticks(d), kDesigned);
         toggle(d->optBox(3));
         QTest::keyClick(d->optBox(3), Qt::Key_Escape);
-        QTest::qWait(50);
+        QTest::qWait(50); // it does not close in this time
         QVERIFY(d->isVisible());
         QTest::keyClick(d->optBox(3), Qt::Key_Return);
     });

@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -153,8 +154,8 @@ void TestTakeKeys::firstQuestionTakesItsAnswerFromTheKeys()
     gCurTester =
         std::make_shared<tester>(m_ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"), QStringLiteral("A-7"), name);
     QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
-    QVERIFY(w && QTest::qWaitForWindowExposed(w.data()));
-    QVERIFY(QTest::qWaitFor([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }, 5000));
+    QVERIFY(w && QTest::qWaitForWindowExposed(w.data(), eventLimitMs()));
+    QVERIFY(waitForEvent([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }));
     QCOMPARE(w->isResumedTake, wayIn == "resumed");
     QCOMPARE(w->isMissesTake, wayIn == "misses only");
     if (wayIn == "Return")
@@ -294,7 +295,7 @@ void TestTakeKeys::altAloneLeavesTheKeysToTheQuestion()
     // The menus are still the mouse's.
     QMenu *file = w->bar()->menu(u"FileMenu");
     clickAt(w->bar(), w->bar()->actionGeometry(file->menuAction()).center());
-    QVERIFY(QTest::qWaitFor([file] { return file->isVisible(); }, 5000));
+    QVERIFY(waitForEvent([file] { return file->isVisible(); }));
     file->close();
 }
 
