@@ -76,8 +76,9 @@ inline int eventLimitMs()
     return EventLimit::fullLimitMs() / (1 + EventLimit::failures());
 }
 
-// Qt's QTRY_* with the suite's one limit. A failing one waits twice the limit (Qt waits
-// once more to say how long the condition would have taken), which CTest's TIMEOUT allows.
+// Qt's QTRY_* with the suite's one limit. A failing one waits three times the limit: once
+// the limit has passed, Qt waits twice as long again to say how long the condition would
+// have taken (60 s in all, within CTest's TIMEOUT).
 #define VTRY_WATCHED(check)                                                                                            \
     do {                                                                                                               \
         EventLimit::RunOutWatch vtryWatch;                                                                             \
