@@ -105,11 +105,15 @@ void TestTakeCuesStress::timeOutsEveryFewMomentsWithSpeech()
         // each at its own moments, the cues on their way out among them.
         Stalls takeStalls;
         Stalls serverStalls(m_sound.serverPid());
-        QVERIFY(waitForEvent([&] {
-            if (w && w->testInProgress)
-                reached = gCurQuiz->takeCurNum;
-            return !w || !w->testInProgress;
-        }));
+        // The quiz's own time-out ends the take, 30 s on the real clock: it is waited for
+        // with the suite's limit beyond it.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (w && w->testInProgress)
+                    reached = gCurQuiz->takeCurNum;
+                return !w || !w->testInProgress;
+            },
+            kQuizLimit * 1000 / kSpeedUp + eventLimitMs()));
     }
     QVERIFY(w);
     // Grading is not what this drives.
