@@ -12,11 +12,13 @@
 // A bound the program promises (speech stopped within 0.2 s of a way out, a question's
 // time-out) is not a wait: the tests measure it against its own reference.
 //
-// Once the run has failed (a wait ran out, or a test function failed), each later wait
-// of the process takes a smaller share of the limit: the limit over one more than the
-// failures so far. A fault that every test function meets (a window that never opens)
-// then fails the whole program well within CTest's TIMEOUT, where the full limit at each
-// of a hundred functions would run past it; a run without a failure waits the full limit.
+// Once a test function of the process has failed, each later wait takes a smaller share
+// of the limit: the limit over one more than the failed functions so far. A fault that
+// every test function meets (a window that never opens) then fails the whole program
+// well within CTest's TIMEOUT, where the full limit at each of a hundred functions would
+// run past it; a run without a failure waits the full limit. A wait that runs out is not
+// counted by itself: some waits' callers go on without the event (a window's place that
+// the window manager may never tell).
 namespace EventLimit {
 
 inline int fullLimitMs()
@@ -36,38 +38,14 @@ inline int &failures()
     return count;
 }
 
-inline void noteFailure()
-{
-    if (++failures() == 1)
-        qWarning("the run has failed: each later wait for an event takes a smaller share of the %d ms limit",
-                 fullLimitMs());
-}
-
 // For a test base's cleanup: counts the test function that ends failed.
 inline void noteFunctionEnd()
 {
-    if (QTest::currentTestFailed())
-        noteFailure();
+    if (QTest::currentTestFailed() && ++failures() == 1)
+        qWarning("a test function has failed: each later wait for an event takes a smaller share of the %d ms "
+                 "limit",
+                 fullLimitMs());
 }
-
-// Notes a wait that ran out, unless passed() came first: a QTRY_* that fails leaves the
-// test function at once.
-class RunOutWatch
-{
-public:
-    RunOutWatch() = default;
-    RunOutWatch(const RunOutWatch &) = delete;
-    RunOutWatch &operator=(const RunOutWatch &) = delete;
-    ~RunOutWatch()
-    {
-        if (!m_passed)
-            noteFailure();
-    }
-    void passed() { m_passed = true; }
-
-private:
-    bool m_passed = false;
-};
 
 } // namespace EventLimit
 
@@ -79,22 +57,12 @@ inline int eventLimitMs()
 // Qt's QTRY_* with the suite's one limit. A failing one waits three times the limit: once
 // the limit has passed, Qt waits twice as long again to say how long the condition would
 // have taken (60 s in all, within CTest's TIMEOUT).
-#define VTRY_WATCHED(check)                                                                                            \
-    do {                                                                                                               \
-        EventLimit::RunOutWatch vtryWatch;                                                                             \
-        check;                                                                                                         \
-        vtryWatch.passed();                                                                                            \
-    } while (false)
-#define VTRY_VERIFY(expr) VTRY_WATCHED(QTRY_VERIFY_WITH_TIMEOUT(expr, eventLimitMs()))
-#define VTRY_VERIFY2(expr, messageExpression)                                                                          \
-    VTRY_WATCHED(QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, eventLimitMs()))
-#define VTRY_COMPARE(expr, expected) VTRY_WATCHED(QTRY_COMPARE_WITH_TIMEOUT(expr, expected, eventLimitMs()))
+#define VTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, eventLimitMs())
+#define VTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, eventLimitMs())
+#define VTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, eventLimitMs())
 
 // QTest::qWaitFor with the suite's one limit.
 template <typename Predicate> [[nodiscard]] bool waitForEvent(Predicate predicate)
 {
-    if (QTest::qWaitFor(predicate, eventLimitMs()))
-        return true;
-    EventLimit::noteFailure();
-    return false;
+    return QTest::qWaitFor(predicate, eventLimitMs());
 }
