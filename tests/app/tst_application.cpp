@@ -5,6 +5,7 @@
 #include "app/widgets/Application.h"
 #include "platform/Contrast.h"
 #include "platform/Errors.h"
+#include "support/EventLimit.h"
 #include "support/TestBase.h"
 
 #include <QListWidget>
@@ -128,7 +129,7 @@ void TestApplication::selectionReads()
     list.item(0)->setSelected(true);
     list.resize(200, 100);
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(QTest::qWaitForWindowExposed(&list, eventLimitMs()));
     const QRect row = list.visualItemRect(list.item(0));
     const QColor drawn = list.viewport()->grab().toImage().pixelColor(row.right() - 3, row.center().y());
     QVERIFY2(Contrast::ratio(list.palette().color(QPalette::HighlightedText), drawn) >= 4.5, qPrintable(drawn.name()));

@@ -421,7 +421,7 @@ private Q_SLOTS:
         {
             copyThread thread;
             thread.startRun(start.job);
-            QTest::qWait(5);
+            QTest::qWait(5); // a moment into the run, wherever it stands then
         }
         QCoreApplication::processEvents();
         QCOMPARE(prefs().prBULast, 0.0);

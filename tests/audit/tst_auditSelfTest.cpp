@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/FrameAudit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowManager.h"
@@ -291,7 +292,7 @@ void tst_auditSelfTest::findsTheFault()
     QPointer<AuditFixture> w = new AuditFixture;
     w->control<QLabel>(QStringLiteral("titleLbl"))->setStyleSheet(QStringLiteral("color: white"));
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     fault(w);
     if (w->needsWindowManager && !WindowManager::running()) {
         w->close();

@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowTest.h"
 
@@ -87,7 +88,7 @@ void tst_controlsAudit::rows()
         [this] { auditPrompt(QStringLiteral("getCountScrn"), [] { getCountScrn::instance()->showMessage(3, 41); }); });
     QTest::newRow("busy window") << AuditSteps([] {
         progressScrn *busy = progressScrn::instance();
-        QVERIFY(QTest::qWaitForWindowExposed(busy));
+        QVERIFY(QTest::qWaitForWindowExposed(busy, eventLimitMs()));
         // It floats with no title-bar buttons: the work that opened it closes it.
         WindowAudit::verify(busy, {{false, false, false}}, QStringLiteral("progressScrn"));
         progressScrn::closeBusy();

@@ -1,5 +1,6 @@
 // ctest: busy shares 3 cost 55 full-stacks
 #include "platform/WebServers.h"
+#include "support/EventLimit.h"
 #include "support/FrameAudit.h"
 #include "support/TestClock.h"
 #include "support/WindowAudit.h"
@@ -236,7 +237,7 @@ private:
         e->initNewQuiz();
         showInEditor(e, std::move(quiz), index);
         // Its sheets come up over it once it stands where the window manager put it.
-        (void)QTest::qWaitFor([e] { return WindowManager::placeKnown(e); }, 3000);
+        (void)waitForEvent([e] { return WindowManager::placeKnown(e); });
         return e;
     }
     // A quiz of plain choice questions, match groups and a survey, as the layout string gives them.
@@ -254,7 +255,7 @@ void tst_windowFrames::rows()
     QTest::newRow("start window") << AuditSteps([=] {
         StartScrn *s = StartScrn::instance();
         s->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
         const int version = App::instance().curAppVersion;
         check(s, all, {QStringLiteral("Vendrel v. %1.%2").arg(version / 10).arg(version % 10)}, "StartScrn");
         // The password prompt, over the window it guards: a close box and a minimise box.
@@ -272,7 +273,7 @@ void tst_windowFrames::rows()
     QTest::newRow("test selection") << AuditSteps([=] {
         auto *w = new testSelectionScrn;
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, all, {QStringLiteral("Testing Start Screen")}, "testSelectionScrn");
     });
     QTest::newRow("test window, a test taken once") << AuditSteps([=, this] {
@@ -309,22 +310,22 @@ void tst_windowFrames::rows()
         });
         click(w->testMultCtr()->ansBtn(1));
         click(w->testMultCtr()->enterBtn());
-        QVERIFY(QTest::qWaitFor([&] { return results; }, 5000));
+        QVERIFY(waitForEvent([&] { return results; }));
         QVERIFY(prompted);
-        QVERIFY(QTest::qWaitFor([&] { return !w || w->isClosing(); }, 5000));
+        QVERIFY(waitForEvent([&] { return !w || w->isClosing(); }));
     });
     QTest::newRow("essay grader") << AuditSteps([=] {
         gradeEssayScrn *w = gradeEssayScrn::showNew();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, all, {QStringLiteral("Essay Grader")}, "gradeEssayScrn");
     });
     QTest::newRow("countdown game, instructions and result") << AuditSteps([=, this] {
         countdownScrn *w = WindowOpenings::playCountdown({QStringLiteral("Question?")});
-        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        QVERIFY(w && QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, WindowDesigns::countdownScrn(), {QStringLiteral("Countdown Challenge")}, "countdownScrn");
         // The instructions, a sheet over the game: their one button is their only way out,
         // and a close request goes as it does, taking the box's choice with it.
-        (void)QTest::qWaitFor([w] { return WindowManager::placeKnown(w); }, 3000);
+        (void)waitForEvent([w] { return WindowManager::placeKnown(w); });
         onModal(
             QStringLiteral("gameExplScrn"),
             [&](QWidget *sheet) {
@@ -357,11 +358,11 @@ void tst_windowFrames::rows()
             check(d, Buttons{true, true, false}, {QStringLiteral("Go to question")}, "getCountScrn");
         });
         click(e->nextBtn(), Qt::AltModifier);
-        QTRY_VERIFY(asked);
+        VTRY_VERIFY(asked);
         // The special-character palette floats over the editor.
         chooseMenu(e, QStringLiteral("ControlShowSpecial")); // "Show Special Chars"
         auto *palette = qobject_cast<specCharPallet *>(e->specWin.data());
-        QVERIFY(palette && QTest::qWaitForWindowExposed(palette));
+        QVERIFY(palette && QTest::qWaitForWindowExposed(palette, eventLimitMs()));
         check(palette, Buttons{true, true, false}, {QStringLiteral("Special Characters"), true, Close::Refused, e},
               "specCharPallet");
     });
@@ -374,7 +375,7 @@ void tst_windowFrames::rows()
                 QPointer<ParamsScrn2> p = qobject_cast<ParamsScrn2 *>(w);
                 QVERIFY(p);
                 // Its sheets open from its buttons, once it stands where the window manager put it.
-                QVERIFY(QTest::qWaitFor([&] { return WindowManager::placeKnown(p); }, 3000));
+                QVERIFY(waitForEvent([&] { return WindowManager::placeKnown(p); }));
                 // The counts by category: no title bar, Accept its one way out; it comes up
                 // over the middle of the parameters' content.
                 nested(
@@ -435,7 +436,7 @@ void tst_windowFrames::rows()
         QVERIFY(e);
         e->openFindWindow();
         auto *w = qobject_cast<findScrn *>(e->findWin.data());
-        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        QVERIFY(w && QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, closeOnly, {QStringLiteral("Find"), true, Close::Refused, e}, "findScrn");
     });
     QTest::newRow("view filters") << AuditSteps([=, this] {
@@ -474,20 +475,20 @@ void tst_windowFrames::rows()
     QTest::newRow("import") << AuditSteps([=] {
         gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Fractions.vdr2"));
         importStartScrn *w = importStartScrn::openImport();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, Buttons{true, true, false}, {QStringLiteral("Import Screen")}, "importStartScrn");
     });
     QTest::newRow("catalogue entry") << AuditSteps([=] {
         gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Fractions.vdr2"));
         gCurQuiz->setParamsDefault();
         CreateXMLScrn *w = CreateXMLScrn::showEntry();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, all, {QStringLiteral("Admin Use Only")}, "CreateXMLScrn");
     });
     QTest::newRow("help") << AuditSteps([=] {
         App::instance().isNewLaunch = false;
         helpScrn2 *w = helpScrn2::showTopic(int(HelpTopic::Index));
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, all, {QStringLiteral("Help")}, "helpScrn2");
     });
 
@@ -502,8 +503,8 @@ void tst_windowFrames::rows()
         App::instance().isNewLaunch = false;
         StartScrn *s = StartScrn::instance();
         s->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s));
-        (void)QTest::qWaitFor([s] { return WindowManager::placeKnown(s); }, 3000);
+        QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
+        (void)waitForEvent([s] { return WindowManager::placeKnown(s); });
         onModal(
             QStringLiteral("PrefScrn"),
             [&](QWidget *w) {
@@ -519,7 +520,7 @@ void tst_windowFrames::rows()
                 nested(
                     QStringLiteral("setStyleScrn"),
                     [](QWidget *st) {
-                        QTRY_VERIFY(!qobject_cast<setStyleScrn *>(st)->openTimer()->isActive());
+                        VTRY_VERIFY(!qobject_cast<setStyleScrn *>(st)->openTimer()->isActive());
                         check(st, Buttons{true, true, false}, {QStringLiteral("Set Default Style")}, "setStyleScrn");
                     },
                     [&] { press(p->setStylBtn()); });
@@ -535,7 +536,7 @@ void tst_windowFrames::rows()
     QTest::newRow("e-mail settings") << AuditSteps([=, this] {
         StartScrn *s = StartScrn::instance();
         s->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
         QApplication::setActiveWindow(s);
         onModal(
             QStringLiteral("emailInfoScrn"),
@@ -548,19 +549,19 @@ void tst_windowFrames::rows()
         App::instance().SetStartUpMsg(QStringLiteral("The program made its folders."), true);
         newUserWelcomeScrn *w = newUserWelcomeScrn::instance();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         // No title bar, but an edge of its own as a sheet has, over a desktop that draws no shadow;
         // however it closes, it closes as "Continue" does.
         check(w, none, {QString(), false, Close::Closes, nullptr, true}, "newUserWelcomeScrn");
     });
     QTest::newRow("About and the licence") << AuditSteps([=] {
         newAboutScrn *a = newAboutScrn::showAbout();
-        QVERIFY(QTest::qWaitForWindowExposed(a));
+        QVERIFY(QTest::qWaitForWindowExposed(a, eventLimitMs()));
         check(a, closeOnly, {QStringLiteral("About Vendrel")}, "newAboutScrn");
         click(a->licenseBtn());
-        QTRY_VERIFY(topWindow(QStringLiteral("viewLicenseScrn")));
+        VTRY_VERIFY(topWindow(QStringLiteral("viewLicenseScrn")));
         QWidget *v = topWindow(QStringLiteral("viewLicenseScrn"));
-        QVERIFY(QTest::qWaitForWindowExposed(v));
+        QVERIFY(QTest::qWaitForWindowExposed(v, eventLimitMs()));
         check(v, closeOnly, {QStringLiteral("EULA")}, "viewLicenseScrn");
     });
     QTest::newRow("error report") << AuditSteps([=, this] {
@@ -604,7 +605,7 @@ void tst_windowFrames::rows()
     QTest::newRow("busy window, alone and following work") << AuditSteps([=, this] {
         // It floats with its title and no title-bar buttons; the work that opened it closes it.
         progressScrn *busy = progressScrn::instance();
-        QVERIFY(QTest::qWaitForWindowExposed(busy));
+        QVERIFY(QTest::qWaitForWindowExposed(busy, eventLimitMs()));
         check(busy, none, {QStringLiteral("Please Wait...")}, "progressScrn");
         progressScrn::closeBusy();
         // Following work on other threads it has a bar and Cancel, and a close from the
@@ -645,32 +646,32 @@ void tst_windowFrames::rows()
         expectModal(QStringLiteral("printerRTFScrn"), [&](QWidget *d) {
             opened = true;
             auto *w = qobject_cast<printerRTFScrn *>(d);
-            QVERIFY(w && QTest::qWaitForWindowExposed(w));
+            QVERIFY(w && QTest::qWaitForWindowExposed(w, eventLimitMs()));
             check(w, Buttons{true, true, false}, {QStringLiteral("Vendrel Full View Screen")}, "printerRTFScrn");
             onModal(
                 QStringLiteral("DocumentMarginsWindow"),
                 [](QWidget *m) { check(m, closeOnly, {QStringLiteral("Margins")}, "DocumentMarginsWindow"); },
                 [&] { press(w->findChild<newCnvBtn *>(QStringLiteral("marginsBtn"))); });
             press(w->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn")));
-            QVERIFY(w->myFindScrn && QTest::qWaitForWindowExposed(w->myFindScrn));
+            QVERIFY(w->myFindScrn && QTest::qWaitForWindowExposed(w->myFindScrn, eventLimitMs()));
             check(w->myFindScrn, closeOnly, {QStringLiteral("Search and Replace"), true, Close::Refused, w},
                   "RTFScrnFind");
         });
         create2 *e = openEditor(quizOf({0, 0}));
         QVERIFY(e);
         chooseMenu(e, QStringLiteral("FilePrint"));
-        QTRY_VERIFY(opened);
+        VTRY_VERIFY(opened);
     });
 
     // ---- Names and scores ----------------------------------------------------------------------
     QTest::newRow("names window and add one student") << AuditSteps([=, this] {
         NameScrn2 *w = NameScrn2::instance();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, all, {QStringLiteral("Names and Classes Editor")}, "NameScrn2");
         // The one-line text prompt, from the class list's plus.
         nameListCtr *pane = w->myNameListCtr();
-        QTRY_VERIFY(pane->ClassAddDelete()->isLive());
+        VTRY_VERIFY(pane->ClassAddDelete()->isLive());
         onModal(
             QStringLiteral("getStrInput"),
             [](QWidget *d) {
@@ -680,7 +681,7 @@ void tst_windowFrames::rows()
         w->close();
         StartScrn *s = StartScrn::instance();
         s->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
         onModal(
             QStringLiteral("AddSingleNmScrn"),
             [](QWidget *d) { check(d, closeOnly, {QStringLiteral("Add Name")}, "AddSingleNmScrn"); },
@@ -688,10 +689,10 @@ void tst_windowFrames::rows()
     });
     QTest::newRow("scores by test, class comparison, export, grading scale") << AuditSteps([=, this] {
         scoresScrn2 *w = scoresScrn2::instance();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, all, {QStringLiteral("Vendrel Scores")}, "scoresScrn2");
         classCompareScrn *c = classCompareScrn::open(QStringLiteral("Unit 3.vdr2"));
-        QVERIFY(c && QTest::qWaitForWindowExposed(c));
+        QVERIFY(c && QTest::qWaitForWindowExposed(c, eventLimitMs()));
         check(c, WindowDesigns::classCompareScrn(), {QStringLiteral("Compare Scores of All Classes")},
               "classCompareScrn");
         onModal(
@@ -712,7 +713,7 @@ void tst_windowFrames::rows()
     });
     QTest::newRow("scores by student") << AuditSteps([=] {
         StScoresScrn *w = StScoresScrn::instance();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         // No title-bar buttons: a close from the frame is its own Close, back to the start window.
         check(w, none, {QStringLiteral("Scores By Student"), true, Close::Closes}, "StScoresScrn");
         if (WindowManager::running())
@@ -758,14 +759,14 @@ void tst_windowFrames::moreWindows_data()
         QPointer<ExplShowScrn> expl = new ExplShowScrn(12);
         expl->setAttribute(Qt::WA_DeleteOnClose);
         expl->show();
-        QVERIFY(QTest::qWaitForWindowExposed(expl));
+        QVERIFY(QTest::qWaitForWindowExposed(expl, eventLimitMs()));
         // The panel that opened it closes it: a close from the frame is refused.
         check(expl, none, {QStringLiteral("Explanation")}, "ExplShowScrn");
         if (expl)
             expl->close();
         QPointer<seeMediaScrn> viewer = new seeMediaScrn;
         viewer->setAttribute(Qt::WA_DeleteOnClose);
-        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer, eventLimitMs()));
         check(viewer, Buttons{true, true, false}, {QStringLiteral("Graphics Viewer")}, "seeMediaScrn");
         if (viewer)
             viewer->close();
@@ -778,12 +779,12 @@ void tst_windowFrames::moreWindows_data()
         bool seen = false;
         expectModal(QStringLiteral("addURLScrn"), [&](QWidget *w) {
             seen = true;
-            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
             checkSheet(w, e, QStringLiteral("Add URL"), Close::Closes, "addURLScrn");
         });
         click(e->urlBtn());
-        QTRY_VERIFY(seen);
-        QTRY_VERIFY(!topWindow(QStringLiteral("addURLScrn")));
+        VTRY_VERIFY(seen);
+        VTRY_VERIFY(!topWindow(QStringLiteral("addURLScrn")));
         // Opening it marked the quiz changed; this quiz is not to be saved.
         e->quizDirty = e->questionDirty = false;
     });
@@ -799,14 +800,14 @@ void tst_windowFrames::moreWindows_data()
         App::instance().isNewLaunch = false;
         SampleDLScrn::showSamples();
         SampleDLScrn *w = SampleDLScrn::instance();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTRY_COMPARE_WITH_TIMEOUT(w->quizList()->count(), 1, 10000);
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
+        VTRY_COMPARE(w->quizList()->count(), 1);
         check(w, all, {QStringLiteral("Sample Quizzes")}, "SampleDLScrn");
     });
     QTest::newRow("version check") << AuditSteps([=] {
         auto *w = new checkVersScrn(QStringLiteral("20200\nFaster printing\n&&\n").split(u'\n'));
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         check(w, all, {QStringLiteral("Check Version")}, "checkVersScrn");
     });
     // ---- The platform's own dialogs, as the running program shows them ------------------------------
@@ -818,7 +819,7 @@ void tst_windowFrames::moreWindows_data()
         QVERIFY(QDir().mkpath(older + QStringLiteral("/VDR_Data/Essays")));
         StartScrn *s = StartScrn::instance();
         s->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
         QApplication::setActiveWindow(s);
         WidgetPrompter real;
         Prompter *scripted = Prompter::install(&real);
@@ -852,7 +853,7 @@ void tst_windowFrames::moreWindows_data()
             onModal(
                 QStringLiteral("QMessageBox"),
                 [&](QWidget *d) {
-                    QVERIFY(QTest::qWaitForWindowExposed(d));
+                    QVERIFY(QTest::qWaitForWindowExposed(d, eventLimitMs()));
                     QCOMPARE(titleAsShown(d), blank);
                     FrameAudit::verify(d, {QString(), true, Close::Closes}, closeOnly, box.name);
                 },
@@ -888,7 +889,7 @@ void tst_windowFrames::moreWindows_data()
             onModal(
                 QStringLiteral("QFileDialog"),
                 [&](QWidget *d) {
-                    QVERIFY(QTest::qWaitForWindowExposed(d));
+                    QVERIFY(QTest::qWaitForWindowExposed(d, eventLimitMs()));
                     QCOMPARE(titleAsShown(d), QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(file.title));
                     FrameAudit::verify(d, {file.title}, all, file.name);
                     qobject_cast<QDialog *>(d)->reject();

@@ -1,5 +1,6 @@
 // ctest: busy
 #include "platform/Fonts.h"
+#include "support/EventLimit.h"
 #include "support/TestBase.h"
 
 #include "controls/ExpandingLabel.h"
@@ -78,7 +79,7 @@ void ControlsTest::init()
     window = new QWidget;
     window->resize(800, 600);
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, eventLimitMs()));
 }
 
 void ControlsTest::cleanup()
@@ -349,7 +350,7 @@ void ControlsTest::plusMinusKeyboardAndPressedDuringHandler()
     QTest::mouseClick(pm, Qt::LeftButton, {}, QPoint(5, 10));
     window->activateWindow();
     pm->setFocus();
-    QTRY_COMPARE(pm->focusedbutton, qint64(1));
+    VTRY_COMPARE(pm->focusedbutton, qint64(1));
     QTest::keyClick(pm, Qt::Key_Space);
     QVERIFY(!pm->pushPlus);
     QTest::keyClick(pm, Qt::Key_Tab);
@@ -462,7 +463,7 @@ void ControlsTest::placeholderField()
     f->show();
     other->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, eventLimitMs()));
     const QColor grey(0xCC, 0xCC, 0xCC);
     QList<qint64> lengths;
     connect(f, &ghostEF::myTextChanged, f, [&](qint64 n) { lengths << n; });
@@ -527,7 +528,7 @@ void ControlsTest::growingCanvas()
         c->expandMe();
         c->expandMe(); // still widening: nothing more, no second sound
         QCOMPARE(SoundCues::played(), muted ? QStringList() : QStringList{QStringLiteral("DoorSlam")});
-        QTRY_VERIFY(!c->exTimer.isActive());
+        VTRY_VERIFY(!c->exTimer.isActive());
         QCOMPARE(widths, (QList<int>{101, 182, 263, 344, 425, 506, 587, 668}));
         QCOMPARE(c->height(), 55);
         SoundCues::clearPlayed();

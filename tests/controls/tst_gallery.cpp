@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
 
@@ -96,7 +97,7 @@ void GalleryTest::everyControl()
     list->topLevelItem(4)->setSelected(true);
 
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, eventLimitMs()));
     QTest::mousePress(pressed, Qt::LeftButton);
     QCOMPARE(pressed->pos(), QPoint(524, 24));
     VERIFY_SCREENSHOT(&window, QStringLiteral("controls"));

@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
 
@@ -57,7 +58,7 @@ void HtmlFieldTest::init()
     field->setObjectName("stylFld");
     field->resize(420, 300);
     field->show();
-    QVERIFY(QTest::qWaitForWindowExposed(field.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(field.get(), eventLimitMs()));
 }
 
 void HtmlFieldTest::cleanup()

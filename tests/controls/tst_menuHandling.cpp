@@ -1,5 +1,6 @@
 // ctest: busy
 #include "MenuTestBars.h"
+#include "support/EventLimit.h"
 #include "support/TestBase.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ struct Window
     {
         main.show();
         main.activateWindow();
-        return QTest::qWaitForWindowActive(&main);
+        return QTest::qWaitForWindowActive(&main, eventLimitMs());
     }
 
     void press(const QKeySequence &keys)
@@ -379,7 +380,7 @@ private Q_SLOTS:
         window.resize(300, 200);
         NamedMenuBar *bar = HelpBar::install(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, eventLimitMs()));
         window.resize(500, 200);
         QCOMPARE(bar->geometry().topLeft(), QPoint(0, 0));
         QCOMPARE(bar->width(), 500);

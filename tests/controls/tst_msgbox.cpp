@@ -5,6 +5,7 @@
 #include "controls/nwsMsgBox.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
 
@@ -103,7 +104,7 @@ void TestMsgBox::explanationIsShownWhole()
     QFETCH(int, atLeastLines);
     nwsMsgBox box(false, message, explanation);
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, eventLimitMs()));
     QLabel *ex = box.msgTxt();
     QCOMPARE(ex->text(), explanation);
     const int lineSpacing = QFontMetrics(ex->font()).lineSpacing();
@@ -132,7 +133,7 @@ void TestMsgBox::cautionShowsACautionIcon()
     const auto iconColour = [](bool caution) {
         nwsMsgBox box(caution, QStringLiteral("Database Error: 5"), QStringLiteral("database is locked"));
         box.show();
-        if (!QTest::qWaitForWindowExposed(&box))
+        if (!QTest::qWaitForWindowExposed(&box, eventLimitMs()))
             return QColor();
         const QImage icon = box.Canvas1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         double r = 0, g = 0, b = 0;
@@ -173,7 +174,7 @@ void TestMsgBox::closesOnReturnAndEnterOnly()
     QFETCH(bool, closes);
     nwsMsgBox box(true, QStringLiteral("Incorrect input"), QStringLiteral("See 'Help' for further details."));
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, eventLimitMs()));
     QTest::keyClick(box.testFld(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(box.isVisible(), !closes);
     QCOMPARE(box.result() == QDialog::Accepted, closes);
@@ -184,8 +185,8 @@ void TestMsgBox::closeButtonClosesAndBeepsOnOpen()
 {
     nwsMsgBox box(false, lines(5), QStringLiteral("Explanation"));
     box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTRY_COMPARE(env->prompter.beeps(), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&box, eventLimitMs()));
+    VTRY_COMPARE(env->prompter.beeps(), 1);
     QCOMPARE(box.closeBtn()->myCaption, QStringLiteral("Close"));
     QVERIFY(box.closeBtn()->isActBtn);
     QCOMPARE(box.closeBtn()->focusPolicy(), Qt::NoFocus);

@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/PrintChecks.h"
 #include "support/TestBase.h"
 
@@ -133,7 +134,7 @@ void PrintingListTest::stripes()
 {
     fill(3);
     list->show();
-    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(QTest::qWaitForWindowExposed(list, eventLimitMs()));
     list->topLevelItem(2)->setSelected(true);
     list->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     const QImage img = list->viewport()->grab().toImage();

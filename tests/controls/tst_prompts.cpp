@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/TestBase.h"
 
 #include "app/Globals.h"
@@ -439,7 +440,7 @@ void PromptsTest::busyWindow()
 
     QPointer<progressScrn> gone = w;
     progressScrn::closeBusy();
-    QTRY_VERIFY(gone.isNull());
+    VTRY_VERIFY(gone.isNull());
 
     bool drawnBeforeWork = false;
     progressScrn::whileBusy([&] {
@@ -447,7 +448,7 @@ void PromptsTest::busyWindow()
         drawnBeforeWork = b->isVisible() && b->painted();
     });
     QVERIFY(drawnBeforeWork);
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    VTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
 void PromptsTest::busyWindowClosesWhenWorkFails()
@@ -463,7 +464,7 @@ void PromptsTest::busyWindowClosesWhenWorkFails()
         thrown = true;
     }
     QVERIFY(thrown);
-    QTRY_VERIFY(w.isNull());
+    VTRY_VERIFY(w.isNull());
 }
 
 void PromptsTest::busyWindowFollowsWork_data()
@@ -495,7 +496,7 @@ void PromptsTest::busyWindowFollowsWork()
         QCOMPARE(w->progressBar()->maximum(), 4);
         QCOMPARE(w->progressBar()->value(), 1);
         promise.setProgressValue(3);
-        QTRY_COMPARE(w->progressBar()->value(), 3);
+        VTRY_COMPARE(w->progressBar()->value(), 3);
         if (ending == "cancel")
             clickButton(w->cancelBtn());
         else if (ending == "escape")
@@ -511,7 +512,7 @@ void PromptsTest::busyWindowFollowsWork()
     QCOMPARE(progressScrn::whileRunning(work), ending.isEmpty());
     look.stop();
     QVERIFY(followed);
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    VTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 
     // Work done within a moment shows no window.
     QPromise<void> quick;

@@ -112,7 +112,7 @@ private:
     {
         gCurQuiz = std::make_shared<vdrQuiz>(makeQuiz("Colours.vdr2", questions));
         countdownScrn *w = countdownScrn::play();
-        if (w && !QTest::qWaitForWindowExposed(w))
+        if (w && !QTest::qWaitForWindowExposed(w, eventLimitMs()))
             return nullptr;
         return w;
     }
@@ -225,7 +225,7 @@ void TestCountdown::pointsFallAndDoorsShut()
     QCOMPARE(w->curPtTotal, 0);
     // A shut door slides over the whole row.
     blockingCnv *shut = w->door(int(shutRows(w).first()));
-    QTRY_VERIFY(shut->width() >= w->ansFld(shut->index)->geometry().right() + 1 - shut->x());
+    VTRY_VERIFY(shut->width() >= w->ansFld(shut->index)->geometry().right() + 1 - shut->x());
 }
 
 void TestCountdown::captionsAndKeys()
@@ -364,7 +364,7 @@ void TestCountdown::wholeGameToTheResult()
         if (shutRows(w).size() > before)
             doorsAt << w->curPtTotal;
         if (w->curPtTotal == 200) {
-            QTRY_VERIFY(w->door(int(shutRows(w).last()))->width() > 600);
+            VTRY_VERIFY(w->door(int(shutRows(w).last()))->width() > 600);
             screenshot(w, "countdown_doorClosed");
         }
     }
@@ -403,7 +403,7 @@ void TestCountdown::wholeGameToTheResult()
     click(w->CDCActionBtn());
     QVERIFY(shown);
     // The game window goes and the start window is back.
-    QTRY_VERIFY(!game);
+    VTRY_VERIFY(!game);
     QVERIFY(topWindow("StartScrn"));
 }
 
@@ -502,7 +502,7 @@ void TestCountdown::instructionsSheet()
     QVERIFY(w);
     game = w;
     click(w->CDCActionBtn()); // the clock runs when the sheet comes
-    QTRY_VERIFY_WITH_TIMEOUT(opened, 4000);
+    VTRY_VERIFY(opened);
     QVERIFY(!w->clock()->held());
     QVERIFY(gPrefs->prNoShowCDCInstr);
     QVERIFY(gPrefs->prefFileDirty);
@@ -624,10 +624,10 @@ void TestCountdown::doorsFollowTheWindowWidth()
         advance(w, 500);
     const int row = int(shutRows(w).first());
     blockingCnv *shut = w->door(row);
-    QTRY_VERIFY(!shut->exTimer.isActive());
+    VTRY_VERIFY(!shut->exTimer.isActive());
     QVERIFY(shut->geometry().right() >= w->ansFld(row)->geometry().right());
     w->resize(1300, w->height());
-    QTRY_COMPARE(w->ansFld(row)->width(), 646 + 340);
+    VTRY_COMPARE(w->ansFld(row)->width(), 646 + 340);
     QVERIFY(shut->geometry().right() >= w->ansFld(row)->geometry().right());
     // The right-hand column stays where it was; the category moves with the right edge.
     QCOMPARE(w->CDCActionBtn()->x(), 780);
@@ -647,7 +647,7 @@ void TestCountdown::mediaCorner()
     gCurQuiz->getMyData(0).setMediaAsArray("leaf.png");
     gCurQuiz->getMyData(1).setMediaAsArray("gone.png");
     countdownScrn *w = countdownScrn::play();
-    QVERIFY(w && QTest::qWaitForWindowExposed(w));
+    QVERIFY(w && QTest::qWaitForWindowExposed(w, eventLimitMs()));
     QVERIFY(w->myThumbCtr()->isVisible() && w->clickNoticeLbl()->isVisible());
     QVERIFY(!w->CDC_PrevNextCtr()->isVisible());
     click(w->CDCActionBtn());

@@ -8,6 +8,7 @@
 #include "panels/MatchCtr.h"
 #include "start/StartButton.h"
 #include "start/StartScrn.h"
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include <QTest>
@@ -24,7 +25,7 @@ inline create2 *showEditor()
     create2 *e = create2::instance();
     e->initTimer()->stop();
     e->show();
-    return QTest::qWaitForWindowExposed(e) ? e : nullptr;
+    return QTest::qWaitForWindowExposed(e, eventLimitMs()) ? e : nullptr;
 }
 
 // The one editor, shown and exposed, at its built size (opening sized it for the
@@ -47,13 +48,13 @@ inline create2 *openEditorFromTheStartWindow(WindowTest &test)
     test.expectModal(QStringLiteral("selectTestScrn"),
                      [](QWidget *w) { WindowTest::click(static_cast<selectTestScrn *>(w)->actionBtn()); });
     StartScrn *start = StartScrn::instance();
-    if (!QTest::qWaitForWindowExposed(start))
+    if (!QTest::qWaitForWindowExposed(start, eventLimitMs()))
         return nullptr;
     WindowTest::click(start->startBtn(1));
-    if (!QTest::qWaitFor([] { return create2::openEditor() && create2::openEditor()->isVisible(); }))
+    if (!waitForEvent([] { return create2::openEditor() && create2::openEditor()->isVisible(); }))
         return nullptr;
     create2 *e = create2::openEditor();
-    if (!QTest::qWaitFor(
+    if (!waitForEvent(
             [e] { return !e->initTimer()->isActive() && !WindowTest::topWindow(QStringLiteral("selectTestScrn")); }))
         return nullptr;
     return e;

@@ -1,4 +1,5 @@
 // ctest: half-busy
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "LayoutQuiz.h"
@@ -74,7 +75,7 @@ void onWindow(const QString &name, std::function<void(QWidget *)> steps, bool *s
             *seen = true;
         // Keys and cell editors need the window in front.
         QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w))
+        if (!QTest::qWaitForWindowActive(w, eventLimitMs()))
             qWarning("the window did not come to the front");
         QPointer<QWidget> alive = w;
         steps(w);
@@ -224,7 +225,7 @@ void TestCatSets::countsPerCategory()
                 // More than the category holds is brought down to what it holds.
                 typeInCell(list, 1, 2, QStringLiteral("9"));
                 QCOMPARE(list->Cell(1, 2), QStringLiteral("4"));
-                QTRY_COMPARE(messages(false), QStringList{QStringLiteral("The category Biology holds 4 questions. / "
+                VTRY_COMPARE(messages(false), QStringList{QStringLiteral("The category Biology holds 4 questions. / "
                                                                          "Its number to give has been set to 4.")});
                 WindowTest::click(d->setToMaxBtn());
                 QCOMPARE(column(list, 2), (QStringList{"3", "4", "0"}));
@@ -374,8 +375,8 @@ void TestCatSets::categorySetScenario()
                 QVERIFY(cell);
                 QTest::keyClicks(cell, QStringLiteral("Cells"));
                 QTest::keyClick(cell, Qt::Key_Return);
-                QTRY_COMPARE(e->catsList()->ListCount(), 2);
-                QTRY_VERIFY(openCell(e->catsList()) && openCell(e->catsList()) != cell);
+                VTRY_COMPARE(e->catsList()->ListCount(), 2);
+                VTRY_VERIFY(openCell(e->catsList()) && openCell(e->catsList()) != cell);
                 cell = openCell(e->catsList());
                 QTest::keyClicks(cell, QStringLiteral("Genetics"));
                 screenshot(e, QStringLiteral("editCatsScrn"));
@@ -486,7 +487,7 @@ void TestCatSets::typedCellLeftByEachWay()
     expectModal(QStringLiteral("editCatsScrn"), [&](QWidget *w) {
         auto *e = qobject_cast<editCatsScrn *>(w);
         QApplication::setActiveWindow(e);
-        QVERIFY(QTest::qWaitForWindowActive(e));
+        QVERIFY(QTest::qWaitForWindowActive(e, eventLimitMs()));
         typeInCell(e->catsList(), 1, 0, QStringLiteral("Biology"), false);
         QVERIFY(openCell(e->catsList()));
         if (way == u"Save") {

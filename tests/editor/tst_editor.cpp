@@ -1,4 +1,5 @@
 // ctest: busy cost 14
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "EditorWindow.h"
@@ -303,20 +304,20 @@ void TestEditor::newQuizAsBuilt()
 void TestEditor::userOpensAndClosesTheEditor()
 {
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
     QVERIFY(s->startBtn(1)->isEnabled());
     click(s->startBtn(1));
-    QTRY_VERIFY(topWindow(QStringLiteral("create2")));
+    VTRY_VERIFY(topWindow(QStringLiteral("create2")));
     create2 *e = create2::openEditor();
     QVERIFY(e);
     e->initTimer()->stop(); // the quiz chooser is another test's
-    QVERIFY(QTest::qWaitForWindowExposed(e));
-    QTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
+    QVERIFY(QTest::qWaitForWindowExposed(e, eventLimitMs()));
+    VTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
     QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
 
     // An unchanged new quiz closes without a question; the start window comes back.
     click(e->closeBtn());
-    QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
     QVERIFY(!create2::openEditor());
     QVERIFY(!gCurQuiz);
     QVERIFY(!gPrefs->prRecentFiles.contains(QStringLiteral("Untitled")));
@@ -673,7 +674,7 @@ void TestEditor::resizingKeepsEdges()
     QVERIFY(e);
     const QSize extra = e->size() - e->content()->size();
     e->resize(QSize(1060, 900) + extra);
-    QTRY_COMPARE(e->content()->size(), QSize(1060, 900));
+    VTRY_COMPARE(e->content()->size(), QSize(1060, 900));
     QCOMPARE(e->backingCnv()->geometry(), QRect(882, 5, 180, 720));
     QCOMPARE(e->MultTab()->geometry(), QRect(20, 50, 850, 830));
     QCOMPARE(e->MatchTab()->geometry(), QRect(20, 50, 850, 830));
@@ -715,7 +716,7 @@ void TestEditor::closingAsksAboutChanges()
     QVERIFY(!e->close());
     env->prompter.queueAnswer(Prompter::Alternate, ask);
     QVERIFY(e->close());
-    QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
 
     // "Save" writes the quiz (asking for its file) and closes; its name heads the recent list.
     e = openEditor();
@@ -925,9 +926,9 @@ void TestEditor::optionClickJumpsToANumber()
     QCOMPARE(gCurQuiz->curQNum, 3);
     // The counter takes no focus: it goes on to the question text.
     e->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(e));
+    QVERIFY(QTest::qWaitForWindowActive(e, eventLimitMs()));
     e->QCtFld()->setFocus();
-    QTRY_VERIFY(e->MultTab()->quizFld(0)->hasFocus());
+    VTRY_VERIFY(e->MultTab()->quizFld(0)->hasFocus());
 }
 
 void TestEditor::kindChanges_data()
@@ -1383,7 +1384,7 @@ void TestEditor::rankItemBeingTypedIsStored()
     create2 *e = openEditor();
     QVERIFY(e);
     e->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(e));
+    QVERIFY(QTest::qWaitForWindowActive(e, eventLimitMs()));
     auto quiz = quizOf({0, 10, 0});
     quiz->curQNum = 1;
     quiz->setCorAns(changed ? QStringLiteral("Red\tGreen\tBlue") : QStringLiteral("Red\tGreen"));
@@ -1409,7 +1410,7 @@ void TestEditor::rankItemBeingTypedIsStored()
         // Its Save stores the parameters and has the editor save the quiz.
         expectModal(QStringLiteral("ParamsScrn2"), [](QWidget *w) { click(static_cast<ParamsScrn2 *>(w)->saveBtn()); });
         click(e->paramBtn());
-        QTRY_VERIFY(QFileInfo::exists(path));
+        VTRY_VERIFY(QFileInfo::exists(path));
     } else if (route == u"New Question") {
         click(e->NewBtn());
         QCOMPARE(gCurQuiz->curQNum, 3);
@@ -1423,7 +1424,7 @@ void TestEditor::rankItemBeingTypedIsStored()
     } else {
         env->prompter.queueAnswer(Prompter::Action, QStringLiteral("Would you like to save your quiz before closing?"));
         QVERIFY(e->close());
-        QTRY_VERIFY(!editor || editor->isClosing());
+        VTRY_VERIFY(!editor || editor->isClosing());
     }
     QCOMPARE(env->prompter.shown().size(), route == u"close box" ? 1 : 0);
     if (route == u"New Question") {

@@ -1,4 +1,5 @@
 // ctest: busy cost 25 full-stacks
+#include "support/EventLimit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowOpenings.h"
 #include "support/WindowTest.h"
@@ -89,7 +90,7 @@ void tst_editorAudit::rows()
         PictureScrn *w = PictureScrn::instance(e);
         w->setWindowModality(Qt::NonModal);
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         // No title-bar buttons: new media that waits is attached or dismissed first.
         WindowAudit::verify(w, {{false, false, false}}, QStringLiteral("PictureScrn"));
     });
@@ -109,7 +110,7 @@ void tst_editorAudit::rows()
                     [](QWidget *st) {
                         auto *style = qobject_cast<setStyleScrn *>(st);
                         QVERIFY(style);
-                        QTRY_VERIFY(!style->openTimer()->isActive());
+                        VTRY_VERIFY(!style->openTimer()->isActive());
                         // A close box and a minimise box; it is not resized.
                         WindowAudit::verify(style, {{true, true, false}}, QStringLiteral("setStyleScrn"));
                         // The largest size, chosen from its menu by keys, as a user does.
@@ -132,7 +133,7 @@ void tst_editorAudit::rows()
             chooseMenu(e, QStringLiteral("ControlShowSpecial")); // "Show Special Chars"
             auto *palette = qobject_cast<specCharPallet *>(e->specWin.data());
             QVERIFY(palette);
-            QVERIFY(QTest::qWaitForWindowExposed(palette));
+            QVERIFY(QTest::qWaitForWindowExposed(palette, eventLimitMs()));
             // The block is chosen from the menu by its name, as a user types it.
             QComboBox *menu = palette->whichSetMenu();
             const int row = menu->findText(QLatin1String(block));
@@ -192,7 +193,7 @@ void tst_editorAudit::rows()
         e->openFindWindow();
         auto *w = qobject_cast<findScrn *>(e->findWin.data());
         QVERIFY(w);
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         WindowAudit::verify(w, {{true, false, false}}, QStringLiteral("findScrn"));
     });
     for (int shown : {0, 1}) {

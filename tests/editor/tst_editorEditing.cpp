@@ -1,4 +1,5 @@
 // ctest: waits cost 9
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "EditorWindow.h"
@@ -354,7 +355,7 @@ void TestEditorEditing::webAddressToggle()
         filled = true;
     });
     click(e->urlBtn());
-    QTRY_VERIFY(filled);
+    VTRY_VERIFY(filled);
     QVERIFY(e->quizDirty);
     QVERIFY(e->urlBtn()->value); // set from the question, not from the click
     QVERIFY(gCurQuiz->getURLData().contains(QStringLiteral("example.org")));
@@ -410,7 +411,7 @@ void TestEditorEditing::styleBarReachesTheVisiblePane()
     QVERIFY(fonts->count() > 1);
     const int row = fonts->currentIndex() == 1 ? 2 : 1;
     fonts->setCurrentIndex(row);
-    QTRY_COMPARE(env->prompter.messages().size(), 1);
+    VTRY_COMPARE(env->prompter.messages().size(), 1);
     QVERIFY(env->prompter.messages().first().startsWith(QStringLiteral("To see the font changes reflected")));
     e->specWin->close();
     QVERIFY(!e->specWin->isVisible());
@@ -436,7 +437,7 @@ void TestEditorEditing::stylesApplyToWhatIsTypedNext()
     QVERIFY(e);
     show(e, quizOf({0}), 0);
     e->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(e));
+    QVERIFY(QTest::qWaitForWindowActive(e, eventLimitMs()));
     StyleCtr *bar = e->myStyleCtr();
     QTextEdit *question = e->MultTab()->quizFld(0); // "Q1"
     WindowTest::clickAt(question->viewport(), question->viewport()->rect().bottomRight() - QPoint(4, 4));
@@ -505,7 +506,7 @@ void TestEditorEditing::colourAtTheCaretSurvivesTheChooser()
     QVERIFY(e);
     show(e, quizOf({0}), 0);
     e->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(e));
+    QVERIFY(QTest::qWaitForWindowActive(e, eventLimitMs()));
     QTextEdit *question = e->MultTab()->quizFld(0); // "Q1"
     const QPoint end = question->viewport()->rect().bottomRight() - QPoint(4, 4);
     WindowTest::clickAt(question->viewport(), end);
@@ -514,7 +515,7 @@ void TestEditorEditing::colourAtTheCaretSurvivesTheChooser()
     chooseColourThroughTheChooser(e->myStyleCtr()->colorSel(), red);
     // The window manager gives the window its focus back once the chooser is gone.
     e->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(e));
+    QVERIFY(QTest::qWaitForWindowActive(e, eventLimitMs()));
     WindowTest::clickAt(question->viewport(), end);
     QTest::keyClicks(question, QStringLiteral("red"));
     QCOMPARE(question->toPlainText(), QStringLiteral("Q1red"));
@@ -544,7 +545,7 @@ void TestEditorEditing::newQuizTypesInTheDefaultStyle()
     create2 *e = openEditorFromTheStartWindow();
     QVERIFY(e);
     e->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(e));
+    QVERIFY(QTest::qWaitForWindowActive(e, eventLimitMs()));
 
     for (int field : {0, 1}) {
         QTextEdit *f = e->MultTab()->quizFld(field);
@@ -920,11 +921,11 @@ void TestEditorEditing::printOpensTheDocumentWindow()
     });
     chooseMenu(e, QStringLiteral("FilePrint"));
     QVERIFY(!opened); // the window comes from the event loop
-    QTRY_VERIFY(opened);
+    VTRY_VERIFY(opened);
     QVERIFY2(document.contains(QStringLiteral("Q2 about lakes")), qPrintable(document));
     // Every question of the quiz is printed, the last one too.
     QVERIFY2(document.contains(QStringLiteral("Q1")) && document.contains(QStringLiteral("Q3")), qPrintable(document));
-    QTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
+    VTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
     QCOMPARE(gCurQuiz->getQuizFldText(0, false).contains(QStringLiteral("about lakes")), true);
 
     // With a view filter the window prints the questions the filter shows.
@@ -937,17 +938,17 @@ void TestEditorEditing::printOpensTheDocumentWindow()
         w->close();
     });
     chooseMenu(e, QStringLiteral("FilePrint"));
-    QTRY_VERIFY(opened);
+    VTRY_VERIFY(opened);
     QVERIFY2(document.contains(QStringLiteral("Q1")) && document.contains(QStringLiteral("Q3")), qPrintable(document));
     QVERIFY(!document.contains(QStringLiteral("Q2")));
-    QTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
+    VTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
     e->filteredViewList.clear();
 
     // A question that fails its entry check opens nothing.
     question->clear();
     env->prompter.queueAnswer(Prompter::Cancel);
     chooseMenu(e, QStringLiteral("FilePrint"));
-    QTest::qWait(400);
+    QTest::qWait(400); // no print window comes in this time
     QVERIFY(!topWindow(QStringLiteral("printerRTFScrn")));
     QCOMPARE(gCurQuiz->curQNum, qint64(1));
 }

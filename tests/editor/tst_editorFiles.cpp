@@ -1,4 +1,5 @@
 // ctest: half-busy cost 15
+#include "support/EventLimit.h"
 #include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 
@@ -167,7 +168,7 @@ private:
         if (!chooser)
             e->initTimer()->stop();
         e->show();
-        if (!QTest::qWaitForWindowExposed(e))
+        if (!QTest::qWaitForWindowExposed(e, eventLimitMs()))
             return nullptr;
         return e;
     }
@@ -386,7 +387,7 @@ void TestEditorFiles::editorOpensThroughTheChooser()
     });
     create2 *e = openEditor(true);
     QVERIFY(e);
-    QTRY_COMPARE(shownTitle(e), QStringLiteral("Create Quiz: Unit 3"));
+    VTRY_COMPARE(shownTitle(e), QStringLiteral("Create Quiz: Unit 3"));
     QCOMPARE(gCurQuiz->getTotalQs(), 2);
     QCOMPARE(e->MultTab()->quizFld(0)->toPlainText(), QStringLiteral("Unit 3 question 1"));
     QCOMPARE(e->QCtFld()->text(), QStringLiteral("1 of 3"));
@@ -396,13 +397,13 @@ void TestEditorFiles::editorOpensThroughTheChooser()
 
     // "Create A New Quiz" at the opening keeps the new quiz.
     e->close();
-    QTRY_VERIFY(!create2::openEditor());
+    VTRY_VERIFY(!create2::openEditor());
     expectModal(QStringLiteral("selectTestScrn"),
                 [](QWidget *w) { click(static_cast<selectTestScrn *>(w)->actionBtn()); });
     e = openEditor(true);
     QVERIFY(e);
-    QTRY_VERIFY(!e->initTimer()->isActive());
-    QTRY_VERIFY(!topWindow(QStringLiteral("selectTestScrn")));
+    VTRY_VERIFY(!e->initTimer()->isActive());
+    VTRY_VERIFY(!topWindow(QStringLiteral("selectTestScrn")));
     QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
     QCOMPARE(gCurQuiz->getTotalQs(), 0);
 }
@@ -467,9 +468,9 @@ void TestEditorFiles::lockingPassword()
         return;
     }
     QCOMPARE(env->prompter.messages().value(0), QStringLiteral("That quiz has been locked by the test creator."));
-    QTRY_VERIFY(!editor || editor->isClosing());
+    VTRY_VERIFY(!editor || editor->isClosing());
     QVERIFY(!gCurQuiz || gCurQuiz->quizName != QStringLiteral("Locked.vdr2"));
-    QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
     // The administrator's own password opens the quiz without a prompt.
     gPrefs->setAdminPassword(QStringLiteral("Owl7"));
     e = openEditor();
@@ -574,14 +575,14 @@ void TestEditorFiles::administratorLockAfterARestart()
             e->quizDirty = false;
             e->close();
         }
-        QTRY_VERIFY(!create2::openEditor());
+        VTRY_VERIFY(!create2::openEditor());
     };
 
     // The gate asks; what is typed there opens the quiz the chooser gives.
     store.remove(vdrPrefs::adminPasswordEntry());
     restart();
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
     bool asked = false;
     expectModal(QStringLiteral("getInputScrn"), [admin, &asked](QWidget *w) {
         auto *d = static_cast<getInputScrn *>(w);
@@ -596,7 +597,7 @@ void TestEditorFiles::administratorLockAfterARestart()
     });
     click(s->startBtn(1));
     QVERIFY(asked);
-    QTRY_VERIFY(create2::openEditor() && shownTitle(create2::openEditor()) == QStringLiteral("Create Quiz: Locked"));
+    VTRY_VERIFY(create2::openEditor() && shownTitle(create2::openEditor()) == QStringLiteral("Create Quiz: Locked"));
     closeEditor();
 
     // The keyring's password, read as the quiz opens (it was stored after the start).
@@ -695,7 +696,7 @@ void TestEditorFiles::lookingThroughTheQuizChangesNothing()
     QVERIFY(!e->quizDirty);
     QCOMPARE(env->prompter.shown().size(), 0);
     chooseMenu(e, QStringLiteral("FileQuit"));
-    QTRY_COMPARE(programEnds, 1);
+    VTRY_COMPARE(programEnds, 1);
     QCOMPARE(env->prompter.shown().size(), 0);
 }
 void TestEditorFiles::saveSaveAsAndTheScoresWarning()
@@ -775,7 +776,7 @@ void TestEditorFiles::saveWaitsForTheParametersWindow()
     // The timer on its own saves the quiz it was started for, and no other.
     typeInto(e->MultTab()->quizFld(0), QStringLiteral(" again"));
     e->callSaveTimer()->start();
-    QTRY_VERIFY(!e->quizDirty);
+    VTRY_VERIFY(!e->quizDirty);
     QCOMPARE(questionText(*readQuiz(quizzes() + QStringLiteral("/Params.vdr2")), 1), QStringLiteral("New one again"));
 
     // "Save" at the unsaved-changes question while the parameters are unset: a
@@ -828,15 +829,15 @@ void TestEditorFiles::documentFromTheCommandLine()
     // No chooser: the document opens instead.
     create2 *e = openEditor(true);
     QVERIFY(e);
-    QTRY_COMPARE(shownTitle(e), QStringLiteral("Create Quiz: Desktop"));
+    VTRY_COMPARE(shownTitle(e), QStringLiteral("Create Quiz: Desktop"));
     QVERIFY(App::instance().myClickedFile.isEmpty());
-    QTest::qWait(400);
+    QTest::qWait(400); // no chooser comes in this time
     QVERIFY(!topWindow(QStringLiteral("selectTestScrn")));
     QCOMPARE(questionText(*gCurQuiz, 1), QStringLiteral("Desktop question 2"));
 
     // A document of the older type is refused and forgotten; the chooser is not offered.
     e->close();
-    QTRY_VERIFY(!create2::openEditor());
+    VTRY_VERIFY(!create2::openEditor());
     const QString old = env->home() + QStringLiteral("/Documents/Old.vd9");
     QFile f(old);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -845,8 +846,8 @@ void TestEditorFiles::documentFromTheCommandLine()
     App::instance().Event_OpenDocument(old);
     e = openEditor(true);
     QVERIFY(e);
-    QTRY_VERIFY(App::instance().myClickedFile.isEmpty());
-    QTest::qWait(400);
+    VTRY_VERIFY(App::instance().myClickedFile.isEmpty());
+    QTest::qWait(400); // no chooser comes in this time
     QVERIFY(!topWindow(QStringLiteral("selectTestScrn")));
     QCOMPARE(shownTitle(e), QStringLiteral("Create Quiz: Untitled"));
     QVERIFY(!env->prompter.messages().isEmpty());
@@ -865,18 +866,18 @@ void TestEditorFiles::backupTimer()
     QCOMPARE(e->checkBUTimer()->interval(), 60000);
     // Daily backups are not the editor's: the timer stops at its first firing.
     e->checkBUTimer()->setInterval(10);
-    QTRY_VERIFY(!e->checkBUTimer()->isActive());
+    VTRY_VERIFY(!e->checkBUTimer()->isActive());
     QVERIFY(!topWindow(QStringLiteral("backUpDlog")));
     e->close();
-    QTRY_VERIFY(!create2::openEditor());
+    VTRY_VERIFY(!create2::openEditor());
 
     gPrefs->prBUFreq = 3600;
     e = openEditor();
     QVERIFY(e);
     e->checkBUTimer()->setInterval(10);
-    QTRY_VERIFY(topWindow(QStringLiteral("backUpDlog")));
+    VTRY_VERIFY(topWindow(QStringLiteral("backUpDlog")));
     QVERIFY(e->checkBUTimer()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(gPrefs->prBULast > 0, 30000);
+    VTRY_VERIFY(gPrefs->prBULast > 0);
 }
 
 void TestEditorFiles::menuEnablingRules()
@@ -1125,8 +1126,8 @@ void TestEditorFiles::cancelLosesNothing()
     QCOMPARE(onDisk,
              answer == Prompter::Action ? QStringLiteral("Work question 1 typed") : QStringLiteral("Work question 1"));
     if (closing) {
-        QTRY_VERIFY(!editor || editor->isClosing());
-        QTRY_COMPARE(programEnds, command == u"FileQuit" ? 1 : 0);
+        VTRY_VERIFY(!editor || editor->isClosing());
+        VTRY_COMPARE(programEnds, command == u"FileQuit" ? 1 : 0);
     } else if (command == u"OpenRecent") {
         QCOMPARE(gCurQuiz->quizName, QStringLiteral("Other.vdr2"));
     } else if (command == u"FileNewQuiz") {
@@ -1198,7 +1199,7 @@ void TestEditorFiles::wholeProgramEditsAQuiz()
     const QString path = writeQuiz(*quiz, QStringLiteral("Term Test.vdr2"));
 
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
     expectModal(QStringLiteral("selectTestScrn"), [](QWidget *w) {
         auto *c = static_cast<selectTestScrn *>(w);
         WindowTest::clickAt(c->quizList()->viewport(),
@@ -1206,12 +1207,12 @@ void TestEditorFiles::wholeProgramEditsAQuiz()
         click(c->actionBtn());
     });
     click(s->startBtn(1));
-    QTRY_VERIFY(create2::openEditor());
+    VTRY_VERIFY(create2::openEditor());
     create2 *e = create2::openEditor();
-    QTRY_COMPARE(shownTitle(e), QStringLiteral("Create Quiz: Term Test"));
+    VTRY_COMPARE(shownTitle(e), QStringLiteral("Create Quiz: Term Test"));
     // The teacher's keys go to the editor in front.
     e->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(e));
+    QVERIFY(QTest::qWaitForWindowActive(e, eventLimitMs()));
 
     // A choice question and a short-answer question, typed as a teacher types them.
     typeInto(e->MultTab()->quizFld(1), QStringLiteral(" indeed"));
@@ -1224,10 +1225,10 @@ void TestEditorFiles::wholeProgramEditsAQuiz()
     typeInto(e->MultTab()->quizFld(2), QStringLiteral("Roma"));
     env->prompter.clear();
     key(Qt::Key_S);
-    QTRY_VERIFY(!e->quizDirty);
+    VTRY_VERIFY(!e->quizDirty);
     screenshot(e, QStringLiteral("editor-saved-term-test"));
     key(Qt::Key_Q);
-    QTRY_COMPARE(programEnds, 1);
+    VTRY_COMPARE(programEnds, 1);
 
     auto saved = readQuiz(path);
     QVERIFY(saved);
@@ -1242,7 +1243,7 @@ void TestEditorFiles::wholeProgramEditsAQuiz()
 void TestEditorFiles::wholeProgramSavesANewQuizThroughItsParameters()
 {
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
     // "Create/Edit A Test": the chooser's first choice is a new quiz.
     expectModal(QStringLiteral("selectTestScrn"), [](QWidget *w) {
         auto *c = static_cast<selectTestScrn *>(w);
@@ -1251,9 +1252,9 @@ void TestEditorFiles::wholeProgramSavesANewQuizThroughItsParameters()
     });
     ShownWindows shown;
     click(s->startBtn(1));
-    QTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
+    VTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
     create2 *e = create2::openEditor();
-    QTRY_VERIFY(!e->initTimer()->isActive() && !topWindow(QStringLiteral("selectTestScrn")));
+    VTRY_VERIFY(!e->initTimer()->isActive() && !topWindow(QStringLiteral("selectTestScrn")));
     // The busy window stood there while the editor was made, and went once it was.
     QCOMPARE(shown.busyText, QStringLiteral("One moment ..."));
     QVERIFY(shown.names.contains(QStringLiteral("progressScrn")));
@@ -1261,7 +1262,7 @@ void TestEditorFiles::wholeProgramSavesANewQuizThroughItsParameters()
     for (QWidget *w : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<progressScrn *>(w) || !w->isVisible());
     e->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(e));
+    QVERIFY(QTest::qWaitForWindowActive(e, eventLimitMs()));
 
     // Three questions of three kinds: multiple choice, short answer, survey.
     typeInto(e->MultTab()->quizFld(0), QStringLiteral("Which is a mammal?"));
@@ -1269,14 +1270,14 @@ void TestEditorFiles::wholeProgramSavesANewQuizThroughItsParameters()
     typeInto(e->MultTab()->quizFld(2), QStringLiteral("Shark"));
     e->MultTab()->setAnsBtn(0);
     click(e->NewBtn());
-    QTRY_COMPARE(e->QCtFld()->text(), QStringLiteral("2 of 2"));
+    VTRY_COMPARE(e->QCtFld()->text(), QStringLiteral("2 of 2"));
     e->QTypeMenu()->setCurrentIndex(3);
     typeInto(e->MultTab()->quizFld(0), QStringLiteral("Name the largest ocean."));
     typeInto(e->MultTab()->quizFld(1), QStringLiteral("Pacific"));
     click(e->NewBtn());
-    QTRY_COMPARE(e->QCtFld()->text(), QStringLiteral("3 of 3"));
+    VTRY_COMPARE(e->QCtFld()->text(), QStringLiteral("3 of 3"));
     e->QTypeMenu()->setCurrentIndex(7);
-    QTRY_VERIFY(e->SurveyTab()->isVisible());
+    VTRY_VERIFY(e->SurveyTab()->isVisible());
     e->SurveyTab()->quesFld()->setFocus();
     QTest::keyClicks(e->SurveyTab()->quesFld(), QStringLiteral("Did you like this unit?"));
     typeInto(e->SurveyTab()->respEF(0), QStringLiteral("Yes"));
@@ -1295,7 +1296,7 @@ void TestEditorFiles::wholeProgramSavesANewQuizThroughItsParameters()
     });
     chooseMenu(e, QStringLiteral("FileSave"));
     QVERIFY(named);
-    QTRY_VERIFY(!e->quizDirty);
+    VTRY_VERIFY(!e->quizDirty);
     QVERIFY(!e->paramWarning()->isVisible());
     const QString path = quizzes() + QStringLiteral("/Unit 3.vdr2");
     QVERIFY(QFileInfo::exists(path));
@@ -1337,12 +1338,12 @@ void TestEditorFiles::editorCommandsOpenTheirWindows()
 
     // Import opens a new import window beside the editor.
     chooseMenu(e, QStringLiteral("FileImport"));
-    QTRY_VERIFY(topWindow(QStringLiteral("importStartScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("importStartScrn")));
     topWindow(QStringLiteral("importStartScrn"))->close();
 
     // Find opens the find window; the filter button the view filters.
     chooseMenu(e, QStringLiteral("EditFind"));
-    QTRY_VERIFY(e->findWin && e->findWin->isVisible());
+    VTRY_VERIFY(e->findWin && e->findWin->isVisible());
     e->findWin->close();
     bool filters = false;
     expectModal(QStringLiteral("viewFiltersScrn"), [&filters](QWidget *w) {

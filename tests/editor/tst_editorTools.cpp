@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "EditorWindow.h"
@@ -93,7 +94,7 @@ private:
     {
         e->openFindWindow();
         auto *w = qobject_cast<findScrn *>(e->findWin.data());
-        if (!w || !QTest::qWaitForWindowExposed(w))
+        if (!w || !QTest::qWaitForWindowExposed(w, eventLimitMs()))
             return nullptr;
         QTest::qWait(0);
         return w;
@@ -132,7 +133,7 @@ private:
         viewFiltersScrn *w = viewFiltersScrn::instance();
         w->setWindowModality(Qt::NonModal);
         w->show();
-        return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+        return QTest::qWaitForWindowExposed(w, eventLimitMs()) ? w : nullptr;
     }
     // Answers the sub-test's name prompt with answer (empty: Cancel), checking the proposal.
     void answerName(const QString &proposal, const QString &answer)
@@ -250,11 +251,11 @@ void TestEditorTools::findWindowOpening()
     QPointer<findScrn> first = w;
     findScrn *second = openFind(e);
     QVERIFY(second && second != first.data());
-    QTRY_VERIFY(!first || !first->isVisible());
+    VTRY_VERIFY(!first || !first->isVisible());
     QVERIFY(!second->findFld()->setToValue);
     QPointer<findScrn> last = second;
     e->close();
-    QTRY_VERIFY(!last || !last->isVisible());
+    VTRY_VERIFY(!last || !last->isVisible());
 }
 
 void TestEditorTools::findThroughTheWholeQuiz()

@@ -11,6 +11,7 @@
 #include "EditorWindow.h"
 #include "LayoutQuiz.h"
 
+#include "support/EventLimit.h"
 #include "support/EventWatch.h"
 #include "support/WindowManager.h"
 #include "support/WindowTest.h"
@@ -42,13 +43,10 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextEdit>
-#include <QTimer>
 
-#include <csignal>
 #include <optional>
 
 using namespace Globals;
@@ -59,7 +57,7 @@ QString run(const QString &program, const QStringList &args, bool *ok = nullptr)
 {
     QProcess p;
     p.start(program, args);
-    const bool done = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool done = p.waitForFinished(eventLimitMs()) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (ok)
         *ok = done;
     return done ? QString::fromLocal8Bit(p.readAllStandardOutput()) : QString();
@@ -166,60 +164,8 @@ void saveScreen(QWidget *w, QWidget *owner, const QString &name)
                 .save(dir + u'/' + name + QStringLiteral(".png"), "PNG"));
 }
 
-// mutter in openbox's place on this X server for as long as it lives, then openbox again.
-class Mutter
-{
-public:
-    Mutter()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("mutter")).isEmpty() ||
-            qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            return;
-        WindowManager::stop();
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral("mutter"),
-                        {QStringLiteral("--x11"), QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
-        m_up = m_process.waitForStarted() &&
-               QTest::qWaitFor(
-                   [] {
-                       const QList<quint64> check = windows(QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
-                       return !check.isEmpty() &&
-                              run(QStringLiteral("xprop"),
-                                  {QStringLiteral("-id"), hex(check.first()), QStringLiteral("_NET_WM_NAME")})
-                                  .contains(QStringLiteral("\"Mutter\""));
-                   },
-                   10000);
-    }
-    ~Mutter()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(m_process.processId()), SIGCONT);
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-        WindowManager::start();
-    }
-    // Whether mutter has taken the screen.
-    bool up() const { return m_up; }
-    // Holds mutter still for ms from now, as a busy machine holds a window manager that it
-    // schedules late: what it is asked meanwhile waits, while the X server and the program go on.
-    void holdFor(int ms)
-    {
-        const auto pid = pid_t(m_process.processId());
-        if (pid > 0 && ::kill(pid, SIGSTOP) == 0)
-            QTimer::singleShot(ms, &m_process, [pid] { ::kill(pid, SIGCONT); });
-    }
-
-private:
-    QProcess m_process;
-    bool m_up = false;
-};
-
 // Puts mutter in openbox's place, held in mutter, when manager names it; false when it cannot run here.
-bool managedBy(const QString &manager, std::optional<Mutter> &mutter)
+bool managedBy(const QString &manager, std::optional<WindowManager::Mutter> &mutter)
 {
     if (!manager.startsWith(QLatin1String("mutter")))
         return true;
@@ -243,7 +189,7 @@ bool activeForTheUser(QWidget *w)
 // field holds text; false, with what stood in the way in why, otherwise.
 bool typeWhenActive(QLineEdit *field, const QString &text, QString *why)
 {
-    if (!QTest::qWaitFor([field] { return activeForTheUser(field->window()) && field->hasFocus(); }) ||
+    if (!waitForEvent([field] { return activeForTheUser(field->window()) && field->hasFocus(); }) ||
         !WindowManager::sync()) {
         *why = QStringLiteral("%1 never took the keyboard: the active window is %2 (for the window manager: %3), the "
                               "focus on %4")
@@ -261,8 +207,8 @@ bool typeWhenActive(QLineEdit *field, const QString &text, QString *why)
 // Until the window manager has framed w and the program knows where it stands.
 bool framed(QWidget *w)
 {
-    return QTest::qWaitForWindowExposed(w) &&
-           QTest::qWaitFor([w] { return WindowManager::frameExtents(w).top() > 0 && WindowManager::placeKnown(w); });
+    return QTest::qWaitForWindowExposed(w, eventLimitMs()) &&
+           waitForEvent([w] { return WindowManager::frameExtents(w).top() > 0 && WindowManager::placeKnown(w); });
 }
 } // namespace
 
@@ -321,7 +267,7 @@ private:
                 QTest::qFail("the printed document window was never framed", __FILE__, __LINE__);
         });
         chooseMenu(e, QStringLiteral("FilePrint"));
-        return QTest::qWaitFor([&] { return ran && !window; }, 30000);
+        return waitForEvent([&] { return ran && !window; });
     }
 };
 
@@ -347,46 +293,47 @@ void TestOwnedWindows::printWindowComesBackWithItsEditor()
 {
     QFETCH(QString, manager);
     QFETCH(QString, away);
-    std::optional<Mutter> mutter;
+    std::optional<WindowManager::Mutter> mutter;
     if (!managedBy(manager, mutter))
         QSKIP("mutter cannot run here (not installed, or no session bus)");
     const bool openbox = !mutter;
     create2 *e = editorOn();
     QVERIFY(e);
     QVERIFY(withPrintWindow(e, [&](printerRTFScrn *w) {
-        QTRY_VERIFY2(stackedAbove(w, e), qPrintable(describeStack(w, e)));
+        VTRY_VERIFY2(stackedAbove(w, e), qPrintable(describeStack(w, e)));
         if (away == QLatin1String("minimise")) {
             WindowManager::askMinimise(w);
             // openbox takes a window down with the one it is transient for. mutter minimises no
             // dialog tied to the window it blocks, and tells nothing of a request it refuses: a
-            // window it did take down would be off the screen within this moment.
+            // window it did take down would be off the screen within this moment, a check that
+            // nothing happens, not a wait.
             if (openbox)
-                QTRY_COMPARE(WindowManager::state(w), WindowManager::State::Minimised);
+                VTRY_COMPARE(WindowManager::state(w), WindowManager::State::Minimised);
             else
                 (void)QTest::qWaitFor([w] { return !onScreen(w); }, 1000);
         } else {
             QVERIFY(xdotool({QStringLiteral("set_desktop_for_window"), hex(w->winId()), QStringLiteral("1")}));
-            QTRY_COMPARE(cardinal(QStringLiteral("_NET_WM_DESKTOP"), w->winId()), qint64(1));
+            VTRY_COMPARE(cardinal(QStringLiteral("_NET_WM_DESKTOP"), w->winId()), qint64(1));
         }
         QVERIFY(WindowManager::sync());
         if (openbox)
-            QTRY_VERIFY(!onScreen(w));
+            VTRY_VERIFY(!onScreen(w));
         // The user goes back to the editor (its taskbar entry): the window it waits for comes with it.
         QVERIFY(xdotool({QStringLiteral("windowactivate"), hex(e->winId())}));
         QVERIFY(WindowManager::sync());
-        QTRY_VERIFY2(onScreen(w) && onScreen(e), qPrintable(describeStack(w, e)));
+        VTRY_VERIFY2(onScreen(w) && onScreen(e), qPrintable(describeStack(w, e)));
         QCOMPARE(WindowManager::state(w), WindowManager::State::Normal);
-        QTRY_VERIFY2(stackedAbove(w, e), qPrintable(describeStack(w, e)));
+        VTRY_VERIFY2(stackedAbove(w, e), qPrintable(describeStack(w, e)));
         saveScreen(w, e, QStringLiteral("ownedWindows-printWindowBack-%1-%2").arg(manager, away));
         QCOMPARE(transientFor(w), quint64(e->winId()));
         QPointer<printerRTFScrn> guard = w;
         QVERIFY(pointerClick(w->findChild<newCnvBtn *>(QStringLiteral("closeBtn"))));
-        QTRY_VERIFY(!guard);
+        VTRY_VERIFY(!guard);
     }));
     // The editor takes the pointer again: the next arrow shows the second question.
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(pointerClick(e->nextBtn()));
-    QTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
+    VTRY_COMPARE(gCurQuiz->curQNum, qint64(1));
 }
 
 void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked_data()
@@ -427,7 +374,7 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
     QFETCH(QString, floating);
     QFETCH(QString, ownerClicked);
     QFETCH(QString, manager);
-    std::optional<Mutter> mutter;
+    std::optional<WindowManager::Mutter> mutter;
     if (!managedBy(manager, mutter))
         QSKIP("mutter cannot run here (not installed, or no session bus)");
     create2 *e = editorOn(QStringLiteral("A wren, a lark and a wren again, then one more wren"));
@@ -452,24 +399,24 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
     };
     const auto clicks = [&](QWidget *window, QWidget *served, QWidget *button, QWidget *servedText,
                             const std::function<QString()> &done, const QString &name, const Dialog &dialog) {
-        QTRY_VERIFY2(stackedAbove(window, served), qPrintable(describeStack(window, served)));
+        VTRY_VERIFY2(stackedAbove(window, served), qPrintable(describeStack(window, served)));
         for (qsizetype n = 0; n < order.size() && !QTest::currentTestFailed(); ++n) {
             const QString what = QStringLiteral("click %1").arg(n + 1);
             if (order[n] == Click::Button) {
                 const QString before = done() + u'/' + QString::number(env->prompter.shown().size());
                 QVERIFY(pointerClick(button));
-                QTRY_VERIFY2(done() + u'/' + QString::number(env->prompter.shown().size()) != before,
+                VTRY_VERIFY2(done() + u'/' + QString::number(env->prompter.shown().size()) != before,
                              qPrintable(what + QStringLiteral(" did nothing (") + before + u')'));
             } else if (order[n] == Click::ServedDialog) {
                 bool up = false;
                 expectModal(dialog.name, [&](QWidget *d) {
                     up = true;
                     const auto answered = qScopeGuard([d] { d->close(); });
-                    QVERIFY(QTest::qWaitForWindowActive(d));
+                    QVERIFY(QTest::qWaitForWindowActive(d, eventLimitMs()));
                     QVERIFY(WindowManager::sync());
                     // The window manager may stack the dialog more than once as it maps, focuses and
                     // activates it: the floating window ends in front of the window it serves.
-                    QTRY_VERIFY2(stackedAbove(window, served),
+                    VTRY_VERIFY2(stackedAbove(window, served),
                                  qPrintable(what + QStringLiteral(", while ") + WindowTest::describe(d) +
                                             QStringLiteral(" is up: ") + describeStack(window, served)));
                 });
@@ -477,19 +424,19 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 const QRect openerAt(dialog.opener->mapToGlobal(QPoint()), dialog.opener->size());
                 if (window->frameGeometry().intersects(openerAt)) {
                     window->move(window->pos() - QPoint(window->frameGeometry().right() - openerAt.left() + 8, 0));
-                    QTRY_VERIFY(!window->frameGeometry().intersects(openerAt) && WindowManager::placeKnown(window));
+                    VTRY_VERIFY(!window->frameGeometry().intersects(openerAt) && WindowManager::placeKnown(window));
                 }
                 QWidget *const modalBefore = QApplication::activeModalWidget();
                 QVERIFY(pointerClick(dialog.opener));
-                QTRY_VERIFY2(up && QApplication::activeModalWidget() == modalBefore,
+                VTRY_VERIFY2(up && QApplication::activeModalWidget() == modalBefore,
                              qPrintable(what + QStringLiteral(": ") + dialog.name +
                                         (up ? QStringLiteral(" never went") : QStringLiteral(" never came"))));
-                QTRY_VERIFY2(activeForTheUser(served),
+                VTRY_VERIFY2(activeForTheUser(served),
                              qPrintable(what + QStringLiteral(": ") + dialog.name + QStringLiteral(" went, and left ") +
                                         WindowTest::describe(QApplication::activeWindow()) +
                                         QStringLiteral(" the active window")));
                 if (dialog.settled)
-                    QTRY_VERIFY2(dialog.settled(), qPrintable(what + QStringLiteral(": ") + dialog.name +
+                    VTRY_VERIFY2(dialog.settled(), qPrintable(what + QStringLiteral(": ") + dialog.name +
                                                               QStringLiteral(" went, and what follows it never came")));
             } else {
                 const bool onText = order[n] == Click::ServedText;
@@ -503,9 +450,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 QVERIFY(onText ? pointerClick(servedText, QPoint(24 * (n % 3) - 24, 0))
                                : WindowManager::clickTitleBar(served, window->frameGeometry()));
                 if (onText)
-                    QTRY_VERIFY2(reached.seen(),
+                    VTRY_VERIFY2(reached.seen(),
                                  qPrintable(what + QStringLiteral(" never reached ") + WindowTest::describe(served)));
-                QTRY_VERIFY2(
+                VTRY_VERIFY2(
                     activeForTheUser(served),
                     qPrintable(
                         what +
@@ -566,7 +513,7 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
         QVERIFY(withPrintWindow(e, [&](printerRTFScrn *p) {
             auto *findReplace = p->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn"));
             QVERIFY(pointerClick(findReplace));
-            QTRY_VERIFY(p->myFindScrn && p->myFindScrn->isVisible());
+            VTRY_VERIFY(p->myFindScrn && p->myFindScrn->isVisible());
             RTFScrnFind *f = p->myFindScrn;
             QVERIFY(framed(f));
             QString why;
@@ -580,9 +527,9 @@ void TestOwnedWindows::floatingWindowStaysInFrontWhileClicked()
                 // Find/Replace again, with the print window in front: the open find window comes forward,
                 // taking the keyboard, and no second one opens behind or over it.
                 QVERIFY(pointerClick(p->mainTA()));
-                QTRY_COMPARE(QApplication::activeWindow(), p);
+                VTRY_COMPARE(QApplication::activeWindow(), p);
                 QVERIFY(pointerClick(findReplace));
-                QTRY_COMPARE(QApplication::activeWindow(), f);
+                VTRY_COMPARE(QApplication::activeWindow(), f);
                 QCOMPARE(p->myFindScrn.data(), f);
                 QCOMPARE(p->findChildren<RTFScrnFind *>().size(), 1);
                 QVERIFY(WindowManager::sync());
@@ -616,23 +563,23 @@ void TestOwnedWindows::samplesStayInFrontAfterTheirMessage()
         QVERIFY(framed(box));
         said = static_cast<QMessageBox *>(box)->text();
         QVERIFY(pointerClick(static_cast<QMessageBox *>(box)->buttons().first()));
-        QTRY_VERIFY(!box->isVisible());
+        VTRY_VERIFY(!box->isVisible());
     });
     QVERIFY(pointerClick(start->downloadSamplesBtn()));
-    QTRY_VERIFY(topWindow(QStringLiteral("SampleDLScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("SampleDLScrn")));
     QWidget *samples = topWindow(QStringLiteral("SampleDLScrn"));
     QVERIFY(framed(samples));
-    QTRY_VERIFY(!waiting.isEmpty());
+    VTRY_VERIFY(!waiting.isEmpty());
     WindowManager::askActivate(start);
-    QTRY_COMPARE(QApplication::activeWindow(), start);
+    VTRY_COMPARE(QApplication::activeWindow(), start);
     for (QTcpSocket *s : std::as_const(waiting)) {
         s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         s->flush();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(said, QStringLiteral("That file was not found"), 10000);
+    VTRY_COMPARE(said, QStringLiteral("That file was not found"));
     QVERIFY(WindowManager::sync());
-    QTRY_VERIFY2(stackedAbove(samples, start), qPrintable(describeStack(samples, start)));
-    QTRY_COMPARE(windows(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0), quint64(samples->winId()));
+    VTRY_VERIFY2(stackedAbove(samples, start), qPrintable(describeStack(samples, start)));
+    VTRY_COMPARE(windows(QStringLiteral("_NET_ACTIVE_WINDOW")).value(0), quint64(samples->winId()));
     QVERIFY2(stackedAbove(samples, start), qPrintable(describeStack(samples, start)));
     saveScreen(samples, start, QStringLiteral("ownedWindows-samplesAfterMessage"));
     samples->close();

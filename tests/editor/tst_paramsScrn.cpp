@@ -1,4 +1,5 @@
 // ctest: half-busy
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "CloseParams.h"
@@ -84,7 +85,7 @@ class TestParamsScrn : public WindowTest
             QVERIFY(p);
             // Focus events reach the fields only in the active window.
             QApplication::setActiveWindow(p);
-            QVERIFY(QTest::qWaitForWindowActive(p));
+            QVERIFY(QTest::qWaitForWindowActive(p, eventLimitMs()));
             steps(p);
             closeParams(p);
         });
@@ -507,7 +508,7 @@ void TestParamsScrn::typedRangeTopClosesTheLock()
         const QImage openLook = w->showLockCnv()->grab().toImage();
         WindowTest::click(f);
         QVERIFY(f->hasFocus());
-        QTRY_COMPARE(f->selectedText(), QStringLiteral("15"));
+        VTRY_COMPARE(f->selectedText(), QStringLiteral("15"));
         QTest::keyClicks(f, QStringLiteral("10"));
         QCOMPARE(f->text(), QStringLiteral("10"));
         QVERIFY(gCurQuiz->myParams.lockRangeTop);
@@ -634,7 +635,7 @@ void TestParamsScrn::savingTellsTheEditor()
         &returned, [&] { saveTimer.start(); });
     QCOMPARE(told, 1);
     QVERIFY(returned);
-    QTRY_COMPARE(fired, 1);
+    VTRY_COMPARE(fired, 1);
     QVERIFY(windowGoneWhenFired);
     QVERIFY(gCurQuiz->paramsSet);
     QCOMPARE(gCurQuiz->quizName, QStringLiteral("Unit 3.vdr2"));

@@ -1,4 +1,5 @@
 // ctest: busy cost 21 full-stacks
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -16,6 +17,8 @@
 #include "panels/MediaFixture.h"
 #include "panels/MovieCtr.h"
 #include "panels/mediaManager.h"
+#include "panels/myMovPlayer.h"
+#include "platform/media/MediaPlayer.h"
 #include "platform/widgets/Canvas.h"
 #include "support/ScriptedPrompter.h"
 
@@ -97,7 +100,7 @@ private:
         PictureScrn *w = PictureScrn::instance(owner);
         w->setWindowModality(Qt::NonModal);
         w->show();
-        if (!QTest::qWaitForWindowExposed(w))
+        if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
             return nullptr;
         return w;
     }
@@ -171,7 +174,7 @@ void TestPictureScrn::opensOnAQuestionWithoutMedia()
     // Nothing on the clipboard: Paste is off.
     QVERIFY(!menuEnabled(w, QStringLiteral("EditPaste")));
     click(w->closeBtn());
-    QTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
     QCOMPARE(gCurQuiz->getMediaNames(), QString());
 }
 
@@ -180,7 +183,7 @@ void TestPictureScrn::pastedPictureIsNamedWrittenAndAttached()
     create2 *editor = create2::instance();
     editor->initTimer()->stop(); // the test works on the new quiz: no quiz chooser
     editor->show();
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(QTest::qWaitForWindowExposed(editor, eventLimitMs()));
     QVERIFY(!editor->pictBtn()->value);
     QImage picture(120, 80, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
@@ -212,7 +215,7 @@ void TestPictureScrn::pastedPictureIsNamedWrittenAndAttached()
     QCOMPARE(reader.size(), QSize(120, 80));
 
     click(w->closeBtn());
-    QTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
     QCOMPARE(gCurQuiz->getMediaNames(), QStringLiteral("Beach.jpg^^"));
     QVERIFY(editor->pictBtn()->value);
 
@@ -273,7 +276,7 @@ void TestPictureScrn::pasteNameIsAskedBeforeAnythingChanges()
     QCOMPARE(QImageReader(pathOf(QStringLiteral("Beach 2.jpg"))).size(), QSize(50, 50));
     QCOMPARE(hashOf(shown), before);
     click(w->closeBtn());
-    QTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
     QCOMPARE(gCurQuiz->getMediaNames(), QStringLiteral("Shown.png\tBeach 2.jpg"));
 }
 
@@ -347,7 +350,7 @@ void TestPictureScrn::newMediaArriveByBrowseAndDrop()
     QVERIFY(w->myPicCtr()->isVisible());
     QVERIFY(w->myMovieCtr()->isHidden());
     click(w->closeBtn());
-    QTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
     QCOMPARE(gCurQuiz->getMediaNames(), name);
 }
 
@@ -476,7 +479,7 @@ void TestPictureScrn::steppingCarriesEachItemsMark()
     // The mark of the item on screen counts at closing, without a step.
     w->showExplOnly()->setChecked(true);
     click(w->closeBtn());
-    QTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
     QCOMPARE(gCurQuiz->getMediaNames(), QStringLiteral("a.png\tb.wav^^\tgone.jpg\tc.png^^"));
 }
 
@@ -497,7 +500,7 @@ void TestPictureScrn::itemsThatCannotBeShownStayInTheList()
     QVERIFY(w->showExplOnly()->isChecked());
     // Closing keeps the item with its mark; the question loses nothing.
     click(w->closeBtn());
-    QTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
     QCOMPARE(gCurQuiz->getMediaNames(), QStringLiteral("bad.png^^\tok.png"));
 }
 
@@ -543,7 +546,7 @@ void TestPictureScrn::changeNameCopiesUnderTheNewName()
     QCOMPARE(w->TitleFld()->text(), QStringLiteral("Bell.wav"));
     QCOMPARE(hashOf(pathOf(QStringLiteral("Bell.wav"))), hashOf(pathOf(QStringLiteral("Tone.wav"))));
     click(w->closeBtn());
-    QTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("PictureScrn")));
     QCOMPARE(gCurQuiz->getMediaNames(), QStringLiteral("World 2.jpg^^\tBell.wav"));
 }
 
@@ -700,7 +703,7 @@ void TestPictureScrn::editorEntryShowsTheWindowUntilItCloses()
     create2 *editor = create2::instance();
     editor->initTimer()->stop(); // the test works on the new quiz: no quiz chooser
     editor->show();
-    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    QVERIFY(QTest::qWaitForWindowExposed(editor, eventLimitMs()));
     MediaFixture::writePicture(QStringLiteral("a.png"));
     gCurQuiz->setMediaNames(QStringLiteral("a.png"));
     bool sawWindow = false;
@@ -738,7 +741,9 @@ void TestPictureScrn::screenshots()
         QSKIP("gst-launch-1.0 (gstreamer1.0-tools) is needed to make the test movie");
     click(w->attachBtn());
     drop(w, movie);
-    QTest::qWait(300);
+    // Shown once it plays, or once the player has said it cannot (no sound device).
+    myMovPlayer *player = w->myMovieCtr()->MoviePlayer1();
+    VTRY_VERIFY(player->isPlaying() || player->mediaPlayer()->error() != MediaPlayer::NoError);
     screenshot(w, QStringLiteral("pictureScrn_movie"));
 }
 

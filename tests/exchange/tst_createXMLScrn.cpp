@@ -4,6 +4,7 @@
 // cannot carry stop it with an alert and keep the last entry; without a quiz
 // there is nothing to describe.
 
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/Globals.h"
@@ -83,7 +84,7 @@ private:
     CreateXMLScrn *openWindow()
     {
         CreateXMLScrn *w = CreateXMLScrn::showEntry();
-        return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+        return QTest::qWaitForWindowExposed(w, eventLimitMs()) ? w : nullptr;
     }
 };
 
@@ -195,7 +196,7 @@ void TestCreateXMLScrn::noQuiz()
     QVERIFY(!w->createBtn()->isEnabled());
     QVERIFY(CreateXMLScrn::instance() == w);
     click(w->closeBtn());
-    QTRY_VERIFY(!topWindow("CreateXMLScrn"));
+    VTRY_VERIFY(!topWindow("CreateXMLScrn"));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestCreateXMLScrn)

@@ -1,6 +1,7 @@
 // ctest: half-busy
 #include "editor/EditorWindow.h"
 #include "platform/WebServers.h"
+#include "support/EventLimit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowTest.h"
 
@@ -56,7 +57,7 @@ importStartScrn *tst_exchangeAudit::importAt(int step)
     if (!editor)
         return nullptr;
     importStartScrn *w = importStartScrn::openImport();
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         return nullptr;
     if (step == 0)
         return w;
@@ -97,7 +98,7 @@ void tst_exchangeAudit::rows()
         gCurQuiz = std::make_shared<vdrQuiz>(QStringLiteral("Fractions.vdr2"));
         gCurQuiz->setParamsDefault();
         CreateXMLScrn *w = CreateXMLScrn::showEntry();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("CreateXMLScrn"));
     });
     QTest::newRow("sample downloads") << AuditSteps([this] {
@@ -109,8 +110,8 @@ void tst_exchangeAudit::rows()
         qputenv("VENDREL_SERVER_URL", m_web.url().toString().toUtf8());
         SampleDLScrn::showSamples();
         SampleDLScrn *w = SampleDLScrn::instance();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QVERIFY(QTest::qWaitFor([&] { return w->quizList()->count() == 2; }, 10000));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
+        QVERIFY(waitForEvent([&] { return w->quizList()->count() == 2; }));
         WindowTest::clickAt(w->quizList()->viewport(), w->quizList()->visualItemRect(w->quizList()->item(1)).center());
         WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("SampleDLScrn"));
         w->close();

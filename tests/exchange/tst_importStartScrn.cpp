@@ -6,6 +6,7 @@
 // window's ties to its editor, and the spelling marks on its text area.
 
 #include "editor/EditorWindow.h"
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/Globals.h"
@@ -105,7 +106,7 @@ private:
         if (!editor)
             return nullptr;
         importStartScrn *w = importStartScrn::openImport();
-        if (!QTest::qWaitForWindowExposed(w))
+        if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
             return nullptr;
         return w;
     }
@@ -217,7 +218,7 @@ void TestImportStartScrn::sixSteps()
     create2 *editor = create2::openEditor();
     editor->quizDirty = false;
     next(w);
-    QTRY_VERIFY(!topWindow("importStartScrn"));
+    VTRY_VERIFY(!topWindow("importStartScrn"));
     QCOMPARE(gCurQuiz->curQNum, qint64(0));
     QCOMPARE(gCurQuiz->myParams.seqHi, quint16(1));
     QVERIFY(editor->quizDirty);
@@ -359,7 +360,7 @@ void TestImportStartScrn::openCancelled()
     QVERIFY(w->myImportStartCtr()->isVisible());
     QVERIFY(w->mainTA()->toPlainText().isEmpty());
     click(w->myImportStartCtr()->cancelBtn());
-    QTRY_VERIFY(!topWindow("importStartScrn"));
+    VTRY_VERIFY(!topWindow("importStartScrn"));
 }
 
 void TestImportStartScrn::closingAfterImport_data()
@@ -387,7 +388,7 @@ void TestImportStartScrn::closingAfterImport()
     editor->quizDirty = false;
     gCurQuiz->paramsSet = true;
     w->close();
-    QTRY_VERIFY(!topWindow("importStartScrn"));
+    VTRY_VERIFY(!topWindow("importStartScrn"));
     QCOMPARE(editor->quizDirty, imported);
     QCOMPARE(gCurQuiz->paramsSet, !imported);
     QCOMPARE(gCurQuiz->getTotalQs(), qint64(imported ? 1 : 0));
@@ -404,7 +405,7 @@ void TestImportStartScrn::closesWithItsEditor()
     editor->quizDirty = false;
     editor->questionDirty = false;
     editor->close();
-    QTRY_VERIFY(!alive);
+    VTRY_VERIFY(!alive);
 }
 
 // Finish shows the quiz's first question with its own points and difficulty, which the next
@@ -433,7 +434,7 @@ void TestImportStartScrn::finishShowsTheFirstQuestionAsStored()
     next(w);
     QCOMPARE(questions(*gCurQuiz).mid(1), kScenarioQuestions);
     next(w);
-    QTRY_VERIFY(!topWindow("importStartScrn"));
+    VTRY_VERIFY(!topWindow("importStartScrn"));
 
     QCOMPARE(editor->QCtFld()->text(), QStringLiteral("1 of 3"));
     QCOMPARE(editor->PtsFld()->text(), QStringLiteral("5"));
@@ -456,7 +457,7 @@ void TestImportStartScrn::helpOpensTheImportTopic()
     importStartScrn *w = openWindow();
     QVERIFY(w);
     chooseMenu(w, "HelpHelp");
-    QTRY_VERIFY(topWindow("helpScrn2"));
+    VTRY_VERIFY(topWindow("helpScrn2"));
     QVERIFY(!menuEnabled(w, "FileSave"));
 }
 

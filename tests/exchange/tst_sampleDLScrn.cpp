@@ -6,6 +6,7 @@
 // an address off the server, a reply that is no quiz, a server that goes away).
 
 #include "platform/WebServers.h"
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "model/QuizFixture.h"
@@ -148,9 +149,9 @@ private:
     {
         SampleDLScrn::showSamples();
         SampleDLScrn *w = SampleDLScrn::instance();
-        if (!QTest::qWaitForWindowExposed(w))
+        if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
             return nullptr;
-        if (!QTest::qWaitFor([&] { return w->quizList()->count() == rows; }, 10000))
+        if (!waitForEvent([&] { return w->quizList()->count() == rows; }))
             return nullptr;
         return w;
     }
@@ -213,9 +214,9 @@ void TestSampleDLScrn::downloadsASample()
     serve(m_web, threeComps());
     gPrefs->prMuteSound = false;
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
     click(s->downloadSamplesBtn());
-    QTRY_VERIFY(topWindow("SampleDLScrn"));
+    VTRY_VERIFY(topWindow("SampleDLScrn"));
     SampleDLScrn *w = openWindow(2);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Sample Quizzes"));
@@ -237,7 +238,7 @@ void TestSampleDLScrn::downloadsASample()
     click(w->downloadBtn());
     QVERIFY(w->isDownloading());
     QVERIFY(!w->downloadBtn()->isEnabled()); // no second run while this one goes
-    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
+    VTRY_VERIFY(!w->isDownloading());
     QStringList shown;
     for (const QList<QVariant> &n : notices)
         shown << n.at(0).toString();
@@ -264,7 +265,7 @@ void TestSampleDLScrn::downloadsASample()
     QCOMPARE(w->noticeFld()->text(), kDone);
     QCOMPARE(SoundCues::played(), (QStringList{QStringLiteral("Ding"), QStringLiteral("Ding")}));
     QTest::keyClick(w->quizList(), Qt::Key_Return);
-    QTRY_VERIFY(!topWindow("SampleDLScrn"));
+    VTRY_VERIFY(!topWindow("SampleDLScrn"));
 }
 
 // Files already there are replaced only when the teacher agrees; Escape keeps them.
@@ -285,7 +286,7 @@ void TestSampleDLScrn::existingFileKeptOnEscape()
     env->prompter.queueAnswer(Prompter::Action,
                               QStringLiteral("\"mars.png\" is already in the Pictures_Movies_Sounds folder."));
     click(w->downloadBtn());
-    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), kDone, 20000);
+    VTRY_COMPARE(w->noticeFld()->text(), kDone);
     QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), QByteArray("the teacher's own"));
     QCOMPARE(readFile(media() + "/mars.png"), kPicture);
     QCOMPARE(readFile(sets() + "/Planets.txt"), kCategories);
@@ -331,10 +332,10 @@ void TestSampleDLScrn::catalogueFaults()
     SampleDLScrn *w = SampleDLScrn::instance();
     QSignalSpy notices(w, &SampleDLScrn::noticeShown);
     if (notice != "Click to select a quiz")
-        QTRY_VERIFY_WITH_TIMEOUT(notices.count() == 1, 10000);
+        VTRY_VERIFY(notices.count() == 1);
     else
-        QTRY_COMPARE_WITH_TIMEOUT(::alerts(env->prompter), alerts, 10000);
-    QTest::qWait(200); // the reply has come and gone
+        VTRY_COMPARE(::alerts(env->prompter), alerts);
+    QTest::qWait(200); // the reply has come and gone: nothing changes the notice in this time
     QVERIFY2(w->noticeFld()->text().startsWith(notice), qPrintable(w->noticeFld()->text()));
     if (notice.startsWith("An error occurred "))
         QCOMPARE(w->noticeFld()->text(), notice);
@@ -369,7 +370,7 @@ void TestSampleDLScrn::catalogueFromHostileServers()
     qputenv("VENDREL_SERVER_URL", server.url().toString().toUtf8());
     SampleDLScrn::showSamples();
     SampleDLScrn *w = SampleDLScrn::instance();
-    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), notice, 10000);
+    VTRY_COMPARE(w->noticeFld()->text(), notice);
     QCOMPARE(w->quizList()->count(), 0);
     w->close();
 }
@@ -422,7 +423,7 @@ void TestSampleDLScrn::componentFaults()
     QVERIFY(w);
     selectRow(w, 1);
     click(w->downloadBtn());
-    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
+    VTRY_VERIFY(!w->isDownloading());
     QTest::qWait(700); // a later component would have been asked for by now
     QCOMPARE(w->noticeFld()->text(), why);
     QVERIFY(SoundCues::played().isEmpty()); // no sound for a run that failed
@@ -458,7 +459,7 @@ void TestSampleDLScrn::endlessQuizIsNotHeld()
     selectRow(w, 1);
     WebServers::MemoryWatch memory;
     click(w->downloadBtn());
-    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 60000);
+    VTRY_VERIFY(!w->isDownloading());
     QCOMPARE(w->noticeFld()->text(), QStringLiteral("A downloading error occurred.  The reply was too large."));
     const qint64 held = memory.peakGrowth();
     QVERIFY2(held < 24 * 1024 * 1024, qPrintable(QString::number(held >> 20) + " MB held"));
@@ -478,9 +479,9 @@ void TestSampleDLScrn::serverStoppedMidRun()
     QVERIFY(w);
     selectRow(w, 1);
     click(w->downloadBtn());
-    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), QStringLiteral("Download Complete"), 20000);
+    VTRY_COMPARE(w->noticeFld()->text(), QStringLiteral("Download Complete"));
     web.stop(); // within the pause before the next file
-    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
+    VTRY_VERIFY(!w->isDownloading());
     QVERIFY2(w->noticeFld()->text().startsWith("A downloading error occurred.  "), qPrintable(w->noticeFld()->text()));
     QVERIFY(w->noticeFld()->text().size() > QStringLiteral("A downloading error occurred.  ").size());
     QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
@@ -498,10 +499,10 @@ void TestSampleDLScrn::closingDropsTheRun()
     QVERIFY(w);
     selectRow(w, 1);
     click(w->downloadBtn());
-    QTRY_COMPARE_WITH_TIMEOUT(w->noticeFld()->text(), QStringLiteral("Download Complete"), 20000);
+    VTRY_COMPARE(w->noticeFld()->text(), QStringLiteral("Download Complete"));
     w->close();
-    QTRY_VERIFY(!topWindow("SampleDLScrn"));
-    QTest::qWait(1500);
+    VTRY_VERIFY(!topWindow("SampleDLScrn"));
+    QTest::qWait(1500);                     // no sound comes in this time
     QVERIFY(SoundCues::played().isEmpty()); // a run given up makes no sound
     QCOMPARE(readFile(quizzes() + "/PlanetsCDC.vdr2"), quizBytes());
     QCOMPARE(QDir(media()).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowTest.h"
 
@@ -28,7 +29,7 @@ void tst_helpAudit::rows()
         const QString name = QStringLiteral("helpScrn2_%1").arg(topic);
         QTest::newRow(entry.first) << AuditSteps([topic, name] {
             helpScrn2 *w = helpScrn2::showTopic(topic);
-            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
             WindowAudit::verify(w, {{true, true, true}}, name);
         });
     }

@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "help/HelpTopics.h"
@@ -33,7 +34,7 @@ std::unique_ptr<indexCtnr> TestHelpIndex::pane(QSize size)
     auto p = std::make_unique<indexCtnr>();
     p->resize(size);
     p->show();
-    if (!QTest::qWaitForWindowExposed(p.get()))
+    if (!QTest::qWaitForWindowExposed(p.get(), eventLimitMs()))
         QTest::qFail("the index pane was never shown", __FILE__, __LINE__);
     return p;
 }

@@ -1,4 +1,5 @@
 // ctest: waits cost 10
+#include "support/EventLimit.h"
 #include "support/PrintChecks.h"
 #include "support/WindowTest.h"
 // The web peers of the HTTP layer's own tests (tests/platform).
@@ -141,7 +142,7 @@ private:
 void TestHelpScrn::openOnTheIndex()
 {
     helpScrn2 *w = open(HelpTopic::Index);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     QCOMPARE(w->windowTitle(), QStringLiteral("Help"));
     QVERIFY(w->indexVisible);
     QVERIFY(w->myIndexCtnr()->isVisible());
@@ -157,7 +158,7 @@ void TestHelpScrn::openOnTheIndex()
 
     // Picking a topic shows its page beside the index, which stays as it is.
     clickRow(w, 1);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
     QVERIFY(w->myHTML()->toPlainText().contains(QLatin1String("Teachers write quizzes")));
     QVERIFY(w->indexVisible);
     const QString shot = screenshot(w, QStringLiteral("helpScrn-index"));
@@ -181,19 +182,19 @@ void TestHelpScrn::openOnATopic()
     QFETCH(int, topic);
     QFETCH(QString, page);
     helpScrn2 *w = open(topic);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     QVERIFY(!w->indexVisible);
     QVERIFY(!w->myIndexCtnr()->isVisible());
     QCOMPARE(w->hideBtn()->myCaption, QStringLiteral("Show Index"));
     QCOMPARE(w->myHTML()->geometry().left(), 0);
     QCOMPARE(w->myHTML()->width(), w->content()->width());
     if (page.isEmpty()) {
-        QTest::qWait(100);
+        QTest::qWait(100); // no page loads in this time
         QVERIFY(!w->myHTML()->isLoading());
         QVERIFY(w->curDocName.isEmpty());
         QVERIFY(w->errLbl()->text().isEmpty());
     } else {
-        QTRY_COMPARE(w->curDocName, page);
+        VTRY_COMPARE(w->curDocName, page);
         QVERIFY(!w->myHTML()->toPlainText().isEmpty());
         if (topic == 1)
             screenshot(w, QStringLiteral("helpScrn-topic"));
@@ -207,13 +208,13 @@ void TestHelpScrn::openOnATopic()
 void TestHelpScrn::indexRowsLoadTheirPages()
 {
     helpScrn2 *w = open(0);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     clickRow(w, 7);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("A_08.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("A_08.html"));
     const QString shown = w->myHTML()->toPlainText();
     // A section row loads nothing: the page stays.
     clickRow(w, 8);
-    QTest::qWait(100);
+    QTest::qWait(100); // no page loads in this time
     QCOMPARE(w->curDocName, QStringLiteral("A_08.html"));
     QCOMPARE(w->myHTML()->toPlainText(), shown);
     QVERIFY(w->myHTML()->headers().size() >= 1);
@@ -223,7 +224,7 @@ void TestHelpScrn::indexRowsLoadTheirPages()
 void TestHelpScrn::hideAndShowIndex()
 {
     helpScrn2 *w = open(0);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     WindowTest::click(w->hideBtn());
     QVERIFY(!w->indexVisible);
     QVERIFY(!w->myIndexCtnr()->isVisible());
@@ -284,17 +285,17 @@ void TestHelpScrn::faqOpensInTheBrowser()
     if (server)
         useServer();
     helpScrn2 *w = open(0);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     if (!server) {
         clickRow(w, 2);
-        QTRY_COMPARE(w->curDocName, QStringLiteral("A_02.html"));
+        VTRY_COMPARE(w->curDocName, QStringLiteral("A_02.html"));
     }
     const QString shown = w->myHTML()->toPlainText();
     clickRow(w, 27);
     const QUrl expected = server ? m_web.url().resolved(QUrl(QStringLiteral("/VDR/vdrFAQ.html")))
                                  : QUrl::fromLocalFile(HelpPages::localPage(QStringLiteral("vdrFAQ.html")));
     QCOMPARE(LinkRecorder::instance().opened(), QList<QUrl>{expected});
-    QTest::qWait(50);
+    QTest::qWait(50); // no page loads in this time
     QCOMPARE(w->myHTML()->toPlainText(), shown);
     QCOMPARE(w->curDocName, server ? QString() : QStringLiteral("A_02.html"));
 }
@@ -306,7 +307,7 @@ void TestHelpScrn::pagesFromTheServer()
               "</html>");
     useServer();
     helpScrn2 *w = open(HelpTopic::CreatingClasses);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("C_01.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("C_01.html"));
     QVERIFY(w->myHTML()->toPlainText().contains(QLatin1String("Classes, served.")));
     QCOMPARE(w->myHTML()->currentAddress(), m_web.url().resolved(QUrl(QStringLiteral("/VDR_Help/C_01.html"))));
     QVERIFY(w->errLbl()->text().isEmpty());
@@ -338,8 +339,8 @@ void TestHelpScrn::pageErrorsShowTheLocalPage()
                                             : QUrl(QStringLiteral("http://127.0.0.1:%1").arg(freePort()));
     qputenv("VENDREL_SERVER_URL", address.toString().toUtf8());
     helpScrn2 *w = open(HelpTopic::Preferences);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_COMPARE(w->curDocName, QStringLiteral("C_03.html"));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("C_03.html"));
     const QString base = address.resolved(QUrl(QStringLiteral("/VDR_Help/"))).toString();
     QCOMPARE(w->errLbl()->text(), QStringLiteral("The help page \"C_03.html\" could not be loaded: ") + reason +
                                       QStringLiteral(".\nHelp Files can be found at: ") + base);
@@ -353,7 +354,7 @@ void TestHelpScrn::pageErrorsShowTheLocalPage()
 
     // Its links lead on through the local pages.
     followLink(w->myHTML(), QStringLiteral("Where things are kept"));
-    QTRY_VERIFY(w->curDocName != QStringLiteral("C_03.html"));
+    VTRY_VERIFY(w->curDocName != QStringLiteral("C_03.html"));
     QVERIFY(w->myHTML()->currentAddress().isLocalFile());
     QVERIFY(w->errLbl()->text().startsWith(QLatin1String("The help page \"") + w->curDocName));
 }
@@ -368,17 +369,17 @@ void TestHelpScrn::pageWithoutALocalCopy()
     useServer();
     helpScrn2 *w = open(0);
     w->getHelpText(QStringLiteral("Served.html"));
-    QTRY_COMPARE(w->curDocName, QStringLiteral("Served.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("Served.html"));
     const QString shown = w->myHTML()->toPlainText();
     followLink(w->myHTML(), QStringLiteral("gone"));
-    QTRY_VERIFY(!w->errLbl()->text().isEmpty());
+    VTRY_VERIFY(!w->errLbl()->text().isEmpty());
     QVERIFY(w->errLbl()->text().startsWith(QLatin1String("The help page \"Gone.html\" could not be loaded")));
-    QTest::qWait(50);
+    QTest::qWait(50); // no page loads in this time
     QCOMPARE(w->curDocName, QStringLiteral("Served.html"));
     QCOMPARE(w->myHTML()->toPlainText(), shown);
     screenshot(w, QStringLiteral("helpScrn-loadError"));
     followLink(w->myHTML(), QStringLiteral("kept"));
-    QTRY_COMPARE(w->curDocName, QStringLiteral("Kept.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("Kept.html"));
     QVERIFY(w->errLbl()->text().contains(QLatin1String("Gone.html")));
 }
 
@@ -391,7 +392,7 @@ void TestHelpScrn::linksInAPage()
     m_web.put(QStringLiteral("VDR_Help/E_02.html"), "<html><body><p>Requirements, served.</p></body></html>");
     useServer();
     helpScrn2 *w = open(23);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("E_01.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("E_01.html"));
     HelpViewer *v = w->myHTML();
     const auto follow = [v](const QString &text) { followLink(v, text); };
     // Script and file links open nothing; the web goes to the browser; the
@@ -406,7 +407,7 @@ void TestHelpScrn::linksInAPage()
                           m_web.url().resolved(QUrl(QStringLiteral("/VDR/vdrFAQ.html")))}));
     QCOMPARE(w->curDocName, QStringLiteral("E_01.html"));
     follow(QStringLiteral("next"));
-    QTRY_COMPARE(w->curDocName, QStringLiteral("E_02.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("E_02.html"));
     QVERIFY(v->toPlainText().contains(QLatin1String("Requirements, served.")));
 }
 
@@ -416,7 +417,7 @@ void TestHelpScrn::picturesOfAPage()
     // editor beneath its placeholder; a click on the placeholder opens the
     // picture, and the links after the picture still lead where they say.
     helpScrn2 *w = open(HelpTopic::QuizEditor);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
     HelpViewer *v = w->myHTML();
     const QString placeholder = QStringLiteral("[IMAGE: The quiz editor on a choice question]");
     const int at = v->toPlainText().indexOf(placeholder);
@@ -436,10 +437,10 @@ void TestHelpScrn::picturesOfAPage()
     const auto follow = [v](const QString &text) { followLink(v, text); };
     follow(placeholder);
     QCOMPARE(LinkRecorder::instance().opened(), QList<QUrl>{QUrl::fromLocalFile(picture)});
-    QTest::qWait(50);
+    QTest::qWait(50); // no page loads in this time
     QCOMPARE(w->curDocName, QStringLiteral("A_01.html"));
     follow(QStringLiteral("parameters window"));
-    QTRY_COMPARE(w->curDocName, QStringLiteral("A_03.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("A_03.html"));
     QVERIFY(v->toPlainText().contains(QLatin1String("[IMAGE: The quiz parameters window]")));
 }
 
@@ -449,7 +450,7 @@ void TestHelpScrn::commandsAndStepsOfTheGuide()
     // a fixed font, angle brackets included, and each numbered step on its own line.
     helpScrn2 *w = open(HelpTopic::Index);
     clickRow(w, 25); // "Required Folders"
-    QTRY_COMPARE(w->curDocName, QStringLiteral("E_03.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("E_03.html"));
     HelpViewer *v = w->myHTML();
     static const QRegularExpression lineEnd(QStringLiteral("[\\n\\x{2028}\\x{2029}]"));
     const QStringList lines = v->toPlainText().split(lineEnd);
@@ -467,14 +468,14 @@ void TestHelpScrn::commandsAndStepsOfTheGuide()
     screenshot(w, QStringLiteral("helpScrn-commands"));
 
     clickRow(w, 24); // "System Requirements"
-    QTRY_COMPARE(w->curDocName, QStringLiteral("E_02.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("E_02.html"));
     QVERIFY(v->toPlainText().contains(QLatin1String("in the section <context name=\"Frame\">, change")));
 }
 
 void TestHelpScrn::printTheLocalCopy()
 {
     helpScrn2 *w = open(1);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("A_01.html"));
     const QString pdf = env->home() + QStringLiteral("/help.pdf");
     // No page setup kept yet: the page-setup dialog comes first, then the print dialog.
     env->prompter.queuePageSetup(letterSetup());
@@ -502,11 +503,11 @@ void TestHelpScrn::printWithoutALocalCopy()
     m_web.put(QStringLiteral("VDR_Help/Extra.html"), "<html><body><p>Only on the server.</p></body></html>");
     useServer();
     helpScrn2 *w = open(13);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("B_05.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("B_05.html"));
     QTextCursor c(w->myHTML()->document());
     c.setPosition(1);
     w->myHTML()->setTextCursor(c);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("Extra.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("Extra.html"));
     const QString caution = QStringLiteral("An error was encountered while printing the file");
     chooseMenu(w, QStringLiteral("FilePrint"));
     chooseMenu(w, QStringLiteral("FileOpenInDefaultBrowser"));
@@ -522,7 +523,7 @@ void TestHelpScrn::printWithoutALocalCopy()
 void TestHelpScrn::openInDefaultBrowser()
 {
     helpScrn2 *w = open(HelpTopic::Essays);
-    QTRY_COMPARE(w->curDocName, QStringLiteral("D_03.html"));
+    VTRY_COMPARE(w->curDocName, QStringLiteral("D_03.html"));
     chooseMenu(w, QStringLiteral("FileOpenInDefaultBrowser"));
     QCOMPARE(LinkRecorder::instance().opened(),
              QList<QUrl>{QUrl::fromLocalFile(HelpPages::localPage(QStringLiteral("D_03.html")))});
@@ -555,7 +556,7 @@ void TestHelpScrn::closeCommands()
     StartScrn *start = StartScrn::instance();
     QVERIFY(start);
     helpScrn2 *w = open(0);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     w->myIndexCtnr()->myIndexLB()->setFocus();
     if (how == u"Return" || how == u"Enter" || how == u"Escape")
         QTest::keyClick(w->myIndexCtnr()->myIndexLB(), how == u"Return"  ? Qt::Key_Return
@@ -571,7 +572,7 @@ void TestHelpScrn::closeCommands()
     QVERIFY(start->isVisible() && !start->isClosing());
     if (how == u"FileQuit") {
         start->activateWindow();
-        QTRY_COMPARE(programEnds, 1);
+        VTRY_COMPARE(programEnds, 1);
     }
 }
 
@@ -579,7 +580,7 @@ void TestHelpScrn::startWindowHelpCommand()
 {
     // The user's road: the start window's Help command, then its button.
     StartScrn *start = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(QTest::qWaitForWindowExposed(start, eventLimitMs()));
     QVERIFY(menuEnabled(start, QStringLiteral("HelpHelp")));
     chooseMenu(start, QStringLiteral("HelpHelp"));
     QCOMPARE(helpWindows().size(), 1);
@@ -594,7 +595,7 @@ void TestHelpScrn::startWindowHelpCommand()
     helpScrn2 *second = helpWindows().last() == first ? helpWindows().first() : helpWindows().last();
     QVERIFY(second != first && second->indexVisible);
     clickRow(second, 14);
-    QTRY_COMPARE(second->curDocName, QStringLiteral("B_06.html"));
+    VTRY_COMPARE(second->curDocName, QStringLiteral("B_06.html"));
     QVERIFY(second->myHTML()->toPlainText().contains(QLatin1String("Practice Mode")));
 }
 
@@ -635,8 +636,8 @@ void TestHelpScrn::eachWindowsHelpCommand()
         });
         PrefScrn::showMe();
         QVERIFY(chosen);
-        QTRY_COMPARE(helpWindows().size(), 1);
-        QTRY_COMPARE(helpWindows().first()->curDocName, helpWindows().first()->myIndexCtnr()->getTopic(topic));
+        VTRY_COMPARE(helpWindows().size(), 1);
+        VTRY_COMPARE(helpWindows().first()->curDocName, helpWindows().first()->myIndexCtnr()->getTopic(topic));
         return;
     }
     switch (window) {
@@ -656,7 +657,7 @@ void TestHelpScrn::eachWindowsHelpCommand()
         create2 *editor = create2::instance();
         editor->initTimer()->stop();
         editor->show();
-        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QVERIFY(QTest::qWaitForWindowExposed(editor, eventLimitMs()));
         w = importStartScrn::openImport();
         break;
     }
@@ -683,7 +684,7 @@ void TestHelpScrn::eachWindowsHelpCommand()
         break;
     }
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     if (topic < 0) {
         QVERIFY(!menuEnabled(w, QStringLiteral("HelpHelp")));
         bool rules = false;
@@ -700,7 +701,7 @@ void TestHelpScrn::eachWindowsHelpCommand()
     QCOMPARE(helpWindows().size(), 1);
     helpScrn2 *help = helpWindows().first();
     QVERIFY(!help->indexVisible);
-    QTRY_COMPARE(help->curDocName, help->myIndexCtnr()->getTopic(topic));
+    VTRY_COMPARE(help->curDocName, help->myIndexCtnr()->getTopic(topic));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestHelpScrn)

@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "support/FolderListing.h"
@@ -75,7 +76,7 @@ class TestBackupWindows : public WindowTest
         QPointer<backUpDlog> w = qobject_cast<backUpDlog *>(topWindow("backUpDlog"));
         if (!w)
             return nullptr;
-        if (!QTest::qWaitFor([&] { return !w || w->isFinished(); }, 60000) || !w)
+        if (!waitForEvent([&] { return !w || w->isFinished(); }) || !w)
             return nullptr;
         return w.data();
     }
@@ -171,7 +172,7 @@ void TestBackupWindows::backupRunsAndClosesItself()
     QVERIFY(w->closeTimer()->isActive());
     QCOMPARE(w->Label2()->text(), "Closing in 6 secs.");
     w->closeTimer()->setInterval(10);
-    QTRY_VERIFY(!w);
+    VTRY_VERIFY(!w);
     QCOMPARE(countdown, (QStringList{"Closing in 5 secs.", "Closing in 4 secs.", "Closing in 3 secs.",
                                      "Closing in 2 secs.", "Closing in 1 secs.", "Closing in 0 secs."}));
     QCOMPARE(entryNames(backupFolder()), kThreeFolders);
@@ -187,7 +188,7 @@ void TestBackupWindows::backupRunsAndClosesItself()
     QCOMPARE(entryNames(backupFolder()), kThreeFolders);
     // "Close" ends the countdown at once.
     click(again->CloseBtn());
-    QTRY_VERIFY(!topWindow("backUpDlog"));
+    VTRY_VERIFY(!topWindow("backUpDlog"));
 }
 
 void TestBackupWindows::failureKeepsTheWindowOpen_data()
@@ -209,7 +210,7 @@ void TestBackupWindows::failureKeepsTheWindowOpen()
     backUpDlog *first = finishedBackup();
     QVERIFY(first);
     click(first->CloseBtn());
-    QTRY_VERIFY(!topWindow("backUpDlog"));
+    VTRY_VERIFY(!topWindow("backUpDlog"));
     const QStringList older = listing(backupFolder() + "/Quizzes");
     gPrefs->prBULast = 0;
 
@@ -236,10 +237,10 @@ void TestBackupWindows::failureKeepsTheWindowOpen()
     QVERIFY(w->CloseBtn()->isVisible());
     if (fault == "pipe")
         screenshot(w, "backUpDlog-failure");
-    QTest::qWait(50);
+    QTest::qWait(50); // it does not close in this time
     QVERIFY(w && w->isVisible());
     QTest::keyClick(w, Qt::Key_Escape);
-    QTRY_VERIFY(!w);
+    VTRY_VERIFY(!w);
 }
 
 void TestBackupWindows::backupThatCannotStart_data()
@@ -301,11 +302,11 @@ void TestBackupWindows::closingDuringTheCopyStopsSafely()
     QPointer<backUpDlog> w = backUpDlog::instance();
     QPointer<copyThread> worker = w->buThread();
     QVERIFY(worker && worker->isRunning());
-    QTest::qWait(5);
+    QTest::qWait(5);     // a moment into the run, wherever it stands then
     QVERIFY(w->close()); // the close box
     // The worker was stopped and waited for, never left running without its window.
     QVERIFY(!worker);
-    QTRY_VERIFY(!w);
+    VTRY_VERIFY(!w);
     QCOMPARE(gPrefs->prBULast, 0.0);
     QCOMPARE(entryNames(backupFolder()), QStringList{"Quizzes"});
     const QStringList now = listing(backupFolder() + "/Quizzes");
@@ -362,7 +363,7 @@ void TestBackupWindows::settingsWindowAsBuilt()
         const QRect save = w->saveBtn()->geometry();
         screenshot(w, "BUSettingsScrn");
         w->resize(800, 500);
-        QTRY_COMPARE(w->content()->width(), 800);
+        VTRY_COMPARE(w->content()->width(), 800);
         QCOMPARE(w->saveBtn()->geometry(), save);
     });
 }
@@ -536,8 +537,8 @@ void TestBackupWindows::backupFromTheStartWindow()
     fillStorage();
     App::instance().isNewLaunch = false;
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
+    VTRY_VERIFY(!s->startTimer()->isActive());
     QVERIFY(!topWindow("backUpDlog")); // no schedule: nothing at opening
     chooseMenu(s, "FileBackupNow");
     QPointer<backUpDlog> w = backUpDlog::instance();
@@ -558,14 +559,14 @@ void TestBackupWindows::backupDueAtOpening()
     gPrefs->prBUFreq = 86400;
     gPrefs->prBULast = kNow.toSecsSinceEpoch() - 86401;
     StartScrn *s = StartScrn::instance();
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     QVERIFY(topWindow("backUpDlog"));
     backUpDlog *w = finishedBackup();
     QVERIFY(w);
     QCOMPARE(lines(w->resultFld()->toPlainText()), QStringList{"Results: "} + kAllThree);
     QCOMPARE(gPrefs->prBULast, double(kNow.toSecsSinceEpoch()));
     click(w->CloseBtn());
-    QTRY_VERIFY(!topWindow("backUpDlog"));
+    VTRY_VERIFY(!topWindow("backUpDlog"));
 
     // Due while the location cannot be reached: said once, not each time the start
     // window comes back.
@@ -573,11 +574,11 @@ void TestBackupWindows::backupDueAtOpening()
     QVERIFY(QDir(location()).removeRecursively());
     QVERIFY(s->close());
     s = StartScrn::instance();
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     QCOMPARE(env->prompter.messages(), QStringList{"You must designate a backup location to complete this operation."});
     QVERIFY(s->close());
     s = StartScrn::instance();
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     QCOMPARE(env->prompter.messages().size(), 1);
     QVERIFY(!topWindow("backUpDlog"));
 
@@ -585,7 +586,7 @@ void TestBackupWindows::backupDueAtOpening()
     QVERIFY(QDir().mkpath(location()));
     QVERIFY(s->close());
     s = StartScrn::instance();
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     QVERIFY(finishedBackup());
     QCOMPARE(entryNames(backupFolder()), kThreeFolders);
 }

@@ -4,6 +4,7 @@
 // socket server for a transfer cut short).
 
 #include "platform/WebServers.h"
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -94,7 +95,7 @@ private:
     {
         auto *w = new checkVersScrn(text.split(u'\n'));
         w->show();
-        return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+        return QTest::qWaitForWindowExposed(w, eventLimitMs()) ? w : nullptr;
     }
 
     WebServers::PythonServer m_web;
@@ -107,10 +108,10 @@ void TestCheckVersScrn::announcedAndSkipped()
     QCOMPARE(App::instance().curAppVersion, quint16(20191));
     App::instance().isNewLaunch = false; // only the checks asked for here
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
+    VTRY_VERIFY(!s->startTimer()->isActive());
     chooseMenu(s, QStringLiteral("HelpCheckForUpgrade"));
-    QTRY_VERIFY_WITH_TIMEOUT(topWindow("checkVersScrn"), 20000);
+    VTRY_VERIFY(topWindow("checkVersScrn"));
     auto *w = qobject_cast<checkVersScrn *>(topWindow("checkVersScrn"));
     QVERIFY(w);
     QVERIFY(!w->isModal());
@@ -128,12 +129,12 @@ void TestCheckVersScrn::announcedAndSkipped()
 
     QPointer<checkVersScrn> gone = w;
     click(w->skipVersBtn());
-    QTRY_VERIFY(!gone);
+    VTRY_VERIFY(!gone);
     QCOMPARE(gPrefs->prSkippedVersion, quint16(20200));
     QVERIFY(gPrefs->prefFileDirty);
 
     chooseMenu(s, QStringLiteral("HelpCheckForUpgrade"));
-    QTRY_COMPARE_WITH_TIMEOUT(alerts(env->prompter), QStringList{"You have the latest version."}, 20000);
+    VTRY_COMPARE(alerts(env->prompter), QStringList{"You have the latest version."});
     QVERIFY(!topWindow("checkVersScrn"));
 }
 
@@ -231,7 +232,7 @@ void TestCheckVersScrn::download()
         QVERIFY(w->isDownloading());
         QVERIFY(w->DownloadProgress()->isVisible());
         QVERIFY(!w->downloadBtn()->isEnabled()); // one transfer at a time
-        QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
+        VTRY_VERIFY(!w->isDownloading());
     }
     QCOMPARE(w->DLResultsLbl()->text(), label);
     QCOMPARE(w->DLResultsLbl()->isVisible(), true);
@@ -256,7 +257,7 @@ void TestCheckVersScrn::transferCutShort()
     QVERIFY(w);
     env->prompter.queuePath(folder.path());
     click(w->downloadBtn());
-    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 20000);
+    VTRY_VERIFY(!w->isDownloading());
     QCOMPARE(w->DLResultsLbl()->text(), QStringLiteral("DOWNLOAD FAILED"));
     QCOMPARE(messages(env->prompter),
              QStringList{"The download did not complete. / The connection ended before the whole file arrived."});
@@ -289,7 +290,7 @@ void TestCheckVersScrn::hostileInstallerServers()
     QVERIFY(w);
     env->prompter.queuePath(folder.path());
     click(w->downloadBtn());
-    QTRY_VERIFY_WITH_TIMEOUT(!w->isDownloading(), 10000);
+    VTRY_VERIFY(!w->isDownloading());
     QCOMPARE(w->DLResultsLbl()->text(), QStringLiteral("DOWNLOAD FAILED"));
     QCOMPARE(messages(env->prompter), QStringList{"The download did not complete. / " + why});
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -306,12 +307,12 @@ void TestCheckVersScrn::closingAbandonsTheTransfer()
     QVERIFY(w);
     env->prompter.queuePath(folder.path());
     click(w->downloadBtn());
-    QTRY_VERIFY(raw.connections() == 1);
-    QTRY_VERIFY(w->DownloadProgress()->value() > 0);
+    VTRY_VERIFY(raw.connections() == 1);
+    VTRY_VERIFY(w->DownloadProgress()->value() > 0);
     QPointer<checkVersScrn> gone = w;
     w->close();
-    QTRY_VERIFY(!gone);
-    QTest::qWait(100);
+    VTRY_VERIFY(!gone);
+    QTest::qWait(100); // no file comes in this time
     QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(messages(env->prompter).isEmpty());
 }
@@ -329,7 +330,7 @@ void TestCheckVersScrn::progressAndKeys()
     QTest::keyClick(w, Qt::Key_A);
     QVERIFY(w->isVisible());
     QTest::keyClick(w, Qt::Key_Return);
-    QTRY_VERIFY(!gone);
+    VTRY_VERIFY(!gone);
     QCOMPARE(gPrefs->prSkippedVersion, quint16(0));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/SmtpPeer.h"
 #include "platform/WebServers.h"
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -95,7 +96,7 @@ private:
     {
         expectModal(QStringLiteral("expReporterScrn"), [steps](QWidget *w) {
             QVERIFY(reporter(w));
-            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
             steps(reporter(w));
         });
         expReporterScrn::showReport(QStringLiteral("Error: OutOfBoundsException\nqData::answer(int)"));
@@ -135,7 +136,7 @@ void TestExpReporterScrn::oneReportPerException()
     painter->failed = where != "paint";
     painter->hide();
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
 
     QString shown;
     int windows = 0;
@@ -161,8 +162,8 @@ void TestExpReporterScrn::oneReportPerException()
     } else {
         QTimer::singleShot(0, [] { throw KeyNotFoundException(QStringLiteral("no such key")); });
     }
-    QTRY_COMPARE(windowReports.size(), 1);
-    QTRY_VERIFY(!topWindow("expReporterScrn"));
+    VTRY_COMPARE(windowReports.size(), 1);
+    VTRY_VERIFY(!topWindow("expReporterScrn"));
     QCOMPARE(windows, 1);
     QCOMPARE(programEnds, 0);
 
@@ -189,7 +190,7 @@ void TestExpReporterScrn::secondErrorIsCounted()
     expectModal(QStringLiteral("expReporterScrn"), [&](QWidget *w) {
         QTimer::singleShot(0, [] { throw RegExException(); });
         QTimer::singleShot(0, [] { throw TypeMismatchException(); });
-        QTRY_COMPARE(reporter(w)->moreErrors(), 2);
+        VTRY_COMPARE(reporter(w)->moreErrors(), 2);
         QVERIFY(reporter(w)->moreErrLbl()->isVisible());
         QCOMPARE(reporter(w)->moreErrLbl()->text(),
                  QStringLiteral("2 more errors occurred while this window was open."));
@@ -198,8 +199,8 @@ void TestExpReporterScrn::secondErrorIsCounted()
         click(reporter(w)->ignoreBtn());
     });
     QTimer::singleShot(0, [] { throw OutOfBoundsException(); });
-    QTRY_COMPARE(windowReports.size(), 3);
-    QTRY_VERIFY(!topWindow("expReporterScrn"));
+    VTRY_COMPARE(windowReports.size(), 3);
+    VTRY_VERIFY(!topWindow("expReporterScrn"));
     QCOMPARE(moreErrors, 2);
     QCOMPARE(windows, 1);
 }
@@ -217,7 +218,7 @@ void TestExpReporterScrn::sentBySmtp()
         before = field->toPlainText();
         click(r->reportBtn());
         QVERIFY(!r->reportBtn()->isEnabled()); // no second report while this one goes
-        QTRY_COMPARE_WITH_TIMEOUT(r->statusLbl()->text(), QStringLiteral("Your message was sent. Thank you."), 20000);
+        VTRY_COMPARE(r->statusLbl()->text(), QStringLiteral("Your message was sent. Thank you."));
         QCOMPARE(field->toPlainText(), before); // the report stays
         QVERIFY(!r->reportBtn()->isVisible());
         QCOMPARE(r->ignoreBtn()->myCaption, QStringLiteral("Continue"));
@@ -258,7 +259,7 @@ void TestExpReporterScrn::sendFailure()
     withReport([&](expReporterScrn *r) {
         const QString before = r->errFld()->toPlainText();
         click(r->reportBtn());
-        QTRY_VERIFY_WITH_TIMEOUT(r->reportBtn()->isEnabled(), 20000);
+        VTRY_VERIFY(r->reportBtn()->isEnabled());
         QCOMPARE(messages(env->prompter),
                  QStringList{"There was an error sending the email. \nPlease copy the error message and send to " +
                              expReporterScrn::supportMailbox() + " using your email client.\nThank you."});
@@ -320,7 +321,7 @@ void TestExpReporterScrn::keys()
             r->errFld()->clearFocus();
             r->setFocus();
             QTest::keyClick(r, key);
-            QTRY_VERIFY(!w || !w->isVisible());
+            VTRY_VERIFY(!w || !w->isVisible());
             closed = true;
         });
         QVERIFY(closed);

@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowOpenings.h"
 #include "support/WindowTest.h"
@@ -75,21 +76,21 @@ void tst_maintenanceAudit::rows()
     QTest::newRow("welcome") << AuditSteps([] {
         newUserWelcomeScrn *w = newUserWelcomeScrn::instance();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         WindowAudit::verify(w, {{false, false, false}}, QStringLiteral("newUserWelcomeScrn"));
     });
     QTest::newRow("About") << AuditSteps([] {
         newAboutScrn *a = newAboutScrn::showAbout();
-        QVERIFY(QTest::qWaitForWindowExposed(a));
+        QVERIFY(QTest::qWaitForWindowExposed(a, eventLimitMs()));
         WindowAudit::verify(a, {{true, false, false}}, QStringLiteral("newAboutScrn"));
     });
     QTest::newRow("licence") << AuditSteps([] {
         newAboutScrn *a = newAboutScrn::showAbout();
-        QVERIFY(QTest::qWaitForWindowExposed(a));
+        QVERIFY(QTest::qWaitForWindowExposed(a, eventLimitMs()));
         click(a->licenseBtn());
-        QTRY_VERIFY(topWindow(QStringLiteral("viewLicenseScrn")));
+        VTRY_VERIFY(topWindow(QStringLiteral("viewLicenseScrn")));
         QWidget *v = topWindow(QStringLiteral("viewLicenseScrn"));
-        QVERIFY(QTest::qWaitForWindowExposed(v));
+        QVERIFY(QTest::qWaitForWindowExposed(v, eventLimitMs()));
         WindowAudit::verify(v, {{true, false, false}}, QStringLiteral("viewLicenseScrn"));
     });
 }

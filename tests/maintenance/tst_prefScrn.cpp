@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 
@@ -357,7 +358,7 @@ void TestPrefScrn::toolWindowsKeepWhatIsTyped()
             QCOMPARE(w->PwordFld()->text(), QStringLiteral("Typed-9"));
         }
         chooseMenu(w, QStringLiteral("HelpHelp"));
-        QTRY_VERIFY(topWindow(QStringLiteral("helpScrn2")));
+        VTRY_VERIFY(topWindow(QStringLiteral("helpScrn2")));
         topWindow(QStringLiteral("helpScrn2"))->close();
         chooseMenu(w, QStringLiteral("FileQuit")); // does nothing while the window is open
         QVERIFY(w->isVisible());

@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -69,8 +70,8 @@ void TestWelcomeAbout::welcomeAfterAFirstLaunch()
     app.isNewLaunch = true;
     StartScrn::targets() = StartScrn::programTargets();
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
-    QTRY_VERIFY(topWindow(QStringLiteral("newUserWelcomeScrn")));
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
+    VTRY_VERIFY(topWindow(QStringLiteral("newUserWelcomeScrn")));
     auto *w = qobject_cast<newUserWelcomeScrn *>(topWindow(QStringLiteral("newUserWelcomeScrn")));
     QVERIFY(w);
     // The start-up message is in the report, not in a message box.
@@ -108,7 +109,7 @@ void TestWelcomeAbout::welcomeAfterAFirstLaunch()
     // Return in the report dismisses it, as "Continue" does, and the message is emptied.
     QPointer<newUserWelcomeScrn> gone = w;
     QTest::keyClick(w->reportArea(), Qt::Key_Return);
-    QTRY_VERIFY(!gone);
+    VTRY_VERIFY(!gone);
     QCOMPARE(app.GetStartUpMsg(), QString());
 
     // Opened again (Alt on the title), the report is empty; "Continue" closes it.
@@ -117,7 +118,7 @@ void TestWelcomeAbout::welcomeAfterAFirstLaunch()
     QCOMPARE(w->reportArea()->toPlainText(), QString());
     gone = w;
     click(w->contBtn());
-    QTRY_VERIFY(!gone);
+    VTRY_VERIFY(!gone);
 }
 
 void TestWelcomeAbout::olderEditionTransfer()
@@ -182,7 +183,7 @@ void TestWelcomeAbout::aboutBoxAndLicence()
 {
     gPrefs->prInitialDate = double(QDateTime(QDate(2025, 9, 1), QTime(12, 0), Qt::UTC).toSecsSinceEpoch());
     newAboutScrn *a = newAboutScrn::showAbout();
-    QVERIFY(QTest::qWaitForWindowExposed(a));
+    QVERIFY(QTest::qWaitForWindowExposed(a, eventLimitMs()));
     QCOMPARE(newAboutScrn::showAbout(), a); // brought to the front, not a second one
     QCOMPARE(a->windowTitle(), QStringLiteral("About Vendrel"));
     QCOMPARE(a->NameTxt()->text(), QStringLiteral("Vendrel v. 2019.1"));
@@ -202,7 +203,7 @@ void TestWelcomeAbout::aboutBoxAndLicence()
 
     // The licence viewer: "EULA"; a press leaves it open, the release closes it.
     click(a->licenseBtn());
-    QTRY_VERIFY(topWindow(QStringLiteral("viewLicenseScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("viewLicenseScrn")));
     QPointer<viewLicenseScrn> v = qobject_cast<viewLicenseScrn *>(topWindow(QStringLiteral("viewLicenseScrn")));
     QCOMPARE(v->windowTitle(), QStringLiteral("EULA"));
     QVERIFY(v->mText()->toPlainText().contains(QStringLiteral("No warranty.")));
@@ -214,7 +215,7 @@ void TestWelcomeAbout::aboutBoxAndLicence()
     WindowTest::pressAt(v->mText()->viewport(), mid);
     QVERIFY(v->isVisible());
     WindowTest::releaseAt(v->mText()->viewport(), mid);
-    QTRY_VERIFY(!v);
+    VTRY_VERIFY(!v);
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestWelcomeAbout)

@@ -6,6 +6,7 @@
 #include "panels/RankListBox.h"
 #include "panels/RankSubCtr.h"
 #include "platform/widgets/Canvas.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ class TestChoicePanel : public PanelTest
     {
         w.show();
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, eventLimitMs()));
     }
     void prepare() override { Globals::gMyFind = std::make_shared<findClass>(); }
 
@@ -60,7 +61,7 @@ private Q_SLOTS:
     {
         ChoiceHost host;
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         MultCtr *p = host.panel;
         QStringList shown;
         for (QWidget *w : p->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
@@ -149,7 +150,7 @@ private Q_SLOTS:
         ChoiceHost host(700);
         host.resize(700, 700);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         MultCtr *p = host.panel;
         QCOMPARE(p->size(), QSize(700, 700));
         const int buttons[7] = {134, 199, 263, 328, 392, 456, 521};
@@ -201,7 +202,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         ChoiceHost host;
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         MultCtr *p = host.panel;
         // Every kind starts from the widest layout, so what it hides is its own doing.
         p->myCreateSetup(6);
@@ -278,7 +279,7 @@ private Q_SLOTS:
         QFETCH(int, answers);
         ChoiceHost host;
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         MultCtr *p = host.panel;
         p->myCreateSetup(quint8(kind));
         QStringList texts{"Capital?"};
@@ -409,7 +410,7 @@ private Q_SLOTS:
     {
         ChoiceHost host;
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         MultCtr *p = host.panel;
         p->myCreateSetup(1);
         fill(p, {"Q", "a", "b"});
@@ -532,7 +533,7 @@ private Q_SLOTS:
     {
         ChoiceHost host;
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         MultCtr *p = host.panel;
         fill(p, {"Cat", "cat", "Category", "", "aaaa"});
         const QList<int> fields{0, 1, 2};
@@ -557,7 +558,7 @@ private Q_SLOTS:
     {
         ChoiceHost host;
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         MultCtr *p = host.panel;
         fill(p, {"a b a", "A"});
         int steps = 0;
@@ -600,7 +601,7 @@ private Q_SLOTS:
         ChoiceHost host;
         MultCtr *p = host.panel;
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         const QString dir = env->home();
         QFile plain(dir + "/a.txt");
         QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -641,7 +642,7 @@ private Q_SLOTS:
         ChoiceHost host;
         host.resize(size);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         MultCtr *p = host.panel;
         p->myCreateSetup(quint8(kind));
         fill(p, {"Which city is the capital of France?", "Paris", "Lyon", "Marseille"});

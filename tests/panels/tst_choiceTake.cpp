@@ -15,6 +15,7 @@
 #include "panels/thumbNailCtr.h"
 #include "platform/Speaker.h"
 #include "platform/widgets/Canvas.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ class TestChoiceTake : public PanelTest
         panel = host->panel;
         host->show();
         host->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        QVERIFY(QTest::qWaitForWindowActive(host.get(), eventLimitMs()));
     }
 
     std::shared_ptr<vdrQuiz> takeOf(const QList<Question> &questions)
@@ -445,7 +446,7 @@ private Q_SLOTS:
         QCOMPARE(bar->showExplBtn()->myCaption, QString("Hide Explanation"));
         QPointer<ExplShowScrn> viewer = panel->media()->explanation();
         QTest::mouseClick(bar->nextRevBtn(), Qt::LeftButton);
-        QTRY_VERIFY(!viewer);
+        VTRY_VERIFY(!viewer);
         QCOMPARE(bar->showExplBtn()->myCaption, QString("Show Explanation"));
         QCOMPARE(host->events.filter("revArrowClicked"), QStringList{"revArrowClicked(true)"});
         QTest::mouseClick(bar->prevRevBtn(), Qt::LeftButton);
@@ -697,13 +698,13 @@ private Q_SLOTS:
         Q_EMIT panel->myThumbCtr()->hndlClick(panel->myThumbCtr()->myPic, MediaClip());
         QCOMPARE(events, QStringList{"resize"}); // the same window again
         panel->checkOpenPicScrn();               // the host leaves the question
-        QTRY_VERIFY(!panel->media()->viewer() || !panel->media()->viewer()->amIOpen());
+        VTRY_VERIFY(!panel->media()->viewer() || !panel->media()->viewer()->amIOpen());
 
         present(quiz, 0, 1); // a picture then a sound: the viewer at once, 1 of 2
         QVERIFY(panel->media()->viewer() && panel->media()->viewer()->amIOpen());
         QVERIFY(panel->testPrevNextCtr()->isVisible() && !panel->myThumbCtr()->isVisible());
         Q_EMIT panel->testPrevNextCtr()->nextClicked();
-        QTRY_VERIFY(!panel->media()->viewer() || !panel->media()->soundHeld());
+        VTRY_VERIFY(!panel->media()->viewer() || !panel->media()->soundHeld());
         QVERIFY2(soundShown(), qPrintable(env->prompter.messages().join(" / ")));
         QCOMPARE(panel->playSndNotice()->text(), QString("Hear Sound"));
         Q_EMIT panel->testPrevNextCtr()->prevClicked(); // back to the picture: a new viewer
@@ -776,7 +777,7 @@ private Q_SLOTS:
                          qPrintable(soundFace(panel->playSndBtn()).name()));
             QVERIFY(panel->sndTimer()->isActive());
             // Half a second of sound ends by itself: the button shows "play" again, the notice stays.
-            QTRY_VERIFY_WITH_TIMEOUT(!panel->sndTimer()->isActive(), 5000);
+            VTRY_VERIFY(!panel->sndTimer()->isActive());
             QCOMPARE(panel->playSndNotice()->text(), QString("Stop Sound"));
         }
         panel->checkOpenPicScrn();
@@ -798,10 +799,10 @@ private Q_SLOTS:
         QPointer<seeMediaScrn> viewer = panel->media()->viewer();
         QVERIFY(viewer && viewer->amIOpen());
         host->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        QVERIFY(QTest::qWaitForWindowActive(host.get(), eventLimitMs()));
         panel->stlFocus()->setFocus();
         QTest::keyClick(panel->stlFocus(), Qt::Key_Escape);
-        QTRY_VERIFY(!viewer || !viewer->amIOpen());
+        VTRY_VERIFY(!viewer || !viewer->amIOpen());
         QCOMPARE(env->prompter.beeps(), 0);
     }
 

@@ -4,6 +4,7 @@
 #include "panels/ExplShowScrn.h"
 #include "platform/Speaker.h"
 #include "platform/rtf/Rtf.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ private Q_SLOTS:
         Globals::gCurQuiz->setURLData(record);
         ExplShowScrn w(12);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, eventLimitMs()));
         QCOMPARE(w.myRevStatus, 12);
         QCOMPARE(w.windowTitle(), QStringLiteral("Explanation"));
         QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
@@ -56,7 +57,7 @@ private Q_SLOTS:
     {
         ExplShowScrn w(13);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, eventLimitMs()));
         QTextEdit *f = w.explShowFld();
         QTest::keyClicks(f, QStringLiteral("xy"));
         QTest::keyClick(f, Qt::Key_Delete);

@@ -13,6 +13,7 @@
 #include "panels/MatchTakeAnswers.h"
 #include "panels/revActionCtr.h"
 #include "platform/Speaker.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ class TestMatchPanel : public PanelTest
         panel = std::make_unique<MatchCtr>();
         panel->resize(750, 730);
         panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get(), eventLimitMs()));
     }
 
     MatchList *ques() const { return panel->QuesList(); }

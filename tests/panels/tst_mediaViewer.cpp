@@ -7,6 +7,7 @@
 #include "panels/myMovPlayer.h"
 #include "panels/seeMediaScrn.h"
 #include "platform/media/MediaPlayer.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ private Q_SLOTS:
     {
         Globals::gPrefs->prKeepWndCtr = true;
         auto *v = new seeMediaScrn;
-        QVERIFY(QTest::qWaitForWindowExposed(v));
+        QVERIFY(QTest::qWaitForWindowExposed(v, eventLimitMs()));
         QVERIFY(v->amIOpen());
         QCOMPARE(v->windowTitle(), QStringLiteral("Graphics Viewer"));
         QCOMPARE(v->closeBtn()->myCaption, QStringLiteral("Close"));
@@ -95,7 +96,7 @@ private Q_SLOTS:
         delete v;
 
         auto *w = new seeMediaScrn;
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         QTest::mouseClick(w->closeBtn(), Qt::LeftButton);
         QVERIFY(!w->amIOpen() && !w->isVisible());
         delete w;
@@ -110,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(!movie.isNull());
         Globals::gPrefs->prKeepWndCtr = true;
         seeMediaScrn v;
-        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QVERIFY(QTest::qWaitForWindowExposed(&v, eventLimitMs()));
         v.resize(800, 624);
         myMovPlayer *player = v.MoviePlayer1();
         v.myShowMovie(movie);
@@ -119,9 +120,9 @@ private Q_SLOTS:
         // The player takes the movie's size (160 x 120, widened for its control bar) within 380 x 300.
         QCOMPARE(player->size(), QSize(myMovPlayer::kMinWidth, 120 + myMovPlayer::kBarHeight));
         // Without a sound device the movie may fail to play; then the player says so.
-        QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying() || player->mediaPlayer()->error() != MediaPlayer::NoError, 5000);
+        VTRY_VERIFY(player->isPlaying() || player->mediaPlayer()->error() != MediaPlayer::NoError);
         if (player->isPlaying()) {
-            QTRY_VERIFY_WITH_TIMEOUT(player->mediaPlayer()->position() > 300, 5000);
+            VTRY_VERIFY(player->mediaPlayer()->position() > 300);
         } else {
             QCOMPARE(player->statusLbl()->text(), QStringLiteral("Cannot play this movie"));
         }
@@ -144,7 +145,7 @@ private Q_SLOTS:
         MediaClip clip;
         clip.path = MediaFixture::writeBytes(QStringLiteral("broken.avi"), QByteArray(256, 'x'));
         player.doPlay(clip);
-        QTRY_COMPARE_WITH_TIMEOUT(player.statusLbl()->text(), QStringLiteral("Cannot play this movie"), 5000);
+        VTRY_COMPARE(player.statusLbl()->text(), QStringLiteral("Cannot play this movie"));
         QVERIFY(!player.isPlaying());
         // The same player then takes a sound it can open.
         clip.path = MediaFixture::writeWav(QStringLiteral("s.wav"));

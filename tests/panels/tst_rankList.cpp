@@ -3,6 +3,7 @@
 #include "controls/PlusMinusContainer.h"
 #include "panels/RankListBox.h"
 #include "panels/RankSubCtr.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ class TestRankList : public PanelTest
         host->resize(740, 490);
         rank = new RankSubCtr(host.get());
         host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(host.get(), eventLimitMs()));
     }
 
     RankListBox *list() const { return rank->RankOrderLB(); }

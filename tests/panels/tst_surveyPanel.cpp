@@ -6,6 +6,7 @@
 #include "panels/SurveyCtr.h"
 #include "platform/Speaker.h"
 #include "platform/rtf/Rtf.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ class TestSurveyPanel : public PanelTest
         prepareQuestion(kind);
         Globals::gIsTesting = true;
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, eventLimitMs()));
         w.setTestQues(mode);
     }
 
@@ -285,7 +286,7 @@ private Q_SLOTS:
         QSignalSpy hideBar(&w, &SurveyCtr::hideStyleBar);
         QSignalSpy dirty(&w, &SurveyCtr::makeQuizDirty);
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, eventLimitMs()));
         w.myCreateSetup(9);
         QVERIFY(w.useDefaultBtn()->isHidden() && w.StaticText1()->isVisible() && w.commFld()->isVisible());
         w.myCreateSetup(8);
@@ -324,7 +325,7 @@ private Q_SLOTS:
         Globals::gCurQuiz->setQuesType(7);
         w.respEF(4)->setFocus();
         QTest::keyClick(w.respEF(4), Qt::Key_Tab);
-        QTRY_VERIFY(w.quesFld()->hasFocus()); // leaving the last scale response returns to the question
+        VTRY_VERIFY(w.quesFld()->hasFocus()); // leaving the last scale response returns to the question
         VERIFY_SCREENSHOT(&w, QStringLiteral("survey-editing"));
     }
 
@@ -333,7 +334,7 @@ private Q_SLOTS:
         Globals::gMyFind = std::make_shared<findClass>();
         SurveyCtr w;
         w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, eventLimitMs()));
         w.myCreateSetup(7);
         w.quesFld()->setPlainText("Rate the Tea");
         w.respEF(1)->setPlainText("tea, more tea");

@@ -5,6 +5,7 @@
 #include "panels/revActionCtr.h"
 #include "panels/thumbNailCtr.h"
 #include "platform/widgets/Canvas.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ private Q_SLOTS:
     {
         thumbNailCtr pane;
         pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(QTest::qWaitForWindowExposed(&pane, eventLimitMs()));
         mediaPicture picture;
         MediaClip movie;
         connect(&pane, &thumbNailCtr::hndlClick, this, [&](const mediaPicture &p, const MediaClip &m) {
@@ -64,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(bar.isHidden());
         bar.show();
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
         QVERIFY(bar.endRevBtn()->isVisible() && bar.nextRevBtn()->isVisible());
         QVERIFY(!bar.showExplBtn()->isVisible() && !bar.prevRevBtn()->isVisible());
         QCOMPARE(bar.endRevBtn()->myCaption, QStringLiteral("End Review"));
@@ -104,7 +105,7 @@ private Q_SLOTS:
     {
         revActionCtr bar;
         bar.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(QTest::qWaitForWindowExposed(&bar, eventLimitMs()));
         QSignalSpy next(&bar, &revActionCtr::nextRevClicked);
         const QImage normal = bar.nextRevBtn()->grab().toImage();
         QTest::mousePress(bar.nextRevBtn(), Qt::LeftButton, {}, QPoint(16, 16));

@@ -2,6 +2,7 @@
 #include "MediaFixture.h"
 #include "panels/WebAddress.h"
 #include "panels/addURLScrn.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ private Q_SLOTS:
         QTest::keyClick(d->urlFld(), Qt::Key_Return); // the default button, "Add"
         QCOMPARE(record(), expected);
         QCOMPARE(updates.count(), 1);
-        QTRY_VERIFY(d.isNull());
+        VTRY_VERIFY(d.isNull());
     }
 
     void setupReadsTheRecord_data()
@@ -116,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(d->dispType(display)->isChecked());
         QCOMPARE(d->selectedDisplay(), display);
         d->close();
-        QTRY_VERIFY(d.isNull());
+        VTRY_VERIFY(d.isNull());
         QCOMPARE(record(), stored);
     }
 
@@ -129,14 +130,14 @@ private Q_SLOTS:
         QSignalSpy updates(d.data(), &addURLScrn::updateURLBtn);
         QTest::keyClicks(d->urlFld(), QStringLiteral("changed"));
         QTest::keyClick(d->urlFld(), Qt::Key_Escape);
-        QTRY_VERIFY(d.isNull());
+        VTRY_VERIFY(d.isNull());
         QCOMPARE(updates.count(), 1);
         QCOMPARE(record(), kept);
 
         d = openDialog(editor);
         d->urlFld()->clear();
         QTest::mouseClick(d->cancelBtn(), Qt::LeftButton);
-        QTRY_VERIFY(d.isNull());
+        VTRY_VERIFY(d.isNull());
         QCOMPARE(record(), kept);
     }
 

@@ -3,6 +3,8 @@
 // The SMTP peer of the mail tests: tests/platform/smtp_peer.py, a real aiosmtpd
 // server on a free port of 127.0.0.1 that records what it receives.
 
+#include "support/EventLimit.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -34,11 +36,11 @@ public:
                                arguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
-        if (!m_process.waitForStarted(5000))
+        if (!m_process.waitForStarted(eventLimitMs()))
             return;
         QElapsedTimer t;
         t.start();
-        while (!m_process.canReadLine() && t.elapsed() < 10000 && m_process.state() == QProcess::Running)
+        while (!m_process.canReadLine() && t.elapsed() < eventLimitMs() && m_process.state() == QProcess::Running)
             m_process.waitForReadyRead(200);
         const QByteArray line = m_process.readLine().trimmed();
         if (line.startsWith("PORT "))
@@ -54,9 +56,9 @@ public:
         if (m_process.state() == QProcess::NotRunning)
             return;
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
+        if (!m_process.waitForFinished(eventLimitMs()))
             m_process.kill();
-        m_process.waitForFinished(2000);
+        m_process.waitForFinished(eventLimitMs());
     }
     // The records of one kind ("message" or "login"), in the order they came.
     QList<QJsonObject> records(const QString &kind) const

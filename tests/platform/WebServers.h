@@ -4,6 +4,8 @@
 // http.server` serving a folder, and a raw socket server of our own that sends
 // canned bytes (or nothing at all) for the failures a real server will not make.
 
+#include "support/EventLimit.h"
+
 #include "platform/http/HttpClient.h"
 
 #include <QByteArray>
@@ -91,9 +93,9 @@ public:
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start();
-        if (!m_process.waitForStarted(30000))
+        if (!m_process.waitForStarted(eventLimitMs()))
             return false;
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(eventLimitMs());
         while (!deadline.hasExpired()) {
             QTcpSocket s;
             s.connectToHost(QHostAddress::LocalHost, m_port);
@@ -175,9 +177,9 @@ public:
         m_process.setArguments(QStringList{QStringLiteral(VENDREL_SOURCE_DIR "/tests/platform/hostile_http.py"), mode} +
                                routes);
         m_process.start();
-        if (!m_process.waitForStarted(30000))
+        if (!m_process.waitForStarted(eventLimitMs()))
             return;
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(eventLimitMs());
         while (!deadline.hasExpired() && !m_process.canReadLine())
             m_process.waitForReadyRead(200);
         const QByteArray line = m_process.readLine().trimmed();

@@ -81,7 +81,8 @@ private Q_SLOTS:
         store.setTimeout(0);
         QCOMPARE(store.fetch(entry, text), Status::Unavailable);
         QCOMPARE(text, QString());
-        QTest::qWait(300); // the answer comes now, with nobody waiting for it
+        QTest::qWait(
+            300); // the late answer comes about now, with nobody waiting: whenever it comes, no call is its own
         store.setTimeout(15000);
         QCOMPARE(store.fetch(entry, text), Status::Ok);
         QCOMPARE(text, QStringLiteral("kept"));

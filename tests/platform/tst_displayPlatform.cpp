@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/TestBase.h"
 
 #include <QCoreApplication>
@@ -53,11 +54,11 @@ class TestDisplayPlatform : public QObject
     // The display platform plugin the process has loaded ("xcb", "wayland"), once it has one.
     // Loaded, a plugin's code is mapped executable; Qt also maps every plugin of the folder,
     // read only and for a moment, to read what it is, and a plugin seen so is not loaded.
-    static QString platformOf(const QProcess &process, int waitMs)
+    static QString platformOf(const QProcess &process)
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < waitMs && process.state() == QProcess::Running) {
+        while (t.elapsed() < eventLimitMs() && process.state() == QProcess::Running) {
             QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
             if (maps.open(QIODevice::ReadOnly)) {
                 // address permissions offset device inode path
@@ -77,11 +78,11 @@ class TestDisplayPlatform : public QObject
     }
 
     // Whether the process shows a window on the X server of DISPLAY.
-    static bool showsXWindow(const QProcess &process, int waitMs)
+    static bool showsXWindow(const QProcess &process)
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < waitMs && process.state() == QProcess::Running) {
+        while (t.elapsed() < eventLimitMs() && process.state() == QProcess::Running) {
             QProcess search;
             search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                      QStringLiteral("--pid"), QString::number(process.processId())});
@@ -115,7 +116,7 @@ private Q_SLOTS:
                            {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + m_socket,
                             QStringLiteral("--idle-time=0")});
         QVERIFY(m_compositor.waitForStarted());
-        QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(runtimeFolder() + u'/' + m_socket); }, 20000),
+        QVERIFY2(waitForEvent([&] { return QFile::exists(runtimeFolder() + u'/' + m_socket); }),
                  "weston did not open its socket");
     }
 
@@ -149,8 +150,8 @@ private Q_SLOTS:
         program.setStandardOutputFile(QProcess::nullDevice());
         program.start(qEnvironmentVariable("VENDREL_PROGRAM"), QStringList());
         QVERIFY(program.waitForStarted());
-        const QString loaded = platformOf(program, 60000);
-        const bool onX = loaded == QLatin1String("xcb") && showsXWindow(program, 60000);
+        const QString loaded = platformOf(program);
+        const bool onX = loaded == QLatin1String("xcb") && showsXWindow(program);
         ::kill(pid_t(program.processId()), SIGTERM);
         if (!program.waitForFinished(20000))
             program.kill();

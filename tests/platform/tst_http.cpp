@@ -258,7 +258,7 @@ private Q_SLOTS:
         const HttpResult d = HttpWait::download(client, u, target);
         QCOMPARE(d.error, HttpResult::Refused);
         QCOMPARE(readAll(target), oldBytes);
-        QTest::qWait(50);
+        QTest::qWait(50); // no connection comes in this time
         QCOMPARE(other.connections(), 0);
     }
 

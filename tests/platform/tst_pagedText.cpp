@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/PrintChecks.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
@@ -221,7 +222,7 @@ private:
         ta->show();
         ta->activateWindow();
         ta->setFocus();
-        if (!QTest::qWaitForWindowExposed(ta.get()))
+        if (!QTest::qWaitForWindowExposed(ta.get(), eventLimitMs()))
             return nullptr;
         ta->updateFull();
         return ta;
@@ -419,14 +420,14 @@ void TestPagedText::inhibitedUpdatesLayOutOnceAndRecordNothing()
     doc->moveInsertionPointToEnd();
     for (int i = 0; i < 200; ++i)
         doc->insertRtfString(Rtf::fromPlainText(QStringLiteral("\nQuestion %1").arg(i)));
-    QTest::qWait(30);
+    QTest::qWait(30); // nothing is drawn in this time
     QCOMPARE(drawn.drawn.size(), 0);
     ta->setInhibitUpdates(false);
     ta->updateFull();
     QVERIFY(!ta->getUndoManager()->canUndo());
     QCOMPARE(doc->textDocument()->blockCount(), 201);
     QVERIFY(ta->pageCount() >= 4);
-    QTRY_VERIFY(!drawn.drawn.isEmpty());
+    VTRY_VERIFY(!drawn.drawn.isEmpty());
 }
 
 // Kept groups asked for before they are written are placed on their pages as they are written;
@@ -681,9 +682,9 @@ void TestPagedText::ownSelectionDragsMoveOrCopy()
             poll->stop();
             poll->deleteLater();
             QTest::mouseMove(window, target);
-            QTest::qWait(100);
+            QTest::qWait(100); // a hand's pause on the way: the gesture, not a wait
             QTest::mouseMove(window, target + QPoint(1, 0));
-            QTest::qWait(100);
+            QTest::qWait(100); // a hand's pause on the way: the gesture, not a wait
             QTest::mouseRelease(window, Qt::LeftButton, mods, target + QPoint(1, 0));
         });
         poll->start(20);
@@ -692,11 +693,11 @@ void TestPagedText::ownSelectionDragsMoveOrCopy()
         QTest::mouseMove(window, start + QPoint(QGuiApplication::styleHints()->startDragDistance() + 4, 0));
     };
     dragSelection(0, 6, 16, {}); // "alpha " to the end
-    QTRY_COMPARE(doc->toPlainText(), QStringLiteral("beta gammaalpha "));
+    VTRY_COMPARE(doc->toPlainText(), QStringLiteral("beta gammaalpha "));
     ta->undo();
     QCOMPARE(doc->toPlainText(), QStringLiteral("alpha beta gamma"));
     dragSelection(11, 16, 0, Qt::ControlModifier); // "gamma" copied to the start
-    QTRY_COMPARE(doc->toPlainText(), QStringLiteral("gammaalpha beta gamma"));
+    VTRY_COMPARE(doc->toPlainText(), QStringLiteral("gammaalpha beta gamma"));
     ta->undo();
     QCOMPARE(doc->toPlainText(), QStringLiteral("alpha beta gamma"));
 }

@@ -3,6 +3,7 @@
 // copy that is gone, and the real program started a second time on the same folders.
 
 #include "platform/SingleInstance.h"
+#include "support/EventLimit.h"
 #include "support/ProgramCopy.h"
 #include "support/TestBase.h"
 
@@ -146,13 +147,13 @@ class TestSingleInstance : public QObject
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
-    // The first visible window of the process, waited for up to waitMs; empty when none came
-    // or the process ended first (a copy that could not start is not waited on).
-    static QString windowOf(const QProcess &process, int waitMs)
+    // The first visible window of the process, waited for within the suite's limit; empty when
+    // none came or the process ended first (a copy that could not start is not waited on).
+    static QString windowOf(const QProcess &process)
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < waitMs && process.state() == QProcess::Running) {
+        while (t.elapsed() < eventLimitMs() && process.state() == QProcess::Running) {
             const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                            QStringLiteral("--pid"), QString::number(process.processId())});
             if (!found.isEmpty())
@@ -208,7 +209,7 @@ class TestSingleInstance : public QObject
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         second.start(program, arguments);
         QVERIFY(second.waitForStarted());
-        const QString box = windowOf(second, 60000);
+        const QString box = windowOf(second);
         QVERIFY2(!box.isEmpty(), "the second copy showed no message");
         QVERIFY(second.state() == QProcess::Running); // waiting on its message
         if (whileShown)
@@ -227,7 +228,7 @@ class TestSingleInstance : public QObject
     static void staysAbove(const QString &box, const QProcess &first)
     {
         // Stacked once the window manager has framed it.
-        QTRY_VERIFY_WITH_TIMEOUT(stacking().contains(box.toUInt()), 10000);
+        VTRY_VERIFY(stacking().contains(box.toUInt()));
         QElapsedTimer watched;
         watched.start();
         while (watched.elapsed() < 3000) {
@@ -369,7 +370,7 @@ private Q_SLOTS:
         QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
         QCOMPARE(::send(fd, "/quizzes/Half", 13, MSG_NOSIGNAL), ssize_t(13));
         char byte;
-        QTRY_COMPARE_WITH_TIMEOUT(::recv(fd, &byte, 1, 0), ssize_t(0), 10000);
+        VTRY_COMPARE(::recv(fd, &byte, 1, 0), ssize_t(0));
         ::close(fd);
         laterCopyDefers(first, QStringLiteral("/quizzes/Unit 7.vdr2"));
     }
@@ -422,7 +423,7 @@ private Q_SLOTS:
         QVERIFY(!SingleInstance(dataFolder()).claim());
         holder.kill(); // ended however it ends: the lock goes with it
         QVERIFY(holder.waitForFinished(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(SingleInstance(dataFolder()).claim(), 5000);
+        VTRY_VERIFY(SingleInstance(dataFolder()).claim());
     }
 
     // The data folder on a file system that keeps no locks (run with every flock on the
@@ -510,7 +511,7 @@ private Q_SLOTS:
         gone.setProcessEnvironment(programEnvironment());
         gone.start(program, QStringList());
         QVERIFY(gone.waitForStarted());
-        QVERIFY2(!windowOf(gone, 60000).isEmpty(), "the first copy showed no window");
+        QVERIFY2(!windowOf(gone).isEmpty(), "the first copy showed no window");
         QVERIFY(QFileInfo::exists(dataFolder() + u'/' + SingleInstance::lockFileName()));
         // While it runs, a second copy gives way to it.
         secondCopyAnswered(program, {});
@@ -555,7 +556,7 @@ private Q_SLOTS:
                 wm.kill();
         });
         // Up once it names its own window on the root window.
-        QTRY_VERIFY_WITH_TIMEOUT(rootProperty("_NET_SUPPORTING_WM_CHECK").contains("window id"), 30000);
+        VTRY_VERIFY(rootProperty("_NET_SUPPORTING_WM_CHECK").contains("window id"));
 
         QProcess first;
         first.setProcessEnvironment(programEnvironment());
@@ -567,7 +568,7 @@ private Q_SLOTS:
             first.kill();
             first.waitForFinished(10000);
         });
-        QVERIFY2(!windowOf(first, 60000).isEmpty(), "the first copy showed no window");
+        QVERIFY2(!windowOf(first).isEmpty(), "the first copy showed no window");
         const QStringList quiz{m_home.filePath(QStringLiteral("Unit 9.vdr2"))};
         // The first copy answers: "Its window has been brought to the front."
         secondCopyAnswered(program, quiz, [&first](const QString &box) { staysAbove(box, first); });

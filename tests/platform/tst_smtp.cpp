@@ -6,6 +6,7 @@
 #include "platform/mail/MailMessage.h"
 #include "platform/mail/SmtpClient.h"
 #include "support/DamagedCurl.h"
+#include "support/EventLimit.h"
 #include "support/TestBase.h"
 
 #include <QCoreApplication>
@@ -211,7 +212,7 @@ private Q_SLOTS:
         client->send();
         client->appendMessage(resultsMessage(QStringLiteral("Unit 4 results"), QString()));
         client->send();
-        QTRY_VERIFY_WITH_TIMEOUT(!client->isSending() && !reports.isEmpty(), 15000);
+        VTRY_VERIFY(!client->isSending() && !reports.isEmpty());
         for (const QList<QVariant> &report : std::as_const(reports))
             QCOMPARE(report.first().value<SmtpResult>().outcome, Outcome::Sent);
         const QList<QJsonObject> messages = peer.records(QStringLiteral("message"));
@@ -389,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(peer.port());
         auto client = messageForSilent(peer);
         client->send();
-        QTest::qWait(300);
+        QTest::qWait(300); // the silent server answers nothing in this time
         QVERIFY(client->isSending());
         QElapsedTimer t;
         t.start();
@@ -415,12 +416,12 @@ private Q_SLOTS:
         bool reported = false;
         connect(client.get(), &SmtpClient::finished, this, [&reported] { reported = true; });
         client->send();
-        QTest::qWait(200);
+        QTest::qWait(200); // the silent server answers nothing in this time
         QElapsedTimer t;
         t.start();
         client.reset();
         QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed())));
-        QTest::qWait(100);
+        QTest::qWait(100); // no report comes in this time
         QVERIFY(!reported);
     }
 
@@ -432,7 +433,7 @@ private Q_SLOTS:
         QVERIFY(peer.port());
         auto client = messageForSilent(peer);
         client->send();
-        QTest::qWait(200);
+        QTest::qWait(200); // the silent server answers nothing in this time
         QVERIFY(client->isSending());
         QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();

@@ -1,5 +1,6 @@
 // ctest: waits
 #include "platform/SoundCues.h"
+#include "support/EventLimit.h"
 #include "support/SoundServer.h"
 #include "support/TestBase.h"
 
@@ -59,17 +60,17 @@ private Q_SLOTS:
         SoundCues::play(QStringLiteral("beep"));
         if (sound.waitForSound(asked, kRetryMs + 500) < 0)
             SoundCues::play(QStringLiteral("beep"));
-        QVERIFY2(sound.waitForSound(asked, 15'000) >= 0, "no cue was heard before the sound server went away");
-        sound.waitForSilence(300, 5000);
+        QVERIFY2(sound.waitForSound(asked) >= 0, "no cue was heard before the sound server went away");
+        sound.waitForSilence(300);
 
         const qint64 back = sound.restartServer();
         QVERIFY2(back >= 0, qPrintable(sound.error()));
         // The cues wait the retry interval on their own clock, which started when they lost
         // the server, before it came back.
-        QVERIFY(QTest::qWaitFor([&] { return sound.now() - back > kRetryMs; }, kRetryMs + 5000));
+        QVERIFY(waitForEvent([&] { return sound.now() - back > kRetryMs; }));
         asked = sound.now();
         SoundCues::play(QStringLiteral("beep"));
-        QVERIFY2(sound.waitForSound(asked, 10'000) >= 0,
+        QVERIFY2(sound.waitForSound(asked) >= 0,
                  qPrintable(QStringLiteral("a cue asked for %1 ms after the sound server came back was not heard")
                                 .arg(asked - back)));
         SoundCues::setRecording(true);
@@ -118,7 +119,7 @@ private Q_SLOTS:
         };
         QStringList left;
         for (pid_t pid : pids) {
-            if (!QTest::qWaitFor([&] { return gone(pid); }, 10'000))
+            if (!waitForEvent([&] { return gone(pid); }))
                 left << QString::number(pid);
         }
         // Nothing of it stays, whatever this test says.

@@ -1,4 +1,5 @@
 // ctest: half-busy
+#include "support/EventLimit.h"
 #include "support/PrintChecks.h"
 #include "support/WindowTest.h"
 
@@ -100,7 +101,7 @@ printerRTFScrn *TestPrinterRTFScrn::open(int count)
 {
     continueHeading();
     printerRTFScrn *w = printerRTFScrn::openOn(quiz(count));
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         QTest::qFail("the printed document window was never shown", __FILE__, __LINE__);
     return w;
 }
@@ -136,7 +137,7 @@ void TestPrinterRTFScrn::opensOnTheQuiz()
     // Help opens on printing beside this window.
     chooseMenu(w, QStringLiteral("HelpHelp"));
     QWidget *help = nullptr;
-    QTRY_VERIFY((help = topWindow(QStringLiteral("helpScrn2"))));
+    VTRY_VERIFY((help = topWindow(QStringLiteral("helpScrn2"))));
     help->close();
 
     // A new version is built with the next letter; the undo history starts empty.
@@ -176,7 +177,7 @@ void TestPrinterRTFScrn::opensOnTheQuiz()
     QVERIFY(find && find->isVisible());
     filtered->close();
     chooseMenu(w, QStringLiteral("FileClose"));
-    QTRY_VERIFY(!find);
+    VTRY_VERIFY(!find);
 }
 
 void TestPrinterRTFScrn::marginsDialog_data()
@@ -313,7 +314,7 @@ void TestPrinterRTFScrn::colourAtTheCaretSurvivesTheChooser()
 {
     printerRTFScrn *w = open(2);
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, eventLimitMs()));
     PagedText *ta = w->mainTA();
     QTextDocument *doc = ta->getDoc()->textDocument();
     const int end = doc->find(QStringLiteral("dawn?")).position();
@@ -328,7 +329,7 @@ void TestPrinterRTFScrn::colourAtTheCaretSurvivesTheChooser()
     chooseColourThroughTheChooser(w->rtfStyleCtr()->colorSel(), red);
     // The window manager gives the window its focus back once the chooser is gone.
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, eventLimitMs()));
     clickAt(ta, place);
     QTest::keyClicks(ta, QStringLiteral(" red"));
     QVERIFY(text(w).contains(QStringLiteral("dawn? red")));
@@ -472,7 +473,7 @@ void TestPrinterRTFScrn::firstPrintShowsThePageSetup()
     bool shown = false;
     expectModal(QStringLiteral("QPageSetupDialog"), [&](QWidget *d) {
         shown = true;
-        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QVERIFY(QTest::qWaitForWindowExposed(d, eventLimitMs()));
         screenshot(d, QStringLiteral("printerRTF-pageSetup"));
         static_cast<QDialog *>(d)->reject();
     });
@@ -498,7 +499,7 @@ void TestPrinterRTFScrn::styleBarShowsTheTextAtThePoint()
     // Stored as the editor stores it: RTF in a font this system lacks.
     q->setQuizFlds(0, Rtf::fromPlainText(QStringLiteral("Which bird sings at dusk?")));
     printerRTFScrn *w = printerRTFScrn::openOn(q);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     PagedText *ta = w->mainTA();
     QComboBox *font = w->rtfStyleCtr()->fontMenu();
     QComboBox *size = w->rtfStyleCtr()->sizeMenu();
@@ -523,13 +524,13 @@ void TestPrinterRTFScrn::styleBarShowsTheTextAtThePoint()
     ta->getDoc()->moveInsertionPointToBeginning();
     click(size);
     QAbstractItemView *list = size->view();
-    QTRY_VERIFY(list->isVisible());
+    VTRY_VERIFY(list->isVisible());
     // The list opened by the click takes no click at once (Qt's guard against the opening
     // click's release): chosen with the keys, from "12" two rows down.
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
-    QTRY_VERIFY(!list->isVisible());
+    VTRY_VERIFY(!list->isVisible());
     QCOMPARE(size->currentText(), QStringLiteral("18"));
     QCOMPARE(ta->selectionFontSize(), 18);
     press(w->newVersBtn());

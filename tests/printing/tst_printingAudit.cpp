@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowTest.h"
 
@@ -54,7 +55,7 @@ printerRTFScrn *tst_printingAudit::open(std::function<void(QWidget *)> headingSt
         press(find<newCnvBtn>(d, QStringLiteral("contBtn")));
     });
     printerRTFScrn *w = printerRTFScrn::openOn(quiz());
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         QTest::qFail("the printed document window was never shown", __FILE__, __LINE__);
     return w;
 }
@@ -88,7 +89,7 @@ void tst_printingAudit::rows()
         printerRTFScrn *w = open();
         press(w->findChild<newCnvBtn *>(QStringLiteral("findReplaceBtn")));
         QVERIFY(w->myFindScrn);
-        QVERIFY(QTest::qWaitForWindowExposed(w->myFindScrn));
+        QVERIFY(QTest::qWaitForWindowExposed(w->myFindScrn, eventLimitMs()));
         WindowAudit::verify(w->myFindScrn, dialog, QStringLiteral("RTFScrnFind"));
     });
 }

@@ -1,4 +1,5 @@
 // ctest: half-busy cost 10
+#include "support/EventLimit.h"
 #include "support/PrintChecks.h"
 #include "support/WindowTest.h"
 
@@ -163,7 +164,7 @@ printerRTFScrn *TestQuizDocument::open(std::shared_ptr<vdrQuiz> q, int option, c
         press(dialog->contBtn());
     });
     printerRTFScrn *w = printerRTFScrn::openOn(std::move(q), filtered);
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         QTest::qFail("the printed document window was never shown", __FILE__, __LINE__);
     return w;
 }

@@ -1,4 +1,5 @@
 // ctest: busy cost 17
+#include "support/EventLimit.h"
 #include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 
@@ -88,7 +89,7 @@ NameScrn2 *TestNameScrn::openNames(const QStringList &classes)
             return nullptr;
     NameScrn2 *w = NameScrn2::instance();
     w->show();
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         return nullptr;
     return w;
 }
@@ -121,11 +122,11 @@ void TestNameScrn::opensFromTheStartWindow()
     QVERIFY(DBCtrl::insertClass(QStringLiteral("Math")));
     gPrefs->prAllowAddName = true;
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
     QVERIFY(s->startBtn(2)->isEnabled());
     // No administrator password is set: the gate lets the button through.
     click(s->startBtn(2));
-    QTRY_VERIFY(topWindow(QStringLiteral("NameScrn2")));
+    VTRY_VERIFY(topWindow(QStringLiteral("NameScrn2")));
     auto *w = qobject_cast<NameScrn2 *>(topWindow(QStringLiteral("NameScrn2")));
     QCOMPARE(w->windowTitle(), QStringLiteral("Names and Classes Editor"));
     QCOMPARE(w->myNameListCtr()->getCurClass(), QStringLiteral("Math"));
@@ -136,7 +137,7 @@ void TestNameScrn::opensFromTheStartWindow()
     screenshot(w, QStringLiteral("names-window"));
     // Grown, the pane widens and the form keeps its distance from the right edge.
     w->resize(w->size() + QSize(260, 100));
-    QTRY_COMPARE(w->myNameListCtr()->geometry(), QRect(40, 20, 814 + 260, 734 + 100));
+    VTRY_COMPARE(w->myNameListCtr()->geometry(), QRect(40, 20, 814 + 260, 734 + 100));
     QCOMPARE(w->actionBtn()->geometry(), QRect(963 + 260, 561, 160, 39));
     QCOMPARE(w->myNameListCtr()->nameList()->geometry(), QRect(330, 0, 484 + 260, 710 + 100));
     QCOMPARE(w->myNameListCtr()->classList()->geometry(), QRect(0, 0, 300, 810));
@@ -145,9 +146,9 @@ void TestNameScrn::opensFromTheStartWindow()
 
     // "Close Screen" brings the start window back; "Add My Own Name" opens the dialog.
     click(w->cancelBtn());
-    QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
     s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
     QVERIFY(s->startBtn(7)->isVisible() && s->startBtn(7)->isEnabled());
     bool shown = false;
     expectModal(QStringLiteral("AddSingleNmScrn"), [&](QWidget *d) {
@@ -282,7 +283,7 @@ void TestNameScrn::classesAddedAndDeleted()
     QVERIFY(w);
     nameListCtr *pane = w->myNameListCtr();
     QVERIFY(DBCtrl::insertName("Ann", "Lee", "", "", "Art", QImage()) > 0);
-    QTRY_VERIFY(pane->ClassAddDelete()->isLive());
+    VTRY_VERIFY(pane->ClassAddDelete()->isLive());
 
     // The class plus: a name in use is refused, a new one is appended and selected.
     answerClassPrompt(QStringLiteral("New Class"), QStringLiteral("Math"));
@@ -320,7 +321,7 @@ void TestNameScrn::emptyDatabaseAsksForAFirstClass()
     QVERIFY(w);
     QVERIFY(w->myNameListCtr()->getCurClass().isEmpty());
     QVERIFY(!w->actionBtn()->isVisible());
-    QTRY_COMPARE(w->myNameListCtr()->getCurClass(), QStringLiteral("Default Class"));
+    VTRY_COMPARE(w->myNameListCtr()->getCurClass(), QStringLiteral("Default Class"));
     QCOMPARE(sqlite("SELECT ClassNms FROM ClassData"), QStringList{QStringLiteral("Default Class")});
     QVERIFY(w->actionBtn()->isVisible());
 }
@@ -400,7 +401,7 @@ void TestNameScrn::keysThatChangeNothingLeaveNothingUnsaved()
     QVERIFY(!w->editDirty);
     const QPointer<NameScrn2> names = w;
     click(w->cancelBtn());
-    QTRY_VERIFY(!names || !names->isVisible());
+    VTRY_VERIFY(!names || !names->isVisible());
     for (const ScriptedPrompter::Shown &shown : env->prompter.shown())
         QVERIFY2(shown.kind != QLatin1String("question"), qPrintable(shown.text));
 }
@@ -496,7 +497,7 @@ void TestNameScrn::photosAreFittedAndNonPicturesRefused()
     QCOMPARE(w->curPhoto.size(), QSize(232, 116));
     // Chosen through the plus button, it is refused with the caution icon: a failure, not a note.
     env->prompter.queuePath(text);
-    QTRY_VERIFY(w->picPlus_Minus()->isLive());
+    VTRY_VERIFY(w->picPlus_Minus()->isLive());
     WindowTest::clickAt(w->picPlus_Minus(), QPoint(11, 11));
     QCOMPARE(env->prompter.messages(), QStringList{"That file is not a picture that can be used."});
     QVERIFY(env->prompter.shown().last().caution);
@@ -508,7 +509,7 @@ void TestNameScrn::photosAreFittedAndNonPicturesRefused()
     tall.fill(Qt::blue);
     QVERIFY(tall.save(png));
     env->prompter.queuePath(png);
-    QTRY_VERIFY(w->picPlus_Minus()->isLive());
+    VTRY_VERIFY(w->picPlus_Minus()->isLive());
     WindowTest::clickAt(w->picPlus_Minus(), QPoint(11, 11));
     QCOMPARE(w->curPhoto.size(), QSize(93, 280));
     typeInto(w->FNameFld(), QStringLiteral("Ann"));
@@ -647,7 +648,7 @@ void TestNameScrn::largeRosterImportsWhileTheWindowAnswers()
             steps(p);
             // The window goes as soon as the work has ended.
             const QPointer<progressScrn> busy = p;
-            QTRY_VERIFY_WITH_TIMEOUT(!busy || !busy->working(), 60000);
+            VTRY_VERIFY(!busy || !busy->working());
             hashed = clock.elapsed();
         });
         env->prompter.queuePath(path);
@@ -668,11 +669,11 @@ void TestNameScrn::largeRosterImportsWhileTheWindowAnswers()
         QVERIFY(shown);
         QVERIFY(!DBCtrl::VDRData().inTransaction());
     };
-    const auto watchIt = [&](progressScrn *p) { QTRY_VERIFY(p->progressBar()->value() > 0); };
+    const auto watchIt = [&](progressScrn *p) { VTRY_VERIFY(p->progressBar()->value() > 0); };
     // The pictures are taken in the second import, whose pauses are not measured: taking
     // them holds the event loop.
     const auto cancelIt = [&](progressScrn *p) {
-        QTRY_VERIFY(p->progressBar()->value() > 0);
+        VTRY_VERIFY(p->progressBar()->value() > 0);
         screenshot(p, QStringLiteral("roster-import-progress"));
         screenshot(w, QStringLiteral("roster-import-names-behind"));
         QVERIFY(p->progressBar()->value() < kStudents);
@@ -921,7 +922,7 @@ void TestNameScrn::menuEnabling()
     QVERIFY(w);
     // No class yet (the first-class prompt is cancelled).
     answerClassPrompt(QStringLiteral("Default Class"), QString());
-    QTest::qWait(700);
+    VTRY_VERIFY(!w->openTimer()->isActive());
     for (const char *item : {"FileImportNames", "FileExportNames", "FilePrint"})
         QVERIFY2(!menuEnabled(w, QString::fromLatin1(item)), item);
     QVERIFY(menuEnabled(w, QStringLiteral("HelpHelp")));
@@ -937,7 +938,7 @@ void TestNameScrn::menuEnabling()
 
     // File > Quit closes the window and leaves the ending to the start window.
     chooseMenu(w, QStringLiteral("FileQuit"));
-    QTRY_COMPARE(programEnds, 1);
+    VTRY_COMPARE(programEnds, 1);
 }
 
 void TestNameScrn::addOneStudent()

@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowTest.h"
 
@@ -29,7 +30,7 @@ void tst_rosterAudit::rows()
     QTest::newRow("names window") << AuditSteps([] {
         NameScrn2 *w = NameScrn2::instance();
         w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("NameScrn2"));
     });
     // The busy window as a large roster's passwords are hashed: its bar and Cancel.

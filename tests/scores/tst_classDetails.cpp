@@ -1,4 +1,5 @@
 // ctest: half-busy
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -149,7 +150,7 @@ private:
 ClassDetCtr *TestClassDetails::open(const QString &test, const QString &className)
 {
     m_window = scoresScrn2::instance();
-    if (!QTest::qWaitForWindowExposed(m_window))
+    if (!QTest::qWaitForWindowExposed(m_window, eventLimitMs()))
         return nullptr;
     click(m_window->selectionTab(1));
     printingLB *tests = m_window->TestList();
@@ -331,7 +332,7 @@ void TestClassDetails::classWithoutTakes()
     expectModal(QStringLiteral("SetScaleScrn"),
                 [](QWidget *w) { WindowTest::click(WindowTest::find<QWidget>(w, QStringLiteral("setScaleBtn"))); });
     click(panel->chgScaleBtn());
-    QTRY_COMPARE(panel->DistFld()->toPlainText(), QStringLiteral("A's = 0\nB's = 0\nC's = 0\nD's = 0\nF's = 0\n"));
+    VTRY_COMPARE(panel->DistFld()->toPlainText(), QStringLiteral("A's = 0\nB's = 0\nC's = 0\nD's = 0\nF's = 0\n"));
 
     // Typing and dragging change nothing in the distribution.
     QTest::keyClicks(panel->DistFld(), QStringLiteral("xyz"));
@@ -344,7 +345,7 @@ void TestClassDetails::classWithoutTakes()
     expectModal(QStringLiteral("SetScaleScrn"),
                 [](QWidget *w) { WindowTest::click(WindowTest::find<QWidget>(w, QStringLiteral("setScaleBtn"))); });
     click(panel->chgScaleBtn());
-    QTRY_VERIFY(!topWindow(QStringLiteral("SetScaleScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("SetScaleScrn")));
     QCOMPARE(panel->DistFld()->toPlainText(), QStringLiteral("A's = \nB's = \nC's = \nD's = \nF's = \n"));
 }
 
@@ -624,7 +625,7 @@ void TestClassDetails::classComparison()
     click(panel->compareClassesBtn());
     auto *w = qobject_cast<classCompareScrn *>(topWindow(QStringLiteral("classCompareScrn")));
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     QCOMPARE(w->windowTitle(), QStringLiteral("Compare Scores of All Classes"));
     QCOMPARE(w->testNameFld()->text(), QStringLiteral("Unit 3"));
     printingLB *list = w->dataBox();
@@ -665,9 +666,9 @@ void TestClassDetails::classComparison()
 
     // Each press opens another window; Return closes one.
     click(panel->compareClassesBtn());
-    QTRY_COMPARE(comparisonWindows(), 2);
+    VTRY_COMPARE(comparisonWindows(), 2);
     QTest::keyClick(w, Qt::Key_Return);
-    QTRY_COMPARE(comparisonWindows(), 1);
+    VTRY_COMPARE(comparisonWindows(), 1);
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestClassDetails)

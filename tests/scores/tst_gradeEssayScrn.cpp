@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/FolderListing.h"
 #include "support/WindowTest.h"
 
@@ -95,7 +96,7 @@ void clickRow(printingLB *list, int row, Qt::KeyboardModifiers mods = {})
 gradeEssayScrn *openGrader()
 {
     gradeEssayScrn *w = gradeEssayScrn::showNew();
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         return nullptr;
     return w;
 }
@@ -202,7 +203,7 @@ void TestGradeEssayScrn::resizeRules()
     gradeEssayScrn *w = openGrader();
     QVERIFY(w);
     w->resize(width, 600);
-    QTRY_COMPARE(w->content()->size(), QSize(width, 600));
+    VTRY_COMPARE(w->content()->size(), QSize(width, 600));
     QCOMPARE(w->fileList()->geometry(), QRect(30, 30, listWidth, 500));
     QCOMPARE(w->essayFld()->geometry(), QRect(left, 112, essayWidth, 350));
     QCOMPARE(w->StaticText1()->x(), left);
@@ -217,7 +218,7 @@ void TestGradeEssayScrn::resizeRules()
 
     // Taller: the list and the essay grow, the bottom rows move down, the top rows stay.
     w->resize(width, 700);
-    QTRY_COMPARE(w->content()->height(), 700);
+    VTRY_COMPARE(w->content()->height(), 700);
     QCOMPARE(w->fileList()->height(), 600);
     QCOMPARE(w->essayFld()->height(), 450);
     QCOMPARE(w->pointsFld()->y(), 568);
@@ -378,28 +379,28 @@ void TestGradeEssayScrn::startWindowCountsDown()
     writeEssay(12, "Unit 3.vdr2", 6, 4, take);
     App::instance().isNewLaunch = false; // no welcome and no update check
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
-    QTRY_VERIFY(s->gradeEssayBtn()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
+    VTRY_VERIFY(s->gradeEssayBtn()->isVisible());
     QCOMPARE(s->gradeEssayBtn()->myCaption, QStringLiteral("Grade 2 Essays"));
     QVERIFY(s->gradeEssayBtn()->isEnabled());
     click(s->gradeEssayBtn());
-    QTRY_VERIFY(topWindow("gradeEssayScrn"));
+    VTRY_VERIFY(topWindow("gradeEssayScrn"));
     auto *w = qobject_cast<gradeEssayScrn *>(topWindow("gradeEssayScrn"));
     QVERIFY(s->isClosing());
     QCOMPARE(w->fileList()->ListCount(), 2);
     clickRow(w->fileList(), 0);
     score(w, "4", w->scoreNDeleteBtn());
     click(w->closeBtn());
-    QTRY_VERIFY(topWindow("StartScrn"));
+    VTRY_VERIFY(topWindow("StartScrn"));
     auto *again = qobject_cast<StartScrn *>(topWindow("StartScrn"));
-    QTRY_COMPARE(again->gradeEssayBtn()->myCaption, QStringLiteral("Grade 1 Essays"));
+    VTRY_COMPARE(again->gradeEssayBtn()->myCaption, QStringLiteral("Grade 1 Essays"));
     QVERIFY(again->gradeEssayBtn()->isVisible());
 
     // Closed by its close box, it hands over to the start window too: the program stays.
     click(again->gradeEssayBtn());
-    QTRY_VERIFY(topWindow("gradeEssayScrn"));
+    VTRY_VERIFY(topWindow("gradeEssayScrn"));
     topWindow("gradeEssayScrn")->close();
-    QTRY_VERIFY(topWindow("StartScrn"));
+    VTRY_VERIFY(topWindow("StartScrn"));
     QCOMPARE(programEnds, 0);
 }
 

@@ -32,11 +32,11 @@ void typeAndTab(SetScaleScrn *s, int n, const QString &text)
 {
     QLineEdit *f = s->MyScaleFld(n);
     f->setFocus();
-    QTRY_VERIFY(f->hasFocus());
+    VTRY_VERIFY(f->hasFocus());
     f->selectAll();
     QTest::keyClicks(f, text);
     QTest::keyClick(f, Qt::Key_Tab);
-    QTRY_VERIFY(!f->hasFocus());
+    VTRY_VERIFY(!f->hasFocus());
 }
 
 // Clicks a check box on its box (its caption may end short of the middle).
@@ -234,7 +234,7 @@ void TestScoreDialogs::gradingScaleClosedOtherwise()
 void TestScoreDialogs::gradingScaleFromScoresWindow()
 {
     scoresScrn2 *w = scoresScrn2::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     QCOMPARE(w->changeScaleBtn()->myCaption, QStringLiteral("Change Scale"));
     expectModal(QStringLiteral("SetScaleScrn"), [](QWidget *d) {
         auto *s = qobject_cast<SetScaleScrn *>(d);
@@ -292,7 +292,7 @@ void TestScoreDialogs::exportOptionsKeysAndClose()
         QCOMPARE(ticks(d), kDesigned);
         toggle(d->optBox(3));
         QTest::keyClick(d->optBox(3), Qt::Key_Escape);
-        QTest::qWait(50);
+        QTest::qWait(50); // it does not close in this time
         QVERIFY(d->isVisible());
         QTest::keyClick(d->optBox(3), Qt::Key_Return);
     });

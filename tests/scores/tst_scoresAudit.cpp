@@ -1,4 +1,5 @@
 // ctest: half-busy
+#include "support/EventLimit.h"
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"
 #include "support/WindowTest.h"
@@ -89,7 +90,7 @@ private:
     {
         makeScores();
         scoresScrn2 *w = scoresScrn2::instance();
-        if (!QTest::qWaitForWindowExposed(w))
+        if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
             return nullptr;
         if (tab == 1)
             click(w->selectionTab(1));
@@ -127,13 +128,13 @@ void tst_scoresAudit::rows()
         click(w->myClassDet()->compareClassesBtn());
         auto *c = qobject_cast<classCompareScrn *>(topWindow(QStringLiteral("classCompareScrn")));
         QVERIFY(c);
-        QVERIFY(QTest::qWaitForWindowExposed(c));
+        QVERIFY(QTest::qWaitForWindowExposed(c, eventLimitMs()));
         WindowAudit::verify(c, WindowDesigns::classCompareScrn(), QStringLiteral("classCompareScrn"));
     });
     QTest::newRow("scores by student") << AuditSteps([=] {
         makeScores();
         StScoresScrn *w = StScoresScrn::instance();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         w->selClassMenu()->setCurrentIndex(w->selClassMenu()->findText(QStringLiteral("Period 1")));
         QVERIFY(w->studentList()->ListCount() > 0);
         WindowTest::clickAt(w->studentList()->viewport(),

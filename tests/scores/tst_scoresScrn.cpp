@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -105,7 +106,7 @@ private:
 scoresScrn2 *TestScoresScrn::openScores()
 {
     scoresScrn2 *w = scoresScrn2::instance();
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         return nullptr;
     return w;
 }
@@ -114,19 +115,19 @@ void TestScoresScrn::opensFromStartWindow()
 {
     storeScore(QStringLiteral("Algebra.vdr2"));
     QPointer<StartScrn> start = StartScrn::instance(); // it goes once another window opens
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(QTest::qWaitForWindowExposed(start, eventLimitMs()));
     QVERIFY(start->startBtn(3)->isEnabled());
     click(start->startBtn(3)); // no administrator password: the gate lets it through
     auto *w = qobject_cast<scoresScrn2 *>(topWindow(QStringLiteral("scoresScrn2")));
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_VERIFY(!start || !start->isVisible() || start->isClosing());
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
+    VTRY_VERIFY(!start || !start->isVisible() || start->isClosing());
     QCOMPARE(scoresScrn2::instance(), w);
     QCOMPARE(rowsOf(w->TestList()), QStringList{QStringLiteral("Algebra")});
 
     click(w->closeBtn());
-    QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
-    QTRY_VERIFY(!topWindow(QStringLiteral("scoresScrn2")));
+    VTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("scoresScrn2")));
 }
 
 void TestScoresScrn::windowAsBuilt()
@@ -328,8 +329,8 @@ void TestScoresScrn::pageSetupAndMenus()
     // Quit from here closes the window and asks the start window to end the program.
     chooseMenu(w, QStringLiteral("FileQuit"));
     QVERIFY(App::instance().quitFromSecondaryScrn);
-    QTRY_VERIFY(!topWindow(QStringLiteral("scoresScrn2")));
-    QTRY_COMPARE(programEnds, 1);
+    VTRY_VERIFY(!topWindow(QStringLiteral("scoresScrn2")));
+    VTRY_COMPARE(programEnds, 1);
 }
 
 void TestScoresScrn::resizing()
@@ -337,7 +338,7 @@ void TestScoresScrn::resizing()
     scoresScrn2 *w = openScores();
     QVERIFY(w);
     w->resize(w->size() + QSize(200, 100));
-    QTRY_COMPARE(w->content()->size(), QSize(1374, 900));
+    VTRY_COMPARE(w->content()->size(), QSize(1374, 900));
     QCOMPARE(w->TestList()->geometry(), QRect(30, 30, 240, 794));
     QCOMPARE(w->showTestsBtn(1)->geometry(), QRect(30, 864, 16, 16));
     QCOMPARE(w->Label2()->geometry(), QRect(52, 864, 210, 16));
@@ -345,7 +346,7 @@ void TestScoresScrn::resizing()
     QCOMPARE(w->myTestDet()->geometry(), QRect(290, 64, 640, 670));
     QCOMPARE(w->selectionTab(1)->geometry(), QRect(513, 25, 200, 34));
     w->resize(800, 600);
-    QTRY_COMPARE(w->content()->size(), QSize(1174, 800));
+    VTRY_COMPARE(w->content()->size(), QSize(1174, 800));
 }
 
 VENDREL_WINDOW_TEST_MAIN(TestScoresScrn)

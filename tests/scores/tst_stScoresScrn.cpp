@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/TestClock.h"
 #include "support/WindowTest.h"
 
@@ -105,7 +106,7 @@ private:
 StScoresScrn *TestStScoresScrn::openWindow()
 {
     StScoresScrn *w = StScoresScrn::instance();
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         return nullptr;
     return w;
 }
@@ -126,13 +127,13 @@ void TestStScoresScrn::opensFromStartWindowAndReturnCloses()
     StScoresScrn *w = nullptr;
     {
         QPointer<StartScrn> start = StartScrn::instance(); // it goes once another window opens
-        QVERIFY(QTest::qWaitForWindowExposed(start));
+        QVERIFY(QTest::qWaitForWindowExposed(start, eventLimitMs()));
         QVERIFY(start->startBtn(4)->isEnabled());
         click(start->startBtn(4)); // no administrator password: the gate lets it through
         w = qobject_cast<StScoresScrn *>(topWindow(QStringLiteral("StScoresScrn")));
         QVERIFY(w);
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTRY_VERIFY(!start || !start->isVisible() || start->isClosing());
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
+        VTRY_VERIFY(!start || !start->isVisible() || start->isClosing());
     }
     QCOMPARE(StScoresScrn::instance(), w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Scores By Student"));
@@ -154,15 +155,15 @@ void TestStScoresScrn::opensFromStartWindowAndReturnCloses()
     // Help opens beside this window, which stays open.
     chooseMenu(w, QStringLiteral("HelpHelp"));
     QWidget *help = nullptr;
-    QTRY_VERIFY((help = topWindow(QStringLiteral("helpScrn2"))));
+    VTRY_VERIFY((help = topWindow(QStringLiteral("helpScrn2"))));
     help->close();
     QVERIFY(w->isVisible());
     screenshot(w, QStringLiteral("StScoresScrn_opened"));
 
     w->studentList()->setFocus();
     QTest::keyClick(w->studentList(), Qt::Key_Return);
-    QTRY_VERIFY(!topWindow(QStringLiteral("StScoresScrn")));
-    QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("StScoresScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
 }
 
 void TestStScoresScrn::classesAndStudents()

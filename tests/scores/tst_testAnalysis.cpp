@@ -1,4 +1,5 @@
 // ctest: half-busy
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -124,7 +125,7 @@ private:
 scoresScrn2 *TestTestAnalysis::openAndChoose(const QString &test)
 {
     scoresScrn2 *w = scoresScrn2::instance();
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         return nullptr;
     printingLB *list = w->TestList();
     for (int i = 0; i < list->ListCount(); ++i)
@@ -141,7 +142,7 @@ void TestTestAnalysis::fromStartWindowToAnalysis()
     writeQuiz(quiz, QStringLiteral("Algebra.vdr2"));
     storeTake(QStringLiteral("Algebra.vdr2"), 1, 2, QStringLiteral("2 of 3"), QStringLiteral("3, "));
     StartScrn *start = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(QTest::qWaitForWindowExposed(start, eventLimitMs()));
     click(start->startBtn(3));
     auto *w = qobject_cast<scoresScrn2 *>(topWindow(QStringLiteral("scoresScrn2")));
     QVERIFY(w);
@@ -197,7 +198,7 @@ void TestTestAnalysis::statisticsAndDistribution()
         WindowTest::click(set);
     });
     click(panel->chgScaleBtn());
-    QTRY_VERIFY(panel->DistFld()->toPlainText().startsWith(QStringLiteral("A's = 1\nB's = 0\nC's = 1\nD's = 1")));
+    VTRY_VERIFY(panel->DistFld()->toPlainText().startsWith(QStringLiteral("A's = 1\nB's = 0\nC's = 1\nD's = 1")));
     QCOMPARE(panel->TstatFld(1)->text(), QStringLiteral("80%"));
     screenshot(w, QStringLiteral("testAnalysis-statistics"));
 }

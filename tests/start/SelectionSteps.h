@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "controls/printingLB.h"
@@ -31,7 +32,7 @@ inline void doubleClickRow(QTreeWidget *list, int row)
 // True once the selection has slid to the view (0 classes, 1 names, 2 tests) and stopped.
 inline bool settled(testSelectionScrn *w, int view)
 {
-    return QTest::qWaitFor([&] { return !w->animateTimer()->isActive() && w->curView == view; }, 3000);
+    return waitForEvent([&] { return !w->animateTimer()->isActive() && w->curView == view; });
 }
 
 // From the start window's "Take A Test" through the first class and its first
@@ -39,10 +40,10 @@ inline bool settled(testSelectionScrn *w, int view)
 inline testSelectionScrn *toTheTests()
 {
     StartScrn *start = StartScrn::instance();
-    if (!QTest::qWaitForWindowExposed(start))
+    if (!QTest::qWaitForWindowExposed(start, eventLimitMs()))
         return nullptr;
     WindowTest::click(start->startBtn(0));
-    if (!QTest::qWaitFor([] { return WindowTest::topWindow("testSelectionScrn"); }, 3000))
+    if (!waitForEvent([] { return WindowTest::topWindow("testSelectionScrn"); }))
         return nullptr;
     auto *select = qobject_cast<testSelectionScrn *>(WindowTest::topWindow("testSelectionScrn"));
     doubleClickRow(select->selCtr1()->classLB(), 0);

@@ -3,6 +3,8 @@
 // what comes before the start window first shows, and a password hashed by the program
 // as it is linked. The test functions run inside the program's event loop.
 
+#include "support/EventLimit.h"
+
 #include "app/App.h"
 #include "app/DBCtrl.h"
 #include "app/StudentPassword.h"
@@ -49,7 +51,7 @@ private Q_SLOTS:
     // says so before that window shows.
     void databaseBeforeTheStartWindow()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(shown.seen, 30000);
+        VTRY_VERIFY(shown.seen);
         QCOMPARE(shown.messagesBefore, 1);
         QVERIFY2(messages.texts.first().startsWith(QStringLiteral("Database Error: 26")),
                  qPrintable(messages.texts.first()));

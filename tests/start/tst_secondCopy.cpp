@@ -5,6 +5,7 @@
 
 #include "controls/nwsMsgBox.h"
 #include "shell/Launcher.h"
+#include "support/EventLimit.h"
 #include "support/ProgramCopy.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ private Q_SLOTS:
         QProcess *first = copy("first");
         QVERIFY(first->waitForStarted());
         // It serves once it holds the folder.
-        QTRY_VERIFY_WITH_TIMEOUT(holdsSocket(m_home.filePath(QStringLiteral("run"))), 60000);
+        VTRY_VERIFY(holdsSocket(m_home.filePath(QStringLiteral("run"))));
         if (stopped)
             ::kill(pid_t(first->processId()), SIGSTOP);
         QProcess *second = copy("second", {m_home.filePath(QStringLiteral("Unit 1.vdr2"))});

@@ -1,4 +1,5 @@
 // ctest: waits cost 10
+#include "support/EventLimit.h"
 #include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 // The web peers of the HTTP layer's own tests (tests/platform).
@@ -186,7 +187,7 @@ StartScrn *TestStartScrn::openWindow(Opened *o)
     if (o)
         StartScrn::targets() = recordingTargets(*o);
     StartScrn *s = StartScrn::instance();
-    if (!QTest::qWaitForWindowExposed(s))
+    if (!QTest::qWaitForWindowExposed(s, eventLimitMs()))
         return nullptr;
     return s;
 }
@@ -198,9 +199,9 @@ void TestStartScrn::frontWindowComesForward()
     StartScrn *s = openWindow();
     QVERIFY(s);
     s->showMinimized();
-    QTRY_VERIFY(s->isMinimized());
+    VTRY_VERIFY(s->isMinimized());
     QCOMPARE(VendrelWindow::raiseFrontWindow(), static_cast<QWidget *>(s));
-    QTRY_VERIFY(!s->isMinimized());
+    VTRY_VERIFY(!s->isMinimized());
     QVERIFY(s->isVisible());
 }
 
@@ -265,7 +266,7 @@ void TestStartScrn::windowAsBuilt()
     QVERIFY(!s->userSelectedUpgrade);
 
     // The background is painted all over the window, the band along the top.
-    QTRY_VERIFY(!s->gradeEssayBtn()->isVisible()); // no essays: hidden by the opening checks
+    VTRY_VERIFY(!s->gradeEssayBtn()->isVisible()); // no essays: hidden by the opening checks
     const QImage shot = s->content()->grab().toImage();
     QVERIFY(QColor(shot.pixel(5, 300)).lightness() > 150);
     QVERIFY(shot.pixel(500, 1) != shot.pixel(500, 300));
@@ -279,9 +280,9 @@ void TestStartScrn::resizingKeepsControlsInPlace()
     StartScrn *s = openWindow(&o);
     QVERIFY(s);
     const QRect before = s->startBtn(4)->geometry();
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     s->resize(1500, 950);
-    QTRY_COMPARE(s->content()->width(), 1500);
+    VTRY_COMPARE(s->content()->width(), 1500);
     QCOMPARE(s->startBtn(4)->geometry(), before);
     QCOMPARE(s->Canvas1()->geometry(), QRect(130, 14, 740, 84));
     const QImage shot = s->content()->grab().toImage();
@@ -526,7 +527,7 @@ void TestStartScrn::speechSwitch()
     gPracticeMode = true;
     QVERIFY(s->close());
     StartScrn *again = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(again));
+    QVERIFY(QTest::qWaitForWindowExposed(again, eventLimitMs()));
     QVERIFY(again->soundOnBox()->value);
     QVERIFY(again->practModeBox()->value);
 }
@@ -567,7 +568,7 @@ void TestStartScrn::essaysWaiting()
     Opened o;
     StartScrn *s = openWindow(&o);
     QVERIFY(s);
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     QCOMPARE(s->gradeEssayBtn()->isVisible(), !caption.isEmpty());
     if (!caption.isEmpty()) {
         QCOMPARE(s->gradeEssayBtn()->myCaption, caption);
@@ -587,7 +588,7 @@ void TestStartScrn::essayAndSampleButtonsAreGated()
     Opened o;
     StartScrn *s = openWindow(&o);
     QVERIFY(s);
-    QTRY_VERIFY(s->gradeEssayBtn()->isVisible());
+    VTRY_VERIFY(s->gradeEssayBtn()->isVisible());
     answerPrompt(Answer::Cancel);
     click(s->gradeEssayBtn());
     answerPrompt(Answer::Cancel);
@@ -616,21 +617,21 @@ void TestStartScrn::openingChecks()
     Opened o;
     StartScrn *s = openWindow(&o);
     QVERIFY(s);
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     QCOMPARE(o.log, (QStringList{"welcome", "backup"}));
     QVERIFY(!app.isNewLaunch);
 
     // A start window built later in the run: no welcome; the backup check runs again.
     QVERIFY(s->close());
     s = StartScrn::instance();
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     QCOMPARE(o.log, (QStringList{"welcome", "backup", "backup"}));
 
     // No backup due: none starts.
     gPrefs->prBUFreq = 0;
     QVERIFY(s->close());
     s = StartScrn::instance();
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     QCOMPARE(o.log.size(), 3);
 }
 
@@ -642,15 +643,15 @@ void TestStartScrn::quitTimer()
     app.quitFromSecondaryScrn = true;
     StartScrn *s = openWindow();
     QVERIFY(s);
-    QTest::qWait(300);
+    QTest::qWait(300); // the program does not end in this time
     QCOMPARE(programEnds, 0);
-    QTRY_COMPARE(programEnds, 1);
+    VTRY_COMPARE(programEnds, 1);
     QVERIFY(!app.quitFromSecondaryScrn);
 
     // Without the flag the start window stays.
     QVERIFY(s->close());
     s = StartScrn::instance();
-    QTRY_VERIFY(!s->quitStatusTimer()->isActive());
+    VTRY_VERIFY(!s->quitStatusTimer()->isActive());
     QCOMPARE(programEnds, 1);
 
     // Quit chosen in a window that leaves the start window open beneath it: the
@@ -774,12 +775,12 @@ void TestStartScrn::updateCheck()
         StartScrn::targets().newVersion = nullptr;
     StartScrn *s = openWindow();
     QVERIFY(s);
-    QTRY_VERIFY(!s->startTimer()->isActive());
+    VTRY_VERIFY(!s->startTimer()->isActive());
     if (asked) {
         chooseMenu(s, QStringLiteral("HelpCheckForUpgrade"));
         QVERIFY(!s->findChildren<VersionCheck *>().isEmpty());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(s->findChildren<VersionCheck *>().isEmpty(), 20000);
+    VTRY_VERIFY(s->findChildren<VersionCheck *>().isEmpty());
 
     QStringList alerts;
     for (const ScriptedPrompter::Shown &shown : env->prompter.shown())

@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/RefusedHashing.h"
 #include "support/WindowTest.h"
 
@@ -135,7 +136,7 @@ testSelectionScrn *TestTestSelection::openSelection()
 {
     auto *w = new testSelectionScrn;
     w->show();
-    if (!QTest::qWaitForWindowExposed(w))
+    if (!QTest::qWaitForWindowExposed(w, eventLimitMs()))
         return nullptr;
     return w;
 }
@@ -143,12 +144,10 @@ testSelectionScrn *TestTestSelection::openSelection()
 bool TestTestSelection::settledOn(testSelectionScrn *w, int view)
 {
     // Each step of the slide runs as soon as the test looks again, not after the timer's interval.
-    return QTest::qWaitFor(
-               [&] {
-                   fireTimer(w, QStringLiteral("animateTimer"));
-                   return !w->animateTimer()->isActive();
-               },
-               3000) &&
+    return waitForEvent([&] {
+               fireTimer(w, QStringLiteral("animateTimer"));
+               return !w->animateTimer()->isActive();
+           }) &&
            w->curView == view && w->selCtr1()->geometry().left() == -400 * view &&
            w->selCtr2()->geometry().left() == 400 - 400 * view && w->selCtr3()->geometry().left() == 800 - 400 * view;
 }
@@ -166,7 +165,7 @@ void TestTestSelection::answerStudentPrompt(const QStringList &typed, QStringLis
             return;
         }
         for (const QString &t : typed) {
-            QTRY_VERIFY(p->theMsgFld()->isEnabled());
+            VTRY_VERIFY(p->theMsgFld()->isEnabled());
             p->theMsgFld()->clear();
             QTest::keyClicks(p->theMsgFld(), t);
             QTest::keyClick(p->theMsgFld(), Qt::Key_Return);
@@ -182,13 +181,13 @@ void TestTestSelection::opensFromTakeATest()
 {
     addSchool();
     StartScrn *s = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(s));
+    QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
     QVERIFY(s->startBtn(0)->isEnabled());
     click(s->startBtn(0));
-    QTRY_VERIFY(topWindow(QStringLiteral("testSelectionScrn")));
-    QTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("testSelectionScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
     auto *w = qobject_cast<testSelectionScrn *>(topWindow(QStringLiteral("testSelectionScrn")));
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
     QCOMPARE(w->windowTitle(), QStringLiteral("Testing Start Screen"));
     QCOMPARE(w->content()->size(), QSize(400, 640));
     QCOMPARE(w->selCtr1()->Label1()->text(), QStringLiteral("Select Your Class"));
@@ -201,24 +200,24 @@ void TestTestSelection::opensFromTakeATest()
 
     // Cancel, Escape and the close box bring the start window back.
     click(w->cancel());
-    QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
     QVERIFY(!topWindow(QStringLiteral("testSelectionScrn")));
     for (int way = 0; way < 2; ++way) {
         click(StartScrn::instance()->startBtn(0));
-        QTRY_VERIFY(topWindow(QStringLiteral("testSelectionScrn")));
+        VTRY_VERIFY(topWindow(QStringLiteral("testSelectionScrn")));
         w = qobject_cast<testSelectionScrn *>(topWindow(QStringLiteral("testSelectionScrn")));
-        QTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
+        VTRY_VERIFY(!topWindow(QStringLiteral("StartScrn")));
         if (way == 0)
             QTest::keyClick(w, Qt::Key_Escape);
         else
             w->close();
-        QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+        VTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
     }
 
     // The whole road: class, name, test, and the take is handed over.
     makeFile(quizzes() + "/Algebra.vdr2");
     click(StartScrn::instance()->startBtn(0));
-    QTRY_VERIFY(topWindow(QStringLiteral("testSelectionScrn")));
+    VTRY_VERIFY(topWindow(QStringLiteral("testSelectionScrn")));
     w = qobject_cast<testSelectionScrn *>(topWindow(QStringLiteral("testSelectionScrn")));
     QTest::keyClick(w->selCtr1()->classLB(), Qt::Key_Return);
     QVERIFY(settledOn(w, 1));
@@ -231,7 +230,7 @@ void TestTestSelection::opensFromTakeATest()
     QCOMPARE(m_handOver.tag, QuizFolderTag::topLevel());
     QCOMPARE(gCurTester->ID, m_ann);
     QCOMPARE(gCurTester->quizName, QStringLiteral("Algebra.vdr2"));
-    QTRY_VERIFY(!topWindow(QStringLiteral("testSelectionScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("testSelectionScrn")));
     QVERIFY(!topWindow(QStringLiteral("StartScrn")));
 }
 
@@ -301,7 +300,7 @@ void TestTestSelection::viewsSlideBackAndForth()
     QCOMPARE(m_handOver.tag, QuizFolderTag::topLevel());
     QCOMPARE(gCurTester->name, QStringLiteral("Bob Ray"));
     QCOMPARE(gCurTester->quizName, QStringLiteral("Algebra.vdr2"));
-    QTRY_VERIFY(!topWindow(QStringLiteral("testSelectionScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("testSelectionScrn")));
     QVERIFY(!topWindow(QStringLiteral("StartScrn"))); // the test window takes the start window's place
 }
 
@@ -321,7 +320,7 @@ void TestTestSelection::placeholderRowLeadsNowhere()
     // Return and a double click on the placeholder do nothing.
     QTest::keyClick(names, Qt::Key_Return);
     doubleClickItem(names, names->topLevelItem(0));
-    QTest::qWait(120);
+    QTest::qWait(120); // the slide does not move in this time
     QCOMPARE(w->curView, 1);
     QVERIFY(!w->RArrow()->isVisible());
 }
@@ -420,7 +419,7 @@ void TestTestSelection::wrongEntriesInARowWait()
         }
         // The fifth wrong entry makes the next try wait.
         waited = !p->theMsgFld()->isEnabled() && !p->acceptBtn()->isEnabled();
-        QTRY_VERIFY(p->theMsgFld()->isEnabled());
+        VTRY_VERIFY(p->theMsgFld()->isEnabled());
         p->theMsgFld()->setText(QStringLiteral("cat"));
         click(p->acceptBtn());
         acceptedAfter = !p->isVisible();
@@ -482,7 +481,7 @@ void TestTestSelection::subFoldersOneLevelDeep()
     QCOMPARE(gCurTester->name, QStringLiteral("Ann Lee"));
     QCOMPARE(gCurTester->stClass, QStringLiteral("Math"));
     QCOMPARE(gCurTester->num, QStringLiteral("A-7"));
-    QTRY_VERIFY(!topWindow(QStringLiteral("testSelectionScrn")));
+    VTRY_VERIFY(!topWindow(QStringLiteral("testSelectionScrn")));
 }
 
 void TestTestSelection::autoSelectedTestInASubFolder()

@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -100,7 +101,7 @@ void TestWindowBase::failureInAnEventIsReported()
     // fails a window test unless the test expects it.
     ProbeWindow w;
     QTimer::singleShot(0, &w, [&w] { w.control<QLabel>("field"); });
-    QTRY_COMPARE(errorReports.size(), 1);
+    VTRY_COMPARE(errorReports.size(), 1);
     QVERIFY(errorReports.first().contains(QLatin1String("TypeMismatchException")));
     errorReports.clear();
 }
@@ -109,10 +110,10 @@ void TestWindowBase::relayoutMovesThroughTheTable()
 {
     ProbeWindow w;
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, eventLimitMs()));
     QCOMPARE(w.content()->size(), QSize(300, 200));
     w.resize(500, 260);
-    QTRY_COMPARE(w.content()->size(), QSize(500, 260));
+    VTRY_COMPARE(w.content()->size(), QSize(500, 260));
     QCOMPARE(w.lastSize, QSize(500, 260));
     QVERIFY(w.relayouts > 0);
     QCOMPARE(w.control<QLabel>("wide")->geometry(), QRect(10, 40, 480, 20));
@@ -120,7 +121,7 @@ void TestWindowBase::relayoutMovesThroughTheTable()
     QCOMPARE(w.control<QLineEdit>("field")->geometry(), QRect(10, 10, 200, 20));
     // The table keeps the place the window gave: back at the built size it stays.
     w.resize(300, 200);
-    QTRY_COMPARE(w.content()->size(), QSize(300, 200));
+    VTRY_COMPARE(w.content()->size(), QSize(300, 200));
     QCOMPARE(w.controls().builtGeometry("field"), QRect(10, 10, 200, 20));
     QCOMPARE(w.control<QLabel>("corner")->geometry(), QRect(250, 170, 40, 20));
 }
@@ -166,7 +167,7 @@ void TestWindowBase::kinds()
     // maximise button and no resize edges.
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowExposed(&w, eventLimitMs()));
     QCOMPARE(w.windowHandle()->minimumSize() == w.windowHandle()->maximumSize(), !resizable);
     w.hide();
 
@@ -227,7 +228,7 @@ void TestWindowBase::quitFromAWindowThatRefuses()
     QVERIFY(w->quitFromHere());
     QVERIFY(app.quitFromSecondaryScrn);
     QVERIFY(topWindow("StartScrn"));
-    QTRY_COMPARE(programEnds, 1); // the new start window's quit timer
+    VTRY_COMPARE(programEnds, 1); // the new start window's quit timer
     QVERIFY(!app.quitFromSecondaryScrn);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/widgets/Canvas.h"
 #include "styles/setStyleScrn.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
 
@@ -40,7 +41,7 @@ void openAndSettle(setStyleScrn &w)
 {
     w.show();
     QVERIFY(w.openTimer()->isActive());
-    QTRY_VERIFY(!w.openTimer()->isActive());
+    VTRY_VERIFY(!w.openTimer()->isActive());
 }
 } // namespace
 
@@ -115,9 +116,9 @@ void TestDefaultStyle::sharedAccessorMakesOneWindow()
     QVERIFY(shared);
     QCOMPARE(setStyleScrn::instance(), shared.data());
     shared->show();
-    QTRY_VERIFY(!shared->openTimer()->isActive());
+    VTRY_VERIFY(!shared->openTimer()->isActive());
     shared->close(); // released with its closing
-    QTRY_VERIFY(!shared);
+    VTRY_VERIFY(!shared);
     QVERIFY(setStyleScrn::instance() != nullptr);
     delete setStyleScrn::instance();
 }

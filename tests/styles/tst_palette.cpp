@@ -1,6 +1,7 @@
 // ctest: busy
 #include "styles/PaletteCell.h"
 #include "styles/specCharPallet.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
 
@@ -149,7 +150,7 @@ void TestPalette::controlCharactersShowNoGlyph()
     specCharPallet p;
     p.whichSetMenu()->setCurrentIndex(p.whichSetMenu()->findText(block));
     p.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QVERIFY(QTest::qWaitForWindowExposed(&p, eventLimitMs()));
     const QImage shot = p.grab().toImage();
     const QImage empty = shot.copy(p.palet(blank)->geometry());
     QStringList boxed;
@@ -186,7 +187,7 @@ void TestPalette::closingIsReportedByEachPalette()
     second->close();
     QCOMPARE(secondClosed.size(), 1);
     QCOMPARE(firstClosed.size(), 0);
-    QTRY_VERIFY(!gone);
+    VTRY_VERIFY(!gone);
     QVERIFY(shared->isVisible());
     shared->close();
     QCOMPARE(firstClosed.size(), 1);

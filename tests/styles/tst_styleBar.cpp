@@ -3,6 +3,7 @@
 #include "app/MacroSet.h"
 #include "platform/widgets/Canvas.h"
 #include "styles/MacroButton.h"
+#include "support/EventLimit.h"
 #include "support/Screenshot.h"
 #include "support/TestBase.h"
 
@@ -229,7 +230,7 @@ void TestStyleBar::pickingTheFamilyShownForAMissingFont()
 {
     RecordingHost host;
     host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(QTest::qWaitForWindowExposed(&host, eventLimitMs()));
     StyleCtr *bar = host.bar;
     QVERIFY(!QFontDatabase::hasFamily(QStringLiteral("Lucida Grande")));
     bar->setStyleCtrls(QStringLiteral("Lucida Grande"), false, false, false, QVariant::fromValue(QColor(Qt::black)),
@@ -242,19 +243,19 @@ void TestStyleBar::pickingTheFamilyShownForAMissingFont()
     QComboBox *box = bar->fontMenu();
     box->showPopup();
     QAbstractItemView *list = box->view();
-    QTRY_VERIFY(list->isVisible());
+    VTRY_VERIFY(list->isVisible());
     const QModelIndex row = box->model()->index(box->currentIndex(), 0);
     list->scrollTo(row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
-    QTRY_VERIFY(!list->isVisible());
+    VTRY_VERIFY(!list->isVisible());
     QCOMPARE(host.events, QStringList{QStringLiteral("setFont ") + drawn});
 
     // Once chosen it is the text's own font: picking it again is no new choice.
     host.events.clear();
     box->showPopup();
-    QTRY_VERIFY(list->isVisible());
+    VTRY_VERIFY(list->isVisible());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
-    QTRY_VERIFY(!list->isVisible());
+    VTRY_VERIFY(!list->isVisible());
     QVERIFY(host.events.isEmpty());
 }
 

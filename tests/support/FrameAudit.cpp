@@ -1,4 +1,5 @@
 #include "support/FrameAudit.h"
+#include "support/EventLimit.h"
 #include "support/EventWatch.h"
 #include "support/WindowManager.h"
 
@@ -52,7 +53,7 @@ bool blocks(const QWidget *modal, const QWidget *other)
 // modal window that must come back comes back then.
 QStringList modalsLeftHidden()
 {
-    (void)QTest::qWaitFor([] { return hiddenModals().isEmpty(); }, 1000);
+    (void)waitForEvent([] { return hiddenModals().isEmpty(); });
     return hiddenModals();
 }
 
@@ -150,12 +151,10 @@ QStringList faults(QWidget *window, const Expect &expect)
     QString shown;
     if (WindowManager::running()) {
         QMargins frame;
-        (void)QTest::qWaitFor(
-            [&] {
-                frame = WindowManager::frameExtents(window);
-                return frame.top() >= 0;
-            },
-            3000);
+        (void)waitForEvent([&] {
+            frame = WindowManager::frameExtents(window);
+            return frame.top() >= 0;
+        });
         if (frame.top() < 0)
             out << name + QStringLiteral(": the window manager never framed it");
         else if (expect.titleBar && frame.top() == 0)
@@ -203,16 +202,16 @@ QStringList clickOwner(QWidget *window, const Expect &expect)
     if (!WindowManager::clickTitleBar(owner, window->frameGeometry()))
         return {name + QStringLiteral(": no place on the title bar of %1 to click").arg(nameOf(owner))};
     // The window manager raises and activates the window the user clicked; the program answers.
-    if (!QTest::qWaitFor([owner] { return QApplication::activeWindow() == owner; }, 2000))
+    if (!waitForEvent([owner] { return QApplication::activeWindow() == owner; }))
         return {name + QStringLiteral(": a click on the title bar of %1 did not make it active").arg(nameOf(owner))};
     (void)WindowManager::sync();
     QStringList out;
-    if (!QTest::qWaitFor([&] { return WindowManager::stackedAbove(window, owner); }, 1000))
+    if (!waitForEvent([&] { return WindowManager::stackedAbove(window, owner); }))
         out << name + QStringLiteral(": went behind %1 when the user clicked it (stacking from the bottom: %2)")
                           .arg(nameOf(owner), WindowManager::describeStacking());
     // The user goes back to the floating window, as before pressing a button of its frame.
     WindowManager::askActivate(window);
-    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000))
+    if (!waitForEvent([window] { return QApplication::activeWindow() == window; }))
         out << name + QStringLiteral(": does not come back to the front when asked");
     return out;
 }
@@ -237,13 +236,13 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
     if (!buttons.maximise) {
         WindowManager::askMaximise(w);
         carriedOut();
-        if (!QTest::qWaitFor([&] { return !w || !(WindowManager::maximised(w) || w->isMaximized()); }, 2000))
+        if (!waitForEvent([&] { return !w || !(WindowManager::maximised(w) || w->isMaximized()); }))
             out << name + QStringLiteral(": maximised from its frame, where its layout gives no maximise");
     }
     if (w && !buttons.minimise) {
         WindowManager::askMinimise(w);
         carriedOut();
-        if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))
+        if (!waitForEvent([&] { return shownNormally(w); }))
             out << name + QStringLiteral(": minimised from its frame and left so, where its layout gives no minimise");
         out << modalsLeftHidden();
     } else if (w && modal) {
@@ -254,11 +253,11 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
         out << modalsLeftHidden();
         if (w)
             WindowManager::askActivate(w);
-        if (!QTest::qWaitFor([&] { return shownNormally(w); }, 2000))
+        if (!waitForEvent([&] { return shownNormally(w); }))
             out << name + QStringLiteral(": does not come back after a minimise");
     }
     // The program learns where the window manager put the window back a moment after it did.
-    (void)QTest::qWaitFor([&] { return !w || QRect(w->pos(), w->size()) == placed; }, 1000);
+    (void)waitForEvent([&] { return !w || QRect(w->pos(), w->size()) == placed; });
     if (w && QRect(w->pos(), w->size()) != placed)
         out << name + QStringLiteral(": stood at (%1, %2) %3 x %4 before its frame's buttons were pressed, now at "
                                      "(%5, %6) %7 x %8")
@@ -276,16 +275,16 @@ QStringList pressMissingButtons(QWidget *window, const Expect &expect, const Win
             [w, handle](QObject *o, QEvent *e) { return e->type() == QEvent::Close && o && (o == w || o == handle); });
         WindowManager::askClose(w);
         if (expect.close == Close::Closes) {
-            if (!QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 2000))
+            if (!waitForEvent([&] { return !w || !w->isVisible(); }))
                 out << name + QStringLiteral(": a close from its frame leaves it open, where it closes as its own "
                                              "way out does");
         } else {
             // Refused: the request reached the window, and the window is still there once it
             // has answered it (a close it leaves for the next turn of the event loop included).
             carriedOut();
-            if (!QTest::qWaitFor([&] { return request.seen(); }, 2000))
+            if (!waitForEvent([&] { return request.seen(); }))
                 out << name + QStringLiteral(": the window manager's close request never reached it");
-            (void)QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 50);
+            (void)QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 50); // a close would come in this time
             if (!w || !w->isVisible())
                 out << name + QStringLiteral(": closed from its frame, where its layout gives no way to close it so");
         }

@@ -45,9 +45,9 @@ SoundServer::~SoundServer()
         QProcess *p = *it;
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
-            if (!p->waitForFinished(5000)) {
+            if (!p->waitForFinished(eventLimitMs())) {
                 p->kill();
-                p->waitForFinished(2000);
+                p->waitForFinished(eventLimitMs());
             }
         }
         delete p;
@@ -160,9 +160,9 @@ qint64 SoundServer::startServer()
         QProcess p;
         p.setProcessEnvironment(m_env);
         p.start(QStringLiteral("pactl"), args);
-        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return p.waitForFinished(eventLimitMs()) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     };
-    if (!waitFor([&] { return pactl({QStringLiteral("info")}); }, 15000)) {
+    if (!waitFor([&] { return pactl({QStringLiteral("info")}); })) {
         m_error = QStringLiteral("the sound server did not start");
         return -1;
     }
@@ -195,10 +195,10 @@ bool SoundServer::startRecorder()
         [&] {
             connect(m_recorder, &QProcess::readyReadStandardOutput, m_recorder, [this] { readSound(); });
             m_recorder->start();
-            started = m_recorder->waitForStarted(5000);
+            started = m_recorder->waitForStarted(eventLimitMs());
         },
         Qt::BlockingQueuedConnection);
-    if (!started || !waitFor([&] { return m_received > before; }, 10000)) {
+    if (!started || !waitFor([&] { return m_received > before; })) {
         m_error = QStringLiteral("the recorder heard nothing");
         return false;
     }
@@ -211,7 +211,7 @@ void SoundServer::stopRecorder()
         m_recorder,
         [this] {
             m_recorder->terminate();
-            m_recorder->waitForFinished(5000);
+            m_recorder->waitForFinished(eventLimitMs());
             delete m_recorder;
         },
         Qt::BlockingQueuedConnection);
@@ -234,7 +234,7 @@ qint64 SoundServer::restartServer()
     // Killed, as a server that crashes goes: no client is told before its connection breaks.
     QProcess *old = m_daemons.takeFirst();
     old->kill();
-    old->waitForFinished(5000);
+    old->waitForFinished(eventLimitMs());
     delete old;
     const qint64 answered = startServer();
     if (answered < 0 || !startRecorder())
@@ -261,7 +261,7 @@ void SoundServer::killSpeech()
     if (!m_speech)
         return;
     m_speech->kill();
-    m_speech->waitForFinished(5000);
+    m_speech->waitForFinished(eventLimitMs());
     m_daemons.removeOne(m_speech);
     delete m_speech;
     m_speech = nullptr;
@@ -301,7 +301,7 @@ bool SoundServer::startSpeech()
          socket, QStringLiteral("--config-dir"), d + QStringLiteral("/speechd"), QStringLiteral("--log-dir"),
          d + QStringLiteral("/speechd-log"), QStringLiteral("--pid-file"), d + QStringLiteral("/speechd.pid")},
         true);
-    if (!waitFor([&] { return QFile::exists(socket); }, 15000)) {
+    if (!waitFor([&] { return QFile::exists(socket); })) {
         m_error = QStringLiteral("speech-dispatcher did not start");
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/EventLimit.h"
+
 #include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
@@ -58,14 +60,15 @@ public:
     qint64 serverPid() const;
     // Every process it started that is running: the daemons and the recorder.
     QList<qint64> processIds() const;
-    // The time of the first sound heard after from, or -1 when none comes within ms.
-    qint64 waitForSound(qint64 from, int ms);
-    // Waits until quietMs pass without sound; returns the time of the last sound heard.
-    qint64 waitForSilence(int quietMs, int ms);
+    // The time of the first sound heard after from, or -1 when none comes within ms (the
+    // suite's limit unless a test measures a bound of its own).
+    qint64 waitForSound(qint64 from, int ms = eventLimitMs());
+    // Waits until quietMs pass without sound, for at most ms; returns the time of the last sound heard.
+    qint64 waitForSilence(int quietMs, int ms = eventLimitMs());
     // The runs of sound heard since from: a silence shorter than gapMs stays inside a run.
     QList<Run> runs(qint64 from, int gapMs) const;
     // Keeps events flowing until ready() or ms have passed; ready()'s last answer.
-    static bool waitFor(const std::function<bool()> &ready, int ms);
+    static bool waitFor(const std::function<bool()> &ready, int ms = eventLimitMs());
 
 private:
     QProcess *newDaemon(const QString &program, const QStringList &args, bool quiet = false);

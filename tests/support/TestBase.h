@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/EventLimit.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void init() { env = std::make_unique<TestEnvironment>(); }
     void cleanup()
     {
+        EventLimit::noteFunctionEnd();
         env->checkNoUnexpectedDialogs();
         env.reset();
     }

@@ -1,10 +1,13 @@
 #include "support/WindowManager.h"
+#include "support/EventLimit.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -97,13 +100,16 @@ QList<quint32> stacking()
 
 // Whether a window manager holds the screen, the one started here or another a test put in its
 // place: the root names a check window that names itself (_NET_SUPPORTING_WM_CHECK), as desktop
-// programs tell one.
-bool screenManaged()
+// programs tell one. Given a name, only the window manager whose check window bears it
+// (_NET_WM_NAME) counts: one that went leaves its check window's number on the root.
+bool screenManaged(const QByteArray &name = {})
 {
     const QList<quint32> check = cardinals(property(xcb_window_t(0), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW));
-    return !check.isEmpty() && check.first() != 0 &&
-           cardinals(property(xcb_window_t(check.first()), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW)).value(0, 0) ==
-               check.first();
+    if (check.isEmpty() || check.first() == 0 ||
+        cardinals(property(xcb_window_t(check.first()), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW)).value(0, 0) !=
+            check.first())
+        return false;
+    return name.isEmpty() || property(xcb_window_t(check.first()), "_NET_WM_NAME", atom("UTF8_STRING")) == name;
 }
 
 // A request to the window manager about w, sent to the root window as pagers send them.
@@ -190,7 +196,8 @@ bool start()
     const xcb_atom_t request = internAtom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = internAtom(c, "_NET_FRAME_EXTENTS");
     bool up = false;
-    for (QDeadlineTimer deadline(20000); !up && !deadline.hasExpired() && waitpid(pid, nullptr, WNOHANG) == 0;) {
+    for (QDeadlineTimer deadline(eventLimitMs());
+         !up && !deadline.hasExpired() && waitpid(pid, nullptr, WNOHANG) == 0;) {
         askFrameExtents(c, probe, request);
         usleep(20 * 1000);
         up = frameExtentsAnswered(c, probe, extents);
@@ -217,6 +224,38 @@ void stop()
 bool running()
 {
     return g_pid > 0 && connection();
+}
+
+Mutter::Mutter()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("mutter")).isEmpty() ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    stop();
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(QStringLiteral("mutter"),
+                    {QStringLiteral("--x11"), QStringLiteral("--replace"), QStringLiteral("--sm-disable")});
+    m_up = m_process.waitForStarted(eventLimitMs()) && waitForEvent([] { return screenManaged("Mutter"); });
+}
+
+Mutter::~Mutter()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(m_process.processId()), SIGCONT);
+    m_process.terminate();
+    if (!m_process.waitForFinished(eventLimitMs()))
+        m_process.kill();
+    m_process.waitForFinished(eventLimitMs());
+    start();
+}
+
+void Mutter::holdFor(int ms)
+{
+    const auto pid = pid_t(m_process.processId());
+    if (pid > 0 && ::kill(pid, SIGSTOP) == 0)
+        QTimer::singleShot(ms, &m_process, [pid] { ::kill(pid, SIGCONT); });
 }
 
 QString title(QWidget *w)
@@ -270,7 +309,7 @@ bool clickTitleBar(QWidget *w, const QRect &away)
         xdotool.start(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
                        QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("restore")});
-        return xdotool.waitForFinished(10000) && xdotool.exitStatus() == QProcess::NormalExit &&
+        return xdotool.waitForFinished(eventLimitMs()) && xdotool.exitStatus() == QProcess::NormalExit &&
                xdotool.exitCode() == 0;
     }
     return false;
@@ -345,7 +384,7 @@ bool sync()
     const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
     xcb_delete_property(c, probe, extents);
     askFrameExtents(c, probe, atom("_NET_REQUEST_FRAME_EXTENTS"));
-    return QTest::qWaitFor([&] { return frameExtentsAnswered(c, probe, extents); }, 2000);
+    return waitForEvent([&] { return frameExtentsAnswered(c, probe, extents); });
 }
 
 } // namespace WindowManager

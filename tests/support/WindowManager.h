@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QProcess>
 #include <QString>
 
 class QWidget;
@@ -16,6 +17,26 @@ bool start();
 void stop();
 // True when this program runs on an X server under the window manager started here.
 bool running();
+
+// mutter in openbox's place on this X server for as long as it lives, then openbox again.
+// mutter needs a session bus; without one, or where it is not installed, it never comes up.
+class Mutter
+{
+public:
+    Mutter();
+    ~Mutter();
+    Mutter(const Mutter &) = delete;
+    Mutter &operator=(const Mutter &) = delete;
+    // Whether mutter has taken the screen.
+    bool up() const { return m_up; }
+    // Holds mutter still for ms from now, as a busy machine holds a window manager that it
+    // schedules late: what it is asked meanwhile waits, while the X server and the program go on.
+    void holdFor(int ms);
+
+private:
+    QProcess m_process;
+    bool m_up = false;
+};
 
 // What the window manager shows as w's title (_NET_WM_NAME).
 QString title(QWidget *w);

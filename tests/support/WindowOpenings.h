@@ -7,6 +7,7 @@
 #include "model/qData.h"
 #include "model/tester.h"
 #include "model/vdrQuiz.h"
+#include "support/EventLimit.h"
 #include "support/TestClock.h"
 #include "support/WindowTest.h"
 
@@ -35,7 +36,7 @@ inline QPointer<backUpDlog> finishedBackup(const QString &home)
     Globals::gPrefs->prBUItems = 111;
     backUpDlog::showBackup();
     QPointer<backUpDlog> w = qobject_cast<backUpDlog *>(WindowTest::topWindow(QStringLiteral("backUpDlog")));
-    if (!w || !QTest::qWaitFor([&] { return !w || w->isFinished(); }, 60000))
+    if (!w || !waitForEvent([&] { return !w || w->isFinished(); }))
         return nullptr;
     return w;
 }

@@ -1,4 +1,5 @@
 #include "support/WindowTest.h"
+#include "support/EventLimit.h"
 #include "support/EventWatch.h"
 #include "support/Screenshot.h"
 #include "support/TestClock.h"
@@ -145,6 +146,7 @@ void WindowTest::init()
 
 void WindowTest::cleanup()
 {
+    EventLimit::noteFunctionEnd();
     tearDownTest();
     // Every window of the test goes, so the next test starts with none. Closing
     // or deleting one window can delete others (its menus, its dialogs) or show

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/EventLimit.h"
 #include "support/TestClock.h"
 
 #include "app/DBCtrl.h"
@@ -105,10 +106,10 @@ inline testScrn *openTakeFor(qint64 student, const QString &name, const QList<Qu
     Globals::gCurTester = std::make_shared<tester>(student, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
                                                    QStringLiteral("A-7"), name);
     QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
-    if (!w || !QTest::qWaitForWindowExposed(w.data()))
+    if (!w || !QTest::qWaitForWindowExposed(w.data(), eventLimitMs()))
         return nullptr;
     // The opening timer's checks, done once it has fired (the window may close on them).
-    if (!QTest::qWaitFor([&] { return !w || !w->openTimer()->isActive(); }, 5000) || !w)
+    if (!waitForEvent([&] { return !w || !w->openTimer()->isActive(); }) || !w)
         return nullptr;
     return w.data();
 }

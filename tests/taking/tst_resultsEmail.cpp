@@ -2,6 +2,7 @@
 // The results window's result e-mail against a real SMTP server (aiosmtpd) on
 // 127.0.0.1: what arrives, and each way the send can end.
 
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/Globals.h"
@@ -160,7 +161,7 @@ void TestResultsEmail::sentOverStartTls()
 
     QString body;
     const int choice = showResults([&](resultsScrn *w) {
-        QTRY_VERIFY_WITH_TIMEOUT(notices(w).contains(kCompleted), 45000);
+        VTRY_VERIFY(notices(w).contains(kCompleted));
         QCOMPARE(notices(w), QStringList({QStringLiteral("Saving your score..."), kSaved, kSending,
                                           QStringLiteral("Email sent"), kCompleted}));
         QVERIFY(!w->cancelEmailBtn()->isVisible());
@@ -200,7 +201,7 @@ void TestResultsEmail::sentOverStartTls()
         click(r->closeBtn());
     });
     QCOMPARE(resultsScrn::instance()->setUpResults(false), int(resultsScrn::CloseResults));
-    QTest::qWait(100);
+    QTest::qWait(100); // no second message comes in this time
     QCOMPARE(peer.records(QStringLiteral("message")).size(), 1);
 }
 
@@ -258,7 +259,7 @@ void TestResultsEmail::endings()
     t.start();
     showResults(
         [&](resultsScrn *w) {
-            QTRY_VERIFY_WITH_TIMEOUT(notices(w).contains(kCompleted), 45000);
+            VTRY_VERIFY(notices(w).contains(kCompleted));
             QCOMPARE(notices(w),
                      QStringList({QStringLiteral("Saving your score..."), kSaved, kSending, error, kCompleted}));
             QVERIFY(w->wasServerErr);
@@ -286,9 +287,8 @@ void TestResultsEmail::cancelled()
     takeMailedTo(peer);
     gSpeechOn = true;
     showResults([&](resultsScrn *w) {
-        QTest::qWait(300);
+        VTRY_VERIFY(notices(w).endsWith(kSending));
         QVERIFY(w->Socket1()->isSending());
-        QCOMPARE(notices(w).last(), kSending);
         QVERIFY(w->cancelEmailBtn()->isVisible());
         for (QWidget *b : resultButtons(w))
             QVERIFY2(!b->isVisible(), qPrintable(b->objectName()));
@@ -303,8 +303,8 @@ void TestResultsEmail::cancelled()
         QVERIFY(!w->cancelEmailBtn()->isVisible());
         QVERIFY(w->closeBtn()->isVisible());
         QVERIFY(w->stlFocus()->hasFocus());
-        QTRY_VERIFY_WITH_TIMEOUT(!w->Socket1()->isSending(), 2000);
-        QTest::qWait(100);
+        VTRY_VERIFY(!w->Socket1()->isSending());
+        QTest::qWait(100);              // no report comes in this time
         QCOMPARE(notices(w).size(), 5); // no report follows the cancel
         QVERIFY(!spokenPhrases().join(u'|').contains(QStringLiteral("cancelled")));
         click(w->closeBtn());
@@ -325,13 +325,13 @@ void TestResultsEmail::closedDuringSend()
     const int choice = showResults([&](resultsScrn *w) {
         window = w;
         client = w->Socket1();
-        QTest::qWait(300);
+        VTRY_VERIFY(notices(w).endsWith(kSending));
         QVERIFY(client->isSending());
         t.start();
         QTest::keyClick(w->stlFocus(), Qt::Key_Return);
     });
     QCOMPARE(choice, int(resultsScrn::CloseResults));
-    QTRY_VERIFY_WITH_TIMEOUT(!window && !client, 2000);
+    VTRY_VERIFY(!window && !client);
     QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed())));
     QVERIFY(peer.records(QStringLiteral("message")).isEmpty());
 }
@@ -354,7 +354,7 @@ void TestResultsEmail::keyringOutOfReach()
     gradeTake(QStringLiteral("Unit 3.vdr2"), kResults);
     const QString unable = QStringLiteral("Unable to send email. Please notify your test administrator.");
     showResults([&](resultsScrn *w) {
-        QTRY_VERIFY(notices(w).contains(kCompleted));
+        VTRY_VERIFY(notices(w).contains(kCompleted));
         QCOMPARE(notices(w), QStringList({QStringLiteral("Saving your score..."), kSaved, unable, kCompleted}));
         QVERIFY(!w->cancelEmailBtn()->isVisible());
         QCOMPARE(w->rawFld()->text(), QStringLiteral("2 of 3"));

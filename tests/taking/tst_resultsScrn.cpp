@@ -1,4 +1,5 @@
 // ctest: waits
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/App.h"
@@ -170,7 +171,7 @@ int TestResultsScrn::showResults(bool first, const std::function<void(resultsScr
     expectModal(QStringLiteral("resultsScrn"), [steps](QWidget *w) {
         auto *r = qobject_cast<resultsScrn *>(w);
         QVERIFY(r);
-        QVERIFY(QTest::qWaitForWindowExposed(r));
+        QVERIFY(QTest::qWaitForWindowExposed(r, eventLimitMs()));
         steps(r);
     });
     return resultsScrn::instance()->setUpResults(first);
@@ -227,7 +228,7 @@ void TestResultsScrn::firstShowingStoresOnce()
     QCOMPARE(choice, int(resultsScrn::ReviewAll));
     choice = showResults(false, [&](resultsScrn *w) { click(w->closeBtn()); });
     QCOMPARE(choice, int(resultsScrn::CloseResults));
-    QTRY_VERIFY(!first);
+    VTRY_VERIFY(!first);
     QCOMPARE(DbFixture::sqlite(QStringLiteral("SELECT COUNT(*) FROM ScoreData")), QStringLiteral("1"));
 }
 

@@ -1,5 +1,6 @@
 // ctest: waits cost 9
 #include "start/SelectionSteps.h"
+#include "support/EventLimit.h"
 #include "support/WindowTest.h"
 
 #include "app/DBCtrl.h"
@@ -88,10 +89,10 @@ testScrn *TestRoadOfOneTest::takeATest()
     if (!select)
         return nullptr;
     SelectionSteps::doubleClickRow(select->selCtr3()->testLB(), 0);
-    if (!QTest::qWaitFor([] { return topWindow("testScrn"); }, 3000))
+    if (!waitForEvent([] { return topWindow("testScrn"); }))
         return nullptr;
     auto *w = qobject_cast<testScrn *>(topWindow("testScrn"));
-    if (!QTest::qWaitFor([w] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }, 3000))
+    if (!waitForEvent([w] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }))
         return nullptr;
     return w;
 }
@@ -100,16 +101,16 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
 {
     // The teacher: the first class and its first student, through the names window.
     StartScrn *start = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(QTest::qWaitForWindowExposed(start, eventLimitMs()));
     expectModal("getStrInput", [](QWidget *d) {
         auto *prompt = qobject_cast<getStrInput *>(d);
         prompt->inputFld()->setText("P1");
         click(prompt->acceptBtn());
     });
     click(start->startBtn(2));
-    QTRY_VERIFY(topWindow("NameScrn2"));
+    VTRY_VERIFY(topWindow("NameScrn2"));
     auto *names = qobject_cast<NameScrn2 *>(topWindow("NameScrn2"));
-    QTRY_COMPARE(names->myNameListCtr()->getCurClass(), QString("P1"));
+    VTRY_COMPARE(names->myNameListCtr()->getCurClass(), QString("P1"));
     names->FNameFld()->setFocus();
     QTest::keyClicks(names->FNameFld(), "Ann");
     names->LNameFld()->setFocus();
@@ -117,31 +118,31 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
     QTest::keyClick(names->LNameFld(), Qt::Key_Return);
     QCOMPARE(DbFixture::sqlite("SELECT StClass, FName, LName FROM StudentData"), QString("P1|Ann|Lee"));
     click(names->cancelBtn());
-    QTRY_VERIFY(topWindow("StartScrn"));
+    VTRY_VERIFY(topWindow("StartScrn"));
 
     // The teacher: a new three-question quiz in the editor, named and set in its parameters
     // to be taken again with its misses reviewed, then saved. The names window replaced the
     // start window, so the start window is a new one now.
     start = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(QTest::qWaitForWindowExposed(start, eventLimitMs()));
     expectModal("selectTestScrn", [](QWidget *w) {
         auto *chooser = static_cast<selectTestScrn *>(w);
         QVERIFY(chooser->selectActionBtn(0)->isChecked()); // a new quiz
         click(chooser->actionBtn());
     });
     click(start->startBtn(1));
-    QTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
+    VTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
     create2 *editor = create2::openEditor();
-    QTRY_VERIFY(!editor->initTimer()->isActive() && !topWindow("selectTestScrn"));
+    VTRY_VERIFY(!editor->initTimer()->isActive() && !topWindow("selectTestScrn"));
     editor->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(editor));
+    QVERIFY(QTest::qWaitForWindowActive(editor, eventLimitMs()));
     const QList<QStringList> questions = {{"Largest planet?", "Jupiter", "Mars", "Venus"},
                                           {"Red planet?", "Venus", "Mars", "Saturn"},
                                           {"Ringed planet?", "Earth", "Mercury", "Saturn"}};
     for (int i = 0; i < questions.size(); ++i) {
         if (i > 0) {
             click(editor->NewBtn());
-            QTRY_COMPARE(editor->QCtFld()->text(), QString("%1 of %1").arg(i + 1));
+            VTRY_COMPARE(editor->QCtFld()->text(), QString("%1 of %1").arg(i + 1));
         }
         for (int f = 0; f < questions.at(i).size(); ++f)
             typeInto(editor->MultTab()->quizFld(f), questions.at(i).at(f));
@@ -161,9 +162,9 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
         WindowTest::click(params->saveBtn());
     });
     chooseMenu(editor, "FileSave");
-    QTRY_VERIFY(!editor->quizDirty);
+    VTRY_VERIFY(!editor->quizDirty);
     chooseMenu(editor, "FileClose");
-    QTRY_VERIFY(topWindow("StartScrn"));
+    VTRY_VERIFY(topWindow("StartScrn"));
 
     // Ann takes it: the first right, the other two missed.
     testScrn *w = takeATest();
@@ -190,8 +191,8 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
         click(results->createTestBtn()); // keeps the misses for a retake
         click(results->closeBtn());
     });
-    QTRY_VERIFY(resultsShown);
-    QTRY_VERIFY(topWindow("StartScrn"));
+    VTRY_VERIFY(resultsShown);
+    VTRY_VERIFY(topWindow("StartScrn"));
     QCOMPARE(DbFixture::sqlite("SELECT QName, rawScore, missList FROM ScoreData"), QString("Planets|1 of 3|2, 3"));
     // The row holds what the results window showed.
     QCOMPARE(shownScore, QString("1 of 3"));
@@ -212,7 +213,7 @@ void TestRoadOfOneTest::oneTestFromNamesToResultsAndAMissesRetake()
     gradeAtThePrompt(*this);
     expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->closeBtn()); });
     click(w->testMultCtr()->enterBtn());
-    QTRY_VERIFY(topWindow("StartScrn"));
+    VTRY_VERIFY(topWindow("StartScrn"));
     QCOMPARE(DbFixture::sqlite("SELECT QName, rawScore, missList FROM ScoreData ORDER BY Serial"),
              QString("Planets|1 of 3|2, 3\nPlanets|2 of 2|"));
 }
@@ -234,11 +235,11 @@ void TestRoadOfOneTest::aTakeStaysOffTheEditorsRecentQuizzes()
     click(w->testMultCtr()->ansBtn(1));
     expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->closeBtn()); });
     click(w->testMultCtr()->enterBtn());
-    QTRY_VERIFY(topWindow("StartScrn"));
+    VTRY_VERIFY(topWindow("StartScrn"));
     QVERIFY(gCurQuiz && gCurQuiz->quizName == "Algebra.vdr2"); // the take's quiz stays current
 
     StartScrn *start = StartScrn::instance();
-    QVERIFY(QTest::qWaitForWindowExposed(start));
+    QVERIFY(QTest::qWaitForWindowExposed(start, eventLimitMs()));
     QString offered;
     bool mayContinue = false;
     expectModal("selectTestScrn", [&](QWidget *c) {
@@ -248,9 +249,9 @@ void TestRoadOfOneTest::aTakeStaysOffTheEditorsRecentQuizzes()
         click(chooser->actionBtn()); // a new quiz
     });
     click(start->startBtn(1));
-    QTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
+    VTRY_VERIFY(create2::openEditor() && create2::openEditor()->isVisible());
     create2 *editor = create2::openEditor();
-    QTRY_VERIFY(!editor->initTimer()->isActive() && !topWindow("selectTestScrn"));
+    VTRY_VERIFY(!editor->initTimer()->isActive() && !topWindow("selectTestScrn"));
     QCOMPARE(offered, QString("World History"));
     QVERIFY(mayContinue);
     QStringList recent;
@@ -259,7 +260,7 @@ void TestRoadOfOneTest::aTakeStaysOffTheEditorsRecentQuizzes()
     QCOMPARE(recent, (QStringList{"World History", "Clear Menu..."}));
     QCOMPARE(gPrefs->prRecentFiles, QStringList{"World History"});
     editor->close();
-    QTRY_VERIFY(topWindow("StartScrn"));
+    VTRY_VERIFY(topWindow("StartScrn"));
     QCOMPARE(gPrefs->prRecentFiles, QStringList{"World History"});
 }
 

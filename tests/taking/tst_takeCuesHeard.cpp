@@ -125,7 +125,7 @@ void TestTakeCuesHeard::playCountdownGame()
         gCurQuiz->getMyData().append(d);
     }
     QPointer<countdownScrn> game = countdownScrn::play();
-    QVERIFY(game && QTest::qWaitForWindowExposed(game.data()));
+    QVERIFY(game && QTest::qWaitForWindowExposed(game.data(), eventLimitMs()));
     for (int q = 0; q < 3; ++q) {
         if (q > 0)
             click(game->CDCActionBtn()); // Next Question
@@ -136,13 +136,13 @@ void TestTakeCuesHeard::playCountdownGame()
             click(game->ansFld(int(game->corAns))->viewport());
         const qint64 ended = m_sound.now();
         click(game->CDCActionBtn()); // the question ends: a chime or the loser's sound
-        QVERIFY2(m_sound.waitForSound(ended, 3000) >= 0, "the game's own sound was not heard");
-        m_sound.waitForSilence(300, 3000);
+        QVERIFY2(m_sound.waitForSound(ended) >= 0, "the game's own sound was not heard");
+        m_sound.waitForSilence(300);
     }
     expectModal(QStringLiteral("CDCResultsScrn"),
                 [](QWidget *results) { click(find<newCnvBtn>(results, QStringLiteral("closeBtn"))); });
     click(game->CDCActionBtn()); // End Test
-    QTRY_VERIFY(!game);
+    VTRY_VERIFY(!game);
 }
 
 QPointer<testScrn> TestTakeCuesHeard::openTake(const QString &name)
@@ -150,20 +150,22 @@ QPointer<testScrn> TestTakeCuesHeard::openTake(const QString &name)
     gCurTester =
         std::make_shared<tester>(m_ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"), QStringLiteral("A-7"), name);
     QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
-    if (!w || !QTest::qWaitForWindowExposed(w.data()) ||
-        !QTest::qWaitFor([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }))
+    if (!w || !QTest::qWaitForWindowExposed(w.data(), eventLimitMs()) ||
+        !waitForEvent([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }))
         return nullptr;
     return w;
 }
 
 QList<SoundServer::Run> TestTakeCuesHeard::tick(testScrn *w, const char *timerAction, qint64 advanceMs)
 {
-    m_sound.waitForSilence(150, 3000);
+    m_sound.waitForSilence(150);
     const qint64 from = m_sound.now();
     m_clock->advance(advanceMs);
     QMetaObject::invokeMethod(w, timerAction);
+    // A cue is due within the second (expectCue measures it), and a tick without one is
+    // silent for that second.
     if (m_sound.waitForSound(from, 1000) >= 0)
-        m_sound.waitForSilence(150, 3000);
+        m_sound.waitForSilence(150);
     return m_sound.runs(from, 100);
 }
 
@@ -216,8 +218,8 @@ void TestTakeCuesHeard::everyTimeOutChimesAfterACountdownGame()
             QVERIFY(w->testMultCtr()->playSndBtn()->isVisible());
             const qint64 played = m_sound.now();
             click(w->testMultCtr()->playSndBtn());
-            QVERIFY2(m_sound.waitForSound(played, 3000) >= 0, "the question's own sound was not heard");
-            m_sound.waitForSilence(300, 3000);
+            QVERIFY2(m_sound.waitForSound(played) >= 0, "the question's own sound was not heard");
+            m_sound.waitForSilence(300);
         }
         expectCue(w, "perQuesTimer_Action", 2'000, false, QStringLiteral("warning ") + at);
         if (q == 8) // 103 s into the quiz
@@ -232,8 +234,8 @@ void TestTakeCuesHeard::everyTimeOutChimesAfterACountdownGame()
         click(static_cast<resultsScrn *>(r)->closeBtn());
     });
     expectCue(w, "perQuizTimer_Action", 3'000, true, QStringLiteral("time-out of the quiz"));
-    QVERIFY(QTest::qWaitFor([&] { return graded; }, 5000));
-    QTRY_VERIFY(!w || w->isClosing());
+    QVERIFY(waitForEvent([&] { return graded; }));
+    VTRY_VERIFY(!w || w->isClosing());
 }
 
 void TestTakeCuesHeard::mutedTimeOutsAreSilent()
@@ -260,7 +262,7 @@ void TestTakeCuesHeard::beginScreenAtOnceAfterACountdownGame()
     playCountdownGame();
     QuizFiles::writeQuiz(QStringLiteral("Begin.vdr2"), {numbered(1), numbered(2)});
     for (int take = 1; take <= 4; ++take) {
-        QTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
+        VTRY_VERIFY(topWindow(QStringLiteral("StartScrn")));
         testSelectionScrn *select = SelectionSteps::toTheTests();
         QVERIFY(select);
         QTreeWidget *tests = select->selCtr3()->testLB();
@@ -279,7 +281,7 @@ void TestTakeCuesHeard::beginScreenAtOnceAfterACountdownGame()
         // the end of the click stands in.
         qint64 paused = clock.elapsed();
         TimerWatch watch(w->openTimer(), [&] { paused = clock.elapsed(); });
-        QVERIFY(QTest::qWaitFor([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }, 10000));
+        QVERIFY(waitForEvent([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }));
         const qint64 shown = clock.elapsed();
         qInfo("take %d: the begin screen came %lld ms after Begin, %lld ms after the opening pause", take, shown,
               shown - paused);
@@ -295,7 +297,7 @@ void TestTakeCuesHeard::beginScreenAtOnceAfterACountdownGame()
         click(w->beginTestBtn());
         click(w->testMultCtr()->ansBtn(1));
         chooseMenu(w, QStringLiteral("FileClose"));
-        QTRY_VERIFY(!w || w->isClosing());
+        VTRY_VERIFY(!w || w->isClosing());
     }
 }
 

@@ -1,4 +1,5 @@
 // ctest: waits cost 38 full-stacks
+#include "support/EventLimit.h"
 #include "support/FastClock.h"
 #include "support/SoundServer.h"
 #include "support/Stalls.h"
@@ -89,8 +90,8 @@ void TestTakeCuesStress::timeOutsEveryFewMomentsWithSpeech()
     gCurTester = std::make_shared<tester>(m_ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
                                           QStringLiteral("A-7"), QStringLiteral("Fast.vdr2"));
     QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
-    QVERIFY(w && QTest::qWaitForWindowExposed(w.data()));
-    QVERIFY(QTest::qWaitFor([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }));
+    QVERIFY(w && QTest::qWaitForWindowExposed(w.data(), eventLimitMs()));
+    QVERIFY(waitForEvent([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }));
     w->perQuesTimer()->setInterval(1000 / kSpeedUp);
     w->perQuizTimer()->setInterval(1000 / kSpeedUp);
     click(w->beginTestBtn());
@@ -104,13 +105,15 @@ void TestTakeCuesStress::timeOutsEveryFewMomentsWithSpeech()
         // each at its own moments, the cues on their way out among them.
         Stalls takeStalls;
         Stalls serverStalls(m_sound.serverPid());
+        // The quiz's own time-out ends the take, 30 s on the real clock: it is waited for
+        // with the suite's limit beyond it.
         QVERIFY(QTest::qWaitFor(
             [&] {
                 if (w && w->testInProgress)
                     reached = gCurQuiz->takeCurNum;
                 return !w || !w->testInProgress;
             },
-            60'000));
+            kQuizLimit * 1000 / kSpeedUp + eventLimitMs()));
     }
     QVERIFY(w);
     // Grading is not what this drives.
@@ -123,12 +126,12 @@ void TestTakeCuesStress::timeOutsEveryFewMomentsWithSpeech()
 
     // Speech stopped and the sound server quiet, each cue is still heard, in full.
     Speaker::instance().stop();
-    m_sound.waitForSilence(300, 5000);
+    m_sound.waitForSilence(300);
     for (const char *cue : {"Ding", "beep"}) {
         const qint64 from = m_sound.now();
         SoundCues::play(QString::fromLatin1(cue));
-        QVERIFY2(m_sound.waitForSound(from, 1000) >= 0, cue);
-        m_sound.waitForSilence(150, 3000);
+        QVERIFY2(m_sound.waitForSound(from) >= 0, cue);
+        m_sound.waitForSilence(150);
         const QList<SoundServer::Run> heard = m_sound.runs(from, 100);
         QCOMPARE(heard.size(), 1);
         QCOMPARE(heard.first().length() >= kChimeAtLeastMs, qstrcmp(cue, "Ding") == 0);

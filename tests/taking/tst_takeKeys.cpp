@@ -154,8 +154,8 @@ void TestTakeKeys::firstQuestionTakesItsAnswerFromTheKeys()
     gCurTester =
         std::make_shared<tester>(m_ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"), QStringLiteral("A-7"), name);
     QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
-    QVERIFY(w && QTest::qWaitForWindowExposed(w.data()));
-    QVERIFY(QTest::qWaitFor([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }, 5000));
+    QVERIFY(w && QTest::qWaitForWindowExposed(w.data(), eventLimitMs()));
+    QVERIFY(waitForEvent([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }));
     QCOMPARE(w->isResumedTake, wayIn == "resumed");
     QCOMPARE(w->isMissesTake, wayIn == "misses only");
     if (wayIn == "Return")

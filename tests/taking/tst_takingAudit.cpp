@@ -1,4 +1,5 @@
 // ctest: waits cost 9
+#include "support/EventLimit.h"
 #include "support/TestClock.h"
 #include "support/WindowAudit.h"
 #include "support/WindowDesigns.h"
@@ -59,12 +60,10 @@ private:
     static bool settledOn(testSelectionScrn *w, int view)
     {
         // Each step of the slide runs as soon as the test looks again, not after the timer's interval.
-        return QTest::qWaitFor(
-                   [&] {
-                       fireTimer(w, QStringLiteral("animateTimer"));
-                       return !w->animateTimer()->isActive();
-                   },
-                   3000) &&
+        return waitForEvent([&] {
+                   fireTimer(w, QStringLiteral("animateTimer"));
+                   return !w->animateTimer()->isActive();
+               }) &&
                w->curView == view;
     }
 };
@@ -74,7 +73,7 @@ void tst_takingAudit::rows()
     QTest::newRow("start window") << AuditSteps([] {
         StartScrn *s = StartScrn::instance();
         s->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QVERIFY(QTest::qWaitForWindowExposed(s, eventLimitMs()));
         WindowAudit::verify(s, {{true, true, true}}, QStringLiteral("StartScrn"));
     });
     for (int view : {0, 1, 2}) {
@@ -82,7 +81,7 @@ void tst_takingAudit::rows()
             QuizFiles::writeQuiz(QStringLiteral("Algebra.vdr2"), {kEveryKind.first()});
             auto *w = new testSelectionScrn;
             w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
             // Return on the class, then on the name, moves on as a student does.
             if (view >= 1) {
                 QTest::keyClick(w->selCtr1()->classLB(), Qt::Key_Return);
@@ -134,18 +133,18 @@ void tst_takingAudit::rows()
         });
         click(mult->ansBtn(1));
         click(mult->enterBtn());
-        QVERIFY(QTest::qWaitFor([&] { return results; }, 5000));
+        QVERIFY(waitForEvent([&] { return results; }));
         QVERIFY(prompted);
     });
     QTest::newRow("essay grader") << AuditSteps([] {
         gradeEssayScrn *w = gradeEssayScrn::showNew();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(QTest::qWaitForWindowExposed(w, eventLimitMs()));
         WindowAudit::verify(w, {{true, true, true}}, QStringLiteral("gradeEssayScrn"));
     });
     QTest::newRow("countdown game") << AuditSteps([] {
         countdownScrn *w =
             WindowOpenings::playCountdown({QStringLiteral("Question 1?"), QStringLiteral("Question 2?")});
-        QVERIFY(w && QTest::qWaitForWindowExposed(w));
+        QVERIFY(w && QTest::qWaitForWindowExposed(w, eventLimitMs()));
         WindowAudit::verify(w, WindowDesigns::countdownScrn(), QStringLiteral("countdownScrn"));
         w->close();
     });

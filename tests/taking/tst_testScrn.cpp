@@ -1,4 +1,5 @@
 // ctest: half-busy cost 14
+#include "support/EventLimit.h"
 #include "support/TestClock.h"
 #include "support/WindowTest.h"
 
@@ -117,7 +118,7 @@ private:
         QPointer<testScrn> w = testScrn::openTake(tag);
         if (!w)
             return nullptr;
-        if (!QTest::qWaitForWindowExposed(w.data()))
+        if (!QTest::qWaitForWindowExposed(w.data(), eventLimitMs()))
             return nullptr;
         // The opening timer's checks, run at once, and what they leave to the event loop.
         fireTimer(w.data(), QStringLiteral("openTimer"));
@@ -153,13 +154,11 @@ private:
     {
         // The hand-off to the results and the results themselves come on timers of the
         // window: each runs as soon as it is started.
-        return QTest::qWaitFor(
-                   [&] {
-                       if (w && !fireTimer(w.data(), QStringLiteral("hndlResultsTimer")))
-                           fireTimer(w.data(), QStringLiteral("postResultsTimer"));
-                       return !w || w->isClosing();
-                   },
-                   3000) &&
+        return waitForEvent([&] {
+                   if (w && !fireTimer(w.data(), QStringLiteral("hndlResultsTimer")))
+                       fireTimer(w.data(), QStringLiteral("postResultsTimer"));
+                   return !w || w->isClosing();
+               }) &&
                topWindow("StartScrn");
     }
 };
@@ -234,14 +233,14 @@ void TestTestScrn::theTestSelectionOpensTheTake()
     writeQuiz("Plants.vdr2", {kCapital}, {}, "Science");
     auto *selection = new testSelectionScrn;
     selection->show();
-    QVERIFY(QTest::qWaitForWindowExposed(selection));
+    QVERIFY(QTest::qWaitForWindowExposed(selection, eventLimitMs()));
     selection->curSelClass = "Math";
     selection->curStID = QString::number(m_ann);
     selection->curSelTest = "Plants";
     selection->startTheTest(QuizFolderTag::subFolder("Science"));
-    QVERIFY(QTest::qWaitFor([] { return topWindow("testScrn") != nullptr; }, 2000));
+    QVERIFY(waitForEvent([] { return topWindow("testScrn") != nullptr; }));
     auto *w = static_cast<testScrn *>(topWindow("testScrn"));
-    QVERIFY(QTest::qWaitFor([&] { return ready(w); }, 2000));
+    QVERIFY(waitForEvent([&] { return ready(w); }));
     QCOMPARE(w->windowTitle(), QString("Plants"));
     QCOMPARE(gCurQuiz->getTotalQs(), 0);
     QCOMPARE(gCurTester->quizTotalQs, 0);
@@ -341,7 +340,7 @@ void TestTestScrn::beginScreen()
     QVERIFY(!w->timeWarnFld()->isVisible());
     // The side panel keeps its width and its controls their places at any window size.
     w->resize(1200, 700);
-    QTRY_COMPARE(w->backingCnv()->geometry(), QRect(1200 - 230, 6, 210, w->content()->height() - 170));
+    VTRY_COMPARE(w->backingCnv()->geometry(), QRect(1200 - 230, 6, 210, w->content()->height() - 170));
     QCOMPARE(w->beginTestBtn()->geometry(), QRect(13, 8, 184, 39));
     QCOMPARE(w->testMultCtr()->geometry().width(), 1200 - 260);
     screenshot(w, "testScrn_begin");
@@ -845,7 +844,7 @@ void TestTestScrn::preGradingPrompt()
         click(prompt->unansRevBtn());
     });
     click(mult->enterBtn());
-    QVERIFY(QTest::qWaitFor([&] { return shownWithWarning; }, 3000));
+    QVERIFY(waitForEvent([&] { return shownWithWarning; }));
     // The unanswered pass shows the first question, without arrows.
     QCOMPARE(w->revStatus, quint8(4));
     QCOMPARE(gCurQuiz->takeCurNum, 0);
@@ -887,7 +886,7 @@ void TestTestScrn::reviewAllBeforeGrading()
     // Tab reviews every answer from the first question, each shown with its answer.
     expectModal("preGradeRevScrn", [](QWidget *p) { QTest::keyClick(p, Qt::Key_Tab); });
     click(mult->enterBtn());
-    QVERIFY(QTest::qWaitFor([&] { return w->revStatus == 2; }, 3000));
+    QVERIFY(waitForEvent([&] { return w->revStatus == 2; }));
     QCOMPARE(gCurQuiz->takeCurNum, 0);
     QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
     // The answer is changed on the way; the end of the pass asks again, and Return grades.
@@ -1085,7 +1084,7 @@ void TestTestScrn::newQuestionStartsAtItsWholeTime()
     first.arm(1);
     tick(w, "perQuesTimer_Action", 5'000);
     QCOMPARE(gCurQuiz->takeCurNum, 1);
-    QTRY_VERIFY(first.painted);
+    VTRY_VERIFY(first.painted);
     QCOMPARE(first.minutes, QString("0"));
     QCOMPARE(first.seconds, QString("20"));
     QCOMPARE(first.bar, 100);
@@ -1344,11 +1343,11 @@ void TestTestScrn::quitCloseAndHelp()
     QVERIFY(w && w->isVisible() && w->testInProgress);
     QCOMPARE(programEnds, 0);
     chooseMenu(w, "HelpHelp");
-    QVERIFY(QTest::qWaitFor([] { return topWindow("helpScrn2") != nullptr; }, 3000));
+    QVERIFY(waitForEvent([] { return topWindow("helpScrn2") != nullptr; }));
     QVERIFY(w->testInProgress);
     if (auto *help = qobject_cast<helpScrn2 *>(topWindow("helpScrn2"))) {
         // The page of "Speaking the Quiz", loaded, or named by the error of a server out of reach.
-        QTRY_VERIFY(help->curDocName == u"B_03.html" || help->errLbl()->text().contains(u"\"B_03.html\""));
+        VTRY_VERIFY(help->curDocName == u"B_03.html" || help->errLbl()->text().contains(u"\"B_03.html\""));
         help->close();
     }
     closeResultsWhenShown();
@@ -1367,7 +1366,7 @@ void TestTestScrn::quitCloseAndHelp()
     w = open("Free.vdr2");
     begin(w);
     chooseMenu(w, "FileQuit");
-    QVERIFY(QTest::qWaitFor([&] { return programEnds == 1; }, 3000));
+    QVERIFY(waitForEvent([&] { return programEnds == 1; }));
     QVERIFY(!w || w->isClosing());
 }
 
@@ -1403,7 +1402,7 @@ void TestTestScrn::reviewsAfterGradingAndTheStoredRows()
     survey->respChk(1)->click();
     expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->revAllQsBtn()); });
     click(survey->enterBtn());
-    QVERIFY(QTest::qWaitFor([&] { return w->revStatus == 13; }, 3000));
+    QVERIFY(waitForEvent([&] { return w->revStatus == 13; }));
 
     // Walks the review with the panel's next button; the questions shown on the way.
     auto walk = [&](int steps) {
@@ -1419,7 +1418,7 @@ void TestTestScrn::reviewsAfterGradingAndTheStoredRows()
     // All questions, passing over the essay and the surveys; then back to the results.
     expectModal("resultsScrn", [](QWidget *r) { click(static_cast<resultsScrn *>(r)->reviewBtn()); });
     QCOMPARE(walk(3), (QStringList{"Capital of France?", "Largest planet?", "Largest ocean?"}));
-    QVERIFY(QTest::qWaitFor([&] { return w->revStatus == 12; }, 3000));
+    QVERIFY(waitForEvent([&] { return w->revStatus == 12; }));
     // The misses; the first has no way back but End Review, which returns to the results.
     QCOMPARE(mult->quizFld(0)->toPlainText(), QString("Capital of France?"));
     click(mult->myRevActionCtr()->nextRevBtn());

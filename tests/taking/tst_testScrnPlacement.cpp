@@ -1,4 +1,5 @@
 // ctest: busy
+#include "support/EventLimit.h"
 #include "support/WindowManager.h"
 #include "support/WindowTest.h"
 
@@ -15,6 +16,7 @@
 #include "taking/resultsScrn.h"
 #include "taking/testScrn.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -85,7 +87,8 @@ private:
     static Place settled(QWidget *w)
     {
         Place last = placeOf(w);
-        for (int i = 0; i < 20; ++i) {
+        // Each look is 150 ms after the last: the pause measures stillness, the limit bounds the wait.
+        for (const QDeadlineTimer limit(eventLimitMs()); !limit.hasExpired();) {
             QTest::qWait(150);
             const Place now = placeOf(w);
             if (now == last)
@@ -102,12 +105,12 @@ private:
         gCurTester = std::make_shared<tester>(m_ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
                                               QStringLiteral("A-7"), name);
         QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
-        if (!w || !QTest::qWaitForWindowExposed(w.data()) ||
-            !QTest::qWaitFor([&] { return w && w->frameGeometry() != w->geometry(); }, 5000))
+        if (!w || !QTest::qWaitForWindowExposed(w.data(), eventLimitMs()) ||
+            !waitForEvent([&] { return w && w->frameGeometry() != w->geometry(); }))
             return nullptr;
         shownAt = placeOf(w);
         // The opening timer's checks, then the begin button.
-        if (!QTest::qWaitFor([&] { return w && w->beginTestBtn()->isVisible(); }, 5000))
+        if (!waitForEvent([&] { return w && w->beginTestBtn()->isVisible(); }))
             return nullptr;
         return w.data();
     }
@@ -122,9 +125,8 @@ void TestTestScrnPlacement::initTestCase()
     QWidget probe;
     probe.resize(200, 100);
     probe.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&probe));
-    QVERIFY2(QTest::qWaitFor([&] { return probe.frameGeometry() != probe.geometry(); }, 5000),
-             "openbox frames no window");
+    QVERIFY(QTest::qWaitForWindowExposed(&probe, eventLimitMs()));
+    QVERIFY2(waitForEvent([&] { return probe.frameGeometry() != probe.geometry(); }), "openbox frames no window");
 }
 
 void TestTestScrnPlacement::staysWhereItOpenedAcrossQuestions()
@@ -152,7 +154,7 @@ void TestTestScrnPlacement::staysWhereItOpenedAcrossQuestions()
     }
     QVERIFY(!w->testInProgress);
     // The results come up once the take is graded, and the window closes behind them.
-    QVERIFY(QTest::qWaitFor([&] { return !guard || guard->isClosing(); }, 5000));
+    QVERIFY(waitForEvent([&] { return !guard || guard->isClosing(); }));
 }
 
 void TestTestScrnPlacement::resumedTakeOpensWhereAFreshOneOpens()
@@ -164,7 +166,7 @@ void TestTestScrnPlacement::resumedTakeOpensWhereAFreshOneOpens()
     QVERIFY(fresh);
     QCOMPARE(show(settled(fresh)), show(freshPlace));
     QVERIFY(fresh->close());
-    QVERIFY(QTest::qWaitFor([&] { return !fresh || !fresh->isVisible(); }, 3000));
+    QVERIFY(waitForEvent([&] { return !fresh || !fresh->isVisible(); }));
 
     QVERIFY(DBCtrl::replaceTestInProg(m_ann, name, "0,1,2", vdrQuiz::joinPausedAnswers({"1"})));
     env->prompter.queueAnswer(Prompter::Action, QStringLiteral("You have a saved incomplete score for this test. "
