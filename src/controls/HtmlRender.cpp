@@ -206,9 +206,11 @@ HtmlTag htmlParsedTag(QStringView inner)
         const QStringView field = parts.at(i);
         const qsizetype eq = field.indexOf(u'=');
         const QString key = (eq < 0 ? field : field.left(eq)).toString().toLower();
-        QString value = eq < 0 ? QString() : field.sliced(eq + 1).toString();
+        // The escaped angles are read as the value is written, before its quotes
+        // go: a quote inside one ("&\"lt;") leaves the text "&lt;", never a "<".
+        QString value = eq < 0 ? QString() : htmlUnescapeAngles(field.sliced(eq + 1));
         value.remove(u'"');
-        tag.attributes.insert(key, htmlUnescapeAngles(value));
+        tag.attributes.insert(key, value);
     }
     return tag;
 }

@@ -121,6 +121,11 @@ void HtmlRenderTest::render_data()
     QTest::newRow("escaped lt in alt") << "\n<img alt=E&lt;>e>"
                                        << "[IMAGE: E<]e>"
                                        << "";
+    // A quote inside an escape is removed only after the escapes were read, so
+    // what is left is the text "&lt;", not a "<".
+    QTest::newRow("quote inside an escaped lt") << "<img src=a&\"lt;b alt=E&\"lt;>"
+                                                << "[IMAGE: E&lt;]"
+                                                << "links:0,14,a&lt;b";
     QTest::newRow("empty alt") << "<img alt=\"\">"
                                << "[IMAGE: ]"
                                << "";
