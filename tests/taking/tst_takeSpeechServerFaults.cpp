@@ -207,7 +207,7 @@ void TestTakeSpeechServerFaults::takeOutlivesTheServer()
     take.start(QCoreApplication::applicationFilePath(),
                {QStringLiteral("-nocrashhandler"), QStringLiteral("takeWithSpeech")});
     QVERIFY(take.waitForStarted(eventLimitMs()));
-    // Twice the limit: the child's own waits take it.
+    // Three times the limit: the child waits for its events one after another, each within it.
     QVERIFY(QTest::qWaitFor([&] { return endedAt != 0; }, 3 * eventLimitMs()));
     const QByteArray said = take.readAll();
     QVERIFY2(take.exitStatus() == QProcess::NormalExit,
