@@ -171,11 +171,11 @@ private:
     };
     enum class Link { None, Connecting, Starting, Setup, Ready };
 
-    // How long a connection and speech-dispatcher's start are waited for, long enough
-    // for a start on a loaded machine, and how long a reply: a running server answers
-    // at once.
+    // How long speech-dispatcher's start, and then the connection with its settings,
+    // are waited for, long enough for a server just started on a loaded machine; and
+    // how long a reply once connected: a running server answers at once.
     static constexpr std::chrono::milliseconds kConnectLimit{5000};
-    static constexpr std::chrono::milliseconds kReplyLimit{2000};
+    static constexpr std::chrono::milliseconds kReplyLimit{3000};
     // No reply line is longer, nor has a reply more lines.
     static constexpr qsizetype kLongestLine = 4096;
     static constexpr qsizetype kMostLines = 16;
@@ -188,8 +188,7 @@ private:
             return;
         }
         m_address = *address;
-        if (mayStart)
-            m_limit.start(kConnectLimit);
+        m_limit.start(kConnectLimit);
         m_link = Link::Connecting;
         m_socket = new QLocalSocket(&m_self);
         QLocalSocket *socket = m_socket;
@@ -265,8 +264,13 @@ private:
             return;
         const Step &step = m_steps.front();
         m_awaiting = true;
-        m_limit.start(kReplyLimit);
+        // The connection's settings share the connection's limit.
+        if (m_link == Link::Ready)
+            m_limit.start(kReplyLimit);
         m_socket->write(step.kind == Step::Text ? step.line : step.line + "\r\n");
+        // Now, not once the event loop runs again: a stop is heard while the work beside it goes on.
+        if (m_socket)
+            m_socket->flush();
     }
 
     void read()
@@ -318,13 +322,15 @@ private:
         if (!m_awaiting || code < 200 || code >= 300)
             return false;
         m_awaiting = false;
-        m_limit.stop();
+        if (m_link == Link::Ready)
+            m_limit.stop();
         const Step step = m_steps.front();
         m_steps.pop_front();
         switch (step.kind) {
         case Step::Setting:
             if (m_steps.empty() || m_steps.front().kind != Step::Setting) {
                 m_link = Link::Ready;
+                m_limit.stop();
                 m_reached = true;
                 m_failedAt.reset();
             }
