@@ -5,9 +5,6 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 // How long the program, as it quits, waits for the synthesiser to be told to stop.
@@ -43,29 +40,6 @@ Speaker &Speaker::instance()
     if (!g_speaker)
         g_speaker = new Speaker;
     return *g_speaker;
-}
-
-void Speaker::endOfRun(int status)
-{
-    if (g_speaker && !g_speaker->endEngine(kEndLimit)) {
-        // Not every stream: libspeechd's own thread holds its socket's, waiting for the answer.
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(status);
-    }
-}
-
-bool Speaker::endEngine(std::chrono::milliseconds limit)
-{
-    m_queue.clear();
-    m_busy = false;
-    m_stopGuard.stop();
-    if (!m_engine || m_engine->end(limit)) {
-        m_engine.reset();
-        return true;
-    }
-    // Its thread still waits for the synthesiser and names the engine, which stays.
-    return false;
 }
 
 Speaker::Speaker()

@@ -10,15 +10,14 @@
 class SpeechEngine;
 
 // A queue of phrases over the system's speech synthesiser: speech-dispatcher
-// through its own library where a speech-dispatcher can be reached, otherwise
+// over its own protocol where a speech-dispatcher can be reached, otherwise
 // Qt's default synthesiser unless that is speech-dispatcher as well. The engine
 // is made on first use and reached without waiting, so neither start-up nor a
 // synthesiser that is slow or stuck holds the window; with no engine the program
 // is silent, never in error, and a speech-dispatcher that was missing or went away
 // is heard again once one answers. Each phrase goes to the engine once the one before
 // it has ended or been stopped; a line break in a phrase is heard as a pause.
-// When the program quits, what is being spoken stops with it; when the process
-// ends, the engine's thread is joined (endOfRun).
+// When the program quits, what is being spoken stops with it.
 // In recording mode (tests) phrases are only recorded.
 class Speaker : public QObject
 {
@@ -42,13 +41,6 @@ public:
     // How many times stop was called while recording (an interrupt is not counted).
     int stops() const { return m_stops; }
 
-    // How long the end of a run waits for speech-dispatcher to let the engine's thread end.
-    static constexpr std::chrono::milliseconds kEndLimit{2000};
-    // The last step of a process that may have spoken (the program's, each test's): the
-    // engine's thread lets go of the synthesiser and is joined. A speech-dispatcher that
-    // has not answered within kEndLimit holds that thread for good; the process then ends
-    // at once, with status, as the end of a run asks the platform to end it anyway.
-    static void endOfRun(int status);
     void clearSpoken()
     {
         m_spoken.clear();
@@ -63,8 +55,6 @@ private:
     void engineDone();
     // The program is quitting: stops speaking, waiting a little for the synthesiser to hear it.
     void stopForQuit();
-    // Ends the engine and joins its thread; false when its synthesiser has not answered within limit.
-    bool endEngine(std::chrono::milliseconds limit);
 
     std::unique_ptr<SpeechEngine> m_engine;
     bool m_recording = false;

@@ -10,7 +10,6 @@
 #include "platform/Fonts.h"
 #include "platform/Prompter.h"
 #include "platform/SingleInstance.h"
-#include "platform/Speaker.h"
 #include "start/StartScrn.h"
 
 #include <QFileInfo>
@@ -175,9 +174,5 @@ int runVendrel(int &argc, char **argv, const std::function<void(QApplication &)>
     });
     if (beforeRun)
         beforeRun(application);
-    const int status = application.exec();
-    // The speech engine's thread is joined; only a speech-dispatcher that does not answer
-    // ends the program at once instead.
-    Speaker::endOfRun(status);
-    return status;
+    return application.exec();
 }

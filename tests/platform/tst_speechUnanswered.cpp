@@ -1,6 +1,5 @@
 // ctest: waits cost 11 full-stacks
 #include "platform/Speaker.h"
-#include "support/SoundServer.h"
 #include "support/SpeechDispatcherStandIn.h"
 #include "support/TestBase.h"
 
@@ -41,10 +40,10 @@ qint64 longestHold(const std::function<void()> &watch)
 } // namespace
 
 // A speech-dispatcher that stops answering holds neither the window nor the quit: the
-// speaker hands its phrases over without waiting, gives up on a connection that never
-// comes, and the program's quit waits at most a second for the synthesiser. Each case
-// has a stand-in of its own on the same socket, which the speaker finds once the one
-// before has gone.
+// speaker hands its phrases over without waiting, gives up on a reply that never comes,
+// and the program's quit waits at most a second for the synthesiser. Each case has a
+// stand-in of its own on the same socket, which the speaker finds once the one before
+// has gone.
 class TestSpeechUnanswered : public QObject
 {
     Q_OBJECT
@@ -82,12 +81,13 @@ private Q_SLOTS:
             speaker.say(QStringLiteral("Nobody answers."));
             speaker.say(QStringLiteral("Still nobody."));
             QVERIFY(speaker.isSpeaking());
-            QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 8000));
+            QVERIFY(waitForEvent([&] { return !speaker.isSpeaking(); }));
             // Given up on, it stays silent and waits for nothing.
             speaker.say(QStringLiteral("Anyone?"));
             QVERIFY(!speaker.isSpeaking());
         });
         QVERIFY2(held < 1000, qPrintable(QStringLiteral("the window was held %1 ms").arg(held)));
+        VTRY_VERIFY(!dispatcher.heard.isEmpty());
         QVERIFY(dispatcher.heard.size() == 1 && dispatcher.heard.first().startsWith("SET SELF CLIENT_NAME"));
     }
 
@@ -99,11 +99,10 @@ private Q_SLOTS:
         {
             SpeechDispatcherStandIn crashing(m_socket, QByteArray("SPEAK"), SpeechDispatcherStandIn::HangsUp);
             QVERIFY(sayUntilTaken(crashing, QStringLiteral("Question number 1")));
-            QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 3000));
+            QVERIFY(waitForEvent([&] { return !speaker.isSpeaking(); }));
         }
         SpeechDispatcherStandIn dispatcher(m_socket, QByteArray());
-        speaker.say(QStringLiteral("Question number 2"));
-        QVERIFY(SoundServer::waitFor([&] { return dispatcher.heard.contains("SPEAK"); }, 5000));
+        QVERIFY(sayUntilTaken(dispatcher, QStringLiteral("Question number 2")));
     }
 
     // Connected, speech-dispatcher falls silent at the first phrase: moving on, stopping
@@ -117,12 +116,11 @@ private Q_SLOTS:
             speaker.interrupt(QStringLiteral("Question number 2"));
             speaker.stop();
             // Its stop never reported, the speaker is free again after a moment.
-            QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 3000));
-            speaker.say(QStringLiteral("Question number 3"));
-            QVERIFY(speaker.isSpeaking());
+            QVERIFY(waitForEvent([&] { return !speaker.isSpeaking(); }));
         });
         QVERIFY2(held < 1000, qPrintable(QStringLiteral("the window was held %1 ms").arg(held)));
-        // The program quits while the phrase is out: it waits a second at most.
+        // The program quits while a phrase is out: it waits a second at most.
+        speaker.say(QStringLiteral("Question number 3"));
         QElapsedTimer quitting;
         QTimer::singleShot(0, QCoreApplication::instance(), [&] {
             quitting.start();
@@ -140,13 +138,11 @@ private:
     static bool sayUntilTaken(const SpeechDispatcherStandIn &dispatcher, const QString &text)
     {
         Speaker &speaker = Speaker::instance();
-        return SoundServer::waitFor(
-            [&] {
-                if (!speaker.isSpeaking())
-                    speaker.say(text);
-                return dispatcher.heard.contains("SPEAK");
-            },
-            15000);
+        return waitForEvent([&] {
+            if (!speaker.isSpeaking())
+                speaker.say(text);
+            return dispatcher.heard.contains("SPEAK");
+        });
     }
 
     QTemporaryDir m_dir;

@@ -1,9 +1,8 @@
 // ctest: waits
 // The program's end after it has spoken, as the program runs (runVendrel, in a process of
-// its own) with a speech-dispatcher of the test's own: one that answers lets the speech
-// thread end and be joined, and the process ends as usual, its leak check included; one
-// that took the connection and never answers holds that thread, and after waiting
-// Speaker::kEndLimit for it the program ends at once.
+// its own) with a speech-dispatcher of the test's own: whether it answers or took the
+// connection and never answers, the program tells it to stop and ends as usual, its leak
+// check included, within 2 s of its quit.
 
 #include "platform/Speaker.h"
 #include "shell/Launcher.h"
@@ -11,9 +10,6 @@
 #include "support/SpeechDispatcherStandIn.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -70,14 +66,14 @@ private Q_SLOTS:
     void endOfTheProgram_data()
     {
         QTest::addColumn<QByteArray>("silentFrom");
-        QTest::addColumn<bool>("joined");
+        QTest::addColumn<bool>("answers"); // it answers: the phrase reaches it
         QTest::newRow("speech-dispatcher answers") << QByteArray() << true;
         QTest::newRow("speech-dispatcher never answers") << QByteArray("SET") << false;
     }
     void endOfTheProgram()
     {
         QFETCH(QByteArray, silentFrom);
-        QFETCH(bool, joined);
+        QFETCH(bool, answers);
         const QString socket = m_home.filePath(QStringLiteral("speechd.sock"));
         SpeechDispatcherStandIn dispatcher(socket, silentFrom);
 
@@ -94,17 +90,17 @@ private Q_SLOTS:
         program.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(program.waitForStarted());
         // The stand-in answers from this event loop, so the waits below keep it running.
-        QTRY_VERIFY2_WITH_TIMEOUT(joined ? dispatcher.heard.contains("SPEAK") : dispatcher.connections == 1,
-                                  dispatcher.heard.join(' ').constData(), 60000);
+        VTRY_VERIFY2(answers ? dispatcher.heard.contains("SPEAK") : dispatcher.connections == 1,
+                     dispatcher.heard.join(' ').constData());
         program.write("quit\n");
         QByteArray said;
         const auto quitting = [&] {
             said += program.readAllStandardOutput();
             return said.contains("quitting");
         };
-        QTRY_VERIFY_WITH_TIMEOUT(quitting() || program.state() == QProcess::NotRunning, 60000);
+        VTRY_VERIFY(quitting() || program.state() == QProcess::NotRunning);
         QVERIFY(quitting());
-        QTRY_VERIFY_WITH_TIMEOUT(endedAt != 0, 60000);
+        VTRY_VERIFY(endedAt != 0);
         said += program.readAllStandardOutput();
         // From the program's own quit, not from when this test read of it.
         const qsizetype at = said.indexOf("quitting at ") + qsizetype(qstrlen("quitting at "));
@@ -115,19 +111,15 @@ private Q_SLOTS:
         QCOMPARE(dispatcher.connections, 1);
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-        QCOMPARE(errors.contains("Processing thread"), joined);
+        QVERIFY(errors.contains("Processing thread"));
 #endif
 #endif
-        QCOMPARE(said.contains("ended"), joined);
-        if (joined) {
-            // The phrase was spoken and stopped at the quit; the thread that spoke it is gone.
-            QVERIFY2(dispatcher.heard.contains("SPEAK") && dispatcher.heard.last() == "CANCEL SELF",
-                     dispatcher.heard.join(' ').constData());
-            QVERIFY2(!said.contains("thread Speech"), said.constData());
-        } else {
-            // It waited for the thread, once.
-            QVERIFY2(ending >= Speaker::kEndLimit.count() && ending < 2 * Speaker::kEndLimit.count(),
-                     qPrintable(QStringLiteral("ended %1 ms after quitting").arg(ending)));
+        QVERIFY(said.contains("ended"));
+        QVERIFY2(ending < 2000, qPrintable(QStringLiteral("ended %1 ms after quitting").arg(ending)));
+        if (answers) {
+            // The phrase was spoken and stopped at the quit.
+            VTRY_VERIFY2(dispatcher.heard.contains("SPEAK") && dispatcher.heard.last() == "CANCEL SELF",
+                         dispatcher.heard.join(' ').constData());
         }
     }
 };
@@ -136,14 +128,8 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsEmpty(kRole)) {
         const int status = runVendrel(argc, argv, sayAndQuit);
-        // The program's end came back here: it did not end at once. The threads still running are named.
+        // The program's end came back here: it did not end at once.
         std::printf("ended\n");
-        for (const QFileInfo &task :
-             QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile name(task.filePath() + QStringLiteral("/comm"));
-            if (name.open(QIODevice::ReadOnly))
-                std::printf("thread %s", name.readAll().constData());
-        }
         std::fflush(stdout);
         return status;
     }

@@ -1,80 +1,77 @@
 #pragma once
 
+#include "support/EventLimit.h"
+
 #include <QByteArrayList>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QObject>
+#include <QProcess>
+#include <QStringList>
 #include <QTest>
 
 // A speech-dispatcher of the test's own on a local socket (point SPEECHD_ADDRESS at
-// "unix_socket:" and the socket): it answers as speech-dispatcher does, enough for a
-// client to connect, set itself up and speak; or, from the given command on, it takes
-// connections and answers nothing more, as one stuck shutting down does; or it answers
-// that command and then closes the connection, as one that crashes there does. It runs
-// in the test's event loop.
+// "unix_socket:" and the socket), run as a process of its own (tests/support/SpeechStandIn.cpp),
+// so that what it does to its clients is done from outside, as a real server's faults
+// are: each connection as the next of behaviours says ("answers", "close-at-accept",
+// "hang-up-after:CMD", "close-at:CMD", "silent-from:CMD", "garbage", "flood"; the last
+// one for every connection after). What it heard comes in as the test's event loop runs.
 class SpeechDispatcherStandIn : public QObject
 {
 public:
     enum Failure { FallsSilent, HangsUp };
-    // silentFrom empty: it answers everything.
-    SpeechDispatcherStandIn(const QString &socket, const QByteArray &silentFrom, Failure failure = FallsSilent)
-        : m_silentFrom(silentFrom), m_failure(failure)
+    SpeechDispatcherStandIn(const QString &socket, const QStringList &behaviours)
     {
-        QLocalServer::removeServer(socket);
-        QVERIFY(m_server.listen(socket));
-        connect(&m_server, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket *client = m_server.nextPendingConnection()) {
-                ++connections;
-                connect(client, &QLocalSocket::readyRead, this, [this, client] { answer(client); });
-            }
-        });
+        connect(&m_process, &QProcess::readyReadStandardOutput, this, [this] { readOutput(); });
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(VENDREL_SPEECH_STAND_IN), QStringList{socket} + behaviours);
+        QVERIFY2(m_process.waitForStarted(eventLimitMs()), qPrintable(m_process.errorString()));
+        QVERIFY2(waitForEvent([this] { return m_listening || m_process.state() != QProcess::Running; }) && m_listening,
+                 "the stand-in speech-dispatcher does not listen");
     }
-    // The commands clients sent, up to the one that went unanswered, in upper case.
+    // silentFrom empty: it answers everything; else from that command on it falls silent,
+    // or answers it and hangs up.
+    SpeechDispatcherStandIn(const QString &socket, const QByteArray &silentFrom, Failure failure = FallsSilent)
+        : SpeechDispatcherStandIn(socket,
+                                  QStringList{silentFrom.isEmpty() ? QStringLiteral("answers")
+                                              : failure == FallsSilent
+                                                  ? QStringLiteral("silent-from:") + QString::fromUtf8(silentFrom)
+                                                  : QStringLiteral("hang-up-after:") + QString::fromUtf8(silentFrom)})
+    {
+    }
+    ~SpeechDispatcherStandIn() override
+    {
+        m_process.kill();
+        m_process.waitForFinished(eventLimitMs());
+    }
+    // The commands clients sent, in upper case, and on which connection (from 1).
     QByteArrayList heard;
+    QList<int> heardOn;
     int connections = 0;
+    // A command starting with what was heard on a connection after the first.
+    bool heardLater(const QByteArray &what) const
+    {
+        for (qsizetype i = 0; i < heard.size(); ++i)
+            if (heardOn[i] > 1 && heard[i].startsWith(what))
+                return true;
+        return false;
+    }
 
 private:
-    void answer(QLocalSocket *client)
+    void readOutput()
     {
-        while (client->canReadLine()) {
-            const QByteArray line = client->readLine().trimmed();
-            if (m_silent)
-                continue;
-            if (m_receiving) {
-                if (line == ".") {
-                    m_receiving = false;
-                    client->write("225-1\r\n225 OK MESSAGE QUEUED\r\n");
-                }
-                continue;
-            }
-            // Commands are words in any case.
-            heard << line.toUpper();
-            const bool failing = !m_silentFrom.isEmpty() && heard.last().startsWith(m_silentFrom);
-            if (failing && m_failure == FallsSilent) {
-                m_silent = true;
-                continue;
-            }
-            if (heard.last().startsWith("SPEAK")) {
-                m_receiving = true;
-                client->write("230 OK RECEIVING DATA\r\n");
-            } else if (heard.last().startsWith("QUIT")) {
-                client->write("231 HAPPY HACKING\r\n");
-            } else {
-                client->write("200 OK\r\n");
-            }
-            if (failing) {
-                // Gone before the client's next word, as a crash leaves it.
-                client->flush();
-                client->abort();
-                m_receiving = false;
-                return;
+        while (m_process.canReadLine()) {
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line == "listening") {
+                m_listening = true;
+            } else if (line.startsWith("connection ")) {
+                ++connections;
+            } else if (line.startsWith("heard ")) {
+                const qsizetype blank = line.indexOf(' ', 6);
+                heardOn << line.mid(6, blank - 6).toInt();
+                heard << line.mid(blank + 1);
             }
         }
     }
 
-    QLocalServer m_server;
-    QByteArray m_silentFrom;
-    Failure m_failure;
-    bool m_silent = false;
-    bool m_receiving = false;
+    QProcess m_process;
+    bool m_listening = false;
 };

@@ -74,7 +74,6 @@ void prepareTestApplication()
 
 int endTestProcess(int status)
 {
-    Speaker::endOfRun(status);
     return status;
 }
 

@@ -50,8 +50,8 @@ private Q_SLOTS:
 void prepareTestProcess();
 // Gives the application the program's own default font, as the running program has.
 void prepareTestApplication();
-// The last step of main, as the program's own: the speech engine's thread is joined
-// (Speaker::endOfRun). Returns status.
+// The last step of main, as the program's own: nothing is left to wait for (the
+// speech engine holds no thread). Returns status.
 int endTestProcess(int status);
 // The keyring service name this test process keeps its secrets under: the test programs,
 // and the shares of one program that CTest runs side by side, use one keyring, and an

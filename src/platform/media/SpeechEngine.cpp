@@ -1,27 +1,18 @@
-// Speech: speech-dispatcher, or Qt's default synthesiser.
+// Speech: speech-dispatcher, spoken to in its own text protocol (SSIP), or Qt's default synthesiser.
 #include "platform/media/SpeechEngine.h"
 
-#include <QScopeGuard>
+#include <QDir>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QProcess>
 #include <QTextToSpeech>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <libspeechd.h>
-#include <poll.h>
-#include <pthread.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <deque>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -44,485 +35,399 @@ QByteArray speechMarkup(const QString &text)
     return markup.toUtf8();
 }
 
+// A message as SSIP carries it after SPEAK: a line that begins with a dot gets a second
+// one, and a line holding a dot alone ends it.
+QByteArray messageData(const QByteArray &text)
+{
+    QByteArray data;
+    for (const QByteArray &line : text.split('\n'))
+        data += (line.startsWith('.') ? "." : "") + line + "\r\n";
+    return data + ".\r\n";
+}
+
+// Where speech-dispatcher listens, as its own client library finds it: SPEECHD_ADDRESS
+// ("unix_socket:PATH"), else the user's runtime folder, else GLib's stand-in for it, the
+// cache folder. Only a server at that default place may be started by a client; one at
+// another place refuses to start. None for an address over TCP: this program speaks to a
+// speech-dispatcher of the user's own session only.
+struct Address
+{
+    QString path;
+    bool mayStart = false;
+};
+std::optional<Address> speechAddress()
+{
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty())
+        folder = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.cache");
+    const QString fallback = folder + QStringLiteral("/speech-dispatcher/speechd.sock");
+    const QString set = qEnvironmentVariable("SPEECHD_ADDRESS");
+    const QString kUnix = QStringLiteral("unix_socket");
+    if (set.isEmpty() || set == kUnix)
+        return Address{fallback, true};
+    if (!set.startsWith(kUnix + u':'))
+        return std::nullopt;
+    const QString path = set.mid(kUnix.size() + 1);
+    return Address{path, path == fallback};
+}
+
 using SteadyClock = std::chrono::steady_clock;
 
-// One connection to speech-dispatcher, made and used by the engine's thread only.
-class Connection
-{
-public:
-    Connection() = default;
-    Q_DISABLE_COPY_MOVE(Connection)
-    ~Connection() { close(); }
-
-    // False when no speech-dispatcher answered or it would not set the connection up.
-    bool open(SPDCallback onEvent)
-    {
-        char *error = nullptr;
-        // The address comes from SPEECHD_ADDRESS or the user's default socket; a
-        // speech-dispatcher that is installed but not running is started, as for every client.
-        m_conn = spd_open2("vendrel", "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
-        free(error);
-        if (!m_conn)
-            return false;
-        m_conn->callback_end = onEvent;
-        m_conn->callback_cancel = onEvent;
-        // libspeechd closes its socket when speech-dispatcher goes away and tells nobody:
-        // a copy of it is watched for the hang-up.
-        m_watch = fcntl(m_conn->socket, F_DUPFD_CLOEXEC, 0);
-        if (m_watch < 0 || spd_set_data_mode(m_conn, SPD_DATA_SSML) != 0 ||
-            spd_set_notification_on(m_conn, SPD_END) != 0 || spd_set_notification_on(m_conn, SPD_CANCEL) != 0) {
-            close();
-            return false;
-        }
-        return true;
-    }
-    void close()
-    {
-        if (m_conn)
-            spd_close(m_conn);
-        m_conn = nullptr;
-        if (m_watch >= 0)
-            ::close(m_watch);
-        m_watch = -1;
-    }
-    bool isOpen() const { return m_conn != nullptr; }
-    SPDConnection *get() const { return m_conn; }
-    // What to watch for speech-dispatcher's hang-up, -1 when not connected.
-    int watch() const { return m_watch; }
-    // speech-dispatcher has closed its end of the connection.
-    bool hungUp() const
-    {
-        pollfd p{m_watch, POLLRDHUP, 0};
-        return m_watch >= 0 && ::poll(&p, 1, 0) > 0;
-    }
-
-private:
-    SPDConnection *m_conn = nullptr;
-    int m_watch = -1;
-};
-
-// speech-dispatcher through libspeechd. Qt's speechd backend lists every voice of the
-// synthesiser when it is made (seconds with espeak-ng's thousands of variants) and speaks
-// its next phrase the moment it has sent a cancel; here the next phrase waits for
-// speech-dispatcher's report that the cancelled one has stopped.
+// speech-dispatcher over its socket, in the GUI thread: every exchange is one command and
+// its reply, and nothing waits for one. A reply that is not one, one that does not come
+// within a limit, or the server's hang-up in the middle of an exchange closes the
+// connection, and the phrase with it; the next phrase connects again, at most every
+// kSpeechRetryInterval after a failed try. A hang-up between exchanges (a speech-dispatcher
+// that crashed while reading) takes only what it was saying: the next phrase connects at once.
 //
-// libspeechd waits for each of speech-dispatcher's answers without a time limit, and a
-// speech-dispatcher may be slow to start on a loaded machine or take connections and
-// never answer (one stuck shutting down). So every call to it runs on a thread of the
-// engine's own, in the order asked; the GUI thread hands jobs over without waiting and
-// hears back through queued calls on the context object. The engine joins its thread
-// when it ends (end, or its destructor).
+// The socket is written with Qt's own writes, which set SIGPIPE to be ignored before the
+// first one (qt_safe_write_nosignal): a server that has gone away makes a write fail, never
+// ends the program.
 //
-// A speech-dispatcher that goes away (it crashes with the sound server, say) takes what
-// it was saying with it; the next phrase goes to the one that took its place. While none
-// answers, phrases end at once, and a new one is looked for at most every
-// kSpeechRetryInterval, so that no phrase waits for a try.
+// Qt's speechd backend lists every voice of the synthesiser when it is made (seconds with
+// espeak-ng's thousands of variants) and speaks its next phrase the moment it has sent a
+// cancel; here a cancelled phrase ends when speech-dispatcher reports it stopped.
 class DispatcherEngine : public SpeechEngine
 {
 public:
-    explicit DispatcherEngine(QObject *context) : m_link(std::make_shared<Link>()), m_state(std::make_shared<State>())
+    DispatcherEngine()
     {
-        m_link->context = context;
-        m_link->state = m_state;
-        m_state->engine = this;
-        m_state->link = m_link;
-        m_thread = std::thread(&DispatcherEngine::run, m_link);
-    }
-
-    // Ended first (end), or it waits here for its thread to let go of speech-dispatcher.
-    ~DispatcherEngine() override
-    {
-        askToEnd();
-        if (m_thread.joinable())
-            m_thread.join();
-        std::lock_guard lock(s_listenerMutex);
-        if (s_listener.lock() == m_link)
-            s_listener.reset();
-    }
-
-    bool end(std::chrono::milliseconds limit) override
-    {
-        if (!m_thread.joinable())
-            return true;
-        askToEnd();
-        {
-            std::unique_lock lock(m_link->mutex);
-            if (!m_link->threadEnd.wait_for(lock, limit, [&] { return m_link->threadEnded; }))
-                return false; // still waiting for speech-dispatcher's answer
-        }
-        m_thread.join();
-        return true;
+        m_limit.setSingleShot(true);
+        QObject::connect(&m_limit, &QTimer::timeout, &m_self, [this] { fault(true); });
     }
 
     bool speak(const QString &text) override
     {
-        State &s = *m_state;
-        Job job{false, speechMarkup(text), 0};
-        {
-            std::lock_guard lock(m_link->mutex);
-            // A connection given up on is still being made: nothing is spoken meanwhile.
-            if (m_link->threadEnded || (m_link->opening && m_link->attempts == s.givenUpOn))
+        // A phrase still out (its stop never reported) is left to the server.
+        m_phrase = ++m_serial;
+        m_messageId = -1;
+        m_cancelWanted = false;
+        // One given up on before it was sent goes no further.
+        for (auto it = m_steps.begin() + (m_awaiting ? 1 : 0); it != m_steps.end();)
+            it = it->kind == Step::Speak ? m_steps.erase(it) : it + 1;
+        if (m_link == Link::None) {
+            if (m_failedAt && SteadyClock::now() - *m_failedAt < kSpeechRetryInterval) {
+                m_phrase = 0;
                 return false;
-            s.token = job.token = ++s.lastToken;
-            s.id = -1;
-            s.endedEarly.clear();
-            m_link->jobs.push_back(std::move(job));
+            }
+            connectNow(true);
         }
-        m_link->wakeThread();
+        if (m_phrase != 0) {
+            m_steps.push_back({Step::Speak, "SPEAK", messageData(speechMarkup(text)), m_phrase});
+            send();
+        }
         return true;
     }
 
     void cancel() override
     {
-        State &s = *m_state;
-        if (s.token == 0)
+        if (m_phrase == 0)
             return;
-        bool unsent = false;
-        {
-            std::lock_guard lock(m_link->mutex);
-            unsent = m_link->dropPhrases();
-            m_link->unwantedUpTo = s.token;
-            // Not connected, the thread has the phrase still to say, and leaves it.
-            if (!unsent && m_link->connected)
-                m_link->jobs.push_back({true, {}, 0});
+        if (m_messageId >= 0) {
+            // The server's report of the stop ends the phrase.
+            m_steps.push_back({Step::Cancel, "CANCEL self", {}, 0});
+            send();
+            return;
         }
-        m_link->wakeThread();
-        // A phrase that never reached speech-dispatcher has ended here; the caller hears so
-        // as it would from speech-dispatcher, after it has returned.
-        if (unsent)
-            QMetaObject::invokeMethod(
-                m_link->context,
-                [state = std::weak_ptr<State>(m_state), token = s.token] {
-                    if (auto st = state.lock(); st && st->token == token)
-                        st->finish();
-                },
-                Qt::QueuedConnection);
+        const auto unsent = std::find_if(m_steps.begin() + (m_awaiting ? 1 : 0), m_steps.end(),
+                                         [this](const Step &s) { return s.phrase == m_phrase; });
+        if (unsent != m_steps.end()) {
+            m_steps.erase(unsent);
+            finish();
+        } else if (m_awaiting && m_steps.front().phrase == m_phrase) {
+            m_cancelWanted = true; // once the server has the message, and named it
+        } else {
+            finish();
+        }
     }
 
     void cancelAndWait(std::chrono::milliseconds limit) override
     {
-        State &s = *m_state;
-        s.token = 0;
-        std::unique_lock lock(m_link->mutex);
-        m_link->dropPhrases();
-        m_link->unwantedUpTo = s.lastToken;
-        // Not connected, nothing of ours is with speech-dispatcher. Connected, a phrase
-        // may be, also one whose end was never reported.
-        if (!m_link->connected)
-            return;
-        m_link->jobs.push_back({true, {}, 0});
-        const quint64 asked = ++m_link->cancelsAsked;
-        m_link->wakeThread();
-        m_link->cancelled.wait_for(lock, limit, [&] { return m_link->cancelsDone >= asked || m_link->ending; });
+        m_phrase = 0;
+        ++m_serial; // no done follows
+        if (m_link == Link::Setup || m_link == Link::Ready) {
+            // What is in the middle of being handed over goes first, so the cancel is read as one.
+            QByteArray out;
+            if (m_awaiting && m_steps.front().kind == Step::Speak)
+                out += m_steps.front().data;
+            out += "CANCEL self\r\n";
+            m_socket->write(out);
+            m_socket->flush();
+            if (m_socket->bytesToWrite() > 0)
+                m_socket->waitForBytesWritten(int(limit.count()));
+        }
+        close();
     }
 
 private:
-    // The thread drops what is queued, stops what is being spoken, closes the connection and ends.
-    void askToEnd()
+    struct Step
     {
-        {
-            std::lock_guard lock(m_link->mutex);
-            m_link->ending = true;
-            m_link->jobs.clear();
+        enum Kind { Setting, Speak, Text, Cancel } kind;
+        QByteArray line; // sent as the command, or the data itself for Text
+        QByteArray data; // for Speak: its message
+        quint64 phrase;  // the phrase a Speak or Text carries
+    };
+    enum class Link { None, Connecting, Starting, Setup, Ready };
+
+    // How long speech-dispatcher's start, and then the connection with its settings,
+    // are waited for, long enough for a server just started on a loaded machine; and
+    // how long a reply once connected: a running server answers at once.
+    static constexpr std::chrono::milliseconds kConnectLimit{5000};
+    static constexpr std::chrono::milliseconds kReplyLimit{3000};
+    // No reply line is longer, nor has a reply more lines.
+    static constexpr qsizetype kLongestLine = 4096;
+    static constexpr qsizetype kMostLines = 16;
+
+    void connectNow(bool mayStart)
+    {
+        const std::optional<Address> address = speechAddress();
+        if (!address) {
+            fault(true);
+            return;
         }
-        m_link->wakeThread();
-        m_link->cancelled.notify_all();
+        m_address = *address;
+        m_limit.start(kConnectLimit);
+        m_link = Link::Connecting;
+        m_socket = new QLocalSocket(&m_self);
+        QLocalSocket *socket = m_socket;
+        QObject::connect(socket, &QLocalSocket::connected, &m_self, [this, socket] {
+            if (socket == m_socket)
+                connected();
+        });
+        QObject::connect(socket, &QLocalSocket::readyRead, &m_self, [this, socket] {
+            if (socket == m_socket)
+                read();
+        });
+        QObject::connect(socket, &QLocalSocket::disconnected, &m_self, [this, socket] {
+            if (socket == m_socket)
+                fault(m_awaiting || m_link != Link::Ready);
+        });
+        QObject::connect(socket, &QLocalSocket::errorOccurred, &m_self,
+                         [this, socket, mayStart](QLocalSocket::LocalSocketError error) {
+                             if (socket != m_socket)
+                                 return;
+                             const bool nobody = error == QLocalSocket::ServerNotFoundError ||
+                                                 error == QLocalSocket::ConnectionRefusedError;
+                             if (m_link == Link::Connecting && nobody && mayStart && m_address.mayStart && !m_starter)
+                                 startServer();
+                             else
+                                 fault(m_awaiting || m_link != Link::Ready);
+                         });
+        socket->connectToServer(m_address.path);
     }
 
-    // How long a connection is waited for, long enough for speech-dispatcher to be started
-    // on a loaded machine; past it the phrases waiting end, and so do those said until it comes.
-    static constexpr std::chrono::seconds kConnectLimit{5};
-
-    struct State;
-    struct Job
+    // Nothing answers at the default place: speech-dispatcher is started there, as every
+    // client of it does, and connected to once the starter has returned. Never waited for.
+    void startServer()
     {
-        bool cancel = false;
-        QByteArray markup;
-        quint64 token = 0;
-    };
-    enum class Woken { Job, HungUp, End };
-    // What the engine's thread, libspeechd's listening thread and the GUI thread share.
-    struct Link
-    {
-        Link() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-        Q_DISABLE_COPY_MOVE(Link)
-        ~Link()
-        {
-            if (wakeFd >= 0)
-                ::close(wakeFd);
-        }
+        dropSocket();
+        m_link = Link::Starting;
+        m_starter = new QProcess(&m_self);
+        m_starter->setStandardOutputFile(QProcess::nullDevice());
+        m_starter->setStandardErrorFile(QProcess::nullDevice());
+        QProcess *starter = m_starter;
+        QObject::connect(starter, &QProcess::finished, &m_self, [this, starter] {
+            starter->deleteLater();
+            if (m_link == Link::Starting)
+                connectNow(false);
+        });
+        QObject::connect(starter, &QProcess::errorOccurred, &m_self, [this, starter](QProcess::ProcessError e) {
+            if (e != QProcess::FailedToStart)
+                return;
+            starter->deleteLater();
+            if (m_link == Link::Starting)
+                fault(true);
+        });
+        m_starter->start(QStringLiteral("speech-dispatcher"),
+                         {QStringLiteral("--spawn"), QStringLiteral("--communication-method"),
+                          QStringLiteral("unix_socket"), QStringLiteral("--socket-path"), m_address.path});
+    }
 
-        // A job came, or the end.
-        void wakeThread() const
-        {
-            const quint64 one = 1;
-            [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
-        }
-        // In the thread: waits for a job (taken from the queue), the end, or speech-dispatcher's
-        // hang-up on the connection watched (watch, or -1).
-        Woken waitForWork(int watch, Job &job)
-        {
-            for (;;) {
-                {
-                    std::lock_guard lock(mutex);
-                    if (ending)
-                        return Woken::End;
-                    if (!jobs.empty()) {
-                        job = std::move(jobs.front());
-                        jobs.pop_front();
-                        return Woken::Job;
-                    }
-                }
-                pollfd fds[2] = {{wakeFd, POLLIN, 0}, {watch, POLLRDHUP, 0}};
-                if (::poll(fds, watch >= 0 ? 2 : 1, -1) < 0)
-                    continue; // a signal
-                if (fds[0].revents & POLLIN) {
-                    quint64 count = 0;
-                    [[maybe_unused]] const auto read = ::read(wakeFd, &count, sizeof count);
-                }
-                if (watch >= 0 && fds[1].revents != 0)
-                    return Woken::HungUp;
+    void connected()
+    {
+        m_link = Link::Setup;
+        const QByteArray user = qgetenv("USER").isEmpty() ? QByteArray("user") : qgetenv("USER");
+        const QByteArrayList settings = {"SET self CLIENT_NAME " + user + ":vendrel:main", "SET self SSML_MODE on",
+                                         "SET self PRIORITY message", "SET self NOTIFICATION END on",
+                                         "SET self NOTIFICATION CANCEL on"};
+        for (auto it = settings.rbegin(); it != settings.rend(); ++it)
+            m_steps.push_front({Step::Setting, *it, {}, 0});
+        send();
+    }
+
+    // Sends the next command once the one before has been answered.
+    void send()
+    {
+        if (m_awaiting || m_steps.empty() || (m_link != Link::Setup && m_link != Link::Ready))
+            return;
+        const Step &step = m_steps.front();
+        m_awaiting = true;
+        // The connection's settings share the connection's limit.
+        if (m_link == Link::Ready)
+            m_limit.start(kReplyLimit);
+        m_socket->write(step.kind == Step::Text ? step.line : step.line + "\r\n");
+        // Now, not once the event loop runs again: a stop is heard while the work beside it goes on.
+        if (m_socket)
+            m_socket->flush();
+    }
+
+    void read()
+    {
+        m_in += m_socket->readAll();
+        qsizetype end = 0;
+        while ((end = m_in.indexOf('\n')) >= 0) {
+            QByteArray line = m_in.left(end);
+            m_in.remove(0, end + 1);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (!take(line)) {
+                fault(true);
+                return;
             }
         }
-        // Drops the phrases not yet sent, with the mutex held; true when one was dropped.
-        bool dropPhrases()
-        {
-            const auto before = jobs.size();
-            std::erase_if(jobs, [](const Job &j) { return !j.cancel; });
-            return jobs.size() != before;
+        if (m_in.size() > kLongestLine) {
+            fault(true);
+            return;
         }
+        // Only now: what came before the command was sent cannot be its reply.
+        send();
+    }
 
-        const int wakeFd;
-        std::mutex mutex;                  // guards the fields below it
-        std::condition_variable cancelled; // a cancel has reached speech-dispatcher
-        std::condition_variable threadEnd; // the thread has let go of speech-dispatcher
-        std::deque<Job> jobs;
-        quint64 cancelsAsked = 0;
-        quint64 cancelsDone = 0;
-        quint64 unwantedUpTo = 0; // phrases up to this one are not to be said any more
-        quint64 attempts = 0;     // connections tried, the last one included
-        bool opening = false;     // the thread is making a connection
-        bool connected = false;   // the thread has one
-        bool ending = false;
-        bool threadEnded = false;
-        // Set before the thread starts and never changed.
-        QObject *context = nullptr;
-        std::weak_ptr<State> state;
-    };
-    // The GUI thread's side, touched in the GUI thread only.
-    struct State
+    // One line from the server: part of a reply or of an event. False when it is neither,
+    // or a reply nothing asked for, or a failure.
+    bool take(const QByteArray &line)
     {
-        DispatcherEngine *engine = nullptr;
-        std::shared_ptr<Link> link;
-        bool reached = false;  // a connection was made once
-        bool toldLost = false; // lost was called
-        quint64 givenUpOn = 0; // the connection given up on, while it is still being made
-        quint64 lastToken = 0;
-        quint64 token = 0;              // the phrase handed over and not yet ended, 0 when none
-        int id = -1;                    // its message, once speech-dispatcher has taken it
-        std::vector<size_t> endedEarly; // ends reported before the phrase's message was known
+        const bool numbered = line.size() >= 4 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1])) &&
+                              std::isdigit(uchar(line[2])) && (line[3] == '-' || line[3] == ' ');
+        if (!numbered || line.size() > kLongestLine)
+            return false;
+        const int code = line.left(3).toInt();
+        if (!m_lines.isEmpty() && code != m_code)
+            return false;
+        m_code = code;
+        if (line[3] == '-') {
+            m_lines << line.mid(4);
+            return m_lines.size() <= kMostLines;
+        }
+        const QByteArrayList params = std::exchange(m_lines, {});
+        // An event (the message's id, the client's, its name) may come between any two exchanges.
+        if (code >= 700 && code < 800) {
+            if ((code == 702 || code == 703) && m_messageId >= 0 && !params.isEmpty() &&
+                params.first().toInt() == m_messageId)
+                finish();
+            return true;
+        }
+        if (!m_awaiting || code < 200 || code >= 300)
+            return false;
+        m_awaiting = false;
+        if (m_link == Link::Ready)
+            m_limit.stop();
+        const Step step = m_steps.front();
+        m_steps.pop_front();
+        switch (step.kind) {
+        case Step::Setting:
+            if (m_steps.empty() || m_steps.front().kind != Step::Setting) {
+                m_link = Link::Ready;
+                m_limit.stop();
+                m_reached = true;
+                m_failedAt.reset();
+            }
+            break;
+        case Step::Speak:
+            m_steps.push_front({Step::Text, step.data, {}, step.phrase});
+            break;
+        case Step::Text: {
+            bool ok = false;
+            const int id = params.value(0).toInt(&ok);
+            if (!ok)
+                return false;
+            if (step.phrase == m_phrase) {
+                m_messageId = id;
+                if (m_cancelWanted)
+                    m_steps.push_back({Step::Cancel, "CANCEL self", {}, 0});
+            }
+            break;
+        }
+        case Step::Cancel:
+            break;
+        }
+        return true;
+    }
 
-        // The thread has begun to make connection attempt: it is waited for kConnectLimit.
-        void opening(quint64 attempt)
-        {
-            QTimer::singleShot(kConnectLimit, link->context, [state = link->state, attempt] {
-                if (auto s = state.lock())
-                    s->giveUp(attempt);
+    // The connection failed (or went away); inExchange: in the middle of something asked,
+    // so the next try waits for the retry interval.
+    void fault(bool inExchange)
+    {
+        close();
+        if (inExchange)
+            m_failedAt = SteadyClock::now();
+        if (!m_reached && !m_toldLost) {
+            m_toldLost = true;
+            later([this] {
+                if (lost)
+                    lost();
             });
         }
-        void giveUp(quint64 attempt)
-        {
-            {
-                std::lock_guard lock(link->mutex);
-                if (!link->opening || link->attempts != attempt)
-                    return;
-                givenUpOn = attempt;
-                link->dropPhrases();
-                link->unwantedUpTo = lastToken;
-            }
-            unreachable();
-            if (token != 0)
-                finish();
-        }
-        void opened(bool ok)
-        {
-            if (ok)
-                reached = true;
-            else
-                unreachable();
-        }
-        // Told once, and only before speech-dispatcher has ever answered.
-        void unreachable()
-        {
-            if (reached || toldLost)
-                return;
-            toldLost = true;
-            if (engine->lost)
-                engine->lost();
-        }
-        void started(quint64 phrase, int message)
-        {
-            if (phrase != token)
-                return;
-            if (message < 0 || std::find(endedEarly.begin(), endedEarly.end(), size_t(message)) != endedEarly.end()) {
-                finish();
-                return;
-            }
-            id = message;
-            endedEarly.clear();
-        }
-        void ended(size_t message)
-        {
-            if (token == 0)
-                return;
-            if (id < 0)
-                endedEarly.push_back(message);
-            else if (size_t(id) == message)
-                finish();
-        }
-        // The connection that had phrase went away, and the phrase with it.
-        void lostWith(quint64 phrase)
-        {
-            if (phrase != 0 && phrase == token)
-                finish();
-        }
-        void finish()
-        {
-            token = 0;
-            id = -1;
-            if (engine->done)
-                engine->done();
-        }
-    };
+        finish();
+    }
 
-    // Runs f with the GUI thread's side, later, in the GUI thread; never once the engine is gone.
-    static void post(const std::shared_ptr<Link> &link, std::function<void(State &)> f)
+    void close()
     {
-        std::lock_guard lock(link->mutex);
-        if (link->ending)
+        dropSocket();
+        m_link = Link::None;
+        m_limit.stop();
+        m_steps.clear();
+        m_awaiting = false;
+        m_messageId = -1;
+    }
+
+    void dropSocket()
+    {
+        if (!m_socket)
             return;
-        QMetaObject::invokeMethod(
-            link->context,
-            [state = link->state, f = std::move(f)] {
-                if (auto s = state.lock())
-                    f(*s);
-            },
-            Qt::QueuedConnection);
+        QLocalSocket *socket = std::exchange(m_socket, nullptr);
+        if (socket->state() != QLocalSocket::UnconnectedState)
+            socket->abort();
+        socket->deleteLater();
+        m_in.clear();
+        m_lines.clear();
     }
 
-    static void listenTo(const std::shared_ptr<Link> &link, bool on)
+    // The phrase handed over last has ended: done follows, unless another has been handed over since.
+    void finish()
     {
-        std::lock_guard lock(s_listenerMutex);
-        if (on)
-            s_listener = link;
-        else if (s_listener.lock() == link)
-            s_listener.reset();
-    }
-
-    static void run(std::shared_ptr<Link> link)
-    {
-        // Whichever way it returns, the engine hears that it can join.
-        const auto ended = qScopeGuard([&link] {
-            std::lock_guard lock(link->mutex);
-            link->threadEnded = true;
-            link->threadEnd.notify_all();
+        if (m_phrase == 0)
+            return;
+        m_phrase = 0;
+        m_messageId = -1;
+        later([this, serial = m_serial] {
+            if (serial == m_serial && done)
+                done();
         });
-        if (link->wakeFd < 0)
-            return;
-        // Named, as Qt names its threads; libspeechd's listening thread, made here, takes the name too.
-        pthread_setname_np(pthread_self(), "Speech");
-        Connection conn;
-        std::optional<SteadyClock::time_point> failedAt; // the last try that reached nobody
-        quint64 lastSaid = 0;                            // the phrase speech-dispatcher took last
-
-        const auto connect = [&] {
-            quint64 attempt = 0;
-            {
-                std::lock_guard lock(link->mutex);
-                link->opening = true;
-                attempt = ++link->attempts;
-            }
-            post(link, [attempt](State &s) { s.opening(attempt); });
-            const bool ok = conn.open(&DispatcherEngine::onEvent);
-            failedAt = ok ? std::nullopt : std::optional(SteadyClock::now());
-            listenTo(link, ok);
-            {
-                std::lock_guard lock(link->mutex);
-                link->opening = false;
-                link->connected = ok;
-            }
-            post(link, [ok](State &s) { s.opened(ok); });
-            return ok;
-        };
-        const auto mayConnect = [&] { return !failedAt || SteadyClock::now() - *failedAt >= kSpeechRetryInterval; };
-        // speech-dispatcher went away, and what it was saying with it.
-        const auto drop = [&] {
-            listenTo(link, false);
-            conn.close();
-            {
-                std::lock_guard lock(link->mutex);
-                link->connected = false;
-            }
-            post(link, [lastSaid](State &s) { s.lostWith(lastSaid); });
-        };
-        const auto wanted = [&link](const Job &job) {
-            std::lock_guard lock(link->mutex);
-            return job.token > link->unwantedUpTo;
-        };
-
-        connect();
-        for (;;) {
-            Job job;
-            const Woken woken = link->waitForWork(conn.watch(), job);
-            if (woken == Woken::End)
-                break;
-            if (woken == Woken::HungUp) {
-                drop();
-                continue;
-            }
-            if (job.cancel) {
-                if (conn.isOpen() && spd_cancel(conn.get()) != 0 && conn.hungUp())
-                    drop();
-                std::lock_guard lock(link->mutex);
-                ++link->cancelsDone;
-                link->cancelled.notify_all();
-                continue;
-            }
-            int id = -1;
-            if (wanted(job) && (conn.isOpen() || (mayConnect() && connect())) && wanted(job)) {
-                id = spd_say(conn.get(), SPD_MESSAGE, job.markup.constData());
-                // It went away since the last phrase: the one that took its place, if any, says this one.
-                if (id < 0 && conn.hungUp()) {
-                    drop();
-                    if (mayConnect() && connect() && wanted(job))
-                        id = spd_say(conn.get(), SPD_MESSAGE, job.markup.constData());
-                }
-            }
-            if (id >= 0)
-                lastSaid = job.token;
-            post(link, [token = job.token, id](State &s) { s.started(token, id); });
-        }
-        listenTo(link, false);
-        if (conn.isOpen())
-            spd_cancel(conn.get());
-        conn.close();
     }
 
-    // Runs in libspeechd's listening thread, which gives no word of the connection:
-    // the one engine that is connected hears it.
-    static void onEvent(size_t msgId, size_t, SPDNotificationType)
-    {
-        std::lock_guard lock(s_listenerMutex);
-        if (auto link = s_listener.lock())
-            post(link, [msgId](State &s) { s.ended(msgId); });
-    }
+    void later(std::function<void()> f) { QMetaObject::invokeMethod(&m_self, std::move(f), Qt::QueuedConnection); }
 
-    static inline std::mutex s_listenerMutex;
-    static inline std::weak_ptr<Link> s_listener; // guarded by s_listenerMutex
-
-    std::shared_ptr<Link> m_link;
-    std::shared_ptr<State> m_state;
-    std::thread m_thread;
+    QObject m_self; // what the engine's sockets, timers and later calls hang on
+    QTimer m_limit; // the connection's or the reply's
+    QPointer<QLocalSocket> m_socket;
+    QPointer<QProcess> m_starter;
+    Address m_address;
+    Link m_link = Link::None;
+    std::deque<Step> m_steps; // the first one is sent and not yet answered when m_awaiting
+    bool m_awaiting = false;
+    QByteArray m_in;        // what came after the last whole line
+    QByteArrayList m_lines; // the reply's or event's lines before its last
+    int m_code = 0;
+    quint64 m_serial = 0; // phrases handed over
+    quint64 m_phrase = 0; // the one out, 0 when none
+    int m_messageId = -1; // its message, once the server has named it
+    bool m_cancelWanted = false;
+    bool m_reached = false;
+    bool m_toldLost = false;
+    std::optional<SteadyClock::time_point> m_failedAt;
 };
 
 // Qt's default synthesiser, on systems whose Qt speaks through something other than speech-dispatcher.
@@ -565,11 +470,6 @@ public:
 
     void cancel() override { m_tts->stop(); }
     void cancelAndWait(std::chrono::milliseconds) override { m_tts->stop(); }
-    bool end(std::chrono::milliseconds) override
-    {
-        m_tts->stop();
-        return true;
-    }
 
 private:
     QTextToSpeech *m_tts;
@@ -581,10 +481,7 @@ private:
 class FirstReachableEngine : public SpeechEngine
 {
 public:
-    explicit FirstReachableEngine(QObject *context) : m_context(context)
-    {
-        use(std::make_unique<DispatcherEngine>(context));
-    }
+    explicit FirstReachableEngine(QObject *context) : m_context(context) { use(std::make_unique<DispatcherEngine>()); }
 
     bool speak(const QString &text) override
     {
@@ -603,14 +500,6 @@ public:
         m_waiting.clear();
         if (m_active)
             m_active->cancelAndWait(limit);
-    }
-    bool end(std::chrono::milliseconds limit) override
-    {
-        m_waiting.clear();
-        // The one that gave up first: it has been waiting longest.
-        const bool spentEnded = !m_spent || m_spent->end(limit);
-        const bool activeEnded = !m_active || m_active->end(limit);
-        return spentEnded && activeEnded;
     }
 
 private:

@@ -22,15 +22,12 @@ public:
     // Stops what is being spoken and returns once the synthesiser has been told, or
     // after limit: the program is about to end, and the synthesiser would go on without it.
     virtual void cancelAndWait(std::chrono::milliseconds limit) = 0;
-    // Stops what is being spoken, lets go of the synthesiser and joins the engine's thread,
-    // waiting at most limit. False when the synthesiser has not answered by then: the
-    // thread still waits for it, and the engine must not be destroyed.
-    virtual bool end(std::chrono::milliseconds limit) = 0;
 
-    // Called in the GUI thread when the phrase last handed over has ended or was stopped.
+    // Called, never from within a call to the engine, when the phrase last handed over
+    // has ended or was stopped.
     std::function<void()> done;
-    // Called in the GUI thread, once, when the synthesiser could not be reached at the
-    // engine's first try. The engine goes on looking for it, and done still follows.
+    // Called once when the synthesiser could not be reached at the engine's first try.
+    // The engine goes on looking for it, and done still follows.
     std::function<void()> lost;
 };
 
@@ -39,5 +36,6 @@ public:
 inline constexpr std::chrono::milliseconds kSpeechRetryInterval{3000};
 
 // speech-dispatcher, reached again whenever it went away, else Qt's default synthesiser
-// should the first try find none; context is the GUI-thread object its reports go through.
+// should the first try find none; context is the GUI-thread object that owns what the
+// engine makes.
 std::unique_ptr<SpeechEngine> openSpeechEngine(QObject *context);
