@@ -106,7 +106,7 @@ void TestSpeakItemHeard::pauseAfterEachLabel()
 
     const qint64 asked = m_sound.now();
     chooseMenu(e, QStringLiteral("ControlSpeakItem"));
-    QVERIFY2(m_sound.waitForSound(asked, 15000) >= 0, "nothing was read out");
+    QVERIFY2(m_sound.waitForSound(asked) >= 0, "nothing was read out");
     m_sound.waitForSilence(800, 30000);
     e->quizDirty = false;
 
@@ -162,7 +162,7 @@ void TestSpeakItemHeard::speechStopsWhenTheQuestionIsLeft()
 
     qint64 asked = m_sound.now();
     chooseMenu(e, QStringLiteral("ControlSpeakItem"));
-    QVERIFY2(m_sound.waitForSound(asked, 15000) >= 0, "nothing was read out");
+    QVERIFY2(m_sound.waitForSound(asked) >= 0, "nothing was read out");
     // Well into the question.
     QTest::qWait(1000);
 
@@ -185,7 +185,7 @@ void TestSpeakItemHeard::speechStopsWhenTheQuestionIsLeft()
         chooseMenu(e, QStringLiteral("EditDelete"));
     } else {
         click(e->closeBtn());
-        QTRY_VERIFY(!editor || editor->isClosing());
+        VTRY_VERIFY(!editor || editor->isClosing());
     }
     QVERIFY2(env->prompter.shown().size() == (route == u"Delete" ? 1 : 0),
              qPrintable(env->prompter.messages().join(u'\n')));
@@ -203,7 +203,7 @@ void TestSpeakItemHeard::speechStopsWhenTheQuestionIsLeft()
     // to fall silent beside it than beside a program that waits.
     asked = m_sound.now();
     Speaker::instance().say(longText);
-    QVERIFY2(m_sound.waitForSound(asked, 15000) >= 0, "nothing was read out");
+    QVERIFY2(m_sound.waitForSound(asked) >= 0, "nothing was read out");
     QTest::qWait(1000);
     const qint64 stopped = m_sound.now();
     Speaker::instance().stop();

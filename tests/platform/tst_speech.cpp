@@ -56,10 +56,10 @@ bool TestSpeech::sayAndListen(const QString &text, qint64 &asked)
     Speaker &speaker = Speaker::instance();
     asked = m_sound.now();
     speaker.say(text);
-    if (m_sound.waitForSound(asked, 20000) < 0)
+    if (m_sound.waitForSound(asked) < 0)
         return false;
     m_sound.waitForSilence(kQuiet, 20000);
-    return SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 5000);
+    return SoundServer::waitFor([&] { return !speaker.isSpeaking(); });
 }
 
 void TestSpeech::initTestCase()
@@ -89,7 +89,7 @@ void TestSpeech::speechComesWithALaterServer()
     Speaker &speaker = Speaker::instance();
     const qint64 asked = m_sound.now();
     speaker.say(kNext);
-    QVERIFY2(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 10000),
+    QVERIFY2(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }),
              "the phrase waits for a speech-dispatcher that is not there");
     const qint64 ended = m_sound.now();
     QVERIFY(m_sound.runs(asked, kQuiet).isEmpty());
@@ -119,7 +119,7 @@ void TestSpeech::speechComesBackWithItsServer()
     qint64 asked = m_sound.now();
     if (whileReading) {
         speaker.say(longQuestion());
-        QVERIFY2(m_sound.waitForSound(asked, 15000) >= 0, "the question was not read out");
+        QVERIFY2(m_sound.waitForSound(asked) >= 0, "the question was not read out");
     } else {
         QVERIFY2(sayAndListen(kNext, asked), "speech-dispatcher spoke nothing into the null sink");
     }
@@ -175,7 +175,7 @@ void TestSpeech::movingOnSilencesTheQuestion()
     Speaker &speaker = Speaker::instance();
     const qint64 asked = m_sound.now();
     speaker.say(longQuestion());
-    QVERIFY2(m_sound.waitForSound(asked, 15000) >= 0, "the question was not read out");
+    QVERIFY2(m_sound.waitForSound(asked) >= 0, "the question was not read out");
     QTest::qWait(into);
 
     const qint64 moved = m_sound.now();
@@ -192,16 +192,16 @@ void TestSpeech::movingOnSilencesTheQuestion()
                  QStringLiteral("speech went on %1 ms after the move (allowed %2)").arg(silent - moved).arg(allowed)));
     if (interrupt)
         QVERIFY2(silent - moved > next / 2, "the next question's phrase was not spoken");
-    QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 3000));
+    QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }));
 
     // A phrase queued after the move, such as the pre-grading prompt, comes at once.
     const qint64 queued = m_sound.now();
     speaker.say(QStringLiteral("Done."));
-    const qint64 heard = m_sound.waitForSound(queued, 5000);
+    const qint64 heard = m_sound.waitForSound(queued);
     QVERIFY(heard >= 0);
     QVERIFY2(heard - queued < 1500,
              qPrintable(QStringLiteral("the queued phrase came %1 ms late").arg(heard - queued)));
-    QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }, 5000));
+    QVERIFY(SoundServer::waitFor([&] { return !speaker.isSpeaking(); }));
 }
 
 // The synthesiser is a program of its own: it stops reading when this one quits.
@@ -211,7 +211,7 @@ void TestSpeech::quittingSilencesTheSpeech()
     const qint64 asked = m_sound.now();
     speaker.say(longQuestion());
     speaker.say(kNext);
-    QVERIFY2(m_sound.waitForSound(asked, 15000) >= 0, "the question was not read out");
+    QVERIFY2(m_sound.waitForSound(asked) >= 0, "the question was not read out");
     QTest::qWait(800);
     qint64 quit = 0;
     QTimer::singleShot(0, QCoreApplication::instance(), [&] {

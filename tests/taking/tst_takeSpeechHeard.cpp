@@ -71,12 +71,12 @@ private:
         gCurTester = std::make_shared<tester>(m_ann, QStringLiteral("Ann Lee"), QStringLiteral("Math"),
                                               QStringLiteral("A-7"), QStringLiteral("Aloud.vdr2"));
         QPointer<testScrn> w = testScrn::openTake(QuizFolderTag::topLevel());
-        if (!w || !QTest::qWaitForWindowExposed(w.data()) ||
-            !QTest::qWaitFor([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }))
+        if (!w || !QTest::qWaitForWindowExposed(w.data(), eventLimitMs()) ||
+            !waitForEvent([&] { return w->beginTestBtn()->isVisible() && w->loadingTxt()->isHidden(); }))
             return nullptr;
         click(w->beginTestBtn());
         const qint64 begun = m_sound.now();
-        if (!w->testInProgress || m_sound.waitForSound(begun, 15000) < 0)
+        if (!w->testInProgress || m_sound.waitForSound(begun) < 0)
             return nullptr;
         // Well into the question.
         QTest::qWait(1000);
@@ -121,7 +121,7 @@ void TestTakeSpeechHeard::speechEndsWithTheTake()
         // Both questions answered, the take is graded and its results are read out.
         expectModal(QStringLiteral("resultsScrn"), [&](QWidget *r) {
             const qint64 shown = m_sound.now();
-            QVERIFY(m_sound.waitForSound(shown, 10000) >= 0);
+            QVERIFY(m_sound.waitForSound(shown) >= 0);
             QTest::qWait(600);
             ended = m_sound.now();
             click(static_cast<resultsScrn *>(r)->closeBtn());
@@ -130,9 +130,9 @@ void TestTakeSpeechHeard::speechEndsWithTheTake()
             click(w->testMultCtr()->ansBtn(1));
             click(w->testMultCtr()->enterBtn());
         }
-        QVERIFY(QTest::qWaitFor([&] { return ended > 0; }, 20000));
+        QVERIFY(waitForEvent([&] { return ended > 0; }));
     }
-    QVERIFY(QTest::qWaitFor([&] { return !w || w->isClosing(); }, 5000));
+    QVERIFY(waitForEvent([&] { return !w || w->isClosing(); }));
     heardStopWithin1s(ended);
 }
 
@@ -162,7 +162,7 @@ void TestTakeSpeechHeard::speechComesBackDuringTheTake()
 
     const qint64 ended = m_sound.now();
     chooseMenu(w, QStringLiteral("FileClose"));
-    QVERIFY(QTest::qWaitFor([&] { return !w || w->isClosing(); }, 5000));
+    QVERIFY(waitForEvent([&] { return !w || w->isClosing(); }));
     heardStopWithin1s(ended);
 }
 
