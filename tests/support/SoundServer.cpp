@@ -3,16 +3,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 
+#include <pthread.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kRate = 22050;
@@ -81,6 +86,48 @@ bool SoundServer::waitFor(const std::function<bool()> &ready, int ms)
         QThread::msleep(5);
     }
     return true;
+}
+
+QStringList SoundServer::openDescriptors(qint64 pid)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    QStringList named;
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+        // A socket or a pipe by its kind: its number is new with each connection.
+        if (n > 0)
+            named << QString::fromUtf8(target, n).remove(QRegularExpression(QStringLiteral(":\\[[0-9]+\\]$")));
+    }
+    named.sort();
+    return named;
+}
+
+const char *SoundServer::sigpipeDisposition()
+{
+    struct sigaction action = {};
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    if (sigaction(SIGPIPE, nullptr, &action) != 0 || pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0)
+        return "unknown";
+    if (sigismember(&blocked, SIGPIPE))
+        return "blocked";
+    if ((action.sa_flags & SA_SIGINFO) || action.sa_handler != SIG_DFL)
+        return action.sa_handler == SIG_IGN ? "ignored" : "handled";
+    return "default";
+}
+
+QStringList SoundServer::threads(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    QStringList named;
+    for (const QFileInfo &task : tasks.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(task.filePath() + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly))
+            named << QString::fromUtf8(comm.readAll().trimmed());
+    }
+    named.sort();
+    return named;
 }
 
 QProcess *SoundServer::newDaemon(const QString &program, const QStringList &args, bool quiet)
