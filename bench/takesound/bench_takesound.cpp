@@ -197,6 +197,7 @@ struct Outcome
     QString how;        // otherwise, what it said
     qint64 reached = 0; // the last question it reached
     QByteArray sigpipe; // its disposition before the first phrase
+    QByteArray said;    // when it failed, the line of its errors that tells how
 };
 
 // What the kills of speech-dispatcher during one take found.
@@ -303,11 +304,13 @@ qint64 freshClientBack(SoundServer &sound)
     return median(back);
 }
 
-Outcome runTake(const Options &o, const QStringList &args, SoundServer &sound, Kills &kills)
+Outcome runTake(const Options &o, const QStringList &args, SoundServer &sound, Kills &kills, int run)
 {
     std::unique_ptr<QProcess> p(child(QStringList{QString::fromLatin1(kTakeOption)} + args));
     p->setProcessChannelMode(QProcess::SeparateChannels);
-    p->setStandardErrorFile(QProcess::nullDevice());
+    // Beside its core file, should it leave one: what the take said as it failed (a sanitizer's report).
+    const QString errors = QStringLiteral("bench_takesound-take%1.err").arg(run);
+    p->setStandardErrorFile(errors);
     p->start();
     std::unique_ptr<Stalls> stalls, serverStalls;
     if (o.stalls && p->waitForStarted()) {
@@ -338,6 +341,21 @@ Outcome runTake(const Options &o, const QStringList &args, SoundServer &sound, K
         out.clean = true;
     else if (out.how.isEmpty())
         out.how = QStringLiteral("exit code %1").arg(p->exitCode());
+    if (out.clean) {
+        QFile::remove(errors);
+    } else {
+        // The first line a sanitizer's report or the C library's abort begins with, else the last.
+        QFile said(errors);
+        QByteArrayList lines = said.open(QIODevice::ReadOnly) ? said.readAll().split('\n') : QByteArrayList();
+        lines.removeAll(QByteArray());
+        const auto report = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray &l) {
+            return l.contains("ERROR: ") || l.contains("runtime error:") || l.contains("Fatal error");
+        });
+        if (report != lines.cend())
+            out.said = *report;
+        else if (!lines.isEmpty())
+            out.said = lines.last();
+    }
     return out;
 }
 
@@ -392,7 +410,7 @@ int main(int argc, char **argv)
         t.start();
         const qint64 from = sound.now();
         Kills kills;
-        const Outcome out = runTake(o, args, sound, kills);
+        const Outcome out = runTake(o, args, sound, kills, run);
         qint64 heardMs = 0;
         for (const SoundServer::Run &r : sound.runs(from, 100))
             heardMs += r.length();
