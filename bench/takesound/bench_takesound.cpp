@@ -31,7 +31,6 @@
 #include "model/QuizFolderTag.h"
 #include "model/tester.h"
 #include "platform/SoundCues.h"
-#include "platform/Speaker.h"
 #include "support/FastClock.h"
 #include "support/SoundServer.h"
 #include "support/Stalls.h"
@@ -156,9 +155,6 @@ int take(Bench::Environment<QApplication> &env, const Options &o)
     delete w;
     Clock::install(nullptr);
     std::printf("ended\n");
-    std::fflush(stdout);
-    // The program's own end: the speech engine lets go of its server.
-    Speaker::endOfRun(0);
     return 0;
 }
 
@@ -429,6 +425,8 @@ int main(int argc, char **argv)
                     qMin<qint64>(out.reached, o.questions), o.questions, t.elapsed() / 1000.0, heardMs / 1000.0);
         std::printf("  SIGPIPE %s before the first phrase\n",
                     out.sigpipe.isEmpty() ? "not told" : out.sigpipe.constData());
+        if (!out.said.isEmpty())
+            std::printf("  it said: %s (bench_takesound-take%d.err)\n", out.said.constData(), run);
         if (o.kills > 0) {
             QList<qint64> back = kills.backMs;
             std::sort(back.begin(), back.end());

@@ -91,9 +91,7 @@ int speakingSide(int argc, char **argv)
             idle.start();
         }
     });
-    const int status = QCoreApplication::exec();
-    Speaker::endOfRun(status);
-    return status;
+    return endTestProcess(QCoreApplication::exec());
 }
 
 } // namespace
