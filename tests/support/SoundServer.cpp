@@ -17,6 +17,8 @@
 
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +26,25 @@ constexpr int kRate = 22050;
 constexpr int kWindow = kRate / 50; // 20 ms of samples
 constexpr int kWindowMs = 20;
 constexpr double kLoud = 200; // RMS of a window with sound in it; the null sink's silence is 0
+
+// Whether a server takes connections at the unix socket path. speech-dispatcher makes its
+// socket's file a moment before it listens on it, and a client that comes in between is
+// refused (and waits its retry interval before it tries again). A plain connect: this
+// library has no Qt Network.
+bool listensAt(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool listens = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return listens;
+}
 } // namespace
 
 SoundServer::SoundServer()
@@ -312,7 +333,7 @@ void SoundServer::killSpeech()
     m_daemons.removeOne(m_speech);
     delete m_speech;
     m_speech = nullptr;
-    // The next one takes its place; its own socket shows that it listens.
+    // The next one takes its place.
     QFile::remove(speechSocket());
 }
 
@@ -348,7 +369,7 @@ bool SoundServer::startSpeech()
          socket, QStringLiteral("--config-dir"), d + QStringLiteral("/speechd"), QStringLiteral("--log-dir"),
          d + QStringLiteral("/speechd-log"), QStringLiteral("--pid-file"), d + QStringLiteral("/speechd.pid")},
         true);
-    if (!waitFor([&] { return QFile::exists(socket); }, 15000)) {
+    if (!waitFor([&] { return listensAt(socket); }, 15000)) {
         m_error = QStringLiteral("speech-dispatcher did not start");
         return false;
     }
