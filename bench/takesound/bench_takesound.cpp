@@ -12,9 +12,9 @@
 //                   [--no-speech] [--no-cues] [--stalls] [--kill-speech 50 [--kill-every 2.5]]
 //
 // --kill-speech kills speech-dispatcher (SIGKILL, as one that crashes goes) that many times
-// in each take, every --kill-every seconds from the take's first phrase, each kill while
-// speech is heard (it waits for the next phrase when none is), and starts it again at once;
-// it tells after how many restarts speech was heard again before the next kill, how soon,
+// in each take, at least --kill-every seconds apart from the take's first phrase, each kill
+// while speech is heard, and starts it again at once; it tells after how many restarts
+// speech was heard again (within 10 s: the retry interval and two questions), how soon,
 // beside a floor: how soon a fresh client (spd-say), speaking the moment speech-dispatcher
 // has been started again, is heard. Each take says whether SIGPIPE was at its default before
 // its first phrase, as in the program: a write to a server gone would end it there.
@@ -220,10 +220,17 @@ qint64 firstSoundAfter(const SoundServer &sound, qint64 from)
     return runs.isEmpty() ? -1 : runs.first().start;
 }
 
-// speech-dispatcher killed and started again, while the take p runs: o.kills times, every
-// o.killEvery seconds from its first phrase, each while speech is heard (waiting for the next
-// phrase up to the interval when none is). The old server's voice may sound on a moment after
-// its kill: the new one is started once that has been silent 300 ms.
+// How long after a restart speech is waited for before the next kill: a phrase said while
+// speech-dispatcher was away ends unspoken, the next try comes kSpeechRetryInterval later,
+// and then at the next question (two questions, with their time limit of 2 s, and a margin).
+constexpr int kBackLimitMs = 10000;
+
+// speech-dispatcher killed and started again, while the take p runs: o.kills times, each
+// kill at least o.killEvery seconds after the one before and while speech is heard, so that
+// each falls in a phrase: after a restart, the next kill waits for speech to be heard again,
+// at most kBackLimitMs (then it comes in the silence, and the restart counts as not heard
+// again). The old server's voice may sound on a moment after its kill: the new one is
+// started once that has been silent 300 ms, and once it takes connections.
 void killDuringTake(SoundServer &sound, const Options &o, const QProcess &p, Kills &k)
 {
     const auto running = [&p] { return p.state() == QProcess::Running; };
@@ -242,18 +249,21 @@ void killDuringTake(SoundServer &sound, const Options &o, const QProcess &p, Kil
     }
     k.descriptors[0] = int(SoundServer::openDescriptors(p.processId()).size());
     k.threads[0] = int(SoundServer::threads(p.processId()).size());
-    const auto noteBack = [&](qint64 restarted) {
+    const auto heardSince = [&](qint64 from) { return sound.waitForSound(from, 0) >= 0; };
+    qint64 due = first + every;
+    qint64 restarted = -1;
+    const auto waitForSpeechBack = [&] {
+        SoundServer::waitFor([&] { return heardSince(restarted) || !running(); },
+                             int(qMax<qint64>(0, restarted + kBackLimitMs - sound.now())));
         if (const qint64 heard = firstSoundAfter(sound, restarted); heard >= 0)
             k.backMs << heard - restarted;
     };
-    qint64 due = first + every;
-    qint64 restarted = -1;
     while (k.done < o.kills && running()) {
         SoundServer::waitFor([&] { return sound.now() >= due || !running(); }, every + 1000);
         if (restarted >= 0)
-            noteBack(restarted);
+            waitForSpeechBack();
         const bool speaking =
-            SoundServer::waitFor([&] { return sound.waitForSound(sound.now() - 100, 0) >= 0 || !running(); }, every);
+            SoundServer::waitFor([&] { return heardSince(sound.now() - 100) || !running(); }, kBackLimitMs);
         if (!running())
             break;
         sound.killSpeech();
@@ -270,8 +280,7 @@ void killDuringTake(SoundServer &sound, const Options &o, const QProcess &p, Kil
     }
     if (restarted < 0)
         return;
-    SoundServer::waitFor([&] { return firstSoundAfter(sound, restarted) >= 0 || !running(); }, every);
-    noteBack(restarted);
+    waitForSpeechBack();
     if (running()) {
         k.descriptors[1] = int(SoundServer::openDescriptors(p.processId()).size());
         k.threads[1] = int(SoundServer::threads(p.processId()).size());
@@ -392,9 +401,10 @@ int main(int argc, char **argv)
                 o.questions, o.seconds, o.speed, o.speech ? "on" : "off", o.cues && o.kills == 0 ? "on" : "off",
                 qPrintable(cores), o.busy, o.stalls ? " and stalls" : "");
     if (o.kills > 0) {
-        std::printf("speech-dispatcher killed (SIGKILL) %d times in each take, every %.1f s while speech is heard, "
-                    "and started again at once (the cues off, so that what is heard is speech)\n",
-                    o.kills, o.killEvery);
+        std::printf("speech-dispatcher killed (SIGKILL) %d times in each take, at least %.1f s apart, each while "
+                    "speech is heard (waited for up to %d s after a restart), and started again at once (the cues "
+                    "off, so that what is heard is speech)\n",
+                    o.kills, o.killEvery, kBackLimitMs / 1000);
         const qint64 floor = freshClientBack(sound);
         std::printf("floor: a fresh client (spd-say) speaking the moment speech-dispatcher is back is heard %s after "
                     "(median of 5)\n",
@@ -430,8 +440,9 @@ int main(int argc, char **argv)
         if (o.kills > 0) {
             QList<qint64> back = kills.backMs;
             std::sort(back.begin(), back.end());
-            std::printf("  %d kills (%d while speech was heard); speech heard again after %lld of %d restarts",
-                        kills.done, kills.duringSpeech, qint64(back.size()), kills.done);
+            std::printf(
+                "  %d kills (%d while speech was heard); speech heard again within %d s after %lld of %d restarts",
+                kills.done, kills.duringSpeech, kBackLimitMs / 1000, qint64(back.size()), kills.done);
             if (!back.isEmpty())
                 std::printf(", %.2f to %.2f s after (median %.2f s)", back.first() / 1000.0, back.last() / 1000.0,
                             median(back) / 1000.0);
