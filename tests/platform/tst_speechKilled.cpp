@@ -162,7 +162,7 @@ void TestSpeechKilled::speechComesBackAfterEachKill()
     const qint64 pid = m_speaking.processId();
 
     // The phrase that follows each kill, heard undisturbed, and the process as it is once it
-    // has spoken: what the first phrase made to stay (the connection, its threads) counts as it.
+    // has spoken: what the first phrase made to stay (its connection) counts as it.
     qint64 asked = m_sound.now();
     QVERIFY2(sayAndWaitUntilIdle("next"), qPrintable(howItEnded()));
     QVERIFY2(m_said.startsWith("sigpipe default\n"), m_said.constData());
