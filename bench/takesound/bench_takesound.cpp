@@ -9,8 +9,15 @@
 // another signal), those that end otherwise than cleanly, and the clean ones.
 //
 //   bench_takesound [--runs 7] [--questions 200] [--seconds 2] [--speed 1] [--busy 2]
-//                   [--no-speech] [--no-cues] [--stalls]
+//                   [--no-speech] [--no-cues] [--stalls] [--kill-speech 50 [--kill-every 2.5]]
 //
+// --kill-speech kills speech-dispatcher (SIGKILL, as one that crashes goes) that many times
+// in each take, at least --kill-every seconds apart from the take's first phrase, each kill
+// while speech is heard, and starts it again at once; it tells after how many restarts
+// speech was heard again (within 10 s: the retry interval and two questions), how soon,
+// beside a floor: how soon a fresh client (spd-say), speaking the moment speech-dispatcher
+// has been started again, is heard. Each take says whether SIGPIPE was at its default before
+// its first phrase, as in the program: a write to a server gone would end it there.
 // --stalls takes the processor from each take, and from the sound server, now and then,
 // 120 to 300 ms at a time, each at its own moments (tests/support/Stalls.h), as a
 // machine loaded more heavily than the busy loops load it does.
@@ -37,6 +44,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +68,8 @@ struct Options
     bool speech = true;
     bool cues = true;
     bool stalls = false;
+    int kills = 0;
+    double killEvery = 2.5; // seconds
 };
 
 Options parse(const QStringList &args)
@@ -84,6 +94,10 @@ Options parse(const QStringList &args)
             o.cues = false;
         else if (a == QLatin1String("--stalls"))
             o.stalls = true;
+        else if (a == QLatin1String("--kill-speech"))
+            o.kills = value, ++i;
+        else if (a == QLatin1String("--kill-every"))
+            o.killEvery = args.value(i + 1).toDouble(), ++i;
     }
     return o;
 }
@@ -100,6 +114,8 @@ int take(Bench::Environment<QApplication> &env, const Options &o)
                                                      }))
         return 1;
 
+    // As the program finds it before its first phrase: nothing in it has yet written to a socket.
+    std::printf("sigpipe %s\n", SoundServer::sigpipeDisposition());
     Globals::gSpeechOn = o.speech;
     SoundCues::setMuted(!o.cues);
     QElapsedTimer real;
@@ -176,19 +192,138 @@ struct Outcome
     int signal = 0;     // the signal that ended it, 0 when none did
     QString how;        // otherwise, what it said
     qint64 reached = 0; // the last question it reached
+    QByteArray sigpipe; // its disposition before the first phrase
+    QByteArray said;    // when it failed, the line of its errors that tells how
 };
 
-Outcome runTake(const Options &o, const QStringList &args, qint64 soundServer)
+// What the kills of speech-dispatcher during one take found.
+struct Kills
+{
+    int done = 0;
+    int duringSpeech = 0;    // made while speech was heard
+    QList<qint64> backMs;    // for each restart after which speech was heard before the next kill: how soon
+    int descriptors[2] = {}; // the take's open descriptors at its first phrase, and after the last restart
+    int threads[2] = {};
+    QString error;
+};
+
+qint64 median(QList<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? -1 : v[v.size() / 2];
+}
+
+// The first sound heard after from, on now()'s clock, or -1.
+qint64 firstSoundAfter(const SoundServer &sound, qint64 from)
+{
+    const QList<SoundServer::Run> runs = sound.runs(from, 100);
+    return runs.isEmpty() ? -1 : runs.first().start;
+}
+
+// How long after a restart speech is waited for before the next kill: a phrase said while
+// speech-dispatcher was away ends unspoken, the next try comes kSpeechRetryInterval later,
+// and then at the next question (two questions, with their time limit of 2 s, and a margin).
+constexpr int kBackLimitMs = 10000;
+
+// speech-dispatcher killed and started again, while the take p runs: o.kills times, each
+// kill at least o.killEvery seconds after the one before and while speech is heard, so that
+// each falls in a phrase: after a restart, the next kill waits for speech to be heard again,
+// at most kBackLimitMs (then it comes in the silence, and the restart counts as not heard
+// again). The old server's voice may sound on a moment after its kill: the new one is
+// started once that has been silent 300 ms, and once it takes connections.
+void killDuringTake(SoundServer &sound, const Options &o, const QProcess &p, Kills &k)
+{
+    const auto running = [&p] { return p.state() == QProcess::Running; };
+    const int every = int(o.killEvery * 1000);
+    const qint64 begun = sound.now();
+    qint64 first = -1;
+    SoundServer::waitFor(
+        [&] {
+            first = sound.waitForSound(begun, 0);
+            return first >= 0 || !running();
+        },
+        120000);
+    if (first < 0) {
+        k.error = QStringLiteral("no phrase heard");
+        return;
+    }
+    k.descriptors[0] = int(SoundServer::openDescriptors(p.processId()).size());
+    k.threads[0] = int(SoundServer::threads(p.processId()).size());
+    const auto heardSince = [&](qint64 from) { return sound.waitForSound(from, 0) >= 0; };
+    qint64 due = first + every;
+    qint64 restarted = -1;
+    const auto waitForSpeechBack = [&] {
+        SoundServer::waitFor([&] { return heardSince(restarted) || !running(); },
+                             int(qMax<qint64>(0, restarted + kBackLimitMs - sound.now())));
+        if (const qint64 heard = firstSoundAfter(sound, restarted); heard >= 0)
+            k.backMs << heard - restarted;
+    };
+    while (k.done < o.kills && running()) {
+        SoundServer::waitFor([&] { return sound.now() >= due || !running(); }, every + 1000);
+        if (restarted >= 0)
+            waitForSpeechBack();
+        const bool speaking =
+            SoundServer::waitFor([&] { return heardSince(sound.now() - 100) || !running(); }, kBackLimitMs);
+        if (!running())
+            break;
+        sound.killSpeech();
+        ++k.done;
+        if (speaking)
+            ++k.duringSpeech;
+        due = sound.now() + every;
+        sound.waitForSilence(300, 3000);
+        if (!sound.startSpeech()) {
+            k.error = sound.error();
+            return;
+        }
+        restarted = sound.now();
+    }
+    if (restarted < 0)
+        return;
+    waitForSpeechBack();
+    if (running()) {
+        k.descriptors[1] = int(SoundServer::openDescriptors(p.processId()).size());
+        k.threads[1] = int(SoundServer::threads(p.processId()).size());
+    }
+}
+
+// The floor of a return: how soon a fresh client's phrase, said the moment speech-dispatcher has
+// been killed and started again, is heard; the median of five, or -1 when one was not heard.
+qint64 freshClientBack(SoundServer &sound)
+{
+    QList<qint64> back;
+    for (int i = 0; i < 5; ++i) {
+        sound.killSpeech();
+        if (!sound.startSpeech())
+            return -1;
+        const qint64 restarted = sound.now();
+        QProcess say;
+        say.start(QStringLiteral("spd-say"), {QStringLiteral("Question 2")});
+        const qint64 heard = sound.waitForSound(restarted, 10000);
+        say.waitForFinished(5000);
+        if (heard < 0)
+            return -1;
+        back << firstSoundAfter(sound, restarted) - restarted;
+        sound.waitForSilence(300, 10000);
+    }
+    return median(back);
+}
+
+Outcome runTake(const Options &o, const QStringList &args, SoundServer &sound, Kills &kills, int run)
 {
     std::unique_ptr<QProcess> p(child(QStringList{QString::fromLatin1(kTakeOption)} + args));
     p->setProcessChannelMode(QProcess::SeparateChannels);
-    p->setStandardErrorFile(QProcess::nullDevice());
+    // Beside its core file, should it leave one: what the take said as it failed (a sanitizer's report).
+    const QString errors = QStringLiteral("bench_takesound-take%1.err").arg(run);
+    p->setStandardErrorFile(errors);
     p->start();
     std::unique_ptr<Stalls> stalls, serverStalls;
     if (o.stalls && p->waitForStarted()) {
         stalls = std::make_unique<Stalls>(p->processId());
-        serverStalls = std::make_unique<Stalls>(soundServer);
+        serverStalls = std::make_unique<Stalls>(sound.serverPid());
     }
+    if (o.kills > 0 && p->waitForStarted())
+        killDuringTake(sound, o, *p, kills);
     Outcome out;
     const int limitMs = int(qint64(o.questions) * o.seconds * 1000 / o.speed * 2 + 90000);
     if (!p->waitForFinished(limitMs)) {
@@ -199,15 +334,33 @@ Outcome runTake(const Options &o, const QStringList &args, qint64 soundServer)
     stalls.reset();
     serverStalls.reset();
     const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
-    for (const QByteArray &line : lines)
+    for (const QByteArray &line : lines) {
         if (line.startsWith("at "))
             out.reached = line.mid(3).toLongLong();
+        else if (line.startsWith("sigpipe "))
+            out.sigpipe = line.mid(8);
+    }
     if (p->exitStatus() == QProcess::CrashExit && out.how.isEmpty())
         out.signal = p->exitCode();
     else if (p->exitCode() == 0 && lines.contains("ended"))
         out.clean = true;
     else if (out.how.isEmpty())
         out.how = QStringLiteral("exit code %1").arg(p->exitCode());
+    if (out.clean) {
+        QFile::remove(errors);
+    } else {
+        // The first line a sanitizer's report or the C library's abort begins with, else the last.
+        QFile said(errors);
+        QByteArrayList lines = said.open(QIODevice::ReadOnly) ? said.readAll().split('\n') : QByteArrayList();
+        lines.removeAll(QByteArray());
+        const auto report = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray &l) {
+            return l.contains("ERROR: ") || l.contains("runtime error:") || l.contains("Fatal error");
+        });
+        if (report != lines.cend())
+            out.said = *report;
+        else if (!lines.isEmpty())
+            out.said = lines.last();
+    }
     return out;
 }
 
@@ -225,8 +378,14 @@ int main(int argc, char **argv)
     }
     const QString cores = pinToTwoCores();
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
     const Options o = parse(QCoreApplication::arguments());
+    // What is heard is then speech alone: the cues would sound in its place.
+    const QStringList args =
+        QCoreApplication::arguments().mid(1) + (o.kills > 0 ? QStringList{QStringLiteral("--no-cues")} : QStringList());
+    if (o.kills > 0 && !o.speech) {
+        std::printf("--kill-speech kills speech-dispatcher during speech: not with --no-speech\n");
+        return 1;
+    }
     SoundServer sound;
     if (!sound.start(o.speech)) {
         std::printf("no sound server: %s\n", qPrintable(sound.error()));
@@ -239,14 +398,25 @@ int main(int argc, char **argv)
     }
     std::printf("takes of %d questions, %d s each, the clock %d times as fast; speech %s, cues %s; on cores %s "
                 "with %d busy loops%s\n",
-                o.questions, o.seconds, o.speed, o.speech ? "on" : "off", o.cues ? "on" : "off", qPrintable(cores),
-                o.busy, o.stalls ? " and stalls" : "");
+                o.questions, o.seconds, o.speed, o.speech ? "on" : "off", o.cues && o.kills == 0 ? "on" : "off",
+                qPrintable(cores), o.busy, o.stalls ? " and stalls" : "");
+    if (o.kills > 0) {
+        std::printf("speech-dispatcher killed (SIGKILL) %d times in each take, at least %.1f s apart, each while "
+                    "speech is heard (waited for up to %d s after a restart), and started again at once (the cues "
+                    "off, so that what is heard is speech)\n",
+                    o.kills, o.killEvery, kBackLimitMs / 1000);
+        const qint64 floor = freshClientBack(sound);
+        std::printf("floor: a fresh client (spd-say) speaking the moment speech-dispatcher is back is heard %s after "
+                    "(median of 5)\n",
+                    floor < 0 ? "never" : qPrintable(QStringLiteral("%1 s").arg(floor / 1000.0, 0, 'f', 2)));
+    }
     int crashed = 0, failed = 0, clean = 0;
     for (int run = 1; run <= o.runs; ++run) {
         QElapsedTimer t;
         t.start();
         const qint64 from = sound.now();
-        const Outcome out = runTake(o, args, sound.serverPid());
+        Kills kills;
+        const Outcome out = runTake(o, args, sound, kills, run);
         qint64 heardMs = 0;
         for (const SoundServer::Run &r : sound.runs(from, 100))
             heardMs += r.length();
@@ -263,6 +433,23 @@ int main(int argc, char **argv)
                                                   .arg(QString::fromLatin1(strsignal(out.signal))))
                                  : qPrintable(QStringLiteral("FAILED, ") + out.how),
                     qMin<qint64>(out.reached, o.questions), o.questions, t.elapsed() / 1000.0, heardMs / 1000.0);
+        std::printf("  SIGPIPE %s before the first phrase\n",
+                    out.sigpipe.isEmpty() ? "not told" : out.sigpipe.constData());
+        if (!out.said.isEmpty())
+            std::printf("  it said: %s (bench_takesound-take%d.err)\n", out.said.constData(), run);
+        if (o.kills > 0) {
+            QList<qint64> back = kills.backMs;
+            std::sort(back.begin(), back.end());
+            std::printf(
+                "  %d kills (%d while speech was heard); speech heard again within %d s after %lld of %d restarts",
+                kills.done, kills.duringSpeech, kBackLimitMs / 1000, qint64(back.size()), kills.done);
+            if (!back.isEmpty())
+                std::printf(", %.2f to %.2f s after (median %.2f s)", back.first() / 1000.0, back.last() / 1000.0,
+                            median(back) / 1000.0);
+            std::printf("; the take's descriptors %d, then %d, its threads %d, then %d%s%s\n", kills.descriptors[0],
+                        kills.descriptors[1], kills.threads[0], kills.threads[1], kills.error.isEmpty() ? "" : "; ",
+                        qPrintable(kills.error));
+        }
     }
     for (auto &p : loops) {
         p->kill();

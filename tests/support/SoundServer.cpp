@@ -3,22 +3,48 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 
+#include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kRate = 22050;
 constexpr int kWindow = kRate / 50; // 20 ms of samples
 constexpr int kWindowMs = 20;
 constexpr double kLoud = 200; // RMS of a window with sound in it; the null sink's silence is 0
+
+// Whether a server takes connections at the unix socket path. speech-dispatcher makes its
+// socket's file a moment before it listens on it, and a client that comes in between is
+// refused (and waits its retry interval before it tries again). A plain connect: this
+// library has no Qt Network.
+bool listensAt(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool listens = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return listens;
+}
 } // namespace
 
 SoundServer::SoundServer()
@@ -81,6 +107,48 @@ bool SoundServer::waitFor(const std::function<bool()> &ready, int ms)
         QThread::msleep(5);
     }
     return true;
+}
+
+QStringList SoundServer::openDescriptors(qint64 pid)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    QStringList named;
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+        // A socket or a pipe by its kind: its number is new with each connection.
+        if (n > 0)
+            named << QString::fromUtf8(target, n).remove(QRegularExpression(QStringLiteral(":\\[[0-9]+\\]$")));
+    }
+    named.sort();
+    return named;
+}
+
+const char *SoundServer::sigpipeDisposition()
+{
+    struct sigaction action = {};
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    if (sigaction(SIGPIPE, nullptr, &action) != 0 || pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0)
+        return "unknown";
+    if (sigismember(&blocked, SIGPIPE))
+        return "blocked";
+    if ((action.sa_flags & SA_SIGINFO) || action.sa_handler != SIG_DFL)
+        return action.sa_handler == SIG_IGN ? "ignored" : "handled";
+    return "default";
+}
+
+QStringList SoundServer::threads(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    QStringList named;
+    for (const QFileInfo &task : tasks.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(task.filePath() + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly))
+            named << QString::fromUtf8(comm.readAll().trimmed());
+    }
+    named.sort();
+    return named;
 }
 
 QProcess *SoundServer::newDaemon(const QString &program, const QStringList &args, bool quiet)
@@ -265,7 +333,7 @@ void SoundServer::killSpeech()
     m_daemons.removeOne(m_speech);
     delete m_speech;
     m_speech = nullptr;
-    // The next one takes its place; its own socket shows that it listens.
+    // The next one takes its place.
     QFile::remove(speechSocket());
 }
 
@@ -301,7 +369,7 @@ bool SoundServer::startSpeech()
          socket, QStringLiteral("--config-dir"), d + QStringLiteral("/speechd"), QStringLiteral("--log-dir"),
          d + QStringLiteral("/speechd-log"), QStringLiteral("--pid-file"), d + QStringLiteral("/speechd.pid")},
         true);
-    if (!waitFor([&] { return QFile::exists(socket); })) {
+    if (!waitFor([&] { return listensAt(socket); })) {
         m_error = QStringLiteral("speech-dispatcher did not start");
         return false;
     }

@@ -69,6 +69,16 @@ public:
     QList<Run> runs(qint64 from, int gapMs) const;
     // Keeps events flowing until ready() or ms have passed; ready()'s last answer.
     static bool waitFor(const std::function<bool()> &ready, int ms = eventLimitMs());
+    // What a process that speaks or plays holds, to see that a server's comings and goings
+    // leave nothing behind in it: its open descriptors (what each names, sorted) and its
+    // threads (each one's name, sorted); empty once it has ended.
+    static QStringList openDescriptors(qint64 pid);
+    static QStringList threads(qint64 pid);
+    // SIGPIPE as the calling thread, and the threads it starts, find it: "default" when a
+    // write to a socket whose server has gone would end the process, otherwise "ignored",
+    // "handled" or "blocked". Qt sets it to be ignored for the whole process at its first
+    // write to a socket or to a child's input, so a process that speaks is asked before that.
+    static const char *sigpipeDisposition();
 
 private:
     QProcess *newDaemon(const QString &program, const QStringList &args, bool quiet = false);
